@@ -1,0 +1,23 @@
+#pragma once
+// The order record as JSON: every field by its record name, instants as whole
+// milliseconds, a null field as null, an absent field absent.
+
+#include <nlohmann/json.hpp>
+
+#include "rozpiska/rozkaz.h"
+
+namespace tykacz {
+
+using Json = nlohmann::ordered_json;
+
+// A number as the page's scripts would write it: a whole number without a
+// fraction, not-a-number and the infinities as null.
+Json liczbaJson(double x);
+
+Json rozkazDoJson(const Rozkaz& r);
+
+// Reads an order member by member: a member of the wrong type takes its
+// default (absent, or zero for the times), so damaged input never throws.
+Rozkaz rozkazZJson(const Json& j);
+
+}  // namespace tykacz

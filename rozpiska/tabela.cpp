@@ -1,0 +1,38 @@
+#include <algorithm>
+
+#include "rozpiska/parse.h"
+
+namespace tykacz {
+
+std::vector<Rozkaz> parsujTabele(std::string_view tekst, const OpcjeParsowania&) {
+    std::vector<Rozkaz> rozkazy;
+    for (const std::string& wiersz : wierszeTabeli(tekst)) {
+        const auto k = komorki(wiersz);
+        if (k.size() < 9) continue;
+        const auto link = tekstUrl(k[1]);
+        const auto wysylka = parujCzasy(k[5]);
+        if (!link || !wysylka) continue;
+
+        Rozkaz r;
+        r.nr = liczbaTekstu(k[0]);
+        r.url = link->url;
+        r.typ = rozpoznajTyp(link->etykieta);
+        r.off = liczba(k[2]);
+        r.burzenie = pusteNaNull(k[4]);
+        r.oknoOd = naDate(wysylka->data, wysylka->od);
+        r.oknoDo = koniecOkna(wysylka->data, wysylka->od, wysylka->do_);
+        r.czasStrzalu = r.oknoOd;
+        if (const auto wejscie = parujCzasy(k[6])) {
+            r.wejscieOd = naDate(wejscie->data, wejscie->od);
+            r.wejscieDo = koniecOkna(wejscie->data, wejscie->od, wejscie->do_);
+        }
+        r.zrodlo = koordynaty(k[7]);
+        r.cel = koordynaty(k[8]);
+        rozkazy.push_back(std::move(r));
+    }
+    std::stable_sort(rozkazy.begin(), rozkazy.end(),
+                     [](const Rozkaz& a, const Rozkaz& b) { return a.oknoOd < b.oknoOd; });
+    return rozkazy;
+}
+
+}  // namespace tykacz

@@ -1,0 +1,85 @@
+#include "silnik/stany.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tykacz {
+
+std::string_view nazwaStanu(Stan s) {
+    switch (s) {
+        case Stan::oczekuje: return "oczekuje";
+        case Stan::mozna: return "mozna";
+        case Stan::alarm: return "alarm";
+        case Stan::spozniony: return "spozniony";
+        case Stan::zrobiony: return "zrobiony";
+    }
+    return "oczekuje";
+}
+
+bool czyZrobiony(const Rozkaz& r) {
+    return r.status && std::find(std::begin(ZROBIONE), std::end(ZROBIONE), *r.status) != std::end(ZROBIONE);
+}
+
+double wyprzedzenieDla(const Rozkaz& r, const OpcjeStanu& opcje) {
+    if (r.wyprzedzenieMs && std::isfinite(*r.wyprzedzenieMs)) return *r.wyprzedzenieMs;
+    if (opcje.wyprzedzenieMs && std::isfinite(*opcje.wyprzedzenieMs)) return *opcje.wyprzedzenieMs;
+    return WYPRZEDZENIE_DOMYSLNE;
+}
+
+bool czyPunktowy(const Rozkaz& r) {
+    if (r.rodzaj == "punkt" || r.oknoOd == r.oknoDo) return true;
+    if (r.rodzaj == "okno") return false;
+    return r.reczny;
+}
+
+Stan stanRozkazu(const Rozkaz& r, Chwila teraz, const OpcjeStanu& opcje) {
+    if (czyZrobiony(r)) return Stan::zrobiony;
+    const double w = wyprzedzenieDla(r, opcje);
+    const double t = static_cast<double>(teraz);
+    if (czyPunktowy(r)) {
+        const double p = static_cast<double>(r.czasStrzalu);
+        if (t > p) return Stan::spozniony;
+        return t >= p - w ? Stan::alarm : Stan::oczekuje;
+    }
+    const double o = static_cast<double>(r.oknoOd);
+    const double d = static_cast<double>(r.oknoDo);
+    if (t > d) return Stan::spozniony;
+    if (t < o) return Stan::oczekuje;
+    const double prog = std::max(d - w, o);
+    return t >= prog ? Stan::alarm : Stan::mozna;
+}
+
+std::vector<Termin> terminyRozkazu(const Rozkaz& r) {
+    if (czyZrobiony(r)) return {};
+    if (czyPunktowy(r)) return {{r.czasStrzalu, "punkt"}};
+    return {{r.oknoOd, "otwarcie"}, {r.oknoDo, "zamkniecie"}};
+}
+
+std::optional<NastepnyTermin> nastepnyTermin(const std::vector<Rozkaz>& rozkazy, Chwila teraz) {
+    std::optional<NastepnyTermin> najlepszy;
+    for (const Rozkaz& r : rozkazy) {
+        for (const Termin& t : terminyRozkazu(r)) {
+            if (t.czas <= teraz) continue;
+            // On a tie the smaller number wins; an equal (or incomparable)
+            // number keeps the one found first.
+            if (!najlepszy || t.czas < najlepszy->czas || (t.czas == najlepszy->czas && r.nr < najlepszy->rozkaz->nr))
+                najlepszy = NastepnyTermin{&r, t.czas, t.jaki};
+        }
+    }
+    return najlepszy;
+}
+
+const Rozkaz* aktualnyRozkaz(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje) {
+    const Rozkaz* dzwoniacy = nullptr;
+    for (const Rozkaz& r : rozkazy) {
+        if (stanRozkazu(r, teraz, opcje) != Stan::alarm) continue;
+        if (!dzwoniacy || r.czasStrzalu < dzwoniacy->czasStrzalu ||
+            (r.czasStrzalu == dzwoniacy->czasStrzalu && r.nr < dzwoniacy->nr))
+            dzwoniacy = &r;
+    }
+    if (dzwoniacy) return dzwoniacy;
+    const auto nastepny = nastepnyTermin(rozkazy, teraz);
+    return nastepny ? nastepny->rozkaz : nullptr;
+}
+
+}  // namespace tykacz

@@ -1,0 +1,48 @@
+#pragma once
+// Order states and alarm timing: what state an order is in at an instant,
+// which moments the plan counts down to, which order deserves attention.
+// Pure functions: the current time always comes in as an argument.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rozpiska/rozkaz.h"
+
+namespace tykacz {
+
+enum class Stan { oczekuje, mozna, alarm, spozniony, zrobiony };
+
+std::string_view nazwaStanu(Stan s);
+
+inline constexpr double WYPRZEDZENIE_DOMYSLNE = 60'000;
+
+// Status values that count as done.
+inline constexpr std::string_view ZROBIONE[] = {"zrobiony", "wyslany", "pominiety"};
+
+struct OpcjeStanu {
+    std::optional<double> wyprzedzenieMs;  // the global lead time; none: the default
+};
+
+struct Termin {
+    Chwila czas = 0;
+    std::string_view jaki;  // "punkt", "otwarcie" or "zamkniecie"
+    bool operator==(const Termin&) const = default;
+};
+
+struct NastepnyTermin {
+    const Rozkaz* rozkaz = nullptr;  // points into the list it was found in
+    Chwila czas = 0;
+    std::string_view jaki;
+};
+
+bool czyZrobiony(const Rozkaz& r);
+double wyprzedzenieDla(const Rozkaz& r, const OpcjeStanu& opcje);
+bool czyPunktowy(const Rozkaz& r);
+Stan stanRozkazu(const Rozkaz& r, Chwila teraz, const OpcjeStanu& opcje);
+std::vector<Termin> terminyRozkazu(const Rozkaz& r);
+std::optional<NastepnyTermin> nastepnyTermin(const std::vector<Rozkaz>& rozkazy, Chwila teraz);
+const Rozkaz* aktualnyRozkaz(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje);
+
+}  // namespace tykacz

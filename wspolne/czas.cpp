@@ -1,0 +1,76 @@
+#include "wspolne/czas.h"
+
+#include <ctime>
+
+namespace tykacz {
+
+namespace {
+
+std::int64_t podzielWDol(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+}  // namespace
+
+std::int64_t dniOdEpoki(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien) {
+    // Carry the month into the year first, then count days from the first of
+    // that month (the day may overflow freely).
+    std::int64_t m0 = miesiac - 1;
+    rok += podzielWDol(m0, 12);
+    m0 -= podzielWDol(m0, 12) * 12;
+    std::int64_t m = m0 + 1;
+    // Civil-from-days inverse (Howard Hinnant's algorithm).
+    std::int64_t y = m <= 2 ? rok - 1 : rok;
+    std::int64_t era = podzielWDol(y, 400);
+    std::int64_t yoe = y - era * 400;
+    std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5;  // day of year of the 1st
+    std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + (dzien - 1);
+}
+
+std::int64_t przesuniecieStrefy(Chwila t) {
+    std::time_t s = static_cast<std::time_t>(podzielWDol(t, MS_SEKUNDA));
+    std::tm pola{};
+    if (localtime_r(&s, &pola) == nullptr) return 0;
+    return static_cast<std::int64_t>(pola.tm_gmtoff) * MS_SEKUNDA;
+}
+
+Chwila chwilaLokalna(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien,
+                     std::int64_t godzina, std::int64_t minuta, std::int64_t sekunda,
+                     std::int64_t milisekunda) {
+    const Chwila sciana = dniOdEpoki(rok, miesiac, dzien) * MS_DOBA + godzina * MS_GODZINA +
+                          minuta * MS_MINUTA + sekunda * MS_SEKUNDA + milisekunda;
+    // The offsets in force half a day before and after this wall time cover
+    // every zone change near it; an offset fits when the instant it gives
+    // really has that offset.
+    const std::int64_t przed = przesuniecieStrefy(sciana - 12 * MS_GODZINA);
+    const std::int64_t po = przesuniecieStrefy(sciana + 12 * MS_GODZINA);
+    const Chwila zPrzed = sciana - przed;
+    const Chwila zPo = sciana - po;
+    const bool pasujePrzed = przesuniecieStrefy(zPrzed) == przed;
+    const bool pasujePo = przesuniecieStrefy(zPo) == po;
+    if (pasujePrzed && pasujePo) return zPrzed < zPo ? zPrzed : zPo;
+    if (pasujePrzed) return zPrzed;
+    if (pasujePo) return zPo;
+    return zPrzed;  // skipped by a change: read with the earlier offset
+}
+
+PolaCzasu polaLokalne(Chwila t) {
+    std::time_t s = static_cast<std::time_t>(podzielWDol(t, MS_SEKUNDA));
+    std::tm pola{};
+    PolaCzasu wynik;
+    if (localtime_r(&s, &pola) == nullptr) return wynik;
+    wynik.rok = pola.tm_year + 1900;
+    wynik.miesiac = pola.tm_mon + 1;
+    wynik.dzien = pola.tm_mday;
+    wynik.godzina = pola.tm_hour;
+    wynik.minuta = pola.tm_min;
+    wynik.sekunda = pola.tm_sec;
+    wynik.milisekunda = static_cast<int>(t - podzielWDol(t, MS_SEKUNDA) * MS_SEKUNDA);
+    wynik.dzienTygodnia = pola.tm_wday;
+    return wynik;
+}
+
+}  // namespace tykacz

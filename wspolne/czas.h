@@ -1,0 +1,48 @@
+#pragma once
+// Instants and the machine's local time.
+//
+// Every time in the program is an instant: whole milliseconds since the Unix
+// epoch. Calendar fields are those of the machine's time zone (TZ).
+
+#include <cstdint>
+
+namespace tykacz {
+
+using Chwila = std::int64_t;
+
+inline constexpr Chwila MS_SEKUNDA = 1000;
+inline constexpr Chwila MS_MINUTA = 60 * MS_SEKUNDA;
+inline constexpr Chwila MS_GODZINA = 60 * MS_MINUTA;
+inline constexpr Chwila MS_DOBA = 24 * MS_GODZINA;
+
+struct PolaCzasu {
+    int rok = 1970;
+    int miesiac = 1;  // 1..12
+    int dzien = 1;    // 1..31
+    int godzina = 0;
+    int minuta = 0;
+    int sekunda = 0;
+    int milisekunda = 0;
+    int dzienTygodnia = 4;  // 0 = Sunday, as the calendar counts
+};
+
+// Days from 1970-01-01 to the given proleptic Gregorian date. Month and day
+// may lie outside their ranges: they carry over as in calendar arithmetic.
+std::int64_t dniOdEpoki(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien);
+
+// The instant of a wall-clock time in the local zone. Out-of-range fields
+// carry over (day 31 of a 30-day month, hour 24, second 60). A time that a
+// daylight-saving change skips is read with the offset in force before the
+// change (02:30 on the spring-forward night is 03:30 summer time); a time
+// that occurs twice is the earlier of the two instants.
+Chwila chwilaLokalna(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien,
+                     std::int64_t godzina, std::int64_t minuta, std::int64_t sekunda,
+                     std::int64_t milisekunda = 0);
+
+// Calendar fields of an instant in the local zone.
+PolaCzasu polaLokalne(Chwila t);
+
+// Offset of the local zone from UTC at an instant, in milliseconds.
+std::int64_t przesuniecieStrefy(Chwila t);
+
+}  // namespace tykacz
