@@ -1,0 +1,70 @@
+#include "aplikacja.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace tykacz::host {
+
+namespace {
+
+std::string wczytaj(const std::filesystem::path& sciezka) {
+    std::ifstream plik(sciezka, std::ios::binary);
+    if (!plik) throw BladUruchomienia("nie mozna odczytac " + sciezka.string());
+    std::ostringstream tresc;
+    tresc << plik.rdbuf();
+    return tresc.str();
+}
+
+std::string bezBialychZnakowNaKoncu(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+Polecenia utworzPolecenia(Platforma&) {
+    // The page's commands are added here as the host learns them.
+    return Polecenia{};
+}
+
+ZasobyStrony przygotujStrone(const KonfiguracjaAplikacji& konfiguracja, const UstawieniaUruchomienia& ustawienia) {
+    std::string sciezka(konfiguracja.okno.sciezkaStrony);
+    if (ustawienia.stronaTestowa) {
+        std::filesystem::path plikSkrotu = *ustawienia.stronaTestowa;
+        plikSkrotu += ".sha256";
+        return ZasobyStrony(sciezka, wczytaj(*ustawienia.stronaTestowa), bezBialychZnakowNaKoncu(wczytaj(plikSkrotu)));
+    }
+    try {
+        return ZasobyStrony(sciezka, rozpakujStrone(OSADZONA_STRONA), OSADZONA_STRONA.skrotSkryptu);
+    } catch (const std::runtime_error& e) {
+        throw BladUruchomienia(e.what());
+    }
+}
+
+int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawienia) {
+    // 1. The platform's extensions (notifications, URL opener, fetch for the
+    //    page) are registered here as they arrive.
+
+    // 2. The page's commands.
+    auto polecenia = std::make_shared<Polecenia>(utworzPolecenia(platforma));
+    platforma.ustawObslugePolecen([polecenia](Okno& okno, const std::string& nazwa, const nlohmann::json& argumenty) {
+        return polecenia->wykonaj(okno, nazwa, argumenty);
+    });
+
+    // 3. The setup step: the notification identity and the tray join it.
+    platforma.ustawKrokStartowy([](Platforma&) {});
+
+    // 4. Closing a window never ends the program: it hides the window and the
+    //    page goes on running, its timer and alarms included.
+    platforma.ustawSluchaczaZamkniecia([](Okno& okno, ProsbaZamkniecia& prosba) {
+        prosba.anuluj();
+        okno.ukryj();
+    });
+
+    // 5. Build the window on the page and run.
+    ZasobyStrony zasoby = przygotujStrone(KONFIGURACJA, ustawienia);
+    return platforma.uruchom(KONFIGURACJA, zasoby, ustawienia);
+}
+
+}  // namespace tykacz::host

@@ -1,0 +1,49 @@
+// The host's configuration, fixed when the program is built.
+#pragma once
+
+#include <string_view>
+
+namespace tykacz::host {
+
+struct KonfiguracjaOkna {
+    std::string_view etykieta;
+    std::string_view tytul;
+    int szerokosc;     // inner size at start, logical pixels
+    int wysokosc;
+    int minSzerokosc;  // smallest inner size the user can resize to
+    int minWysokosc;
+    bool wysrodkowane;
+    bool zmiennyRozmiar;
+    std::string_view sciezkaStrony;  // the page the window loads, under the page origin
+};
+
+struct KonfiguracjaAplikacji {
+    std::string_view nazwaProduktu;
+    std::string_view wersja;
+    std::string_view identyfikator;  // reverse-domain application identifier
+    std::string_view schemat;        // URI scheme the page is served under
+    std::string_view hostStrony;     // host part of the page origin: schemat://hostStrony
+    KonfiguracjaOkna okno;
+};
+
+inline constexpr KonfiguracjaAplikacji KONFIGURACJA{
+    .nazwaProduktu = "Tykacz Wojowia",
+    .wersja = "0.1.0",
+    .identyfikator = "pl.wojowia.tykacz",
+    .schemat = "tykacz",
+    .hostStrony = "app",
+    .okno =
+        {
+            .etykieta = "main",
+            .tytul = "Tykacz do rozpisek",
+            .szerokosc = 440,
+            .wysokosc = 860,
+            .minSzerokosc = 360,
+            .minWysokosc = 480,
+            .wysrodkowane = true,
+            .zmiennyRozmiar = true,
+            .sciezkaStrony = "/index.html",
+        },
+};
+
+}  // namespace tykacz::host

@@ -1,0 +1,403 @@
+// The Linux backend: GTK 3 window, WebKitGTK web view, the page served from
+// memory under the custom scheme, the page's bridge to the host.
+#include "ikona.hpp"
+#include "linux/profil.hpp"
+#include "platforma.hpp"
+#include "polecenia.hpp"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace tykacz::host {
+
+namespace {
+
+// The bridge, present before the page's own script runs:
+//   tykaczHost.wywolaj(nazwa, argumenty) -> Promise of the command's answer,
+//     rejected with the host's error text when the call fails;
+//   tykaczHost.nasluchuj(zdarzenie, funkcja) -> a function that stops listening.
+constexpr const char* SKRYPT_MOSTU = R"JS((() => {
+  const kanal = window.webkit.messageHandlers.tykacz;
+  const sluchacze = new Map();
+  const most = {
+    wywolaj(nazwa, argumenty = {}) {
+      return kanal.postMessage({ polecenie: String(nazwa), argumenty });
+    },
+    nasluchuj(zdarzenie, funkcja) {
+      const nazwa = String(zdarzenie);
+      if (!sluchacze.has(nazwa)) sluchacze.set(nazwa, new Set());
+      sluchacze.get(nazwa).add(funkcja);
+      return () => sluchacze.get(nazwa).delete(funkcja);
+    },
+  };
+  Object.defineProperty(most, '_dostarcz', {
+    value(zdarzenie, dane) {
+      for (const funkcja of sluchacze.get(zdarzenie) ?? []) {
+        try { funkcja(dane); } catch (e) { console.error(e); }
+      }
+    },
+  });
+  Object.defineProperty(window, 'tykaczHost', { value: Object.freeze(most) });
+})();)JS";
+
+// Only with the test script hook: records policy violations from the start.
+constexpr const char* SKRYPT_NARUSZEN = R"JS((() => {
+  window.__tykaczNaruszenia = [];
+  document.addEventListener('securitypolicyviolation', (e) => {
+    window.__tykaczNaruszenia.push({ dyrektywa: e.effectiveDirective, adres: e.blockedURI });
+  });
+})();)JS";
+
+void dodajSkrypt(WebKitUserContentManager* tresci, const char* kod) {
+    WebKitUserScript* skrypt =
+        webkit_user_script_new(kod, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                               nullptr, nullptr);
+    webkit_user_content_manager_add_script(tresci, skrypt);
+    webkit_user_script_unref(skrypt);
+}
+
+void ustawIkone() {
+    GList* lista = nullptr;
+    for (int rozmiar : {16, 24, 32, 48, 64, 128, 256}) {
+        ObrazRgba obraz = narysujIkone(rozmiar);
+        GBytes* bajty = g_bytes_new(obraz.piksele.data(), obraz.piksele.size());
+        GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bajty, GDK_COLORSPACE_RGB, TRUE, 8, obraz.szerokosc,
+                                                      obraz.wysokosc, obraz.szerokosc * 4);
+        g_bytes_unref(bajty);
+        lista = g_list_append(lista, pixbuf);
+    }
+    gtk_window_set_default_icon_list(lista);
+    g_list_free_full(lista, g_object_unref);
+}
+
+class OknoGtk final : public Okno {
+public:
+    OknoGtk(std::string etykieta, GtkWindow* okno, WebKitWebView* widok)
+        : etykieta_(std::move(etykieta)), okno_(okno), widok_(widok) {}
+
+    std::string_view etykieta() const override { return etykieta_; }
+    void pokaz() override { gtk_widget_show(GTK_WIDGET(okno_)); }
+    void ukryj() override { gtk_widget_hide(GTK_WIDGET(okno_)); }
+    bool ukryte() const override { return !gtk_widget_get_visible(GTK_WIDGET(okno_)); }
+    void przywroc() override { gtk_window_deiconify(okno_); }
+    void ustawFokus() override { gtk_window_present(okno_); }
+    void ustawNaWierzchu(bool naWierzchu) override { gtk_window_set_keep_above(okno_, naWierzchu); }
+    void emituj(std::string_view zdarzenie, const nlohmann::json& dane) override {
+        std::string kod = "window.tykaczHost && window.tykaczHost._dostarcz(" +
+                          nlohmann::json(std::string(zdarzenie)).dump() + ", " + dane.dump() + ");";
+        webkit_web_view_evaluate_javascript(widok_, kod.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+
+    GtkWindow* gtk() const { return okno_; }
+    WebKitWebView* widok() const { return widok_; }
+
+private:
+    std::string etykieta_;
+    GtkWindow* okno_;
+    WebKitWebView* widok_;
+};
+
+class PlatformaGtk final : public Platforma {
+public:
+    ~PlatformaGtk() override {
+        for (guint zrodlo : zrodlaSygnalow_) g_source_remove(zrodlo);
+        if (okno_) {
+            GtkWidget* okno = GTK_WIDGET(okno_->gtk());
+            g_signal_handlers_disconnect_by_data(okno, this);
+            okno_.reset();
+            gtk_widget_destroy(okno);
+        }
+        if (kontekst_) g_object_unref(kontekst_);
+    }
+
+    void ustawObslugePolecen(ObslugaPolecen obsluga) override { obslugaPolecen_ = std::move(obsluga); }
+    void ustawKrokStartowy(KrokStartowy krok) override { krokStartowy_ = std::move(krok); }
+    void ustawSluchaczaZamkniecia(SluchaczZamkniecia sluchacz) override { sluchaczZamkniecia_ = std::move(sluchacz); }
+
+    int uruchom(const KonfiguracjaAplikacji& konfiguracja, const ZasobyStrony& zasoby,
+                const UstawieniaUruchomienia& ustawienia) override;
+
+    Okno* okno(std::string_view etykieta) override {
+        return okno_ && okno_->etykieta() == etykieta ? okno_.get() : nullptr;
+    }
+
+    void naGlownymWatku(std::function<void()> funkcja) override {
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer dane) -> gboolean {
+                (*static_cast<std::function<void()>*>(dane))();
+                return G_SOURCE_REMOVE;
+            },
+            new std::function<void()>(std::move(funkcja)),
+            [](gpointer dane) { delete static_cast<std::function<void()>*>(dane); });
+    }
+
+    void zakoncz(int kod) override {
+        kod_ = kod;
+        konczy_ = true;
+        if (gtk_main_level() > 0) gtk_main_quit();
+    }
+
+private:
+    static void naZadanieZasobu(WebKitURISchemeRequest* zadanie, gpointer dane);
+    static gboolean naWiadomosc(WebKitUserContentManager*, JSCValue* wartosc, WebKitScriptMessageReply* odpowiedz,
+                                gpointer dane);
+    static gboolean naProsbeZamkniecia(GtkWidget*, GdkEvent*, gpointer dane);
+    static gboolean naDecyzje(WebKitWebView*, WebKitPolicyDecision* decyzja, WebKitPolicyDecisionType typ, gpointer);
+    static void naZmianeLadowania(WebKitWebView*, WebKitLoadEvent zdarzenie, gpointer dane);
+    static void naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessTerminationReason powod, gpointer);
+    static void naWynikSkryptu(GObject* zrodlo, GAsyncResult* wynik, gpointer);
+
+    void uruchomSkryptTestowy();
+
+    ObslugaPolecen obslugaPolecen_;
+    KrokStartowy krokStartowy_;
+    SluchaczZamkniecia sluchaczZamkniecia_;
+
+    const KonfiguracjaAplikacji* konfiguracja_ = nullptr;
+    const ZasobyStrony* zasoby_ = nullptr;
+    std::optional<std::filesystem::path> skryptTestowy_;
+    WebKitWebContext* kontekst_ = nullptr;
+    std::unique_ptr<OknoGtk> okno_;
+    std::vector<guint> zrodlaSygnalow_;
+    int kod_ = 0;
+    bool konczy_ = false;
+};
+
+int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const ZasobyStrony& zasoby,
+                          const UstawieniaUruchomienia& ustawienia) {
+    konfiguracja_ = &konfiguracja;
+    zasoby_ = &zasoby;
+    skryptTestowy_ = ustawienia.skryptTestowy;
+    const std::string identyfikator(konfiguracja.identyfikator);
+    const std::string schemat(konfiguracja.schemat);
+
+    g_set_prgname(identyfikator.c_str());
+    g_set_application_name(std::string(konfiguracja.nazwaProduktu).c_str());
+    if (!gtk_init_check(nullptr, nullptr)) throw BladUruchomienia("brak polaczenia z ekranem (zmienna DISPLAY)");
+    ustawIkone();
+
+    // The profile: the page's local storage must survive restarts.
+    linux_::KatalogiProfilu profil;
+    try {
+        profil = linux_::przygotujProfil(konfiguracja.identyfikator, ustawienia.profil);
+    } catch (const std::runtime_error& e) {
+        throw BladUruchomienia(e.what());
+    }
+    WebKitWebsiteDataManager* daneStron =
+        webkit_website_data_manager_new("base-data-directory", profil.dane.c_str(), "base-cache-directory",
+                                        profil.podreczne.c_str(), nullptr);
+    kontekst_ = webkit_web_context_new_with_website_data_manager(daneStron);
+    g_object_unref(daneStron);
+
+    // The page origin: served from memory, a secure context like https.
+    webkit_web_context_register_uri_scheme(kontekst_, schemat.c_str(), &PlatformaGtk::naZadanieZasobu, this, nullptr);
+    WebKitSecurityManager* bezpieczenstwo = webkit_web_context_get_security_manager(kontekst_);
+    webkit_security_manager_register_uri_scheme_as_secure(bezpieczenstwo, schemat.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(bezpieczenstwo, schemat.c_str());
+
+    // The bridge.
+    WebKitUserContentManager* tresci = webkit_user_content_manager_new();
+    dodajSkrypt(tresci, SKRYPT_MOSTU);
+    if (skryptTestowy_) dodajSkrypt(tresci, SKRYPT_NARUSZEN);
+    g_signal_connect(tresci, "script-message-with-reply-received::tykacz", G_CALLBACK(&PlatformaGtk::naWiadomosc),
+                     this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(tresci, "tykacz", nullptr);
+
+    WebKitSettings* ustawieniaWidoku = webkit_settings_new();
+    webkit_settings_set_javascript_can_open_windows_automatically(ustawieniaWidoku, FALSE);
+
+    auto* widok = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", kontekst_, "user-content-manager",
+                                               tresci, "settings", ustawieniaWidoku, nullptr));
+    g_object_unref(tresci);
+    g_object_unref(ustawieniaWidoku);
+
+    const KonfiguracjaOkna& ko = konfiguracja.okno;
+    GtkWidget* okno = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(okno), std::string(ko.tytul).c_str());
+    gtk_window_set_default_size(GTK_WINDOW(okno), ko.szerokosc, ko.wysokosc);
+    GdkGeometry geometria{};
+    geometria.min_width = ko.minSzerokosc;
+    geometria.min_height = ko.minWysokosc;
+    gtk_window_set_geometry_hints(GTK_WINDOW(okno), nullptr, &geometria, GDK_HINT_MIN_SIZE);
+    gtk_window_set_resizable(GTK_WINDOW(okno), ko.zmiennyRozmiar);
+    if (ko.wysrodkowane) gtk_window_set_position(GTK_WINDOW(okno), GTK_WIN_POS_CENTER);
+    gtk_container_add(GTK_CONTAINER(okno), GTK_WIDGET(widok));
+    okno_ = std::make_unique<OknoGtk>(std::string(ko.etykieta), GTK_WINDOW(okno), widok);
+
+    g_signal_connect(okno, "delete-event", G_CALLBACK(&PlatformaGtk::naProsbeZamkniecia), this);
+    g_signal_connect(okno, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer dane) {
+                         auto* self = static_cast<PlatformaGtk*>(dane);
+                         self->okno_.reset();
+                         self->zakoncz(0);
+                     }),
+                     this);
+    g_signal_connect(widok, "decide-policy", G_CALLBACK(&PlatformaGtk::naDecyzje), this);
+    g_signal_connect(widok, "load-changed", G_CALLBACK(&PlatformaGtk::naZmianeLadowania), this);
+    g_signal_connect(widok, "web-process-terminated", G_CALLBACK(&PlatformaGtk::naKoniecProcesuStrony), this);
+
+    std::string adres = schemat + "://" + std::string(konfiguracja.hostStrony) + std::string(ko.sciezkaStrony);
+    webkit_web_view_load_uri(widok, adres.c_str());
+    gtk_widget_show_all(okno);
+
+    if (krokStartowy_) krokStartowy_(*this);
+
+    // Until the tray offers "Zakończ", the usual signals end the program.
+    for (int sygnal : {SIGINT, SIGTERM}) {
+        zrodlaSygnalow_.push_back(g_unix_signal_add(
+            sygnal,
+            [](gpointer dane) -> gboolean {
+                static_cast<PlatformaGtk*>(dane)->zakoncz(0);
+                return G_SOURCE_CONTINUE;
+            },
+            this));
+    }
+    if (skryptTestowy_) {
+        zrodlaSygnalow_.push_back(g_unix_signal_add(
+            SIGUSR1,
+            [](gpointer dane) -> gboolean {
+                static_cast<PlatformaGtk*>(dane)->uruchomSkryptTestowy();
+                return G_SOURCE_CONTINUE;
+            },
+            this));
+    }
+
+    if (!konczy_) gtk_main();
+    return kod_;
+}
+
+void PlatformaGtk::naZadanieZasobu(WebKitURISchemeRequest* zadanie, gpointer dane) {
+    auto* self = static_cast<PlatformaGtk*>(dane);
+    std::string host;
+    if (GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(zadanie), G_URI_FLAGS_NONE, nullptr)) {
+        if (const char* h = g_uri_get_host(uri)) host = h;
+        g_uri_unref(uri);
+    }
+    const char* sciezka = webkit_uri_scheme_request_get_path(zadanie);
+    // Another host of the scheme has nothing: answer as for an unknown path.
+    Odpowiedz o = self->zasoby_->odpowiedz(host == self->konfiguracja_->hostStrony && sciezka ? sciezka : "");
+
+    auto* trzymana = new std::shared_ptr<const std::string>(o.tresc);
+    GBytes* bajty = g_bytes_new_with_free_func(
+        o.tresc->data(), o.tresc->size(),
+        [](gpointer p) { delete static_cast<std::shared_ptr<const std::string>*>(p); }, trzymana);
+    GInputStream* strumien = g_memory_input_stream_new_from_bytes(bajty);
+    g_bytes_unref(bajty);
+    WebKitURISchemeResponse* odpowiedz =
+        webkit_uri_scheme_response_new(strumien, static_cast<gint64>(o.tresc->size()));
+    g_object_unref(strumien);
+    webkit_uri_scheme_response_set_status(odpowiedz, static_cast<guint>(o.status), o.powod.c_str());
+    webkit_uri_scheme_response_set_content_type(odpowiedz, o.typ.c_str());
+    SoupMessageHeaders* naglowki = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [nazwa, wartosc] : o.naglowki) soup_message_headers_append(naglowki, nazwa.c_str(), wartosc.c_str());
+    webkit_uri_scheme_response_set_http_headers(odpowiedz, naglowki);
+    webkit_uri_scheme_request_finish_with_response(zadanie, odpowiedz);
+    g_object_unref(odpowiedz);
+}
+
+gboolean PlatformaGtk::naWiadomosc(WebKitUserContentManager*, JSCValue* wartosc, WebKitScriptMessageReply* odpowiedz,
+                                   gpointer dane) {
+    auto* self = static_cast<PlatformaGtk*>(dane);
+    JSCContext* kontekst = jsc_value_get_context(wartosc);
+    try {
+        char* tekst = jsc_value_to_json(wartosc, 0);
+        nlohmann::json wywolanie = nlohmann::json::parse(tekst ? tekst : "null", nullptr, false);
+        g_free(tekst);
+        if (!wywolanie.is_object() || !wywolanie.contains("polecenie") || !wywolanie["polecenie"].is_string())
+            throw BladPolecenia("niepoprawne wywolanie polecenia");
+        if (!self->obslugaPolecen_ || !self->okno_) throw BladPolecenia("host nie przyjmuje polecen");
+        nlohmann::json argumenty = wywolanie.value("argumenty", nlohmann::json());
+        nlohmann::json wynik = self->obslugaPolecen_(*self->okno_, wywolanie["polecenie"].get<std::string>(), argumenty);
+        JSCValue* odpowiedzJs =
+            wynik.is_null() ? jsc_value_new_null(kontekst) : jsc_value_new_from_json(kontekst, wynik.dump().c_str());
+        webkit_script_message_reply_return_value(odpowiedz, odpowiedzJs);
+        g_object_unref(odpowiedzJs);
+    } catch (const std::exception& e) {
+        webkit_script_message_reply_return_error_message(odpowiedz, e.what());
+    }
+    return TRUE;
+}
+
+gboolean PlatformaGtk::naProsbeZamkniecia(GtkWidget*, GdkEvent*, gpointer dane) {
+    auto* self = static_cast<PlatformaGtk*>(dane);
+    ProsbaZamkniecia prosba;
+    if (self->sluchaczZamkniecia_ && self->okno_) self->sluchaczZamkniecia_(*self->okno_, prosba);
+    return prosba.anulowana() ? TRUE : FALSE;
+}
+
+gboolean PlatformaGtk::naDecyzje(WebKitWebView*, WebKitPolicyDecision* decyzja, WebKitPolicyDecisionType typ,
+                                 gpointer) {
+    // The window shows the page and nothing else: it never navigates to the
+    // web or the file system and never opens other windows.
+    if (typ == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decyzja);
+        return TRUE;
+    }
+    if (typ == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        WebKitNavigationAction* akcja =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decyzja));
+        const char* adres = webkit_uri_request_get_uri(webkit_navigation_action_get_request(akcja));
+        char* schemat = adres ? g_uri_parse_scheme(adres) : nullptr;
+        bool wychodzi = schemat && (g_ascii_strcasecmp(schemat, "http") == 0 ||
+                                    g_ascii_strcasecmp(schemat, "https") == 0 || g_ascii_strcasecmp(schemat, "file") == 0);
+        g_free(schemat);
+        if (wychodzi) {
+            webkit_policy_decision_ignore(decyzja);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void PlatformaGtk::naZmianeLadowania(WebKitWebView*, WebKitLoadEvent zdarzenie, gpointer dane) {
+    auto* self = static_cast<PlatformaGtk*>(dane);
+    if (zdarzenie == WEBKIT_LOAD_FINISHED && self->skryptTestowy_) self->uruchomSkryptTestowy();
+}
+
+void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessTerminationReason powod, gpointer) {
+    const char* opis = powod == WEBKIT_WEB_PROCESS_CRASHED              ? "proces strony ulegl awarii"
+                       : powod == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "proces strony przekroczyl limit pamieci"
+                                                                           : "proces strony zostal zakonczony";
+    std::cerr << "nie udalo sie utrzymac strony: " << opis << "; laduje ja od nowa" << std::endl;
+    webkit_web_view_reload(widok);
+}
+
+void PlatformaGtk::uruchomSkryptTestowy() {
+    if (!okno_) return;
+    std::ifstream plik(*skryptTestowy_, std::ios::binary);
+    if (!plik) {
+        std::cerr << "nie udalo sie odczytac skryptu testowego: " << skryptTestowy_->string() << std::endl;
+        return;
+    }
+    std::ostringstream kod;
+    kod << plik.rdbuf();
+    webkit_web_view_call_async_javascript_function(okno_->widok(), kod.str().c_str(), -1, nullptr, nullptr, nullptr,
+                                                   nullptr, &PlatformaGtk::naWynikSkryptu, nullptr);
+}
+
+void PlatformaGtk::naWynikSkryptu(GObject* zrodlo, GAsyncResult* wynik, gpointer) {
+    GError* blad = nullptr;
+    JSCValue* wartosc = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(zrodlo), wynik, &blad);
+    if (!wartosc) {
+        std::cout << nlohmann::json{{"wyjatek", blad ? blad->message : "?"}}.dump() << std::endl;
+        if (blad) g_error_free(blad);
+        return;
+    }
+    char* tekst = jsc_value_is_undefined(wartosc) ? nullptr : jsc_value_to_json(wartosc, 0);
+    std::cout << (tekst ? tekst : "null") << std::endl;
+    g_free(tekst);
+    g_object_unref(wartosc);
+}
+
+}  // namespace
+
+std::unique_ptr<Platforma> utworzPlatforme() { return std::make_unique<PlatformaGtk>(); }
+
+}  // namespace tykacz::host

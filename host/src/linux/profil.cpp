@@ -1,0 +1,28 @@
+#include "linux/profil.hpp"
+
+#include <glib.h>
+
+#include <stdexcept>
+#include <system_error>
+
+namespace tykacz::host::linux_ {
+
+KatalogiProfilu przygotujProfil(std::string_view identyfikator, const std::optional<std::filesystem::path>& wlasny) {
+    KatalogiProfilu k;
+    if (wlasny) {
+        k.dane = *wlasny / "dane";
+        k.podreczne = *wlasny / "podreczne";
+    } else {
+        k.dane = std::filesystem::path(g_get_user_data_dir()) / identyfikator;
+        k.podreczne = std::filesystem::path(g_get_user_cache_dir()) / identyfikator;
+    }
+    for (const auto& katalog : {k.dane, k.podreczne}) {
+        std::error_code blad;
+        std::filesystem::create_directories(katalog, blad);
+        if (blad)
+            throw std::runtime_error("nie mozna utworzyc katalogu profilu " + katalog.string() + ": " + blad.message());
+    }
+    return k;
+}
+
+}  // namespace tykacz::host::linux_

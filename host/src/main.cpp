@@ -1,0 +1,17 @@
+// Tykacz Wojowia: the desktop host around the alarm clock's page.
+#include "aplikacja.hpp"
+
+#include <exception>
+#include <iostream>
+
+int main() {
+    using namespace tykacz::host;
+    try {
+        UstawieniaUruchomienia ustawienia = czytajSrodowisko();
+        std::unique_ptr<Platforma> platforma = utworzPlatforme();
+        return uruchomTykacza(*platforma, ustawienia);
+    } catch (const std::exception& e) {
+        std::cerr << "nie udalo sie uruchomic tykacza: " << e.what() << std::endl;
+        return 1;
+    }
+}

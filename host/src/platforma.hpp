@@ -1,0 +1,92 @@
+// What the host needs from the desktop platform: a window showing the page
+// from memory, the page's bridge to the host, window operations, a hook on
+// close requests and an event loop. The Linux backend (src/linux) builds it
+// on GTK and WebKitGTK; another backend implements the same interface.
+//
+// The tray icon, system notifications and the URL opener join here as
+// further operations of Platforma; the push sender needs only
+// Okno::emituj and Platforma::naGlownymWatku.
+#pragma once
+
+#include "konfiguracja.hpp"
+#include "strona.hpp"
+#include "uruchomienie.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tykacz::host {
+
+// A failure while building the application: the program ends with it.
+class BladUruchomienia : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One window of the host. Called on the main thread only. Errors of the
+// window operations are not reported: a window operation never fails a call.
+class Okno {
+public:
+    virtual ~Okno() = default;
+    virtual std::string_view etykieta() const = 0;
+    virtual void pokaz() = 0;
+    virtual void ukryj() = 0;
+    virtual bool ukryte() const = 0;
+    virtual void przywroc() = 0;  // un-minimize
+    virtual void ustawFokus() = 0;
+    virtual void ustawNaWierzchu(bool naWierzchu) = 0;
+    // Delivers a host event to the page's listeners of that name.
+    virtual void emituj(std::string_view zdarzenie, const nlohmann::json& dane) = 0;
+};
+
+// A request to close a window; a listener may cancel it.
+class ProsbaZamkniecia {
+public:
+    void anuluj() { anulowana_ = true; }
+    bool anulowana() const { return anulowana_; }
+
+private:
+    bool anulowana_ = false;
+};
+
+class Platforma {
+public:
+    // Answers a page's call: the result, or BladPolecenia to reject it.
+    using ObslugaPolecen =
+        std::function<nlohmann::json(Okno& okno, const std::string& nazwa, const nlohmann::json& argumenty)>;
+    // Runs once after the window exists and before the event loop handles
+    // events; an exception from it fails the start-up.
+    using KrokStartowy = std::function<void(Platforma& platforma)>;
+    using SluchaczZamkniecia = std::function<void(Okno& okno, ProsbaZamkniecia& prosba)>;
+
+    virtual ~Platforma() = default;
+
+    virtual void ustawObslugePolecen(ObslugaPolecen obsluga) = 0;
+    virtual void ustawKrokStartowy(KrokStartowy krok) = 0;
+    virtual void ustawSluchaczaZamkniecia(SluchaczZamkniecia sluchacz) = 0;
+
+    // Creates the window from the configuration, serves it the page and runs
+    // the event loop until zakoncz(). Returns the exit status. Throws
+    // BladUruchomienia when the application cannot be built.
+    virtual int uruchom(const KonfiguracjaAplikacji& konfiguracja, const ZasobyStrony& zasoby,
+                        const UstawieniaUruchomienia& ustawienia) = 0;
+
+    // The window with this label, or nullptr.
+    virtual Okno* okno(std::string_view etykieta) = 0;
+
+    // Queues the function onto the main thread; safe from any thread.
+    virtual void naGlownymWatku(std::function<void()> funkcja) = 0;
+
+    // Ends the event loop; uruchom() then returns `kod`.
+    virtual void zakoncz(int kod) = 0;
+};
+
+// The platform of this build (defined by the backend).
+std::unique_ptr<Platforma> utworzPlatforme();
+
+}  // namespace tykacz::host

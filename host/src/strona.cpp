@@ -1,0 +1,47 @@
+#include "strona.hpp"
+
+#include "polityka.hpp"
+
+#include <brotli/decode.h>
+
+#include <stdexcept>
+
+namespace tykacz::host {
+
+std::string rozpakujStrone(const OsadzonaStrona& strona) {
+    std::string wynik(strona.rozmiarRozpakowany, '\0');
+    std::size_t rozmiar = wynik.size();
+    BrotliDecoderResult r = BrotliDecoderDecompress(strona.rozmiar, strona.dane, &rozmiar,
+                                                    reinterpret_cast<uint8_t*>(wynik.data()));
+    if (r != BROTLI_DECODER_RESULT_SUCCESS || rozmiar != strona.rozmiarRozpakowany)
+        throw std::runtime_error("osadzona strona jest uszkodzona");
+    return wynik;
+}
+
+ZasobyStrony::ZasobyStrony(std::string sciezka, std::string strona, std::string skrotSkryptu)
+    : sciezka_(std::move(sciezka)),
+      strona_(std::make_shared<const std::string>(std::move(strona))),
+      skrot_(std::move(skrotSkryptu)) {}
+
+Odpowiedz ZasobyStrony::odpowiedz(std::string_view sciezka) const {
+    Odpowiedz o;
+    if (sciezka != sciezka_) {
+        o.status = 404;
+        o.powod = "Not Found";
+        o.typ = "text/plain; charset=utf-8";
+        o.tresc = std::make_shared<const std::string>("nie ma takiego zasobu");
+        o.naglowki = {{"Content-Type", o.typ}};
+        return o;
+    }
+    o.typ = "text/html; charset=utf-8";
+    o.tresc = strona_;
+    o.naglowki = {
+        {"Content-Type", o.typ},
+        {"Content-Security-Policy", politykaTresci(skrot_)},
+        {"Cache-Control", "no-store"},
+        {"X-Content-Type-Options", "nosniff"},
+    };
+    return o;
+}
+
+}  // namespace tykacz::host

@@ -1,0 +1,25 @@
+#include "uruchomienie.hpp"
+
+#include <cstdlib>
+
+namespace tykacz::host {
+
+namespace {
+
+std::optional<std::filesystem::path> sciezkaZe(const char* zmienna) {
+    const char* wartosc = std::getenv(zmienna);
+    if (wartosc == nullptr || *wartosc == '\0') return std::nullopt;
+    return std::filesystem::path(wartosc);
+}
+
+}  // namespace
+
+UstawieniaUruchomienia czytajSrodowisko() {
+    return {
+        .profil = sciezkaZe("TYKACZ_PROFIL"),
+        .stronaTestowa = sciezkaZe("TYKACZ_TEST_STRONA"),
+        .skryptTestowy = sciezkaZe("TYKACZ_TEST_SKRYPT"),
+    };
+}
+
+}  // namespace tykacz::host

@@ -1,0 +1,32 @@
+// Settings of one run that come from the environment. All of them are off
+// unless their variable is set, and none of them is needed by a user:
+//
+//   TYKACZ_PROFIL       folder for the web view's profile (local storage etc.)
+//                       instead of the user's data folder; lets tests start
+//                       from a clean, throwaway profile.
+//   TYKACZ_TEST_STRONA  an HTML file served instead of the embedded page, with
+//                       the hash of its inline script in <file>.sha256 beside
+//                       it (the same form the page build writes). For tests.
+//   TYKACZ_TEST_SKRYPT  a JavaScript file: the host runs its text as the body
+//                       of an async function in the page after every load and
+//                       again on every SIGUSR1 (reading the file anew each
+//                       time) and prints the result as one JSON line on
+//                       stdout. With it set, the host also records the page's
+//                       content-security-policy violations from the start of
+//                       the document in window.__tykaczNaruszenia. For tests.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace tykacz::host {
+
+struct UstawieniaUruchomienia {
+    std::optional<std::filesystem::path> profil;
+    std::optional<std::filesystem::path> stronaTestowa;
+    std::optional<std::filesystem::path> skryptTestowy;
+};
+
+UstawieniaUruchomienia czytajSrodowisko();
+
+}  // namespace tykacz::host
