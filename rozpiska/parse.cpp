@@ -7,6 +7,7 @@
 #include <limits>
 #include <locale.h>
 #include <stdlib.h>
+#include <unordered_map>
 
 #include "wspolne/tekst.h"
 
@@ -105,9 +106,8 @@ bool maPunktProsty(std::string_view t) {
 std::optional<std::string> wykryjFormat(std::string_view tekst) {
     if (tekst.empty() || tekst.find("[url=") == std::string_view::npos) return std::nullopt;
     if (tekst.find("[table]") != std::string_view::npos) {
-        const std::string zlozony = zlozWielkosc(tekst);
-        if (zlozony.find("launch time") != std::string::npos) return "snipe";
-        if (zlozony.find(zlozWielkosc("Czas wyjścia")) != std::string::npos) return "planer";
+        if (zawieraBezWielkosci(tekst, "Launch Time")) return "snipe";
+        if (zawieraBezWielkosci(tekst, "Czas wyjścia")) return "planer";
         return "tabela";
     }
     if (maStrzalkeStandardu(tekst)) return "standard";
@@ -124,16 +124,11 @@ Rozkaz nadajRodzaj(Rozkaz r) {
 }
 
 std::vector<Rozkaz> nadajIdZrodla(std::vector<Rozkaz> rozkazy) {
-    std::vector<std::pair<std::string, int>> widziane;  // base -> how many so far
+    std::unordered_map<std::string, int> ilePodstaw;
     for (auto& r : rozkazy) {
         std::string baza = r.url + "|" + std::to_string(r.oknoOd);
-        auto it = std::find_if(widziane.begin(), widziane.end(), [&](const auto& w) { return w.first == baza; });
-        if (it == widziane.end()) {
-            widziane.emplace_back(baza, 1);
-            r.zrodloId = std::move(baza);
-        } else {
-            r.zrodloId = baza + "#" + std::to_string(++it->second);
-        }
+        const int ktory = ++ilePodstaw[baza];
+        r.zrodloId = ktory == 1 ? std::move(baza) : baza + "#" + std::to_string(ktory);
     }
     return rozkazy;
 }
@@ -292,10 +287,27 @@ std::optional<CzasyKomorki> parujCzasy(std::string_view komorka) {
 Chwila naDate(std::string_view data, std::string_view czas) { return naDateZPrzesunieciem(data, czas, 0); }
 
 Chwila koniecOkna(std::string_view data, std::string_view od, std::string_view do_) {
-    const Chwila poczatek = naDate(data, od);
+    return koniecOknaOd(naDate(data, od), data, do_);
+}
+
+Chwila koniecOknaOd(Chwila poczatek, std::string_view data, std::string_view do_) {
     const Chwila koniec = naDate(data, do_);
     if (koniec >= poczatek) return koniec;
     return naDateZPrzesunieciem(data, do_, 1);
+}
+
+std::vector<Rozkaz> posortujPoStarcie(std::vector<Rozkaz> rozkazy) {
+    const auto wczesniej = [](const Rozkaz& a, const Rozkaz& b) { return a.oknoOd < b.oknoOd; };
+    if (std::is_sorted(rozkazy.begin(), rozkazy.end(), wczesniej)) return rozkazy;
+    // Orders are large records: sort their positions, then move each once.
+    std::vector<std::size_t> kolejnosc(rozkazy.size());
+    for (std::size_t i = 0; i < kolejnosc.size(); ++i) kolejnosc[i] = i;
+    std::stable_sort(kolejnosc.begin(), kolejnosc.end(),
+                     [&](std::size_t a, std::size_t b) { return wczesniej(rozkazy[a], rozkazy[b]); });
+    std::vector<Rozkaz> wynik;
+    wynik.reserve(rozkazy.size());
+    for (std::size_t i : kolejnosc) wynik.push_back(std::move(rozkazy[i]));
+    return wynik;
 }
 
 // ---------------------------------------------------------------------------

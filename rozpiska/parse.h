@@ -67,6 +67,11 @@ std::optional<Koordynaty> koordynaty(std::string_view komorka);
 std::optional<CzasyKomorki> parujCzasy(std::string_view komorka);
 Chwila naDate(std::string_view data, std::string_view czas);
 Chwila koniecOkna(std::string_view data, std::string_view od, std::string_view do_);
+// The same when the window's start is already known.
+Chwila koniecOknaOd(Chwila poczatek, std::string_view data, std::string_view do_);
+
+// Sorts orders by window start, keeping the given order among equal starts.
+std::vector<Rozkaz> posortujPoStarcie(std::vector<Rozkaz> rozkazy);
 
 // Attack types.
 extern const std::vector<std::string_view> TYPY;          // the types, in test order

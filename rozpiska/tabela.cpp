@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "rozpiska/parse.h"
 
 namespace tykacz {
@@ -20,19 +18,17 @@ std::vector<Rozkaz> parsujTabele(std::string_view tekst, const OpcjeParsowania&)
         r.off = liczba(k[2]);
         r.burzenie = pusteNaNull(k[4]);
         r.oknoOd = naDate(wysylka->data, wysylka->od);
-        r.oknoDo = koniecOkna(wysylka->data, wysylka->od, wysylka->do_);
+        r.oknoDo = koniecOknaOd(r.oknoOd, wysylka->data, wysylka->do_);
         r.czasStrzalu = r.oknoOd;
         if (const auto wejscie = parujCzasy(k[6])) {
             r.wejscieOd = naDate(wejscie->data, wejscie->od);
-            r.wejscieDo = koniecOkna(wejscie->data, wejscie->od, wejscie->do_);
+            r.wejscieDo = koniecOknaOd(*r.wejscieOd, wejscie->data, wejscie->do_);
         }
         r.zrodlo = koordynaty(k[7]);
         r.cel = koordynaty(k[8]);
         rozkazy.push_back(std::move(r));
     }
-    std::stable_sort(rozkazy.begin(), rozkazy.end(),
-                     [](const Rozkaz& a, const Rozkaz& b) { return a.oknoOd < b.oknoOd; });
-    return rozkazy;
+    return posortujPoStarcie(std::move(rozkazy));
 }
 
 }  // namespace tykacz

@@ -47,6 +47,7 @@ Chwila chwilaLokalna(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien,
     // really has that offset.
     const std::int64_t przed = przesuniecieStrefy(sciana - 12 * MS_GODZINA);
     const std::int64_t po = przesuniecieStrefy(sciana + 12 * MS_GODZINA);
+    if (przed == po) return sciana - przed;  // no change of offset near this day
     const Chwila zPrzed = sciana - przed;
     const Chwila zPo = sciana - po;
     const bool pasujePrzed = przesuniecieStrefy(zPrzed) == przed;

@@ -1,6 +1,7 @@
 #include "wspolne/tekst.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "wspolne/unicode_tabele.h"
 
@@ -93,18 +94,25 @@ bool bialyZnak(char32_t z) {
 }
 
 std::string_view przytnij(std::string_view tekst) {
-    // Find the first and last non-white code points.
-    std::size_t poz = 0;
-    std::size_t poczatek = tekst.size();
-    std::size_t koniec = 0;
-    while (poz < tekst.size()) {
-        const std::size_t przed = poz;
-        if (!bialyZnak(nastepnyZnak(tekst, poz))) {
-            if (poczatek == tekst.size()) poczatek = przed;
-            koniec = poz;
-        }
+    std::size_t poczatek = 0;
+    while (poczatek < tekst.size()) {
+        std::size_t dalej = poczatek;
+        if (!bialyZnak(nastepnyZnak(tekst, dalej))) break;
+        poczatek = dalej;
     }
-    if (poczatek == tekst.size()) return tekst.substr(0, 0);
+    std::size_t koniec = tekst.size();
+    while (koniec > poczatek) {
+        // Step back to the lead byte of the last character (at most three
+        // continuation bytes) and decode it forwards.
+        std::size_t znak = koniec - 1;
+        while (znak > poczatek && koniec - znak < 4 && (static_cast<unsigned char>(tekst[znak]) & 0xC0) == 0x80)
+            --znak;
+        std::size_t za = znak;
+        const char32_t z = nastepnyZnak(tekst, za);
+        // Anything but one whole white character (a stray byte too) ends the trim.
+        if (za != koniec || !bialyZnak(z)) break;
+        koniec = znak;
+    }
     return tekst.substr(poczatek, koniec - poczatek);
 }
 
@@ -124,16 +132,18 @@ std::string zlozWielkosc(std::string_view tekst) {
     wynik.reserve(tekst.size());
     std::size_t poz = 0;
     while (poz < tekst.size()) {
-        const unsigned char b = static_cast<unsigned char>(tekst[poz]);
-        if (b < 0x80) {
-            wynik.push_back(static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b));
-            ++poz;
-            continue;
-        }
+        // Runs of ASCII go in whole, lower-cased in place.
+        const std::size_t odAscii = poz;
+        while (poz < tekst.size() && static_cast<unsigned char>(tekst[poz]) < 0x80) ++poz;
+        const std::size_t dotad = wynik.size();
+        wynik.append(tekst.substr(odAscii, poz - odAscii));
+        for (std::size_t i = dotad; i < wynik.size(); ++i)
+            if (wynik[i] >= 'A' && wynik[i] <= 'Z') wynik[i] = static_cast<char>(wynik[i] + 32);
+        if (poz >= tekst.size()) break;
         const std::size_t przed = poz;
         const char32_t znak = nastepnyZnak(tekst, poz);
         if (znak == 0xFFFD && poz - przed != 3) {
-            wynik.push_back(static_cast<char>(b));  // keep a stray byte as it is
+            wynik.push_back(tekst[przed]);  // keep a stray byte as it is
             continue;
         }
         dopiszZnak(wynik, unicode::zlozony(znak));
@@ -142,7 +152,33 @@ std::string zlozWielkosc(std::string_view tekst) {
 }
 
 bool zawieraBezWielkosci(std::string_view tekst, std::string_view szukany) {
-    return zlozWielkosc(tekst).find(zlozWielkosc(szukany)) != std::string::npos;
+    std::vector<char32_t> wzor;
+    for (std::size_t p = 0; p < szukany.size();) wzor.push_back(unicode::zlozony(nastepnyZnak(szukany, p)));
+    if (wzor.empty()) return true;
+    const auto zlozonyZnak = [&](std::size_t& p) {
+        const unsigned char b = static_cast<unsigned char>(tekst[p]);
+        if (b < 0x80) {
+            ++p;
+            return static_cast<char32_t>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+        }
+        return unicode::zlozony(nastepnyZnak(tekst, p));
+    };
+    for (std::size_t start = 0; start < tekst.size();) {
+        const unsigned char b = static_cast<unsigned char>(tekst[start]);
+        if (b < 0x80 && static_cast<char32_t>(b >= 'A' && b <= 'Z' ? b + 32 : b) != wzor[0]) {
+            ++start;  // the common case: an ASCII character that cannot begin a match
+            continue;
+        }
+        std::size_t p = start;
+        std::size_t i = 0;
+        while (i < wzor.size() && p < tekst.size() && zlozonyZnak(p) == wzor[i]) ++i;
+        if (i == wzor.size()) return true;
+        // Next character start.
+        std::size_t dalej = start;
+        nastepnyZnak(tekst, dalej);
+        start = dalej;
+    }
+    return false;
 }
 
 }  // namespace tykacz

@@ -1,0 +1,14 @@
+// libFuzzer target: no text, however broken, may crash the schedule parsers.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "rozpiska/parse.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
+    const std::string_view tekst(reinterpret_cast<const char*>(dane), rozmiar);
+    tykacz::parsuj(tekst, tykacz::OpcjeParsowania{2026});
+    // Every parser on the whole text, not only the one the text is detected as.
+    for (const auto& wpis : tykacz::PARSERY) wpis.parser(tekst, tykacz::OpcjeParsowania{2026});
+    return 0;
+}

@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Black-box tests of tykacz-cli: what a player or a script sees."""
+import json
+import os
+import subprocess
+import sys
+import unittest
+from pathlib import Path
+
+CLI = sys.argv.pop(1) if len(sys.argv) > 1 else "build/natywny/tykacz-cli"
+PRZYKLADY = Path(__file__).resolve().parents[2] / "przyklady"
+ENV = dict(os.environ, TZ="Europe/Warsaw")
+
+
+def uruchom(*argumenty, wejscie=b""):
+    if isinstance(wejscie, str):
+        wejscie = wejscie.encode()
+    return subprocess.run([CLI, *argumenty], input=wejscie, capture_output=True, env=ENV, timeout=60)
+
+
+def json_z(wynik):
+    assert wynik.returncode == 0, wynik.stderr.decode()
+    return json.loads(wynik.stdout)
+
+
+class Parsuj(unittest.TestCase):
+    def test_przykladowa_tabela(self):
+        dane = json_z(uruchom("parsuj", "--rok", "2026", wejscie=(PRZYKLADY / "tabela.txt").read_bytes()))
+        self.assertEqual(dane["format"], "tabela")
+        self.assertEqual([r["nr"] for r in dane["rozkazy"]], [1, 2, 3, 4])
+        pierwszy = dane["rozkazy"][0]
+        # Members in record order; an absent member stays absent.
+        self.assertEqual(list(pierwszy)[:7], ["nr", "typ", "url", "oknoOd", "oknoDo", "czasStrzalu", "reczny"])
+        self.assertNotIn("czasZRozpiski", pierwszy)
+        self.assertNotIn("status", pierwszy)
+        self.assertEqual(pierwszy["oknoOd"], 1797365875000)  # 2026-12-15 21:17:55 CET
+        self.assertEqual(pierwszy["oknoDo"], 1797376675000)  # the next day 00:17:55
+        self.assertEqual(pierwszy["off"], 13443)
+        self.assertIsInstance(pierwszy["off"], int)
+        fejk = dane["rozkazy"][2]
+        self.assertEqual((fejk["typ"], fejk["rodzaj"], fejk["wejscieOd"]), ("fejk", "punkt", None))
+
+    def test_nieznany_tekst_i_liczba_nie_bedaca_liczba(self):
+        self.assertEqual(json_z(uruchom("parsuj", wejscie="dzień dobry")), {"format": None, "rozkazy": []})
+        wiersz = ("[table][*]x[|][url=https://a]OFF[/url][|]1[|]0[|]-[|]2026-01-01 10:00:00 11:00:00"
+                  "[|][|]1|1[|]2|2[/table]")
+        dane = json_z(uruchom("parsuj", "--rok", "2026", wejscie=wiersz))
+        self.assertIsNone(dane["rozkazy"][0]["nr"])  # not-a-number is written as null
+
+
+class Stan(unittest.TestCase):
+    ROZKAZY = [
+        {"nr": 1, "typ": "OFF", "url": "a", "oknoOd": 1000000, "oknoDo": 5000000, "czasStrzalu": 1000000,
+         "reczny": False, "rodzaj": "okno"},
+        {"nr": 2, "typ": "fejk", "url": "b", "oknoOd": 2000000, "oknoDo": 2000000, "czasStrzalu": 2000000,
+         "reczny": False, "rodzaj": "punkt"},
+        {"nr": 3, "typ": "fejk", "url": "c", "oknoOd": 0, "oknoDo": 0, "czasStrzalu": 0, "status": "wyslany"},
+    ]
+
+    def test_stany_nastepny_i_aktualny(self):
+        dane = json_z(uruchom("stan", "--teraz", "1950000", wejscie=json.dumps(self.ROZKAZY)))
+        self.assertEqual(dane["stany"], [{"nr": 1, "stan": "mozna"}, {"nr": 2, "stan": "alarm"},
+                                         {"nr": 3, "stan": "zrobiony"}])
+        self.assertEqual(dane["nastepny"], {"nr": 2, "czas": 2000000, "jaki": "punkt"})
+        self.assertEqual(dane["aktualny"], 2)
+
+    def test_wyprzedzenie_i_koniec_planu(self):
+        dane = json_z(uruchom("stan", "--teraz", "1500000", "--wyprzedzenie", "600000",
+                              wejscie=json.dumps(self.ROZKAZY)))
+        self.assertEqual(dane["stany"][1]["stan"], "alarm")
+        dane = json_z(uruchom("stan", "--teraz", "9000000", wejscie=json.dumps(self.ROZKAZY)))
+        self.assertEqual((dane["nastepny"], dane["aktualny"]), (None, None))
+
+
+class ZleWejscie(unittest.TestCase):
+    PRZYPADKI = [
+        (("parsuj",), b"\xff\xfe zle"),
+        (("stan", "--teraz", "0"), b"{nie json"),
+        (("stan", "--teraz", "0"), b'{"nr": 1}'),
+        (("stan", "--teraz", "0"), b"[1, 2]"),
+        (("stan",), b"[]"),
+        (("stan", "--teraz"), b"[]"),
+        (("stan", "--teraz", "jutro"), b"[]"),
+        (("parsuj", "--rok", "2026.5"), b""),
+        (("parsuj", "--cos", "1"), b""),
+        (("nieznana",), b""),
+        ((), b""),
+    ]
+
+    def test_jedna_linia_bledu_i_kod_2(self):
+        for argumenty, wejscie in self.PRZYPADKI:
+            with self.subTest(argumenty=argumenty, wejscie=wejscie):
+                wynik = uruchom(*argumenty, wejscie=wejscie)
+                self.assertEqual(wynik.returncode, 2)
+                self.assertEqual(wynik.stdout, b"")
+                self.assertEqual(len(wynik.stderr.decode().strip().splitlines()), 1)
+
+    def test_duzy_i_zepsuty_tekst_nie_wywraca_narzedzia(self):
+        tekst = ("[table]" + "[*]1[|][url=x" * 50000 + "[/table]" + "|" * 100000).encode()
+        self.assertEqual(uruchom("parsuj", wejscie=tekst).returncode, 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)

@@ -1,0 +1,17 @@
+#pragma once
+// Small helpers shared by the unit tests.
+
+#include <string>
+
+#include "wspolne/czas.h"
+
+namespace tykacz::testy {
+
+// "YYYY-MM-DD HH:MM:SS[.mmm]" in the local zone (the tests pin Europe/Warsaw).
+inline Chwila lok(const std::string& t) {
+    const auto n = [&](std::size_t od, std::size_t ile) { return std::stoll(t.substr(od, ile)); };
+    const std::int64_t ms = t.size() > 19 ? n(20, 3) : 0;
+    return chwilaLokalna(n(0, 4), n(5, 2), n(8, 2), n(11, 2), n(14, 2), n(17, 2), ms);
+}
+
+}  // namespace tykacz::testy

@@ -1,0 +1,153 @@
+#include "silnik/stany.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "pomocnicze.h"
+
+namespace tykacz {
+namespace {
+
+using testy::lok;
+
+Rozkaz punkt(double nr, const char* czas) {
+    Rozkaz r;
+    r.nr = nr;
+    r.oknoOd = r.oknoDo = r.czasStrzalu = lok(czas);
+    r.rodzaj = "punkt";
+    return r;
+}
+
+Rozkaz okno(double nr, const char* od, const char* do_) {
+    Rozkaz r;
+    r.nr = nr;
+    r.oknoOd = r.czasStrzalu = lok(od);
+    r.oknoDo = lok(do_);
+    r.rodzaj = "okno";
+    return r;
+}
+
+const OpcjeStanu MINUTA{60'000};
+
+struct Chwila_ {
+    const char* kiedy;
+    Stan stan;
+};
+
+void sprawdzPrzebieg(const Rozkaz& r, std::initializer_list<Chwila_> przebieg, const OpcjeStanu& o = MINUTA) {
+    for (const auto& c : przebieg)
+        EXPECT_EQ(nazwaStanu(stanRozkazu(r, lok(c.kiedy), o)), nazwaStanu(c.stan)) << c.kiedy;
+}
+
+TEST(StanRozkazu, Punkt) {
+    sprawdzPrzebieg(punkt(1, "2026-09-04 12:00:00"), {
+                                                         {"2026-09-04 11:58:59.999", Stan::oczekuje},
+                                                         {"2026-09-04 11:59:00", Stan::alarm},
+                                                         {"2026-09-04 12:00:00", Stan::alarm},
+                                                         {"2026-09-04 12:00:00.001", Stan::spozniony},
+                                                     });
+}
+
+TEST(StanRozkazu, Okno) {
+    sprawdzPrzebieg(okno(1, "2026-09-04 10:00:00", "2026-09-04 12:00:00"), {
+                                                                               {"2026-09-04 09:59:59", Stan::oczekuje},
+                                                                               {"2026-09-04 10:00:00", Stan::mozna},
+                                                                               {"2026-09-04 11:58:59", Stan::mozna},
+                                                                               {"2026-09-04 11:59:00", Stan::alarm},
+                                                                               {"2026-09-04 12:00:00", Stan::alarm},
+                                                                               {"2026-09-04 12:00:01", Stan::spozniony},
+                                                                           });
+    // Shorter than the lead time: no open stretch, the opening rings at once.
+    sprawdzPrzebieg(okno(1, "2026-09-04 10:00:00", "2026-09-04 10:00:30"),
+                    {{"2026-09-04 10:00:00", Stan::alarm}, {"2026-09-04 09:59:59", Stan::oczekuje}});
+}
+
+TEST(StanRozkazu, PunktCzyOkno) {
+    // "okno" with equal ends behaves as a point at its send time.
+    Rozkaz zerowe = okno(1, "2026-09-04 10:00:00", "2026-09-04 10:00:00");
+    zerowe.czasStrzalu = lok("2026-09-04 10:00:00");
+    EXPECT_TRUE(czyPunktowy(zerowe));
+    sprawdzPrzebieg(zerowe, {{"2026-09-04 09:59:30", Stan::alarm}});
+
+    // A point that still remembers its window aims at its send time.
+    Rozkaz recznyPunkt = okno(1, "2026-09-04 10:00:00", "2026-09-04 12:00:00");
+    recznyPunkt.rodzaj = "punkt";
+    recznyPunkt.czasStrzalu = lok("2026-09-04 11:00:00");
+    sprawdzPrzebieg(recznyPunkt, {{"2026-09-04 11:00:01", Stan::spozniony}});
+
+    // Without a kind: a hand-set order is a point, any other a window.
+    Rozkaz bezRodzaju = okno(1, "2026-09-04 10:00:00", "2026-09-04 12:00:00");
+    bezRodzaju.rodzaj.reset();
+    EXPECT_FALSE(czyPunktowy(bezRodzaju));
+    bezRodzaju.reczny = true;
+    EXPECT_TRUE(czyPunktowy(bezRodzaju));
+    bezRodzaju.rodzaj = "cos";
+    EXPECT_TRUE(czyPunktowy(bezRodzaju));
+}
+
+TEST(StanRozkazu, WlasneWyprzedzenie) {
+    Rozkaz r = punkt(1, "2026-09-04 12:00:00");
+    r.wyprzedzenieMs = 300'000;
+    sprawdzPrzebieg(r, {{"2026-09-04 11:55:00", Stan::alarm}, {"2026-09-04 11:54:59", Stan::oczekuje}});
+    r.wyprzedzenieMs = std::numeric_limits<double>::quiet_NaN();
+    sprawdzPrzebieg(r, {{"2026-09-04 11:58:00", Stan::oczekuje}});
+    r.wyprzedzenieMs.reset();
+    sprawdzPrzebieg(r, {{"2026-09-04 11:57:00", Stan::alarm}}, OpcjeStanu{180'000});
+    EXPECT_EQ(wyprzedzenieDla(r, OpcjeStanu{}), WYPRZEDZENIE_DOMYSLNE);
+}
+
+TEST(StanRozkazu, Statusy) {
+    struct Przypadek {
+        std::optional<std::string> status;
+        bool zrobiony;
+    } przypadki[] = {{"zrobiony", true},  {"wyslany", true},     {"pominiety", true},
+                     {"spozniony", false}, {"oczekuje", false}, {"przegapiony", false},
+                     {std::nullopt, false}};
+    for (const auto& p : przypadki) {
+        Rozkaz r = punkt(1, "2026-09-04 12:00:00");
+        r.status = p.status;
+        EXPECT_EQ(czyZrobiony(r), p.zrobiony) << p.status.value_or("(brak)");
+        EXPECT_EQ(stanRozkazu(r, lok("2026-09-04 13:00:00"), MINUTA) == Stan::zrobiony, p.zrobiony);
+        EXPECT_EQ(terminyRozkazu(r).empty(), p.zrobiony);
+    }
+}
+
+TEST(Terminy, NastepnyTermin) {
+    const std::vector<Rozkaz> jedno = {okno(7, "2026-09-04 10:00:00", "2026-09-04 12:00:00")};
+    const auto wOtwarciu = nastepnyTermin(jedno, lok("2026-09-04 10:00:00"));
+    ASSERT_TRUE(wOtwarciu);
+    EXPECT_EQ(wOtwarciu->jaki, "zamkniecie");
+    EXPECT_EQ(wOtwarciu->czas, lok("2026-09-04 12:00:00"));
+    EXPECT_EQ(nastepnyTermin(jedno, lok("2026-09-04 12:00:00")), std::nullopt);
+
+    // Same instant: the smaller number wins, whatever the list order.
+    const std::vector<Rozkaz> remis = {punkt(5, "2026-09-04 11:00:00"), punkt(2, "2026-09-04 11:00:00"),
+                                       okno(1, "2026-09-04 11:00:00", "2026-09-04 13:00:00")};
+    const auto n = nastepnyTermin(remis, lok("2026-09-04 09:00:00"));
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->rozkaz->nr, 1);
+    EXPECT_EQ(n->jaki, "otwarcie");
+    // Lead time plays no part: the point's own time counts.
+    EXPECT_EQ(n->czas, lok("2026-09-04 11:00:00"));
+}
+
+TEST(Terminy, AktualnyRozkaz) {
+    std::vector<Rozkaz> lista = {punkt(1, "2026-09-04 11:00:30"), okno(2, "2026-09-04 10:00:00", "2026-09-04 11:00:50"),
+                                 punkt(3, "2026-09-04 11:00:10")};
+    lista[1].czasStrzalu = lok("2026-09-04 11:00:10");
+    // All three ring; the earliest send time, then the smaller number.
+    const Rozkaz* a = aktualnyRozkaz(lista, lok("2026-09-04 11:00:00"), MINUTA);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->nr, 2);
+
+    // A ringing order wins over one whose term is nearer.
+    std::vector<Rozkaz> para = {punkt(1, "2026-09-04 11:00:20"), okno(2, "2026-09-04 10:00:00", "2026-09-04 11:00:30")};
+    para[0].wyprzedzenieMs = 10'000;
+    EXPECT_EQ(aktualnyRozkaz(para, lok("2026-09-04 10:30:00"), MINUTA)->nr, 1);  // nothing rings: the next term
+    EXPECT_EQ(aktualnyRozkaz(para, lok("2026-09-04 11:00:00"), MINUTA)->nr, 2);
+    EXPECT_EQ(aktualnyRozkaz(para, lok("2026-09-04 12:00:00"), MINUTA), nullptr);
+}
+
+}  // namespace
+}  // namespace tykacz
