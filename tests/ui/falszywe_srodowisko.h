@@ -1,0 +1,248 @@
+#pragma once
+// A page environment without a browser: a document of elements by id, taken
+// from the page's real markup, storage that can be made to fail, a clock and
+// timers that the test drives, and a record of what went to the host.
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ui/srodowisko.h"
+
+namespace tykacz::testy {
+
+class FalszyweSrodowisko : public Srodowisko {
+public:
+    struct Element {
+        std::string tag;
+        std::map<std::string, std::string> atrybuty;
+        std::string html;
+        std::string tekst;
+        std::string wartosc;
+        bool zaznaczony = false;
+    };
+    struct Timer {
+        int ms = 0;
+        bool powtarzaj = false;
+        std::function<void()> co;
+    };
+
+    std::map<std::string, Element, std::less<>> elementy;
+    std::map<std::string, std::string> korzen;
+    std::vector<std::string> nieznaneId;  // ids addressed that the document lacks
+    int zmianyDokumentu = 0;
+
+    std::map<std::string, std::string, std::less<>> magazyn;
+    bool odczytZawodzi = false;
+    bool zapisZawodzi = false;
+
+    Chwila zegar = 1'780'000'000'000;
+    std::map<int, Timer> timery;
+    std::vector<std::string> rodzajeZdarzen;
+    ObslugaZdarzen obsluga;
+    std::string skupiony;
+    bool zgoda = true;
+
+    bool host = false;
+    std::vector<std::pair<std::string, nlohmann::json>> wywolaniaHosta;
+
+    // The document of the page's markup: every element with an id, its tag,
+    // its class and whether it starts hidden.
+    static FalszyweSrodowisko zeZnacznikow(const std::string& sciezka) {
+        std::ifstream plik(sciezka);
+        std::stringstream bufor;
+        bufor << plik.rdbuf();
+        FalszyweSrodowisko s;
+        const std::string html = bufor.str();
+        std::size_t poz = 0;
+        while ((poz = html.find('<', poz)) != std::string::npos) {
+            const std::size_t koniec = html.find('>', poz);
+            if (koniec == std::string::npos) break;
+            const std::string znacznik = html.substr(poz + 1, koniec - poz - 1);
+            poz = koniec + 1;
+            const std::string id = wartoscAtrybutu(znacznik, "id");
+            if (id.empty()) continue;
+            Element el;
+            el.tag = znacznik.substr(0, znacznik.find_first_of(" \n\t"));
+            for (auto& c : el.tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            el.atrybuty["class"] = wartoscAtrybutu(znacznik, "class");
+            if (maAtrybut(znacznik, "hidden")) el.atrybuty["hidden"] = "";
+            s.elementy[id] = el;
+        }
+        return s;
+    }
+
+    bool ukryty(const std::string& id) const {
+        const auto it = elementy.find(id);
+        return it == elementy.end() || it->second.atrybuty.count("hidden") > 0;
+    }
+    std::string atrybut(const std::string& id, const std::string& nazwa) const {
+        const auto it = elementy.find(id);
+        if (it == elementy.end()) return {};
+        const auto a = it->second.atrybuty.find(nazwa);
+        return a == it->second.atrybuty.end() ? std::string() : a->second;
+    }
+    const Element& el(const std::string& id) const { return elementy.at(id); }
+
+    // The first repeating timer, as the loop's.
+    Timer* interwal() {
+        for (auto& [uchwyt, t] : timery)
+            if (t.powtarzaj) return &t;
+        return nullptr;
+    }
+    // Runs every pending one-shot timer.
+    void uplywCzasu() {
+        std::vector<int> doUruchomienia;
+        for (auto& [uchwyt, t] : timery)
+            if (!t.powtarzaj) doUruchomienia.push_back(uchwyt);
+        for (int u : doUruchomienia) {
+            auto it = timery.find(u);
+            if (it == timery.end()) continue;
+            auto co = it->second.co;
+            timery.erase(it);
+            co();
+        }
+    }
+
+    // A click, or another event, on the element with this id.
+    OdpowiedzNaZdarzenie zdarzenie(const std::string& rodzaj, const std::string& id,
+                                   const std::string& wartosc = "", const std::string& klawisz = "") {
+        Zdarzenie z;
+        z.rodzaj = rodzaj;
+        z.wartosc = wartosc;
+        z.klawisz = klawisz;
+        if (!id.empty()) {
+            ElementZdarzenia e;
+            e.tag = el(id).tag;
+            e.id = id;
+            e.atrybuty = el(id).atrybuty;
+            e.atrybuty["id"] = id;
+            z.droga.push_back(e);
+        }
+        return obsluga ? obsluga(z) : OdpowiedzNaZdarzenie{};
+    }
+
+    bool maElement(std::string_view id) override { return elementy.find(id) != elementy.end(); }
+    void ustawHtml(std::string_view id, std::string_view html) override {
+        if (auto* e = znajdz(id)) e->html = html;
+    }
+    void ustawTekst(std::string_view id, std::string_view tekst) override {
+        if (auto* e = znajdz(id)) e->tekst = tekst;
+    }
+    void ustawAtrybut(std::string_view id, std::string_view nazwa, std::string_view wartosc) override {
+        if (auto* e = znajdz(id)) e->atrybuty[std::string(nazwa)] = wartosc;
+    }
+    void usunAtrybut(std::string_view id, std::string_view nazwa) override {
+        if (auto* e = znajdz(id)) e->atrybuty.erase(std::string(nazwa));
+    }
+    void ustawAtrybutKorzenia(std::string_view nazwa, std::string_view wartosc) override {
+        ++zmianyDokumentu;
+        korzen[std::string(nazwa)] = wartosc;
+    }
+    std::string wartoscPola(std::string_view id) override {
+        auto* e = znajdz(id);
+        return e ? e->wartosc : std::string();
+    }
+    void ustawWartoscPola(std::string_view id, std::string_view wartosc) override {
+        if (auto* e = znajdz(id)) e->wartosc = wartosc;
+    }
+    void ustawZaznaczenie(std::string_view id, bool zaznaczony) override {
+        if (auto* e = znajdz(id)) e->zaznaczony = zaznaczony;
+    }
+    void skupNa(std::string_view id) override { skupiony = id; }
+    std::string idSkupionego() override { return skupiony; }
+    void nasluchujZdarzen(const std::vector<std::string>& rodzaje, ObslugaZdarzen o) override {
+        rodzajeZdarzen = rodzaje;
+        obsluga = std::move(o);
+    }
+
+    OdczytMagazynu magazynPobierz(std::string_view klucz) override {
+        if (odczytZawodzi) return {false, std::nullopt};
+        const auto it = magazyn.find(klucz);
+        if (it == magazyn.end()) return {true, std::nullopt};
+        return {true, it->second};
+    }
+    bool magazynUstaw(std::string_view klucz, std::string_view wartosc) override {
+        if (zapisZawodzi) return false;
+        magazyn[std::string(klucz)] = wartosc;
+        return true;
+    }
+    bool magazynUsun(std::string_view klucz) override {
+        if (zapisZawodzi) return false;
+        magazyn.erase(std::string(klucz));
+        return true;
+    }
+
+    Chwila teraz() override { return zegar; }
+
+    UchwytTimera ustawInterwal(int ms, std::function<void()> co) override {
+        timery[++ostatni_] = Timer{ms, true, std::move(co)};
+        return ostatni_;
+    }
+    UchwytTimera ustawOpoznienie(int ms, std::function<void()> co) override {
+        timery[++ostatni_] = Timer{ms, false, std::move(co)};
+        return ostatni_;
+    }
+    void anulujTimer(UchwytTimera uchwyt) override { timery.erase(uchwyt); }
+
+    std::optional<double> zegarDzwieku() override { return std::nullopt; }
+    int zagrajTon(const Ton&) override { return ++ostatni_; }
+    void zatrzymajTon(int) override {}
+
+    bool potwierdz(std::string_view) override { return zgoda; }
+
+    bool hostDostepny() override { return host; }
+    void wywolajHosta(std::string_view polecenie, const nlohmann::json& argumenty, PoWywolaniu po) override {
+        wywolaniaHosta.emplace_back(std::string(polecenie), argumenty);
+        if (po) po(host, nullptr);
+    }
+    void nasluchujHosta(std::string_view, std::function<void(const nlohmann::json&)>) override {}
+    void otworzWPrzegladarce(std::string_view, std::function<void(bool, const std::string&)> po) override {
+        if (po) po(host, host ? "" : "brak hosta");
+    }
+
+private:
+    Element* znajdz(std::string_view id) {
+        ++zmianyDokumentu;
+        const auto it = elementy.find(id);
+        if (it == elementy.end()) {
+            nieznaneId.emplace_back(id);
+            return nullptr;
+        }
+        return &it->second;
+    }
+
+    static std::string wartoscAtrybutu(const std::string& znacznik, const std::string& nazwa) {
+        const std::string wzor = " " + nazwa + "=\"";
+        std::size_t p = znacznik.find(wzor);
+        if (p == std::string::npos) {
+            p = znacznik.find("\n" + nazwa + "=\"");
+            if (p == std::string::npos) return {};
+        }
+        p += wzor.size();
+        const std::size_t k = znacznik.find('"', p);
+        return k == std::string::npos ? std::string() : znacznik.substr(p, k - p);
+    }
+
+    // A bare attribute: its name between white space and white space or the end.
+    static bool maAtrybut(const std::string& znacznik, const std::string& nazwa) {
+        bool wCudzyslowie = false;
+        std::string slowo;
+        for (char c : znacznik + " ") {
+            if (c == '"') wCudzyslowie = !wCudzyslowie;
+            if (!wCudzyslowie && (c == ' ' || c == '\n' || c == '\t')) {
+                if (slowo == nazwa) return true;
+                slowo.clear();
+            } else if (!wCudzyslowie && c != '"') {
+                slowo += c;
+            }
+        }
+        return false;
+    }
+
+    int ostatni_ = 0;
+};
+
+}  // namespace tykacz::testy

@@ -1,0 +1,137 @@
+#pragma once
+// Everything the page controller needs from the browser, in one interface.
+//
+// The controller (`strona`) touches the document, storage, the clock, timers,
+// sound, dialogs and the desktop host only through this interface. In the
+// browser it is implemented in ui/wasm over the real document; the native
+// tests use a fake that records what the controller did. The implementations
+// carry no decisions: they do what they are told and report what happened.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "wspolne/czas.h"
+
+namespace tykacz {
+
+// One element on the way from an event's target up to the root, as the
+// document had it when the event happened.
+struct ElementZdarzenia {
+    std::string tag;                             // upper case: "BUTTON", "A", "LI"
+    std::string id;                              // empty when it has none
+    std::vector<std::string> klasy;
+    std::map<std::string, std::string> atrybuty;  // all attributes, data-* included
+    std::string adres;                           // a link's full address, else empty
+
+    bool maKlase(std::string_view klasa) const;
+    const std::string* atrybut(std::string_view nazwa) const;
+};
+
+// A document event handed to the controller.
+struct Zdarzenie {
+    std::string rodzaj;                  // "click", "change", "input", "keydown", "submit", "focusout"
+    std::vector<ElementZdarzenia> droga;  // target first, then its ancestors
+    std::string wartosc;                 // the target's value (fields) or empty
+    bool zaznaczony = false;             // the target's checked state
+    std::string klawisz;                 // key events: KeyboardEvent.key
+    bool ctrl = false;
+    bool alt = false;
+    bool meta = false;
+    bool shift = false;
+    std::string aktywnyTag;              // the focused element's tag, empty for none or the body
+    std::string aktywnyId;
+    std::string aktywnyTyp;              // the focused input's type attribute
+
+    // The nearest element on the way (the target included) that has the
+    // attribute or the class; null when none has it.
+    const ElementZdarzenia* najblizszyZAtrybutem(std::string_view nazwa) const;
+    const ElementZdarzenia* najblizszyZKlasa(std::string_view klasa) const;
+    const ElementZdarzenia* najblizszyZId(std::string_view id) const;
+};
+
+// Reads an event described as JSON by the page's glue. Anything malformed
+// gives empty fields, never an error.
+Zdarzenie zdarzenieZJson(std::string_view json);
+
+// What the controller answers for an event.
+struct OdpowiedzNaZdarzenie {
+    bool zablokujDomyslne = false;  // preventDefault()
+};
+
+// A storage read: `udany` false when the storage could not be read at all.
+struct OdczytMagazynu {
+    bool udany = true;
+    std::optional<std::string> wartosc;  // none when nothing is stored
+};
+
+// One synthesised tone: an oscillator from `start` to `koniec` (seconds of the
+// audio clock) whose gain follows straight lines between the points.
+struct Ton {
+    std::string ksztalt = "square";
+    double czestotliwosc = 880;
+    double start = 0;
+    double koniec = 0;
+    std::vector<std::pair<double, double>> obwiednia;  // (time, gain), in order
+};
+
+using UchwytTimera = int;
+
+class Srodowisko {
+public:
+    virtual ~Srodowisko() = default;
+
+    // Document, by element id. An id that is not in the document is ignored.
+    virtual bool maElement(std::string_view id) = 0;
+    virtual void ustawHtml(std::string_view id, std::string_view html) = 0;
+    virtual void ustawTekst(std::string_view id, std::string_view tekst) = 0;
+    virtual void ustawAtrybut(std::string_view id, std::string_view nazwa, std::string_view wartosc) = 0;
+    virtual void usunAtrybut(std::string_view id, std::string_view nazwa) = 0;
+    virtual void ustawAtrybutKorzenia(std::string_view nazwa, std::string_view wartosc) = 0;
+    virtual std::string wartoscPola(std::string_view id) = 0;
+    virtual void ustawWartoscPola(std::string_view id, std::string_view wartosc) = 0;
+    virtual void ustawZaznaczenie(std::string_view id, bool zaznaczony) = 0;
+    virtual void skupNa(std::string_view id) = 0;
+    virtual std::string idSkupionego() = 0;  // empty when no element with an id has the focus
+
+    // Document events of the given kinds, all delivered to one handler.
+    using ObslugaZdarzen = std::function<OdpowiedzNaZdarzenie(const Zdarzenie&)>;
+    virtual void nasluchujZdarzen(const std::vector<std::string>& rodzaje, ObslugaZdarzen obsluga) = 0;
+
+    // Key-value storage; every call may fail.
+    virtual OdczytMagazynu magazynPobierz(std::string_view klucz) = 0;
+    virtual bool magazynUstaw(std::string_view klucz, std::string_view wartosc) = 0;
+    virtual bool magazynUsun(std::string_view klucz) = 0;
+
+    // The clock: the current instant.
+    virtual Chwila teraz() = 0;
+
+    // Timers. A repeating timer runs until it is cancelled.
+    virtual UchwytTimera ustawInterwal(int ms, std::function<void()> co) = 0;
+    virtual UchwytTimera ustawOpoznienie(int ms, std::function<void()> co) = 0;
+    virtual void anulujTimer(UchwytTimera uchwyt) = 0;
+
+    // Sound. The audio clock in seconds, or none when the page has no sound.
+    virtual std::optional<double> zegarDzwieku() = 0;
+    virtual int zagrajTon(const Ton& ton) = 0;  // a handle for zatrzymajTon
+    virtual void zatrzymajTon(int uchwyt) = 0;
+
+    // Dialogs.
+    virtual bool potwierdz(std::string_view tekst) = 0;
+
+    // The desktop host. Outside it `hostDostepny()` is false and every call
+    // finishes without doing anything, reporting failure.
+    using PoWywolaniu = std::function<void(bool udane, const nlohmann::json& wynik)>;
+    virtual bool hostDostepny() = 0;
+    virtual void wywolajHosta(std::string_view polecenie, const nlohmann::json& argumenty, PoWywolaniu po) = 0;
+    virtual void nasluchujHosta(std::string_view zdarzenie, std::function<void(const nlohmann::json&)> obsluga) = 0;
+    virtual void otworzWPrzegladarce(std::string_view adres, std::function<void(bool udane, const std::string& blad)> po) = 0;
+};
+
+}  // namespace tykacz

@@ -1,0 +1,121 @@
+#pragma once
+// The page controller: the one part of the page with side effects.
+//
+// It holds the page state, wires the document's events, restores the session
+// at start and runs the one-second loop. Everything it shows is built from
+// the state by pure functions; it reaches the browser only through
+// `Srodowisko`.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rozpiska/rozkaz.h"
+#include "silnik/stany.h"
+#include "ui/srodowisko.h"
+
+namespace tykacz {
+
+inline constexpr std::string_view KLUCZ_SESJI = "rozpiska:sesja";
+inline constexpr std::string_view MOTYW_DOMYSLNY = "ciemny";
+
+struct Motyw {
+    std::string_view id;
+    std::string_view nazwa;
+};
+inline constexpr Motyw MOTYWY[] = {{"ciemny", "Ciemny"}, {"jasny", "Jasny"}};
+
+inline constexpr double ZOOM_MIN = 70;
+inline constexpr double ZOOM_MAX = 200;
+inline constexpr int MS_ZNIKANIA_KOMUNIKATU = 4000;
+inline constexpr int OKRES_PETLI_MS = 1000;
+
+inline constexpr std::string_view TOOLTIP_BEZ_ROZKAZOW = "Wojowia Alarm — brak rozkazów";
+
+bool czyZnanyMotyw(std::string_view id);
+
+// The quick edit of one time in the details.
+struct EdycjaCzasu {
+    int nr = 0;
+    std::string pole;
+};
+
+// The page state: the controller's one record.
+struct StanStrony {
+    std::vector<Rozkaz> rozkazy;
+    std::string tekst;
+    std::optional<std::string> klucz;
+    std::string zakladka = "plan";  // "plan" or "zrealizowane"
+    std::optional<std::string> filtrTypu;
+    // none: the current order unfolds by itself; a number: unfolded by hand;
+    // 0: everything folded by hand.
+    std::optional<int> rozwiniety;
+    std::optional<EdycjaCzasu> edycja;
+    std::optional<int> formularz;
+    bool zaznaczanie = false;
+    std::set<int> zaznaczone;
+    std::optional<int> ostatnieZaznaczenie;
+    std::string panel = "plan";  // "plan" or "ustawienia"
+    bool wklejanie = false;
+    // The markup last put into each container, by the container's id; a
+    // missing entry forces the next refresh to redraw it.
+    std::map<std::string, std::string, std::less<>> html;
+    std::optional<std::string> ostatniTooltip;
+    std::optional<UchwytTimera> znikanieKomunikatu;
+    double wyprzedzenieMs = WYPRZEDZENIE_DOMYSLNE;
+    double zoom = 100;
+    std::string motyw = std::string(MOTYW_DOMYSLNY);
+    bool grupowanie = false;
+    std::string nick;
+};
+
+class Strona {
+public:
+    explicit Strona(Srodowisko& srodowisko);
+    Strona(const Strona&) = delete;
+    Strona& operator=(const Strona&) = delete;
+
+    // Start-up: wires the events, restores the session and starts the loop.
+    // Without the list element in the document nothing is wired.
+    void uruchom();
+
+    const StanStrony& stan() const { return stan_; }
+
+    void podepnijZdarzenia();
+    void wznowSesje();
+    void startPetli();
+    void odswiezWidok();
+    void odswiezUklad();
+
+    void ustawHtml(std::string_view id, const std::string& html);
+    void pokazBlad(std::string_view tekst);
+    void pokazOk(std::string_view tekst, int msZnikania = MS_ZNIKANIA_KOMUNIKATU);
+    void ukryjKomunikat();
+
+    void ustawMotyw(std::string_view id);
+    void ustawZoom(double procent);
+
+    OdpowiedzNaZdarzenie obsluzZdarzenie(const Zdarzenie& z);
+
+private:
+    Chwila teraz();
+    OpcjeStanu opcjeCzasu() const;
+    void pokaz(std::string_view id, bool widoczny);
+    void ustawFlage(std::string_view id, std::string_view atrybut, bool wartosc);
+    void odswiezTooltip(Chwila t);
+    void wyczyscKomunikatowyTimer();
+
+    OdpowiedzNaZdarzenie obsluzKlik(const Zdarzenie& z);
+    OdpowiedzNaZdarzenie obsluzZmiane(const Zdarzenie& z);
+    OdpowiedzNaZdarzenie obsluzKlawiature(const Zdarzenie& z);
+    bool przechwycLink(const Zdarzenie& z);
+
+    Srodowisko& srodowisko_;
+    StanStrony stan_;
+    std::optional<UchwytTimera> petla_;
+};
+
+}  // namespace tykacz

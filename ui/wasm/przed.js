@@ -1,0 +1,71 @@
+// Glue that runs before the page module: how the module gets its WebAssembly,
+// and small helpers of the browser side. No decisions live here; the C++
+// controller makes them all.
+
+// The WebAssembly comes embedded in the page as base64 (TYKACZ_WASM, defined
+// by the build right before this script). It is decoded here and given to
+// WebAssembly.instantiate directly: the page's policy allows no data: fetch.
+Module['instantiateWasm'] = function (importy, gotowe) {
+  const tekst = atob(TYKACZ_WASM);
+  const bajty = new Uint8Array(tekst.length);
+  for (let i = 0; i < tekst.length; i++) bajty[i] = tekst.charCodeAt(i);
+  WebAssembly.instantiate(bajty, importy).then(
+    (wynik) => gotowe(wynik.instance, wynik.module),
+    (blad) => console.error('tykacz: nie udało się uruchomić modułu', blad));
+  return {};
+};
+
+const TYKACZ = {
+  timery: new Map(),
+  tony: new Map(),
+  kontekst: undefined,
+
+  // A JS text copied into the module's memory; the C++ side frees it.
+  napis(s) {
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  },
+
+  // The bridge that the desktop host injects, or null in a plain browser.
+  most() {
+    const m = globalThis.mostTykacza;
+    return m && typeof m.wywolaj === 'function' ? m : null;
+  },
+
+  // An event as plain data: the way from its target up to the root with every
+  // element's attributes, the target's value and the key.
+  opisz(e) {
+    const droga = [];
+    for (let el = e.target; el && el.nodeType === 1; el = el.parentElement) {
+      const atrybuty = {};
+      for (const a of el.attributes) atrybuty[a.name] = a.value;
+      droga.push({ tag: el.tagName, atrybuty, adres: el.tagName === 'A' ? el.href : '' });
+    }
+    const cel = e.target || {};
+    const aktywny = document.activeElement;
+    const maAktywny = aktywny && aktywny !== document.body && aktywny !== document.documentElement;
+    return JSON.stringify({
+      rodzaj: e.type,
+      droga,
+      wartosc: typeof cel.value === 'string' ? cel.value : '',
+      zaznaczony: cel.checked === true,
+      klawisz: typeof e.key === 'string' ? e.key : '',
+      ctrl: !!e.ctrlKey, alt: !!e.altKey, meta: !!e.metaKey, shift: !!e.shiftKey,
+      aktywnyTag: maAktywny ? aktywny.tagName : '',
+      aktywnyId: maAktywny ? aktywny.id : '',
+      aktywnyTyp: maAktywny && aktywny.getAttribute('type') ? aktywny.getAttribute('type') : '',
+    });
+  },
+
+  audio() {
+    if (TYKACZ.kontekst === undefined) {
+      const K = globalThis.AudioContext || globalThis.webkitAudioContext;
+      TYKACZ.kontekst = K ? new K() : null;
+    }
+    const c = TYKACZ.kontekst;
+    if (c && c.state === 'suspended') c.resume().catch(() => {});
+    return c;
+  },
+};

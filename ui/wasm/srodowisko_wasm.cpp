@@ -1,0 +1,393 @@
+// The page"s environment in the browser: the document, storage, the clock,
+// timers, sound, dialogs and the desktop host"s bridge, each a thin call into
+// JavaScript. The JavaScript here only carries out what it is told and
+// reports back; the controller decides.
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ui/srodowisko.h"
+#include "ui/strona.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// clang-format off
+EM_JS(int, js_ma_element, (const char* id), {
+  return document.getElementById(UTF8ToString(id)) ? 1 : 0;
+});
+EM_JS(void, js_ustaw_html, (const char* id, const char* html), {
+  const el = document.getElementById(UTF8ToString(id));
+  if (el) el.innerHTML = UTF8ToString(html);
+});
+EM_JS(void, js_ustaw_tekst, (const char* id, const char* tekst), {
+  const el = document.getElementById(UTF8ToString(id));
+  const t = UTF8ToString(tekst);
+  if (el && el.textContent !== t) el.textContent = t;
+});
+EM_JS(void, js_ustaw_atrybut, (const char* id, const char* nazwa, const char* wartosc), {
+  const el = document.getElementById(UTF8ToString(id));
+  const n = UTF8ToString(nazwa), w = UTF8ToString(wartosc);
+  if (el && el.getAttribute(n) !== w) el.setAttribute(n, w);
+});
+EM_JS(void, js_usun_atrybut, (const char* id, const char* nazwa), {
+  const el = document.getElementById(UTF8ToString(id));
+  if (el) el.removeAttribute(UTF8ToString(nazwa));
+});
+EM_JS(void, js_ustaw_atrybut_korzenia, (const char* nazwa, const char* wartosc), {
+  const n = UTF8ToString(nazwa), w = UTF8ToString(wartosc);
+  if (document.documentElement.getAttribute(n) !== w) document.documentElement.setAttribute(n, w);
+});
+EM_JS(char*, js_wartosc_pola, (const char* id), {
+  const el = document.getElementById(UTF8ToString(id));
+  return TYKACZ.napis(el && typeof el.value === "string" ? el.value : "");
+});
+EM_JS(void, js_ustaw_wartosc_pola, (const char* id, const char* wartosc), {
+  const el = document.getElementById(UTF8ToString(id));
+  const w = UTF8ToString(wartosc);
+  if (el && el.value !== w) el.value = w;
+});
+EM_JS(void, js_ustaw_zaznaczenie, (const char* id, int zaznaczony), {
+  const el = document.getElementById(UTF8ToString(id));
+  if (el) el.checked = !!zaznaczony;
+});
+EM_JS(void, js_skup_na, (const char* id), {
+  const el = document.getElementById(UTF8ToString(id));
+  if (el) el.focus();
+});
+EM_JS(char*, js_id_skupionego, (), {
+  const el = document.activeElement;
+  return TYKACZ.napis(el && el.id ? el.id : "");
+});
+EM_JS(void, js_nasluchuj_zdarzen, (const char* rodzaje), {
+  for (const rodzaj of JSON.parse(UTF8ToString(rodzaje))) {
+    document.addEventListener(rodzaj, (e) => {
+      const p = TYKACZ.napis(TYKACZ.opisz(e));
+      const odpowiedz = _tykacz_zdarzenie(p);
+      _free(p);
+      if (odpowiedz & 1) e.preventDefault();
+    });
+  }
+});
+EM_JS(int, js_magazyn_pobierz, (const char* klucz, char** wartosc), {
+  try {
+    const w = globalThis.localStorage.getItem(UTF8ToString(klucz));
+    if (w !== null) HEAPU32[wartosc >> 2] = TYKACZ.napis(w);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+EM_JS(int, js_magazyn_ustaw, (const char* klucz, const char* wartosc), {
+  try {
+    globalThis.localStorage.setItem(UTF8ToString(klucz), UTF8ToString(wartosc));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+EM_JS(int, js_magazyn_usun, (const char* klucz), {
+  try {
+    globalThis.localStorage.removeItem(UTF8ToString(klucz));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+EM_JS(double, js_teraz, (), {
+  return Date.now();
+});
+EM_JS(void, js_ustaw_timer, (int uchwyt, int ms, int powtarzaj), {
+  const co = () => _tykacz_timer(uchwyt);
+  TYKACZ.timery.set(uchwyt, powtarzaj ? setInterval(co, ms) : setTimeout(co, ms));
+});
+EM_JS(void, js_anuluj_timer, (int uchwyt), {
+  const t = TYKACZ.timery.get(uchwyt);
+  if (t !== undefined) {
+    clearInterval(t);
+    clearTimeout(t);
+    TYKACZ.timery.delete(uchwyt);
+  }
+});
+EM_JS(double, js_zegar_dzwieku, (), {
+  const c = TYKACZ.audio();
+  return c ? c.currentTime : -1;
+});
+EM_JS(void, js_zagraj_ton, (int uchwyt, const char* opis), {
+  const c = TYKACZ.audio();
+  if (!c) return;
+  const ton = JSON.parse(UTF8ToString(opis));
+  const osc = c.createOscillator();
+  const wzmocnienie = c.createGain();
+  osc.type = ton.ksztalt;
+  osc.frequency.value = ton.czestotliwosc;
+  ton.obwiednia.forEach(([czas, wartosc], i) => {
+    if (i === 0) wzmocnienie.gain.setValueAtTime(wartosc, czas);
+    else wzmocnienie.gain.linearRampToValueAtTime(wartosc, czas);
+  });
+  osc.connect(wzmocnienie);
+  wzmocnienie.connect(c.destination);
+  osc.start(ton.start);
+  osc.stop(ton.koniec);
+  osc.onended = () => TYKACZ.tony.delete(uchwyt);
+  TYKACZ.tony.set(uchwyt, osc);
+});
+EM_JS(void, js_zatrzymaj_ton, (int uchwyt), {
+  const osc = TYKACZ.tony.get(uchwyt);
+  if (!osc) return;
+  try { osc.stop(); } catch (e) {}
+  TYKACZ.tony.delete(uchwyt);
+});
+EM_JS(int, js_potwierdz, (const char* tekst), {
+  try {
+    return globalThis.confirm(UTF8ToString(tekst)) ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+EM_JS(int, js_host_dostepny, (), {
+  return TYKACZ.most() ? 1 : 0;
+});
+EM_JS(void, js_wywolaj_hosta, (int uchwyt, const char* polecenie, const char* argumenty), {
+  const most = TYKACZ.most();
+  const oddaj = (udane, wynik) => {
+    const p = TYKACZ.napis(JSON.stringify(wynik === undefined ? null : wynik));
+    _tykacz_po_wywolaniu(uchwyt, udane ? 1 : 0, p);
+    _free(p);
+  };
+  if (!most) {
+    Promise.resolve().then(() => oddaj(false, null));
+    return;
+  }
+  let obietnica;
+  try {
+    obietnica = Promise.resolve(most.wywolaj(UTF8ToString(polecenie), JSON.parse(UTF8ToString(argumenty))));
+  } catch (e) {
+    obietnica = Promise.reject(e);
+  }
+  obietnica.then((wynik) => oddaj(true, wynik), () => oddaj(false, null));
+});
+EM_JS(void, js_nasluchuj_hosta, (int uchwyt, const char* zdarzenie), {
+  const most = TYKACZ.most();
+  if (!most || typeof most.nasluchuj !== "function") return;
+  most.nasluchuj(UTF8ToString(zdarzenie), (ladunek) => {
+    const p = TYKACZ.napis(JSON.stringify(ladunek === undefined ? null : ladunek));
+    _tykacz_zdarzenie_hosta(uchwyt, p);
+    _free(p);
+  });
+});
+EM_JS(void, js_otworz_w_przegladarce, (int uchwyt, const char* adres), {
+  const most = TYKACZ.most();
+  const oddaj = (udane, blad) => {
+    const p = TYKACZ.napis(blad);
+    _tykacz_po_otwarciu(uchwyt, udane ? 1 : 0, p);
+    _free(p);
+  };
+  if (!most || typeof most.otworz !== "function") {
+    Promise.resolve().then(() => oddaj(false, "brak mostu do hosta"));
+    return;
+  }
+  let obietnica;
+  try {
+    obietnica = Promise.resolve(most.otworz(UTF8ToString(adres)));
+  } catch (e) {
+    obietnica = Promise.reject(e);
+  }
+  obietnica.then(() => oddaj(true, ""), (e) => oddaj(false, String(e)));
+});
+// clang-format on
+
+std::string zNapisu(char* p) {
+    if (!p) return {};
+    std::string s(p);
+    std::free(p);
+    return s;
+}
+
+class SrodowiskoWasm final : public tykacz::Srodowisko {
+public:
+    bool maElement(std::string_view id) override { return js_ma_element(s(id).c_str()); }
+    void ustawHtml(std::string_view id, std::string_view html) override {
+        js_ustaw_html(s(id).c_str(), s(html).c_str());
+    }
+    void ustawTekst(std::string_view id, std::string_view tekst) override {
+        js_ustaw_tekst(s(id).c_str(), s(tekst).c_str());
+    }
+    void ustawAtrybut(std::string_view id, std::string_view nazwa, std::string_view wartosc) override {
+        js_ustaw_atrybut(s(id).c_str(), s(nazwa).c_str(), s(wartosc).c_str());
+    }
+    void usunAtrybut(std::string_view id, std::string_view nazwa) override {
+        js_usun_atrybut(s(id).c_str(), s(nazwa).c_str());
+    }
+    void ustawAtrybutKorzenia(std::string_view nazwa, std::string_view wartosc) override {
+        js_ustaw_atrybut_korzenia(s(nazwa).c_str(), s(wartosc).c_str());
+    }
+    std::string wartoscPola(std::string_view id) override { return zNapisu(js_wartosc_pola(s(id).c_str())); }
+    void ustawWartoscPola(std::string_view id, std::string_view wartosc) override {
+        js_ustaw_wartosc_pola(s(id).c_str(), s(wartosc).c_str());
+    }
+    void ustawZaznaczenie(std::string_view id, bool zaznaczony) override {
+        js_ustaw_zaznaczenie(s(id).c_str(), zaznaczony);
+    }
+    void skupNa(std::string_view id) override { js_skup_na(s(id).c_str()); }
+    std::string idSkupionego() override { return zNapisu(js_id_skupionego()); }
+
+    void nasluchujZdarzen(const std::vector<std::string>& rodzaje, ObslugaZdarzen obsluga) override {
+        obslugaZdarzen_ = std::move(obsluga);
+        js_nasluchuj_zdarzen(Json(rodzaje).dump().c_str());
+    }
+
+    tykacz::OdczytMagazynu magazynPobierz(std::string_view klucz) override {
+        char* wartosc = nullptr;
+        tykacz::OdczytMagazynu odczyt;
+        odczyt.udany = js_magazyn_pobierz(s(klucz).c_str(), &wartosc);
+        if (wartosc) odczyt.wartosc = zNapisu(wartosc);
+        return odczyt;
+    }
+    bool magazynUstaw(std::string_view klucz, std::string_view wartosc) override {
+        return js_magazyn_ustaw(s(klucz).c_str(), s(wartosc).c_str());
+    }
+    bool magazynUsun(std::string_view klucz) override { return js_magazyn_usun(s(klucz).c_str()); }
+
+    tykacz::Chwila teraz() override { return static_cast<tykacz::Chwila>(js_teraz()); }
+
+    tykacz::UchwytTimera ustawInterwal(int ms, std::function<void()> co) override {
+        return nowyTimer(ms, std::move(co), true);
+    }
+    tykacz::UchwytTimera ustawOpoznienie(int ms, std::function<void()> co) override {
+        return nowyTimer(ms, std::move(co), false);
+    }
+    void anulujTimer(tykacz::UchwytTimera uchwyt) override {
+        js_anuluj_timer(uchwyt);
+        timery_.erase(uchwyt);
+    }
+
+    std::optional<double> zegarDzwieku() override {
+        const double t = js_zegar_dzwieku();
+        if (t < 0) return std::nullopt;
+        return t;
+    }
+    int zagrajTon(const tykacz::Ton& ton) override {
+        Json obwiednia = Json::array();
+        for (const auto& [czas, wartosc] : ton.obwiednia) obwiednia.push_back({czas, wartosc});
+        const Json opis = {{"ksztalt", ton.ksztalt},     {"czestotliwosc", ton.czestotliwosc},
+                           {"start", ton.start},         {"koniec", ton.koniec},
+                           {"obwiednia", obwiednia}};
+        const int uchwyt = ++ostatni_;
+        js_zagraj_ton(uchwyt, opis.dump().c_str());
+        return uchwyt;
+    }
+    void zatrzymajTon(int uchwyt) override { js_zatrzymaj_ton(uchwyt); }
+
+    bool potwierdz(std::string_view tekst) override { return js_potwierdz(s(tekst).c_str()); }
+
+    bool hostDostepny() override { return js_host_dostepny(); }
+    void wywolajHosta(std::string_view polecenie, const Json& argumenty, PoWywolaniu po) override {
+        const int uchwyt = ++ostatni_;
+        poWywolaniu_[uchwyt] = std::move(po);
+        js_wywolaj_hosta(uchwyt, s(polecenie).c_str(), argumenty.dump().c_str());
+    }
+    void nasluchujHosta(std::string_view zdarzenie, std::function<void(const Json&)> obsluga) override {
+        const int uchwyt = ++ostatni_;
+        zdarzeniaHosta_[uchwyt] = std::move(obsluga);
+        js_nasluchuj_hosta(uchwyt, s(zdarzenie).c_str());
+    }
+    void otworzWPrzegladarce(std::string_view adres,
+                             std::function<void(bool, const std::string&)> po) override {
+        const int uchwyt = ++ostatni_;
+        poOtwarciu_[uchwyt] = std::move(po);
+        js_otworz_w_przegladarce(uchwyt, s(adres).c_str());
+    }
+
+    // Calls from JavaScript.
+    int zdarzenie(const char* json) {
+        if (!obslugaZdarzen_) return 0;
+        const auto odpowiedz = obslugaZdarzen_(tykacz::zdarzenieZJson(json ? json : ""));
+        return odpowiedz.zablokujDomyslne ? 1 : 0;
+    }
+    void timer(int uchwyt) {
+        const auto it = timery_.find(uchwyt);
+        if (it == timery_.end()) return;
+        // A copy: the callback may cancel its own timer.
+        auto co = it->second.co;
+        if (!it->second.powtarzaj) timery_.erase(it);
+        if (co) co();
+    }
+    void poWywolaniu(int uchwyt, bool udane, const char* json) {
+        const auto it = poWywolaniu_.find(uchwyt);
+        if (it == poWywolaniu_.end()) return;
+        auto po = std::move(it->second);
+        poWywolaniu_.erase(it);
+        const Json wynik = Json::parse(json ? json : "null", nullptr, false);
+        if (po) po(udane, wynik.is_discarded() ? Json() : wynik);
+    }
+    void zdarzenieHosta(int uchwyt, const char* json) {
+        const auto it = zdarzeniaHosta_.find(uchwyt);
+        if (it == zdarzeniaHosta_.end() || !it->second) return;
+        const Json ladunek = Json::parse(json ? json : "null", nullptr, false);
+        it->second(ladunek.is_discarded() ? Json() : ladunek);
+    }
+    void poOtwarciu(int uchwyt, bool udane, const char* blad) {
+        const auto it = poOtwarciu_.find(uchwyt);
+        if (it == poOtwarciu_.end()) return;
+        auto po = std::move(it->second);
+        poOtwarciu_.erase(it);
+        if (po) po(udane, blad ? blad : "");
+    }
+
+private:
+    struct Timer {
+        std::function<void()> co;
+        bool powtarzaj = false;
+    };
+
+    static std::string s(std::string_view v) { return std::string(v); }
+
+    tykacz::UchwytTimera nowyTimer(int ms, std::function<void()> co, bool powtarzaj) {
+        const int uchwyt = ++ostatni_;
+        timery_[uchwyt] = Timer{std::move(co), powtarzaj};
+        js_ustaw_timer(uchwyt, ms, powtarzaj);
+        return uchwyt;
+    }
+
+    ObslugaZdarzen obslugaZdarzen_;
+    std::map<int, Timer> timery_;
+    std::map<int, PoWywolaniu> poWywolaniu_;
+    std::map<int, std::function<void(const Json&)>> zdarzeniaHosta_;
+    std::map<int, std::function<void(bool, const std::string&)>> poOtwarciu_;
+    int ostatni_ = 0;
+};
+
+SrodowiskoWasm* srodowisko = nullptr;
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int tykacz_zdarzenie(const char* json) { return srodowisko ? srodowisko->zdarzenie(json) : 0; }
+EMSCRIPTEN_KEEPALIVE void tykacz_timer(int uchwyt) {
+    if (srodowisko) srodowisko->timer(uchwyt);
+}
+EMSCRIPTEN_KEEPALIVE void tykacz_po_wywolaniu(int uchwyt, int udane, const char* json) {
+    if (srodowisko) srodowisko->poWywolaniu(uchwyt, udane != 0, json);
+}
+EMSCRIPTEN_KEEPALIVE void tykacz_zdarzenie_hosta(int uchwyt, const char* json) {
+    if (srodowisko) srodowisko->zdarzenieHosta(uchwyt, json);
+}
+EMSCRIPTEN_KEEPALIVE void tykacz_po_otwarciu(int uchwyt, int udane, const char* blad) {
+    if (srodowisko) srodowisko->poOtwarciu(uchwyt, udane != 0, blad);
+}
+}
+
+int main() {
+    static SrodowiskoWasm s;
+    srodowisko = &s;
+    static tykacz::Strona strona(s);
+    strona.uruchom();
+    return 0;
+}
