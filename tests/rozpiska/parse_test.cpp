@@ -217,8 +217,20 @@ TEST(Rama, ZlyTekstNieZatrzymujeParsowania) {
         "[table][url=" + std::string(100000, '[') + "]",
         "[url=[*][*][|][|][/table][coord]1|[/coord]" + std::string(100000, '|'),
         "[table]" + std::string(50000, '\n') + "[url=x]",
+        "[table]" + std::string(100000, 'a') + "[*][url=" + std::string(100000, ' ') + "][/table]",
     };
     for (const auto& t : teksty) EXPECT_NO_THROW(parsuj(t, {2026}));
+
+    // A 5 MB paste of one row repeated: every copy is read.
+    const std::string wiersz =
+        "[*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]Wyślij OFF[/url][|]13 443[|]0"
+        "[|]-[|]2026-09-04 21:17:55-00:17:55[|][|][coord]499|612[/coord][|][coord]511|598[/coord]\n";
+    std::string duzy = "[table]";
+    while (duzy.size() < 5'000'000) duzy += wiersz;
+    const auto wynik = parsuj(duzy, {2026});
+    EXPECT_EQ(wynik.rozkazy.size(), (duzy.size() - 7) / wiersz.size());
+    EXPECT_EQ(wynik.rozkazy.back().zrodloId.substr(wynik.rozkazy.back().zrodloId.rfind('#')),
+              "#" + std::to_string(wynik.rozkazy.size()));
 }
 
 }  // namespace
