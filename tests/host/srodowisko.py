@@ -1,0 +1,152 @@
+"""A desktop for the host's tests: Xvfb with openbox, and the real host run
+with its test hooks (see host/src/uruchomienie.hpp). Every wait polls for its
+condition with a generous bound; nothing waits a fixed time."""
+import json
+import os
+import queue
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+
+TYTUL = "Tykacz do rozpisek"
+LIMIT = 60.0  # seconds: bound of every wait
+
+
+def czekaj_na(warunek, opis, limit=LIMIT, co=0.1):
+    """Polls `warunek` until it returns something truthy; returns it."""
+    koniec = time.monotonic() + limit
+    while True:
+        wynik = warunek()
+        if wynik:
+            return wynik
+        if time.monotonic() > koniec:
+            raise AssertionError(f"timed out waiting for: {opis}")
+        time.sleep(co)
+
+
+class Pulpit:
+    """Xvfb on a free display with the openbox window manager."""
+
+    def __init__(self, szerokosc=1920, wysokosc=1080):
+        odczyt, zapis = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(zapis), "-screen", "0", f"{szerokosc}x{wysokosc}x24", "-nolisten", "tcp"],
+            pass_fds=(zapis,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(zapis)
+        with os.fdopen(odczyt) as f:
+            numer = f.readline().strip()
+        if not numer:
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{numer}"
+        self.szerokosc, self.wysokosc = szerokosc, wysokosc
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        czekaj_na(lambda: subprocess.run(["wmctrl", "-m"], env=self.env(), capture_output=True).returncode == 0,
+                  "the window manager")
+
+    def env(self, **dodatkowe):
+        e = dict(os.environ)
+        e["DISPLAY"] = self.display
+        e.pop("WAYLAND_DISPLAY", None)
+        e.update(dodatkowe)
+        return e
+
+    def uruchom(self, *polecenie):
+        return subprocess.run(list(polecenie), env=self.env(), capture_output=True, text=True)
+
+    def zamknij(self):
+        for p in (self.wm, self.xvfb):
+            p.terminate()
+            try:
+                p.wait(10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.zamknij()
+
+
+class Host:
+    """One run of the host on the desktop. `skrypt` is the JavaScript the host
+    runs in the page after load; zapytaj() replaces it and asks again."""
+
+    def __init__(self, pulpit, program, katalog, skrypt="return document.readyState;", strona=None, env=None):
+        self.pulpit = pulpit
+        self.plik_skryptu = os.path.join(katalog, f"skrypt-{id(self)}.js")
+        with open(self.plik_skryptu, "w", encoding="utf-8") as f:
+            f.write(skrypt)
+        dodatkowe = {"TYKACZ_TEST_SKRYPT": self.plik_skryptu, "NO_AT_BRIDGE": "1"}
+        if strona:
+            dodatkowe["TYKACZ_TEST_STRONA"] = strona
+        dodatkowe.update(env or {})
+        self.proces = subprocess.Popen([program], env=pulpit.env(**dodatkowe), stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, text=True)
+        self.linie = queue.Queue()
+        self.bledy = []
+        threading.Thread(target=self._czytaj, args=(self.proces.stdout, self.linie.put), daemon=True).start()
+        threading.Thread(target=self._czytaj, args=(self.proces.stderr, self.bledy.append), daemon=True).start()
+
+    @staticmethod
+    def _czytaj(strumien, dokad):
+        for linia in strumien:
+            dokad(linia.rstrip("\n"))
+
+    def wynik(self, limit=LIMIT):
+        """The next result line of the test script, parsed."""
+        try:
+            return json.loads(self.linie.get(timeout=limit))
+        except queue.Empty:
+            raise AssertionError(f"no answer from the page; stderr: {self.bledy[-5:]}") from None
+
+    def zapytaj(self, skrypt):
+        with open(self.plik_skryptu, "w", encoding="utf-8") as f:
+            f.write(skrypt)
+        self.proces.send_signal(signal.SIGUSR1)
+        return self.wynik()
+
+    def okno(self):
+        """The id of the host's window titled TYTUL."""
+        def szukaj():
+            r = self.pulpit.uruchom("xdotool", "search", "--all", "--pid", str(self.proces.pid), "--name", f"^{TYTUL}$")
+            return r.stdout.split()[0] if r.returncode == 0 and r.stdout.split() else None
+        return czekaj_na(szukaj, "the host's window")
+
+    def geometria(self, okno):
+        tekst = self.pulpit.uruchom("xwininfo", "-id", okno).stdout
+        pole = lambda nazwa: re.search(rf"{nazwa}:\s+(\S+)", tekst).group(1)
+        return {"x": int(pole("Absolute upper-left X")), "y": int(pole("Absolute upper-left Y")),
+                "szerokosc": int(pole("Width")), "wysokosc": int(pole("Height")), "stan": pole("Map State")}
+
+    def zakoncz(self, sygnal=signal.SIGTERM, limit=LIMIT):
+        if self.proces.poll() is None:
+            self.proces.send_signal(sygnal)
+        try:
+            return self.proces.wait(limit)
+        except subprocess.TimeoutExpired:
+            self.proces.kill()
+            self.proces.wait()
+            raise AssertionError("the host did not end on a signal") from None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        if self.proces.poll() is None:
+            self.proces.kill()
+            self.proces.wait()
+
+
+def katalog_tymczasowy():
+    return tempfile.mkdtemp(prefix="tykacz-host-")
+
+
+def usun(katalog):
+    shutil.rmtree(katalog, ignore_errors=True)

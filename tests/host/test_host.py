@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""The real host on a real desktop (Xvfb, openbox, a D-Bus session).
+
+    dbus-run-session -- python3 test_host.py <tykacz> <test page> <embedded page's .sha256> [test names...]
+
+The test page is served through the host's test hook; the last group checks
+the page that the build embedded."""
+import http.server
+import os
+import signal
+import subprocess
+import sys
+import threading
+import traceback
+import uuid
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from srodowisko import Host, Pulpit, czekaj_na, katalog_tymczasowy, usun  # noqa: E402
+
+PROGRAM, STRONA, SKROT_OSADZONEJ = sys.argv[1:4]
+STAN_STRONY = """return { tytul: document.title, stan: document.getElementById('stan').textContent,
+  most: typeof window.tykaczHost, widocznosc: document.visibilityState, tyki: window.tyki.length };"""
+
+
+def polityka(skrot):
+    return ("default-src 'self'; style-src 'self' 'unsafe-inline'; "
+            f"script-src 'self' 'unsafe-inline' 'sha256-{skrot}' 'wasm-unsafe-eval'")
+
+
+def test_okno_na_starcie_i_zamkniecie_chowa(pulpit, katalog):
+    """The window opens titled, sized and centred, cannot shrink below its
+    minimum; a close request hides it while the page goes on ticking, and a
+    signal then ends the program cleanly."""
+    with Host(pulpit, PROGRAM, katalog, STAN_STRONY, strona=STRONA,
+              env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+        stan = host.wynik()
+        assert stan["tytul"] == "Strona testowa tykacza", stan
+        assert stan["stan"] == "skrypt strony działa", stan  # the inline script ran under the policy
+        assert stan["most"] == "object", stan
+        okno = host.okno()
+        g = czekaj_na(lambda: (lambda g: g if g["stan"] == "IsViewable" else None)(host.geometria(okno)),
+                      "the window shown")
+        assert (g["szerokosc"], g["wysokosc"]) == (440, 860), g
+        # Centred: the frame adds a title bar above, so allow for it.
+        assert abs(g["x"] + 220 - pulpit.szerokosc / 2) <= 8, g
+        assert abs(g["y"] + 430 - pulpit.wysokosc / 2) <= 40, g
+
+        pulpit.uruchom("xdotool", "windowsize", okno, "200", "200")
+        czekaj_na(lambda: (host.geometria(okno)["szerokosc"], host.geometria(okno)["wysokosc"]) == (360, 480),
+                  "the window clamped to its minimum size")
+
+        tyki_przed = host.zapytaj(STAN_STRONY)["tyki"]
+        r = pulpit.uruchom("wmctrl", "-i", "-c", okno)
+        assert r.returncode == 0, r.stderr
+        czekaj_na(lambda: host.geometria(okno)["stan"] == "IsUnMapped", "the window hidden")
+        assert host.proces.poll() is None, "closing the window ended the program"
+        czekaj_na(lambda: (lambda s: s["widocznosc"] == "hidden" and s["tyki"] >= tyki_przed + 3)(
+            host.zapytaj(STAN_STRONY)), "the hidden page ticking on", co=0.5)
+        assert host.proces.poll() is None
+        assert host.zakoncz(signal.SIGTERM) == 0
+
+
+def test_pamiec_strony_przetrwa_restart(pulpit, katalog):
+    """localStorage lives in the user's data folder named after the app id and
+    survives a restart; SIGINT ends the program with status 0."""
+    env = {"HOME": katalog, "XDG_DATA_HOME": os.path.join(katalog, "dane"),
+           "XDG_CACHE_HOME": os.path.join(katalog, "podreczne")}
+    wartosc = uuid.uuid4().hex
+    with Host(pulpit, PROGRAM, katalog, f"localStorage.setItem('rozpiska:test', '{wartosc}'); "
+              "return localStorage.getItem('rozpiska:test');", strona=STRONA, env=env) as host:
+        assert host.wynik() == wartosc
+        assert host.zakoncz(signal.SIGINT) == 0
+    assert os.path.isdir(os.path.join(katalog, "dane", "pl.wojowia.tykacz"))
+    with Host(pulpit, PROGRAM, katalog, "return localStorage.getItem('rozpiska:test');",
+              strona=STRONA, env=env) as host:
+        assert host.wynik() == wartosc
+        assert host.zakoncz() == 0
+
+
+class Licznik(http.server.BaseHTTPRequestHandler):
+    zadania = []
+
+    def do_GET(self):
+        Licznik.zadania.append(self.path)
+        self.send_response(200)
+        self.send_header("Access-Control-Allow-Origin", "*")
+        self.end_headers()
+        self.wfile.write(b"ok")
+
+    def log_message(self, *_):
+        pass
+
+
+def test_polityka_i_most(pulpit, katalog):
+    """The policy comes with the page: the page's own fetch of another origin
+    and its eval are refused (the other server never hears of it), while its
+    own origin is reachable and answers with the policy; the bridge rejects an
+    unknown command with the host's error text."""
+    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Licznik)
+    threading.Thread(target=serwer.serve_forever, daemon=True).start()
+    obcy = f"http://127.0.0.1:{serwer.server_address[1]}/obcy"
+    with open(STRONA + ".sha256", encoding="ascii") as f:
+        skrot = f.read().strip()
+    try:
+        with Host(pulpit, PROGRAM, katalog, "return 1;", strona=STRONA,
+                  env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+            assert host.wynik() == 1
+            w = host.zapytaj(f"""
+              const obcy = await window.sprobujPobrac({obcy!r});
+              const wlasna = await fetch('/index.html');
+              let polecenie;
+              try {{ await window.tykaczHost.wywolaj('nie_ma_takiego', {{}}); polecenie = 'przyjete'; }}
+              catch (e) {{ polecenie = String(e.message); }}
+              return {{ obcy, eval: window.sprobujEval(), wlasnaStatus: wlasna.status,
+                        polityka: wlasna.headers.get('content-security-policy'),
+                        naruszenia: window.__tykaczNaruszenia.map((n) => n.dyrektywa), polecenie }};""")
+            assert w["obcy"] == "odmowa", w
+            assert Licznik.zadania == [], Licznik.zadania
+            assert "connect-src" in w["naruszenia"], w
+            assert w["eval"] == "odmowa", w
+            assert w["wlasnaStatus"] == 200, w
+            assert w["polityka"] == polityka(skrot), w
+            assert "nieznane polecenie: nie_ma_takiego" in w["polecenie"], w
+            assert host.zakoncz() == 0
+    finally:
+        serwer.shutdown()
+
+
+def test_osadzona_strona(pulpit, katalog):
+    """The embedded page (whatever the build packed) is served decompressed
+    with the policy carrying its script's hash, and runs without breaking it."""
+    with open(SKROT_OSADZONEJ, encoding="ascii") as f:
+        skrot = f.read().strip()
+    with Host(pulpit, PROGRAM, katalog, """
+          const odp = await fetch('/index.html');
+          const tekst = await odp.text();
+          return { stan: document.readyState, dlugosc: tekst.length, poczatek: tekst.slice(0, 200).toLowerCase(),
+                   polityka: odp.headers.get('content-security-policy'),
+                   skrypt: window.__tykaczNaruszenia.filter((n) => n.dyrektywa.startsWith('script-src')) };""",
+              env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+        w = host.wynik()
+        assert w["stan"] == "complete", w
+        assert "<html" in w["poczatek"] or "<!doctype" in w["poczatek"], w
+        assert w["polityka"] == polityka(skrot), w
+        assert w["skrypt"] == [], w
+        host.okno()
+        assert host.zakoncz() == 0
+
+
+def test_blad_uruchomienia(pulpit, katalog):
+    """A failure while building the application ends the program with one
+    line on stderr and a non-zero status."""
+    for env, opis in ((pulpit.env(DISPLAY=""), "brak polaczenia z ekranem"),
+                      (pulpit.env(TYKACZ_TEST_STRONA=os.path.join(katalog, "nie-ma.html")), "nie mozna odczytac")):
+        env["TYKACZ_PROFIL"] = os.path.join(katalog, "profil")
+        r = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=60)
+        assert r.returncode != 0, r
+        linie = r.stderr.strip().splitlines()
+        assert linie and linie[-1].startswith("nie udalo sie uruchomic tykacza: ") and opis in linie[-1], r.stderr
+
+
+def main():
+    wybrane = sys.argv[4:]
+    testy = [(n, f) for n, f in globals().items() if n.startswith("test_") and (not wybrane or n in wybrane)]
+    udane = nieudane = 0
+    with Pulpit() as pulpit:
+        for nazwa, test in testy:
+            katalog = katalog_tymczasowy()
+            try:
+                test(pulpit, katalog)
+                udane += 1
+                print(f"ok   {nazwa}", flush=True)
+            except Exception:
+                nieudane += 1
+                print(f"FAIL {nazwa}", flush=True)
+                traceback.print_exc()
+            finally:
+                usun(katalog)
+    print(f"{udane} passed, {nieudane} failed")
+    return 1 if nieudane else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
