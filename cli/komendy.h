@@ -1,0 +1,49 @@
+#pragma once
+// Shared pieces of tykacz-cli's commands.
+
+#include <initializer_list>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rozpiska/rozkaz.h"
+#include "rozpiska/rozkaz_json.h"
+
+namespace tykacz::cli {
+
+// Bad input or arguments: one line on stderr, exit status 2.
+struct BladWejscia : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The options after the command name. Each known option takes a value; an
+// option listed in `powtarzalne` may repeat, and all its values are kept.
+struct Opcje {
+    std::map<std::string, std::vector<std::string>> wartosci;
+    bool ma(const std::string& nazwa) const { return wartosci.count(nazwa) > 0; }
+    const std::string& jedna(const std::string& nazwa) const { return wartosci.at(nazwa).back(); }
+    std::vector<std::string> wszystkie(const std::string& nazwa) const {
+        return ma(nazwa) ? wartosci.at(nazwa) : std::vector<std::string>{};
+    }
+};
+Opcje opcje(int argc, char** argv, std::initializer_list<std::string> znane,
+            std::initializer_list<std::string> powtarzalne = {});
+
+std::int64_t calkowita(const std::string& tekst, const std::string& nazwa);
+std::int64_t wymaganaCalkowita(const Opcje& o, const std::string& nazwa);
+
+// All of standard input, which must be UTF-8.
+std::string wejscie();
+// A file's whole text, which must be UTF-8.
+std::string plik(const std::string& sciezka);
+
+Json listaDoJson(const std::vector<Rozkaz>& rozkazy);
+// A JSON array of order objects on standard input.
+std::vector<Rozkaz> rozkazyZWejscia();
+
+// The commands.
+int parsujKomenda(int argc, char** argv);
+int stanKomenda(int argc, char** argv);
+
+}  // namespace tykacz::cli

@@ -1,0 +1,30 @@
+#include <iostream>
+
+#include "cli/komendy.h"
+#include "silnik/stany.h"
+
+namespace tykacz::cli {
+
+int stanKomenda(int argc, char** argv) {
+    const auto o = opcje(argc, argv, {"--teraz", "--wyprzedzenie"});
+    const Chwila teraz = wymaganaCalkowita(o, "--teraz");
+    OpcjeStanu opcjeStanu;
+    if (o.ma("--wyprzedzenie")) opcjeStanu.wyprzedzenieMs = static_cast<double>(wymaganaCalkowita(o, "--wyprzedzenie"));
+    const auto rozkazy = rozkazyZWejscia();
+
+    Json stany = Json::array();
+    for (const auto& r : rozkazy)
+        stany.push_back(Json{{"nr", liczbaJson(r.nr)}, {"stan", nazwaStanu(stanRozkazu(r, teraz, opcjeStanu))}});
+    Json j = Json::object();
+    j["stany"] = std::move(stany);
+    if (const auto n = nastepnyTermin(rozkazy, teraz))
+        j["nastepny"] = Json{{"nr", liczbaJson(n->rozkaz->nr)}, {"czas", n->czas}, {"jaki", n->jaki}};
+    else
+        j["nastepny"] = nullptr;
+    const Rozkaz* aktualny = aktualnyRozkaz(rozkazy, teraz, opcjeStanu);
+    j["aktualny"] = aktualny ? liczbaJson(aktualny->nr) : Json(nullptr);
+    std::cout << j.dump() << '\n';
+    return 0;
+}
+
+}  // namespace tykacz::cli
