@@ -26,6 +26,8 @@ struct PrzypadekSesji {
     bool grupowanie;
 };
 
+void PrintTo(const PrzypadekSesji& p, std::ostream* os) { *os << p.opis; }
+
 class StartStrony : public ::testing::TestWithParam<PrzypadekSesji> {};
 
 TEST_P(StartStrony, PokazujePustyPlanZPolemWklejaniaIUstawieniamiSesji) {

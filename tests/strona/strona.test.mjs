@@ -1,0 +1,241 @@
+// The built page in headless Chromium, served as the desktop host serves it:
+// from its own origin, with the real content security policy.
+//
+// TYKACZ_STRONA: the built index.html (its .sha256 lies beside it);
+// TYKACZ_ZRZUTY: where the screenshots go.
+
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const tutaj = path.dirname(fileURLToPath(import.meta.url));
+const korzenRepo = path.resolve(tutaj, '..', '..');
+const sciezkaStrony = process.env.TYKACZ_STRONA || path.join(korzenRepo, 'build', 'wasm', 'strona', 'index.html');
+const katalogZrzutow = process.env.TYKACZ_ZRZUTY || path.join(korzenRepo, 'build', 'strona-zrzuty');
+
+const strona = readFileSync(sciezkaStrony);
+const skrot = readFileSync(sciezkaStrony + '.sha256', 'utf8').trim();
+const POLITYKA = "default-src 'self'; style-src 'self' 'unsafe-inline'; " +
+  `script-src 'self' 'unsafe-inline' 'sha256-${skrot}' 'wasm-unsafe-eval'`;
+
+let serwer;
+let adres;
+let kontekst;
+let profil;
+
+before(async () => {
+  serwer = http.createServer((zadanie, odpowiedz) => {
+    if (zadanie.url === '/' || zadanie.url === '/index.html') {
+      odpowiedz.writeHead(200, {
+        'Content-Type': 'text/html; charset=utf-8',
+        'Content-Security-Policy': POLITYKA,
+        'Cache-Control': 'no-store',
+      });
+      odpowiedz.end(strona);
+    } else {
+      odpowiedz.writeHead(404);
+      odpowiedz.end();
+    }
+  });
+  await new Promise((gotowe) => serwer.listen(0, '127.0.0.1', gotowe));
+  adres = `http://127.0.0.1:${serwer.address().port}/index.html`;
+  profil = mkdtempSync(path.join(os.tmpdir(), 'tykacz-chromium-'));
+  kontekst = await chromium.launchPersistentContext(profil, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    chromiumSandbox: false,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    viewport: { width: 440, height: 860 },
+  });
+});
+
+after(async () => {
+  await kontekst?.close();
+  await new Promise((gotowe) => serwer?.close(gotowe));
+  if (profil) rmSync(profil, { recursive: true, force: true });
+});
+
+// Opens the page in a fresh tab and waits until the controller has shown
+// the paste box. Collects console messages, page errors and requests.
+async function otworz({ szerokosc = 440, wysokosc = 860 } = {}) {
+  const karta = await kontekst.newPage();
+  const dziennik = { konsola: [], bledy: [], zadania: [] };
+  karta.on('console', (w) => dziennik.konsola.push(`${w.type()}: ${w.text()}`));
+  karta.on('pageerror', (b) => dziennik.bledy.push(String(b)));
+  karta.on('request', (z) => dziennik.zadania.push(z.url()));
+  await karta.setViewportSize({ width: szerokosc, height: wysokosc });
+  await karta.goto(adres);
+  await karta.waitForSelector('#wklejanie:not([hidden])', { timeout: 10000 });
+  return { karta, dziennik };
+}
+
+describe('start pod polityką bezpieczeństwa', () => {
+  test('moduł startuje, pokazuje pole wklejania i niczego nie ładuje z zewnątrz', async () => {
+    const { karta, dziennik } = await otworz();
+    assert.equal(await karta.textContent('#wczytaj'), 'Wczytaj');
+    assert.equal(await karta.isVisible('#wejscie'), true);
+    assert.equal(await karta.isVisible('#dodaj'), false);
+    assert.equal(await karta.isVisible('#plan'), false);
+    assert.equal(await karta.getAttribute('html', 'data-motyw'), 'ciemny');
+    assert.equal(await karta.title(), 'Wojowia Alarm');
+    assert.equal(await karta.locator('script').count(), 1);
+    assert.deepEqual(dziennik.bledy, []);
+    assert.deepEqual(dziennik.konsola.filter((w) => /security policy|refused/i.test(w)), []);
+    assert.deepEqual(dziennik.zadania.filter((u) => u !== adres), []);
+
+    // The controller answers clicks: the settings and back.
+    await karta.click('#przycisk-ustawienia');
+    assert.equal(await karta.isVisible('#ustawienia'), true);
+    assert.equal(await karta.textContent('#przycisk-ustawienia'), '← Plan');
+    await karta.click('#wroc-do-planu');
+    assert.equal(await karta.isVisible('#wklejanie'), true);
+    await karta.close();
+  });
+});
+
+describe('układ', () => {
+  const przypadki = [
+    { szerokosc: 1200, kolumna: 760, x: 220, linia: '1px' },
+    { szerokosc: 761, kolumna: 760, x: 0.5, linia: '1px' },
+    { szerokosc: 760, kolumna: 760, x: 0, linia: '0px' },
+    { szerokosc: 700, kolumna: 700, x: 0, linia: '0px' },
+  ];
+  for (const p of przypadki) {
+    test(`przy ${p.szerokosc} px aplikacja ma ${p.kolumna} px, linie boczne ${p.linia}`, async () => {
+      const { karta } = await otworz({ szerokosc: p.szerokosc, wysokosc: 700 });
+      const main = await karta.evaluate(() => {
+        const el = document.querySelector('main#aplikacja');
+        const r = el.getBoundingClientRect();
+        const s = getComputedStyle(el);
+        const dol = document.querySelector('nav.dol').getBoundingClientRect();
+        return { x: r.x, szer: r.width, lewa: s.borderLeftWidth, prawa: s.borderRightWidth,
+          dolNaDole: dol.bottom, wysokosc: innerHeight };
+      });
+      assert.equal(main.szer, p.kolumna);
+      assert.equal(main.x, p.x);
+      assert.equal(main.lewa, p.linia);
+      assert.equal(main.prawa, p.linia);
+      assert.equal(main.dolNaDole, main.wysokosc, 'the bottom bar sits at the bottom of the window');
+      await karta.close();
+    });
+  }
+
+  test('hidden wygrywa z każdą regułą display', async () => {
+    const { karta } = await otworz();
+    const pokazane = await karta.evaluate(() => {
+      const zle = [];
+      for (const el of document.querySelectorAll('body *')) {
+        const bylo = el.hasAttribute('hidden');
+        el.removeAttribute('hidden');
+        const bez = getComputedStyle(el).display;
+        el.setAttribute('hidden', '');
+        const z = getComputedStyle(el).display;
+        if (!bylo) el.removeAttribute('hidden');
+        if (bez !== 'none' && z !== 'none') zle.push(`${el.tagName}#${el.id}.${el.className}: ${z}`);
+      }
+      return zle;
+    });
+    assert.deepEqual(pokazane, []);
+    await karta.close();
+  });
+});
+
+// Boxes, type and colours of every element of the page.
+function zmierz() {
+  return [...document.querySelectorAll('body, body *')].map((el) => {
+    const r = el.getBoundingClientRect();
+    const s = getComputedStyle(el);
+    return {
+      el: `${el.tagName}#${el.id}.${el.className}`,
+      uklad: [r.x, r.y, r.width, r.height, s.fontSize, s.fontWeight, s.lineHeight, s.fontFamily,
+        s.letterSpacing, s.paddingLeft, s.paddingTop, s.borderLeftWidth, s.borderTopWidth].join(' '),
+      kolory: [s.color, s.backgroundColor, s.borderLeftColor, s.borderTopColor, s.borderBottomColor].join(' '),
+    };
+  });
+}
+
+// A sample of the list's markup, to see rows, headers, counters and details
+// in the screenshots.
+const PROBKA_LISTY = `
+<li class="dzien" aria-hidden="true"><span>dziś · pon 07.09</span><span class="dzien__ile">4</span></li>
+<li class="grupa" aria-hidden="true">razem o 10:49:00 · 2 rozkazy</li>
+<li class="wiersz wiersz--oczekuje wiersz--grupa wiersz--grupa-poczatek" data-nr="1"><span class="wiersz__czas">10:49:00<span class="wiersz__punkt" title="dokładny czas"> ●</span></span><span class="wiersz__typ typ--szlachcic"><span class="wiersz__gwiazdka" title="priorytet">★</span>szlachcic</span><span class="wiersz__status wiersz__licznik wiersz__licznik--przed" data-do="0">4:12</span></li>
+<li class="wiersz wiersz--alarm wiersz--grupa wiersz--grupa-koniec wiersz--rozwiniety" data-nr="2"><span class="wiersz__czas">10:49:00<span class="ms">:250</span><span class="wiersz__punkt" title="dokładny czas"> ●</span></span><span class="wiersz__typ typ--off">OFF<span class="wiersz__konto" title="zastępstwo">↪ Bartek</span></span><span class="wiersz__status wiersz__licznik wiersz__licznik--miga" data-do="0">0:07</span></li>
+<li class="wiersz-szczegoly"><div class="szczegoly" data-nr="2"><dl class="szczegoly__pola"><dt>wejście</dt><dd class="szczegoly__wejscie"><button type="button" class="czas-edytowalny" data-pole="wejscie">11:58:31<span class="ms">:250</span> <span class="dzien-czasu">pon 07.09</span></button></dd><dt>z</dt><dd>Wioska 001 (512|488)<span class="szczegoly__okno">jeszcze 2: fejk 1, OFF 1</span></dd><dt>cel</dt><dd class="szczegoly__cel">Barbarzyńska wioska (530|470)</dd><dt>wojsko</dt><dd>taran (250), topornik (6000)</dd><dt>dystans</dt><dd>25,5 · taran · 1:09:31</dd></dl><p class="szczegoly__dopisek">okno z rozpiski: 10:48:00 - 10:50:00</p><div class="szczegoly__akcje"><a class="akcja akcja--rozkaz akcja--teraz" href="#" rel="noopener">▶ Rozkaz</a><button type="button" class="akcja akcja--zrobione akcja--zrobione-teraz" data-akcja="zrobione">✓ zrobione</button><button type="button" class="akcja akcja--priorytet" data-akcja="priorytet" aria-pressed="false">☆ priorytet</button><details class="menu"><summary class="akcja" title="Więcej">⋯</summary><div class="menu__lista"><button type="button" class="akcja" data-akcja="edytuj">Edytuj</button><button type="button" class="akcja" data-akcja="usun">Usuń</button></div></details></div><p class="szczegoly__swiat">świat 214</p></div></li>
+<li class="wiersz wiersz--mozna" data-nr="3"><span class="wiersz__czas">10:55:00 - 11:05:00</span><span class="wiersz__typ typ--fejk">fejk</span><span class="wiersz__status">otwarte</span></li>
+<li class="wiersz wiersz--spozniony" data-nr="4"><span class="wiersz__czas">09:30:00</span><span class="wiersz__typ typ--burzak">burzak z bardzo długą nazwą, która nie mieści się w wierszu</span><span class="wiersz__status">po czasie</span></li>
+<li class="dzien" aria-hidden="true"><span>jutro · wt 08.09</span><span class="dzien__ile">1</span></li>
+<li class="wiersz wiersz--oczekuje" data-nr="5"><span class="wiersz__czas">06:00:00</span><span class="wiersz__typ typ--wsparcie">wsparcie</span><span class="wiersz__status"></span></li>`;
+
+const PROBKA_FILTROW = '<button type="button" class="filtr typ--fejk" data-typ="fejk" aria-pressed="false">fejk <span class="filtr__ile">1</span></button>' +
+  '<button type="button" class="filtr typ--burzak" data-typ="burzak" aria-pressed="false">burzak <span class="filtr__ile">1</span></button>' +
+  '<button type="button" class="filtr typ--off" data-typ="OFF" aria-pressed="true">OFF <span class="filtr__ile">1</span></button>' +
+  '<button type="button" class="filtr typ--szlachcic" data-typ="szlachcic" aria-pressed="false">szlachcic <span class="filtr__ile">1</span></button>';
+
+describe('motywy', () => {
+  test('jasny motyw zmienia kolory i nic więcej', async () => {
+    const { karta } = await otworz();
+    const ciemnyStart = await karta.evaluate(zmierz);
+    await karta.click('#przycisk-ustawienia');
+    const ciemneUstawienia = await karta.evaluate(zmierz);
+
+    await karta.selectOption('#motyw', 'jasny');
+    assert.equal(await karta.getAttribute('html', 'data-motyw'), 'jasny');
+    const jasneUstawienia = await karta.evaluate(zmierz);
+    await karta.click('#wroc-do-planu');
+    const jasnyStart = await karta.evaluate(zmierz);
+
+    for (const [ciemny, jasny] of [[ciemnyStart, jasnyStart], [ciemneUstawienia, jasneUstawienia]]) {
+      assert.equal(ciemny.length, jasny.length);
+      ciemny.forEach((c, i) => assert.equal(jasny[i].uklad, c.uklad, `layout of ${c.el}`));
+      const rozne = ciemny.filter((c, i) => jasny[i].kolory !== c.kolory);
+      assert.ok(rozne.length > ciemny.length / 2, 'most elements change colour');
+    }
+    const cialo = (pomiar) => pomiar.find((p) => p.el.startsWith('BODY')).kolory;
+    assert.notEqual(cialo(jasnyStart), cialo(ciemnyStart));
+    await karta.close();
+  });
+
+  test('zrzuty ekranu obu motywów', async () => {
+    mkdirSync(katalogZrzutow, { recursive: true });
+    const { karta } = await otworz();
+    for (const motyw of ['ciemny', 'jasny']) {
+      await karta.evaluate((m) => document.documentElement.setAttribute('data-motyw', m), motyw);
+      await karta.screenshot({ path: path.join(katalogZrzutow, `start-${motyw}.png`) });
+    }
+    await karta.click('#przycisk-ustawienia');
+    await karta.evaluate(() => document.getElementById('push-szczegoly').removeAttribute('hidden'));
+    await karta.evaluate(() => document.getElementById('push-parowanie').removeAttribute('hidden'));
+    for (const motyw of ['ciemny', 'jasny']) {
+      await karta.evaluate((m) => document.documentElement.setAttribute('data-motyw', m), motyw);
+      await karta.screenshot({ path: path.join(katalogZrzutow, `ustawienia-${motyw}.png`), fullPage: true });
+    }
+    // The plan with a sample of rows, drawn by hand: the controller has no
+    // orders to draw yet.
+    await karta.click('#wroc-do-planu');
+    await karta.evaluate(({ lista, filtry }) => {
+      document.getElementById('lista').innerHTML = lista;
+      document.getElementById('filtry').innerHTML = filtry;
+      document.getElementById('plan').removeAttribute('hidden');
+      document.getElementById('wklejanie').setAttribute('hidden', '');
+      document.getElementById('komunikat').textContent = 'Dodano 3, pominięto 2 już obecnych.';
+      document.getElementById('komunikat').className = 'komunikat komunikat--ok';
+      document.getElementById('komunikat').removeAttribute('hidden');
+      const pasek = document.getElementById('pasek-gorny');
+      pasek.innerHTML = '<button type="button" class="pasek-gorny__wycisz">🔇 Wycisz (spacja)</button>' +
+        '<button type="button" class="pasek-gorny__aktualny pasek-gorny__aktualny--teraz" data-nr="2">↑ Aktualny: OFF 10:49:00 · <span class="pasek-gorny__licznik">0:07</span></button>';
+      pasek.removeAttribute('hidden');
+    }, { lista: PROBKA_LISTY, filtry: PROBKA_FILTROW });
+    for (const motyw of ['ciemny', 'jasny']) {
+      await karta.evaluate((m) => document.documentElement.setAttribute('data-motyw', m), motyw);
+      await karta.screenshot({ path: path.join(katalogZrzutow, `plan-${motyw}.png`) });
+    }
+    await karta.close();
+  });
+});
