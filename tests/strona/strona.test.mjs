@@ -63,14 +63,15 @@ after(async () => {
 
 // Opens the page in a fresh tab and waits until the controller has shown
 // the paste box. Collects console messages, page errors and requests.
-async function otworz({ szerokosc = 440, wysokosc = 860 } = {}) {
+async function otworz({ szerokosc = 440, wysokosc = 860, url = adres, przedStartem } = {}) {
   const karta = await kontekst.newPage();
+  if (przedStartem) await karta.addInitScript(przedStartem);
   const dziennik = { konsola: [], bledy: [], zadania: [] };
   karta.on('console', (w) => dziennik.konsola.push(`${w.type()}: ${w.text()}`));
   karta.on('pageerror', (b) => dziennik.bledy.push(String(b)));
   karta.on('request', (z) => dziennik.zadania.push(z.url()));
   await karta.setViewportSize({ width: szerokosc, height: wysokosc });
-  await karta.goto(adres);
+  await karta.goto(url);
   await karta.waitForSelector('#wklejanie:not([hidden])', { timeout: 10000 });
   return { karta, dziennik };
 }
@@ -95,6 +96,48 @@ describe('start pod polityką bezpieczeństwa', () => {
     assert.equal(await karta.textContent('#przycisk-ustawienia'), '← Plan');
     await karta.click('#wroc-do-planu');
     assert.equal(await karta.isVisible('#wklejanie'), true);
+    await karta.close();
+  });
+});
+
+describe('poza hostem i w hoście', () => {
+  test('ten sam plik otwarty z dysku startuje bez serwera', async () => {
+    const { karta, dziennik } = await otworz({ url: `file://${path.resolve(sciezkaStrony)}` });
+    assert.equal(await karta.textContent('#wczytaj'), 'Wczytaj');
+    assert.deepEqual(dziennik.bledy, []);
+    await karta.close();
+  });
+
+  test('most hosta dostaje polecenia, zdarzenia i linki', async () => {
+    const { karta } = await otworz({
+      przedStartem: () => {
+        globalThis.mostTykacza = {
+          wywolania: [],
+          sluchacze: {},
+          otwarte: [],
+          wywolaj(nazwa, argumenty) { this.wywolania.push([nazwa, argumenty]); return Promise.resolve(null); },
+          nasluchuj(nazwa, obsluga) { this.sluchacze[nazwa] = obsluga; },
+          otworz(url) { this.otwarte.push(url); return Promise.reject(new Error('brak przeglądarki')); },
+        };
+      },
+    });
+    const most = () => karta.evaluate(() => ({
+      wywolania: globalThis.mostTykacza.wywolania, otwarte: globalThis.mostTykacza.otwarte }));
+    assert.deepEqual((await most()).wywolania, [['ustaw_tooltip', { tekst: 'Wojowia Alarm — brak rozkazów' }]]);
+
+    await karta.evaluate(() => globalThis.mostTykacza.sluchacze['push-blad']('serwer push nie odpowiada'));
+    assert.equal(await karta.textContent('#komunikat'), 'serwer push nie odpowiada');
+    assert.equal(await karta.isVisible('#komunikat'), true);
+
+    const przed = karta.url();
+    const kart = kontekst.pages().length;
+    await karta.click('#przycisk-ustawienia');
+    await karta.click('.ustawienia__stopka a');
+    await karta.waitForFunction(() => document.getElementById('komunikat').textContent.startsWith('Nie udało się otworzyć'));
+    assert.equal(await karta.textContent('#komunikat'), 'Nie udało się otworzyć przeglądarki: Error: brak przeglądarki');
+    assert.deepEqual((await most()).otwarte, ['https://wojowia.pl/regulamin']);
+    assert.equal(karta.url(), przed);
+    assert.equal(kontekst.pages().length, kart, 'no new window was opened');
     await karta.close();
   });
 });
