@@ -45,5 +45,7 @@ std::vector<Rozkaz> rozkazyZWejscia();
 // The commands.
 int parsujKomenda(int argc, char** argv);
 int stanKomenda(int argc, char** argv);
+int dzwonKomenda(int argc, char** argv);
+int przelotKomenda(int argc, char** argv);
 
 }  // namespace tykacz::cli

@@ -4,11 +4,17 @@
 #include <string_view>
 
 #include "rozpiska/parse.h"
+#include "swiat/przelot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
     const std::string_view tekst(reinterpret_cast<const char*>(dane), rozmiar);
     tykacz::parsuj(tekst, tykacz::OpcjeParsowania{2026});
     // Every parser on the whole text, not only the one the text is detected as.
     for (const auto& wpis : tykacz::PARSERY) wpis.parser(tekst, tykacz::OpcjeParsowania{2026});
+    // Links and coordinates come from the same pasted text.
+    tykacz::skladZUrl(tekst);
+    tykacz::swiatZUrl(tekst);
+    const std::size_t polowa = tekst.size() / 2;
+    tykacz::dystans(tekst.substr(0, polowa), tekst.substr(polowa));
     return 0;
 }

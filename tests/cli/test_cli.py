@@ -72,6 +72,35 @@ class Stan(unittest.TestCase):
         self.assertEqual((dane["nastepny"], dane["aktualny"]), (None, None))
 
 
+class Dzwon(unittest.TestCase):
+    OKNO = {"nr": 1, "typ": "OFF", "url": "a", "oknoOd": 1000000, "oknoDo": 5000000, "czasStrzalu": 1000000,
+            "reczny": False, "rodzaj": "okno", "zadzwonione": ["mozna"]}
+
+    def test_pary_i_slady(self):
+        punkt = {"nr": 2, "typ": "fejk", "url": "b", "oknoOd": 2000000, "oknoDo": 2000000,
+                 "czasStrzalu": 2000000, "reczny": False, "rodzaj": "punkt", "zadzwonione": "zepsute"}
+        dane = json_z(uruchom("dzwon", "--teraz", "4990000", wejscie=json.dumps([self.OKNO, punkt])))
+        self.assertEqual(dane["pary"], [{"nr": 1, "stan": "alarm"}, {"nr": 2, "stan": "spozniony"}])
+        self.assertEqual([r["zadzwonione"] for r in dane["rozkazy"]], [["mozna", "alarm"], ["spozniony"]])
+        # Recorded marks silence the next tick.
+        znowu = json_z(uruchom("dzwon", "--teraz", "4995000", wejscie=json.dumps(dane["rozkazy"])))
+        self.assertEqual(znowu["pary"], [])
+
+
+class Przelot(unittest.TestCase):
+    def test_sklad_i_przelot(self):
+        url = "https://PL231.wojowia.pl/game.php?village=1&screen=place&target=2&att_axe=3641&att_ram=330"
+        dane = json_z(uruchom("przelot", "--z", "500|500", "--do", "503|504", "--url", url))
+        self.assertEqual(dane, {"sklad": {"axe": 3641, "ram": 330}, "najwolniejsza": "ram", "dystans": 5,
+                                "przelotMs": 9000000, "swiat": "pl231"})
+        self.assertEqual(list(dane["sklad"]), ["axe", "ram"])
+
+    def test_brak_danych_to_null(self):
+        dane = json_z(uruchom("przelot", "--z", "tu", "--do", "503|504", "--url", "wojowia.pl/?axe=0"))
+        self.assertEqual(dane, {"sklad": {}, "najwolniejsza": None, "dystans": None, "przelotMs": None,
+                                "swiat": None})
+
+
 class ZleWejscie(unittest.TestCase):
     PRZYPADKI = [
         (("parsuj",), b"\xff\xfe zle"),
@@ -83,6 +112,8 @@ class ZleWejscie(unittest.TestCase):
         (("stan", "--teraz", "jutro"), b"[]"),
         (("parsuj", "--rok", "2026.5"), b""),
         (("parsuj", "--cos", "1"), b""),
+        (("dzwon", "--teraz", "0"), b"nie"),
+        (("przelot", "--z", "1|1", "--do", "2|2"), b""),
         (("nieznana",), b""),
         ((), b""),
     ]

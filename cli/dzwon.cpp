@@ -1,0 +1,25 @@
+#include <iostream>
+
+#include "cli/komendy.h"
+#include "silnik/dzwonienie.h"
+
+namespace tykacz::cli {
+
+// Which orders signal at --teraz, and the list with those marks recorded.
+int dzwonKomenda(int argc, char** argv) {
+    const auto o = opcje(argc, argv, {"--teraz", "--wyprzedzenie"});
+    const Chwila teraz = wymaganaCalkowita(o, "--teraz");
+    OpcjeStanu opcjeStanu;
+    if (o.ma("--wyprzedzenie")) opcjeStanu.wyprzedzenieMs = static_cast<double>(wymaganaCalkowita(o, "--wyprzedzenie"));
+    const auto rozkazy = rozkazyZWejscia();
+    const auto pary = doZadzwonienia(rozkazy, teraz, opcjeStanu);
+
+    Json j = Json::object();
+    j["pary"] = Json::array();
+    for (const auto& p : pary) j["pary"].push_back(Json{{"nr", liczbaJson(p.rozkaz.nr)}, {"stan", nazwaStanu(p.stan)}});
+    j["rozkazy"] = listaDoJson(oznaczZadzwonione(rozkazy, pary));
+    std::cout << j.dump() << '\n';
+    return 0;
+}
+
+}  // namespace tykacz::cli
