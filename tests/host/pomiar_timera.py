@@ -17,10 +17,11 @@ STATYSTYKA = """
 const od = %d;
 const t = window.tyki.filter((x) => x >= od);
 const przerwy = t.slice(1).map((x, i) => x - t[i]);
-przerwy.sort((a, b) => a - b);
-const q = (p) => przerwy.length ? przerwy[Math.min(przerwy.length - 1, Math.floor(p * przerwy.length))] : null;
+const posortowane = [...przerwy].sort((a, b) => a - b);
+const q = (p) => posortowane.length ? posortowane[Math.min(posortowane.length - 1, Math.floor(p * posortowane.length))] : null;
 return { widocznosc: document.visibilityState, tykow: t.length, sekund: (Date.now() - od) / 1000,
-         mediana: q(0.5), p95: q(0.95), max: przerwy.length ? przerwy[przerwy.length - 1] : null };
+         mediana: q(0.5), p95: q(0.95), max: posortowane.length ? posortowane[posortowane.length - 1] : null,
+         pierwsze: t.slice(1, 16).map((x, i) => x - t[i]) };
 """
 
 

@@ -20,6 +20,8 @@ from srodowisko import Host, Pulpit, czekaj_na, katalog_tymczasowy, usun  # noqa
 PROGRAM, STRONA, SKROT_OSADZONEJ = sys.argv[1:4]
 STAN_STRONY = """return { tytul: document.title, stan: document.getElementById('stan').textContent,
   most: typeof window.tykaczHost, widocznosc: document.visibilityState, tyki: window.tyki.length };"""
+PRZERWY_OD = """const t = window.tyki.filter((x) => x > %d);
+return { widocznosc: document.visibilityState, przerwy: t.slice(1).map((x, i) => x - t[i]) };"""
 
 
 def polityka(skrot):
@@ -29,8 +31,8 @@ def polityka(skrot):
 
 def test_okno_na_starcie_i_zamkniecie_chowa(pulpit, katalog):
     """The window opens titled, sized and centred, cannot shrink below its
-    minimum; a close request hides it while the page goes on ticking, and a
-    signal then ends the program cleanly."""
+    minimum; a close request hides it while the page goes on ticking at its
+    pace, and a signal then ends the program cleanly."""
     with Host(pulpit, PROGRAM, katalog, STAN_STRONY, strona=STRONA,
               env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
         stan = host.wynik()
@@ -49,13 +51,16 @@ def test_okno_na_starcie_i_zamkniecie_chowa(pulpit, katalog):
         czekaj_na(lambda: (host.geometria(okno)["szerokosc"], host.geometria(okno)["wysokosc"]) == (360, 480),
                   "the window clamped to its minimum size")
 
-        tyki_przed = host.zapytaj(STAN_STRONY)["tyki"]
         r = pulpit.uruchom("wmctrl", "-i", "-c", okno)
         assert r.returncode == 0, r.stderr
         czekaj_na(lambda: host.geometria(okno)["stan"] == "IsUnMapped", "the window hidden")
         assert host.proces.poll() is None, "closing the window ended the program"
-        czekaj_na(lambda: (lambda s: s["widocznosc"] == "hidden" and s["tyki"] >= tyki_przed + 3)(
-            host.zapytaj(STAN_STRONY)), "the hidden page ticking on", co=0.5)
+        # The hidden page keeps its one-second pace (WebKit would stretch it to
+        # two seconds a few seconds after hiding): the median of 15 gaps.
+        od = host.zapytaj("return Date.now();")
+        przerwy = czekaj_na(lambda: (lambda s: s["widocznosc"] == "hidden" and len(s["przerwy"]) >= 15 and s)(
+            host.zapytaj(PRZERWY_OD % od)), "the hidden page ticking on", co=1.0)["przerwy"]
+        assert sorted(przerwy)[len(przerwy) // 2] < 1500, przerwy
         assert host.proces.poll() is None
         assert host.zakoncz(signal.SIGTERM) == 0
 

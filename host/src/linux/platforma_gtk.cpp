@@ -63,6 +63,18 @@ void dodajSkrypt(WebKitUserContentManager* tresci, const char* kod) {
     webkit_user_script_unref(skrypt);
 }
 
+// Turns off one of WebKit's switchable features by its identifier; an unknown
+// identifier (another WebKit version) is left alone.
+void wylaczFunkcje(WebKitSettings* ustawienia, const char* identyfikator) {
+    WebKitFeatureList* lista = webkit_settings_get_all_features();
+    for (gsize i = 0; i < webkit_feature_list_get_length(lista); ++i) {
+        WebKitFeature* funkcja = webkit_feature_list_get(lista, i);
+        if (std::strcmp(webkit_feature_get_identifier(funkcja), identyfikator) == 0)
+            webkit_settings_set_feature_enabled(ustawienia, funkcja, FALSE);
+    }
+    webkit_feature_list_unref(lista);
+}
+
 void ustawIkone() {
     GList* lista = nullptr;
     for (int rozmiar : {16, 24, 32, 48, 64, 128, 256}) {
@@ -213,6 +225,10 @@ int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
 
     WebKitSettings* ustawieniaWidoku = webkit_settings_new();
     webkit_settings_set_javascript_can_open_windows_automatically(ustawieniaWidoku, FALSE);
+    // The page's one-second loop must keep its pace while the window is
+    // hidden: by default WebKit stretches a hidden page's timers to 2 s after
+    // a few seconds.
+    wylaczFunkcje(ustawieniaWidoku, "HiddenPageDOMTimerThrottling");
 
     auto* widok = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", kontekst_, "user-content-manager",
                                                tresci, "settings", ustawieniaWidoku, nullptr));
