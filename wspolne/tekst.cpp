@@ -151,6 +151,74 @@ std::string zlozWielkosc(std::string_view tekst) {
     return wynik;
 }
 
+namespace {
+
+// The character that ends at `koniec`, and where it starts. A byte that ends
+// no whole character counts as one stray character.
+char32_t znakPrzed(std::string_view tekst, std::size_t& koniec) {
+    std::size_t start = koniec - 1;
+    while (start > 0 && koniec - start < 4 && (static_cast<unsigned char>(tekst[start]) & 0xC0) == 0x80) --start;
+    std::size_t za = start;
+    const char32_t znak = nastepnyZnak(tekst, za);
+    if (za != koniec) {
+        koniec -= 1;
+        return 0xFFFD;
+    }
+    koniec = start;
+    return znak;
+}
+
+// The Final_Sigma context of the capital sigma at [od, za): a cased letter
+// before it, case-ignorable characters allowed in between, and no cased letter
+// after it past such characters.
+bool sigmaKoncowa(std::string_view tekst, std::size_t od, std::size_t za) {
+    bool literaPrzed = false;
+    for (std::size_t p = od; p > 0;) {
+        const char32_t z = znakPrzed(tekst, p);
+        if (unicode::zWielkoscia(z)) {
+            literaPrzed = true;
+            break;
+        }
+        if (!unicode::pomijanyPrzyWielkosci(z)) break;
+    }
+    if (!literaPrzed) return false;
+    for (std::size_t p = za; p < tekst.size();) {
+        const char32_t z = nastepnyZnak(tekst, p);
+        if (unicode::zWielkoscia(z)) return false;
+        if (!unicode::pomijanyPrzyWielkosci(z)) break;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string malymiLiterami(std::string_view tekst) {
+    std::string wynik;
+    wynik.reserve(tekst.size());
+    std::size_t poz = 0;
+    while (poz < tekst.size()) {
+        const std::size_t odAscii = poz;
+        while (poz < tekst.size() && static_cast<unsigned char>(tekst[poz]) < 0x80) ++poz;
+        const std::size_t dotad = wynik.size();
+        wynik.append(tekst.substr(odAscii, poz - odAscii));
+        for (std::size_t i = dotad; i < wynik.size(); ++i)
+            if (wynik[i] >= 'A' && wynik[i] <= 'Z') wynik[i] = static_cast<char>(wynik[i] + 32);
+        if (poz >= tekst.size()) break;
+        const std::size_t przed = poz;
+        const char32_t znak = nastepnyZnak(tekst, poz);
+        if (znak == 0xFFFD && poz - przed != 3) {
+            wynik.push_back(tekst[przed]);
+        } else if (znak == 0x3A3) {
+            dopiszZnak(wynik, sigmaKoncowa(tekst, przed, poz) ? 0x3C2 : 0x3C3);
+        } else if (const char32_t* wiele = unicode::malaLiteraWieloznakowa(znak)) {
+            for (; *wiele; ++wiele) dopiszZnak(wynik, *wiele);
+        } else {
+            dopiszZnak(wynik, unicode::malaLitera(znak));
+        }
+    }
+    return wynik;
+}
+
 bool zawieraBezWielkosci(std::string_view tekst, std::string_view szukany) {
     std::vector<char32_t> wzor;
     for (std::size_t p = 0; p < szukany.size();) wzor.push_back(unicode::zlozony(nastepnyZnak(szukany, p)));

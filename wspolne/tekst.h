@@ -31,6 +31,12 @@ std::string bezBialychZnakow(std::string_view tekst);
 // in letter case (Polish letters too) fold to the same text.
 std::string zlozWielkosc(std::string_view tekst);
 
+// The Unicode default lower-case mapping of the whole text, the same on
+// every machine whatever its locale: unconditional special mappings included
+// (İ gives two characters) and the capital sigma taking its final form at the
+// end of a word. Bytes that are no UTF-8 stay as they are.
+std::string malymiLiterami(std::string_view tekst);
+
 // Whether `tekst` contains `szukany` in any letter case.
 bool zawieraBezWielkosci(std::string_view tekst, std::string_view szukany);
 
