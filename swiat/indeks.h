@@ -1,0 +1,119 @@
+#pragma once
+// One world's villages, players and tribes joined once for lookup by
+// coordinates, by village identifier and by player name. Built whole from the
+// parsed map files and never changed; a fresh download gives a fresh index.
+// Every lookup is one hash lookup.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "swiat/parsery.h"
+
+namespace tykacz {
+
+// The three parsed files of one world. A list that has not arrived is empty:
+// an index of villages alone works and only lacks owners and tribes.
+struct DaneSwiata {
+    std::vector<Wioska> wioski;
+    std::vector<Gracz> gracze;
+    std::vector<Plemie> wojowia;
+};
+
+inline const DaneSwiata PUSTY{};
+
+// A player with its tribe's record: null when the player has no tribe or the
+// tribe is not in the tribe list.
+struct GraczIndeksu : Gracz {
+    const Plemie* plemieDane = nullptr;
+};
+
+inline constexpr std::string_view BARBARZYNSKA = "Barbarzyńska";
+
+// A village with its owner and the owner's tribe, both null when unknown.
+// The records live in the index that holds the village.
+struct WioskaIndeksu {
+    Liczba id;
+    std::string nazwa;
+    Liczba x;
+    Liczba y;
+    Liczba punkty;
+    Liczba ranga;
+    const GraczIndeksu* gracz = nullptr;
+    const Plemie* plemie = nullptr;
+
+    // The owner's name ready to show: the player's name, or "Barbarzyńska"
+    // when the owner is unknown.
+    std::string_view wlasciciel() const { return gracz ? std::string_view(gracz->nazwa) : BARBARZYNSKA; }
+};
+
+struct Polozenie {
+    double x;
+    double y;
+    bool operator==(const Polozenie&) const = default;
+};
+
+class Indeks {
+public:
+    Indeks(Indeks&&) = default;
+    Indeks& operator=(Indeks&&) = default;
+    // The maps point into the index's own records: a copy would point into
+    // the original's.
+    Indeks(const Indeks&) = delete;
+    Indeks& operator=(const Indeks&) = delete;
+
+    // Coordinate key ("x|y") -> village.
+    const std::unordered_map<std::string, const WioskaIndeksu*>& wgKoordynat() const { return wgKoordynat_; }
+    // Village identifier -> village.
+    const std::unordered_map<double, const WioskaIndeksu*>& wgId() const { return wgId_; }
+    // Player identifier -> player.
+    const std::unordered_map<double, const GraczIndeksu*>& wgGracza() const { return wgGracza_; }
+    // Tribe identifier -> tribe.
+    const std::unordered_map<double, const Plemie*>& wgPlemienia() const { return wgPlemienia_; }
+    // Player name in lower case (not trimmed) -> player.
+    const std::unordered_map<std::string, const GraczIndeksu*>& graczWgNazwy() const { return graczWgNazwy_; }
+
+private:
+    friend Indeks zbudujIndeks(DaneSwiata dane);
+    Indeks() = default;
+
+    // The records themselves, in file order (duplicates included); the maps
+    // point at them.
+    std::vector<Plemie> plemiona_;
+    std::vector<GraczIndeksu> gracze_;
+    std::vector<WioskaIndeksu> wioski_;
+
+    std::unordered_map<std::string, const WioskaIndeksu*> wgKoordynat_;
+    std::unordered_map<double, const WioskaIndeksu*> wgId_;
+    std::unordered_map<double, const GraczIndeksu*> wgGracza_;
+    std::unordered_map<double, const Plemie*> wgPlemienia_;
+    std::unordered_map<std::string, const GraczIndeksu*> graczWgNazwy_;
+};
+
+// x, "|" and y, each in plain decimal (no leading zeros, no exponent).
+std::string kluczKoordynat(double x, double y);
+
+// The first place in the text where one to three digits, "|" and one to
+// three digits stand, whatever surrounds them; none when there is none.
+std::optional<Polozenie> rozbijKoordynaty(std::string_view tekst);
+
+// Takes the lists over (pass them moved to save copying the names). Later
+// records with the same key replace earlier ones.
+Indeks zbudujIndeks(DaneSwiata dane = {});
+
+// Lookups take a null index for a world whose data has not arrived and then
+// find nothing. A missing text reads as the empty text.
+const WioskaIndeksu* wioskaZIndeksu(const Indeks* indeks, std::string_view tekst);
+const WioskaIndeksu* wioskaZIndeksu(const Indeks* indeks, double x, double y);
+const WioskaIndeksu* wioskaPoId(const Indeks* indeks, double id);
+// The name in any letter case, not trimmed.
+const GraczIndeksu* graczZIndeksu(const Indeks* indeks, std::string_view nazwa);
+
+// "Name (x|y) Owner [TAG] · points" for the village at the text's
+// coordinates; the coordinate key alone when the village is unknown; the text
+// itself when it holds no coordinates.
+std::string podpisWioski(const Indeks* indeks, std::string_view tekst);
+
+}  // namespace tykacz
