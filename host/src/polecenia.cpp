@@ -25,4 +25,19 @@ std::string Polecenia::tekst(const nlohmann::json& argumenty, const char* nazwa)
     return w.get<std::string>();
 }
 
+bool adresDoPrzegladarki(std::string_view adres) {
+    auto zaczynaSie = [&](std::string_view przedrostek) {
+        if (adres.size() <= przedrostek.size()) return false;
+        for (std::size_t i = 0; i < przedrostek.size(); ++i) {
+            char c = adres[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != przedrostek[i]) return false;
+        }
+        return true;
+    };
+    for (char c : adres)
+        if (static_cast<unsigned char>(c) < 0x21 || c == 0x7f) return false;  // no spaces or control characters
+    return zaczynaSie("http://") || zaczynaSie("https://");
+}
+
 }  // namespace tykacz::host

@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tykacz::host {
 
@@ -38,5 +39,9 @@ public:
 private:
     std::map<std::string, Obsluga, std::less<>> obslugi_;
 };
+
+// Whether the page may have this address opened in the system's default
+// browser: absolute http and https addresses only.
+bool adresDoPrzegladarki(std::string_view adres);
 
 }  // namespace tykacz::host

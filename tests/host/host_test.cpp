@@ -42,6 +42,15 @@ TEST(Polecenia, OdrzucaZleWywolaniaZanimCokolwiekZrobi) {
     EXPECT_EQ(wykonane, 2);
 }
 
+TEST(Polecenia, PrzegladarkaDostajeTylkoAdresyHttp) {
+    for (const char* dobry : {"https://wojowia.pl/game.php?village=1&screen=place", "http://pl1.wojowia.pl/",
+                              "HTTPS://wojowia.pl/"})
+        EXPECT_TRUE(adresDoPrzegladarki(dobry)) << dobry;
+    for (const char* zly : {"https://", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.pl",
+                            "tykacz://app/index.html", "https://wojowia.pl/a b", "https://wojowia.pl/\n", ""})
+        EXPECT_FALSE(adresDoPrzegladarki(zly)) << zly;
+}
+
 TEST(ZasobyStrony, TylkoStronaMaPolitykeIIstnieje) {
     ZasobyStrony zasoby("/index.html", "<!doctype html><p>x", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
     Odpowiedz strona = zasoby.odpowiedz("/index.html");

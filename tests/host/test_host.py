@@ -19,7 +19,7 @@ from srodowisko import Host, Pulpit, czekaj_na, katalog_tymczasowy, usun  # noqa
 
 PROGRAM, STRONA, SKROT_OSADZONEJ = sys.argv[1:4]
 STAN_STRONY = """return { tytul: document.title, stan: document.getElementById('stan').textContent,
-  most: typeof window.tykaczHost, widocznosc: document.visibilityState, tyki: window.tyki.length };"""
+  most: typeof window.mostTykacza, widocznosc: document.visibilityState, tyki: window.tyki.length };"""
 PRZERWY_OD = """const t = window.tyki.filter((x) => x > %d);
 return { widocznosc: document.visibilityState, przerwy: t.slice(1).map((x, i) => x - t[i]) };"""
 
@@ -96,25 +96,48 @@ class Licznik(http.server.BaseHTTPRequestHandler):
         pass
 
 
+def przegladarka_domyslna(katalog):
+    """A default browser for http(s) that only writes down what it was given;
+    returns the environment that makes it the default and its notes file."""
+    notatki = os.path.join(katalog, "otwarte.txt")
+    program = os.path.join(katalog, "przegladarka")
+    with open(program, "w", encoding="utf-8") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{notatki}"\n')
+    os.chmod(program, 0o755)
+    aplikacje = os.path.join(katalog, "dane", "applications")
+    os.makedirs(aplikacje)
+    with open(os.path.join(aplikacje, "przegladarka-testowa.desktop"), "w", encoding="utf-8") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Przegladarka testowa\n"
+                f"Exec={program} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+    konfiguracja = os.path.join(katalog, "konfiguracja")
+    os.makedirs(konfiguracja)
+    with open(os.path.join(konfiguracja, "mimeapps.list"), "w", encoding="utf-8") as f:
+        f.write("[Default Applications]\nx-scheme-handler/http=przegladarka-testowa.desktop\n"
+                "x-scheme-handler/https=przegladarka-testowa.desktop\n")
+    return {"XDG_DATA_HOME": os.path.join(katalog, "dane"), "XDG_CONFIG_HOME": konfiguracja}, notatki
+
+
 def test_polityka_i_most(pulpit, katalog):
     """The policy comes with the page: the page's own fetch of another origin
     and its eval are refused (the other server never hears of it), while its
-    own origin is reachable and answers with the policy; the bridge rejects an
-    unknown command with the host's error text."""
+    own origin is reachable and answers with the policy. The bridge rejects an
+    unknown command with the host's error text, and opens http(s) links, and
+    nothing else, in the default browser."""
+    env, otwarte = przegladarka_domyslna(katalog)
+    env["TYKACZ_PROFIL"] = os.path.join(katalog, "profil")
     serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Licznik)
     threading.Thread(target=serwer.serve_forever, daemon=True).start()
     obcy = f"http://127.0.0.1:{serwer.server_address[1]}/obcy"
     with open(STRONA + ".sha256", encoding="ascii") as f:
         skrot = f.read().strip()
     try:
-        with Host(pulpit, PROGRAM, katalog, "return 1;", strona=STRONA,
-                  env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+        with Host(pulpit, PROGRAM, katalog, "return 1;", strona=STRONA, env=env) as host:
             assert host.wynik() == 1
             w = host.zapytaj(f"""
               const obcy = await window.sprobujPobrac({obcy!r});
               const wlasna = await fetch('/index.html');
               let polecenie;
-              try {{ await window.tykaczHost.wywolaj('nie_ma_takiego', {{}}); polecenie = 'przyjete'; }}
+              try {{ await window.mostTykacza.wywolaj('nie_ma_takiego', {{}}); polecenie = 'przyjete'; }}
               catch (e) {{ polecenie = String(e.message); }}
               return {{ obcy, eval: window.sprobujEval(), wlasnaStatus: wlasna.status,
                         polityka: wlasna.headers.get('content-security-policy'),
@@ -126,6 +149,18 @@ def test_polityka_i_most(pulpit, katalog):
             assert w["wlasnaStatus"] == 200, w
             assert w["polityka"] == polityka(skrot), w
             assert "nieznane polecenie: nie_ma_takiego" in w["polecenie"], w
+
+            adres = "https://wojowia.pl/regulamin?strona=2#g%C3%B3ra"
+            w = host.zapytaj(f"""
+              const wynik = async (adres) => {{
+                try {{ return {{ ok: await window.mostTykacza.otworz(adres) }}; }}
+                catch (e) {{ return {{ blad: String(e.message) }}; }} }};
+              return [await wynik({adres!r}), await wynik('file:///etc/passwd'),
+                      await wynik('javascript:alert(1)')];""")
+            assert w[0] == {"ok": None}, w
+            assert all("nieobslugiwany adres" in x.get("blad", "") for x in w[1:]), w
+            czekaj_na(lambda: os.path.exists(otwarte) and open(otwarte, encoding="utf-8").read() == adres + "\n",
+                      "the default browser given the address")
             assert host.zakoncz() == 0
     finally:
         serwer.shutdown()

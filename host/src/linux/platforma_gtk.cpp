@@ -20,15 +20,20 @@ namespace tykacz::host {
 namespace {
 
 // The bridge, present before the page's own script runs:
-//   tykaczHost.wywolaj(nazwa, argumenty) -> Promise of the command's answer,
+//   mostTykacza.wywolaj(nazwa, argumenty) -> Promise of the command's answer,
 //     rejected with the host's error text when the call fails;
-//   tykaczHost.nasluchuj(zdarzenie, funkcja) -> a function that stops listening.
+//   mostTykacza.nasluchuj(zdarzenie, funkcja) -> a function that stops listening;
+//   mostTykacza.otworz(adres) -> Promise, resolved when the system's default
+//     browser was started on the http(s) address, rejected with the reason.
 constexpr const char* SKRYPT_MOSTU = R"JS((() => {
   const kanal = window.webkit.messageHandlers.tykacz;
   const sluchacze = new Map();
   const most = {
     wywolaj(nazwa, argumenty = {}) {
       return kanal.postMessage({ polecenie: String(nazwa), argumenty });
+    },
+    otworz(adres) {
+      return kanal.postMessage({ otworz: String(adres) });
     },
     nasluchuj(zdarzenie, funkcja) {
       const nazwa = String(zdarzenie);
@@ -44,7 +49,7 @@ constexpr const char* SKRYPT_MOSTU = R"JS((() => {
       }
     },
   });
-  Object.defineProperty(window, 'tykaczHost', { value: Object.freeze(most) });
+  Object.defineProperty(window, 'mostTykacza', { value: Object.freeze(most) });
 })();)JS";
 
 // Only with the test script hook: records policy violations from the start.
@@ -102,7 +107,7 @@ public:
     void ustawFokus() override { gtk_window_present(okno_); }
     void ustawNaWierzchu(bool naWierzchu) override { gtk_window_set_keep_above(okno_, naWierzchu); }
     void emituj(std::string_view zdarzenie, const nlohmann::json& dane) override {
-        std::string kod = "window.tykaczHost && window.tykaczHost._dostarcz(" +
+        std::string kod = "window.mostTykacza && window.mostTykacza._dostarcz(" +
                           nlohmann::json(std::string(zdarzenie)).dump() + ", " + dane.dump() + ");";
         webkit_web_view_evaluate_javascript(widok_, kod.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
@@ -168,6 +173,7 @@ private:
     static void naWynikSkryptu(GObject* zrodlo, GAsyncResult* wynik, gpointer);
 
     void uruchomSkryptTestowy();
+    void otworzWPrzegladarce(const std::string& adres, JSCContext* js, WebKitScriptMessageReply* odpowiedz);
 
     ObslugaPolecen obslugaPolecen_;
     KrokStartowy krokStartowy_;
@@ -326,6 +332,10 @@ gboolean PlatformaGtk::naWiadomosc(WebKitUserContentManager*, JSCValue* wartosc,
         char* tekst = jsc_value_to_json(wartosc, 0);
         nlohmann::json wywolanie = nlohmann::json::parse(tekst ? tekst : "null", nullptr, false);
         g_free(tekst);
+        if (wywolanie.is_object() && wywolanie.contains("otworz") && wywolanie["otworz"].is_string()) {
+            self->otworzWPrzegladarce(wywolanie["otworz"].get<std::string>(), kontekst, odpowiedz);
+            return TRUE;
+        }
         if (!wywolanie.is_object() || !wywolanie.contains("polecenie") || !wywolanie["polecenie"].is_string())
             throw BladPolecenia("niepoprawne wywolanie polecenia");
         if (!self->obslugaPolecen_ || !self->okno_) throw BladPolecenia("host nie przyjmuje polecen");
@@ -383,6 +393,45 @@ void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessT
                                                                            : "proces strony zostal zakonczony";
     std::cerr << "nie udalo sie utrzymac strony: " << opis << "; laduje ja od nowa" << std::endl;
     webkit_web_view_reload(widok);
+}
+
+void PlatformaGtk::otworzWPrzegladarce(const std::string& adres, JSCContext* js,
+                                       WebKitScriptMessageReply* odpowiedz) {
+    if (!adresDoPrzegladarki(adres)) {
+        webkit_script_message_reply_return_error_message(odpowiedz, ("nieobslugiwany adres: " + adres).c_str());
+        return;
+    }
+    // The answer comes when the launch is done; the call's reply and its
+    // context wait for it.
+    struct Oczekujace {
+        WebKitScriptMessageReply* odpowiedz;
+        JSCContext* js;
+    };
+    auto* oczekujace = new Oczekujace{webkit_script_message_reply_ref(odpowiedz), JSC_CONTEXT(g_object_ref(js))};
+    GAppLaunchContext* uruchomienie =
+        okno_ ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(okno_->gtk()))))
+              : nullptr;
+    g_app_info_launch_default_for_uri_async(
+        adres.c_str(), uruchomienie, nullptr,
+        [](GObject*, GAsyncResult* wynik, gpointer dane) {
+            auto* o = static_cast<Oczekujace*>(dane);
+            GError* blad = nullptr;
+            if (g_app_info_launch_default_for_uri_finish(wynik, &blad)) {
+                JSCValue* nic = jsc_value_new_null(o->js);
+                webkit_script_message_reply_return_value(o->odpowiedz, nic);
+                g_object_unref(nic);
+            } else {
+                std::string opis = blad ? blad->message : "nieznany blad";
+                std::cerr << "nie udalo sie otworzyc przegladarki: " << opis << std::endl;
+                webkit_script_message_reply_return_error_message(o->odpowiedz, opis.c_str());
+            }
+            if (blad) g_error_free(blad);
+            webkit_script_message_reply_unref(o->odpowiedz);
+            g_object_unref(o->js);
+            delete o;
+        },
+        oczekujace);
+    if (uruchomienie) g_object_unref(uruchomienie);
 }
 
 void PlatformaGtk::uruchomSkryptTestowy() {
