@@ -12,54 +12,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string dwucyfrowo(long long n) {
-    std::string s = std::to_string(n);
-    return s.size() < 2 ? "0" + s : s;
-}
-
-std::string godzina(Chwila t) {
-    const PolaCzasu p = polaLokalne(t);
-    return dwucyfrowo(p.godzina) + ":" + dwucyfrowo(p.minuta) + ":" + dwucyfrowo(p.sekunda);
-}
-
-// A lead time as minutes and seconds: 60 000 ms reads 01:00.
-std::string mmss(double ms) {
-    const long long sekundy = std::max(0LL, std::llround(ms / 1000.0));
-    return dwucyfrowo(sekundy / 60) + ":" + dwucyfrowo(sekundy % 60);
-}
-
-// The ticking countdown of the tray text; always shows seconds.
-std::string doWysylki(Chwila teraz, Chwila cel) {
-    const long long s = std::llround(static_cast<double>(cel - teraz) / 1000.0);
-    if (s <= 0) return "teraz";
-    const long long h = s / 3600, m = (s % 3600) / 60, sek = s % 60;
-    if (h > 0) return std::to_string(h) + ":" + dwucyfrowo(m) + ":" + dwucyfrowo(sek);
-    if (m > 0) return std::to_string(m) + ":" + dwucyfrowo(sek);
-    return dwucyfrowo(sek);
-}
-
-std::string opisTray(const std::optional<NastepnyTermin>& termin, Chwila teraz) {
-    if (!termin || !termin->rozkaz) return std::string(TOOLTIP_BEZ_ROZKAZOW);
-    const long long s = std::llround(static_cast<double>(termin->czas - teraz) / 1000.0);
-    const std::string kiedy = s <= 0 ? "wysyłaj teraz" : "za " + doWysylki(teraz, termin->czas);
-    return termin->rozkaz->typ + " o " + godzina(termin->czas) + " — " + kiedy;
-}
-
-std::string esc(std::string_view tekst) {
-    std::string wynik;
-    wynik.reserve(tekst.size());
-    for (char c : tekst) {
-        switch (c) {
-            case '&': wynik += "&amp;"; break;
-            case '<': wynik += "&lt;"; break;
-            case '>': wynik += "&gt;"; break;
-            case '"': wynik += "&quot;"; break;
-            default: wynik += c;
-        }
-    }
-    return wynik;
-}
-
 // A number read from a field or from outside; none unless the whole text is
 // a finite decimal number.
 std::optional<double> liczbaZTekstu(std::string_view tekst) {

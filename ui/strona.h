@@ -15,6 +15,7 @@
 
 #include "rozpiska/rozkaz.h"
 #include "silnik/stany.h"
+#include "ui/format.h"
 #include "ui/srodowisko.h"
 
 namespace tykacz {
@@ -32,8 +33,6 @@ inline constexpr double ZOOM_MIN = 70;
 inline constexpr double ZOOM_MAX = 200;
 inline constexpr int MS_ZNIKANIA_KOMUNIKATU = 4000;
 inline constexpr int OKRES_PETLI_MS = 1000;
-
-inline constexpr std::string_view TOOLTIP_BEZ_ROZKAZOW = "Wojowia Alarm — brak rozkazów";
 
 bool czyZnanyMotyw(std::string_view id);
 

@@ -1,0 +1,298 @@
+#include "ui/format.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "wspolne/tekst.h"
+
+namespace tykacz {
+
+namespace {
+
+std::int64_t podzielWDol(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// Whole seconds of a duration, rounded to the nearest (halves up).
+std::int64_t sekundyZaokraglone(Chwila ms) { return podzielWDol(ms + 500, MS_SEKUNDA); }
+
+void dopiszDwie(std::string& cel, int n) {
+    if (n < 0 || n > 99) {
+        cel += dwucyfrowo(n);
+        return;
+    }
+    cel += static_cast<char>('0' + n / 10);
+    cel += static_cast<char>('0' + n % 10);
+}
+
+void dopiszGodzine(std::string& cel, const PolaCzasu& p) {
+    dopiszDwie(cel, p.godzina);
+    cel += ':';
+    dopiszDwie(cel, p.minuta);
+    cel += ':';
+    dopiszDwie(cel, p.sekunda);
+}
+
+void dopiszMs(std::string& cel, int ms) {
+    cel += static_cast<char>('0' + ms / 100);
+    cel += static_cast<char>('0' + ms / 10 % 10);
+    cel += static_cast<char>('0' + ms % 10);
+}
+
+void dopiszDate(std::string& cel, const PolaCzasu& p) {
+    dopiszDwie(cel, p.dzien);
+    cel += '.';
+    dopiszDwie(cel, p.miesiac);
+}
+
+// Reads 1..`najwiecej` ASCII digits at `poz`; none when there is no digit.
+std::optional<int> cyfry(std::string_view t, std::size_t& poz, std::size_t najwiecej, std::size_t* ile = nullptr) {
+    std::size_t n = 0;
+    int wartosc = 0;
+    while (n < najwiecej && poz + n < t.size() && cyfraAscii(t[poz + n])) {
+        wartosc = wartosc * 10 + (t[poz + n] - '0');
+        ++n;
+    }
+    if (n == 0) return std::nullopt;
+    poz += n;
+    if (ile) *ile = n;
+    return wartosc;
+}
+
+// The end of a typed time: nothing, or "." or ":" and one to three digits
+// read as a decimal fraction of a second.
+std::optional<int> ulamekDoKonca(std::string_view t, std::size_t poz) {
+    if (poz == t.size()) return 0;
+    if (t[poz] != '.' && t[poz] != ':') return std::nullopt;
+    ++poz;
+    std::size_t ile = 0;
+    const auto wartosc = cyfry(t, poz, 3, &ile);
+    if (!wartosc || poz != t.size()) return std::nullopt;
+    return ile == 1 ? *wartosc * 100 : ile == 2 ? *wartosc * 10 : *wartosc;
+}
+
+bool dwieCyfry(std::string_view t, std::size_t poz) {
+    return poz + 1 < t.size() && cyfraAscii(t[poz]) && cyfraAscii(t[poz + 1]);
+}
+
+}  // namespace
+
+std::string dwucyfrowo(long long n) {
+    std::string s = std::to_string(n);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+std::string godzina(Chwila data) {
+    std::string wynik;
+    wynik.reserve(8);
+    dopiszGodzine(wynik, polaLokalne(data));
+    return wynik;
+}
+
+std::string godzinaMs(Chwila data) {
+    const PolaCzasu p = polaLokalne(data);
+    std::string wynik;
+    wynik.reserve(12);
+    dopiszGodzine(wynik, p);
+    wynik += ':';
+    dopiszMs(wynik, p.milisekunda);
+    return wynik;
+}
+
+std::string dataKrotka(Chwila data) {
+    std::string wynik;
+    dopiszDate(wynik, polaLokalne(data));
+    return wynik;
+}
+
+std::string dzienSkrot(Chwila data) {
+    const PolaCzasu p = polaLokalne(data);
+    std::string wynik(DNI[static_cast<std::size_t>(p.dzienTygodnia) % DNI.size()]);
+    wynik += ' ';
+    dopiszDate(wynik, p);
+    return wynik;
+}
+
+std::string zakres(Chwila od, Chwila do_) {
+    if (od == do_) return godzina(od);
+    return godzina(od) + " - " + godzina(do_);
+}
+
+std::optional<OpisWejscia> opisWejscia(const Rozkaz& r) {
+    if (!r.wejscieOd || !r.wejscieDo) return std::nullopt;
+    return OpisWejscia{dzienSkrot(*r.wejscieOd), zakres(*r.wejscieOd, *r.wejscieDo)};
+}
+
+std::string odmiana(long long n, std::string_view jeden, std::string_view kilka, std::string_view wiele) {
+    if (n == 1) return std::string(jeden);
+    const long long j = n % 10, d = n % 100;
+    if (j >= 2 && j <= 4 && !(d >= 12 && d <= 14)) return std::string(kilka);
+    return std::string(wiele);
+}
+
+std::string mmss(double ms) {
+    // Not above 999 999 999 minutes, so the count fits whatever comes in.
+    const double s = ms > 0 ? std::min(std::floor(ms / 1000.0 + 0.5), 6e10) : 0.0;
+    const long long sekundy = static_cast<long long>(s);
+    return dwucyfrowo(sekundy / 60) + ":" + dwucyfrowo(sekundy % 60);
+}
+
+std::optional<Chwila> mmssNaMs(std::string_view napis) {
+    const std::string_view t = przytnij(napis);
+    std::size_t poz = 0;
+    const auto minuty = cyfry(t, poz, 3);
+    if (!minuty) return std::nullopt;
+    if (poz == t.size()) return *minuty * MS_MINUTA;
+    if (t[poz] != ':') return std::nullopt;
+    ++poz;
+    std::size_t ile = 0;
+    const auto sekundy = cyfry(t, poz, 2, &ile);
+    if (!sekundy || poz != t.size()) return std::nullopt;
+    if (ile == 2 && t[poz - 2] > '5') return std::nullopt;
+    return *minuty * MS_MINUTA + *sekundy * MS_SEKUNDA;
+}
+
+std::optional<SkladoweCzasu> czasZTekstu(std::string_view napis) {
+    const std::string_view t = przytnij(napis);
+    SkladoweCzasu w;
+    std::size_t poz = 0;
+
+    auto pierwsza = cyfry(t, poz, 2);
+    if (!pierwsza || poz == t.size()) return std::nullopt;
+    if (t[poz] == '.') {
+        // A day and a month, then white space before the time.
+        ++poz;
+        const auto miesiac = cyfry(t, poz, 2);
+        if (!miesiac) return std::nullopt;
+        const std::size_t przedOdstepem = poz;
+        std::size_t poOdstepie = poz;
+        while (poz < t.size()) {
+            std::size_t nast = poz;
+            if (!bialyZnak(nastepnyZnak(t, nast))) break;
+            poz = poOdstepie = nast;
+        }
+        if (poOdstepie == przedOdstepem) return std::nullopt;
+        w.d = *pierwsza;
+        w.m = *miesiac;
+        pierwsza = cyfry(t, poz, 2);
+        if (!pierwsza || poz == t.size()) return std::nullopt;
+    }
+    w.h = *pierwsza;
+    if (t[poz] != ':' || !dwieCyfry(t, poz + 1)) return std::nullopt;
+    w.min = (t[poz + 1] - '0') * 10 + (t[poz + 2] - '0');
+    poz += 3;
+
+    // Two digits after the minutes are seconds when the rest still fits;
+    // otherwise whatever follows can only be a fraction.
+    std::optional<int> ulamek;
+    if (poz < t.size() && t[poz] == ':' && dwieCyfry(t, poz + 1)) {
+        ulamek = ulamekDoKonca(t, poz + 3);
+        if (ulamek) w.s = (t[poz + 1] - '0') * 10 + (t[poz + 2] - '0');
+    }
+    if (!ulamek) ulamek = ulamekDoKonca(t, poz);
+    if (!ulamek) return std::nullopt;
+    w.ms = *ulamek;
+
+    if (w.h > 23 || w.min > 59 || w.s > 59) return std::nullopt;
+    if (w.d && (*w.d < 1 || *w.d > 31 || *w.m < 1 || *w.m > 12)) return std::nullopt;
+    return w;
+}
+
+Chwila naDacie(Chwila wzorzec, const SkladoweCzasu& s) {
+    const PolaCzasu p = polaLokalne(wzorzec);
+    const bool zData = s.d && s.m;
+    return chwilaLokalna(p.rok, zData ? *s.m : p.miesiac, zData ? *s.d : p.dzien, s.h, s.min, s.s, s.ms);
+}
+
+Chwila czasWPrzedziale(const Przedzial& przedzial, const SkladoweCzasu& skladowe) {
+    if (skladowe.d) return naDacie(przedzial.od, skladowe);
+    const Chwila wzorce[] = {przedzial.od - MS_DOBA, przedzial.od, przedzial.do_, przedzial.do_ + MS_DOBA};
+    std::optional<Chwila> najblizszy;
+    Chwila najmniejsza = 0;
+    for (const Chwila wzorzec : wzorce) {
+        const Chwila kandydat = naDacie(wzorzec, skladowe);
+        const Chwila odleglosc = kandydat < przedzial.od    ? przedzial.od - kandydat
+                                 : kandydat > przedzial.do_ ? kandydat - przedzial.do_
+                                                            : 0;
+        if (!najblizszy || odleglosc < najmniejsza) {
+            najblizszy = kandydat;
+            najmniejsza = odleglosc;
+        }
+    }
+    return *najblizszy;
+}
+
+bool tenSamDzien(Chwila a, Chwila b) {
+    const PolaCzasu pa = polaLokalne(a), pb = polaLokalne(b);
+    return pa.rok == pb.rok && pa.miesiac == pb.miesiac && pa.dzien == pb.dzien;
+}
+
+std::string doWysylki(Chwila teraz, Chwila cel) {
+    const std::int64_t s = sekundyZaokraglone(cel - teraz);
+    if (s <= 0) return "teraz";
+    const std::int64_t h = s / 3600, m = s % 3600 / 60, sek = s % 60;
+    if (h > 0) return std::to_string(h) + ":" + dwucyfrowo(m) + ":" + dwucyfrowo(sek);
+    if (m > 0) return std::to_string(m) + ":" + dwucyfrowo(sek);
+    return dwucyfrowo(sek);
+}
+
+Licznik licznik(Chwila ms) {
+    const std::int64_t s = ms > 0 ? -podzielWDol(-ms, MS_SEKUNDA) : 0;
+    const std::int64_t h = s / 3600, m = s % 3600 / 60, sek = s % 60;
+    Licznik w;
+    w.tekst = h > 0 ? std::to_string(h) + ":" + dwucyfrowo(m) : std::to_string(m);
+    w.tekst += ":" + dwucyfrowo(sek);
+    w.miga = ms <= 10 * MS_SEKUNDA;
+    return w;
+}
+
+std::string opisTray(const std::optional<NastepnyTermin>& termin, Chwila teraz) {
+    if (!termin || !termin->rozkaz) return std::string(TOOLTIP_BEZ_ROZKAZOW);
+    const std::string kiedy =
+        sekundyZaokraglone(termin->czas - teraz) <= 0 ? "wysyłaj teraz" : "za " + doWysylki(teraz, termin->czas);
+    return termin->rozkaz->typ + " o " + godzina(termin->czas) + " — " + kiedy;
+}
+
+std::string htmlCzasu(Chwila data) {
+    const PolaCzasu p = polaLokalne(data);
+    std::string wynik;
+    wynik.reserve(40);
+    dopiszGodzine(wynik, p);
+    if (p.milisekunda != 0) {
+        wynik += "<span class=\"ms\">:";
+        dopiszMs(wynik, p.milisekunda);
+        wynik += "</span>";
+    }
+    return wynik;
+}
+
+std::string poleCzasuTekst(Chwila data) { return dataKrotka(data) + " " + godzinaMs(data); }
+
+void dopiszEsc(std::string& cel, std::string_view tekst) {
+    std::size_t od = 0;
+    for (std::size_t i = 0; i < tekst.size(); ++i) {
+        std::string_view zamiana;
+        switch (tekst[i]) {
+            case '&': zamiana = "&amp;"; break;
+            case '<': zamiana = "&lt;"; break;
+            case '>': zamiana = "&gt;"; break;
+            case '"': zamiana = "&quot;"; break;
+            default: continue;
+        }
+        cel.append(tekst, od, i - od);
+        cel += zamiana;
+        od = i + 1;
+    }
+    cel.append(tekst, od);
+}
+
+std::string esc(std::string_view tekst) {
+    std::string wynik;
+    wynik.reserve(tekst.size());
+    dopiszEsc(wynik, tekst);
+    return wynik;
+}
+
+}  // namespace tykacz

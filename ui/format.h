@@ -1,0 +1,105 @@
+#pragma once
+// Time and text formatting for the page: instants, durations and counts as
+// the short Polish texts the user sees, typed times read back into instants,
+// and outside text made safe for markup.
+//
+// Pure functions: the current instant always comes in as an argument, and
+// every calendar field is the machine's local one. The year is never shown;
+// all times are 24-hour with two-digit fields.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "rozpiska/rozkaz.h"
+#include "silnik/stany.h"
+#include "wspolne/czas.h"
+
+namespace tykacz {
+
+// Short weekday names, 0 = Sunday.
+inline constexpr std::array<std::string_view, 7> DNI = {"niedz", "pon", "wt", "śr", "czw", "pt", "sob"};
+
+inline constexpr std::string_view TOOLTIP_BEZ_ROZKAZOW = "Wojowia Alarm — brak rozkazów";
+
+// A typed time of day, with the day and month only when they were typed.
+struct SkladoweCzasu {
+    int h = 0;
+    int min = 0;
+    int s = 0;
+    int ms = 0;
+    std::optional<int> d;  // day of month, 1..31
+    std::optional<int> m;  // month, 1..12
+    bool operator==(const SkladoweCzasu&) const = default;
+};
+
+// A range of instants; a point is a range whose ends are equal.
+struct Przedzial {
+    Chwila od = 0;
+    Chwila do_ = 0;
+};
+
+struct Licznik {
+    std::string tekst;
+    bool miga = false;
+    bool operator==(const Licznik&) const = default;
+};
+
+struct OpisWejscia {
+    std::string dzien;
+    std::string zakres;
+    bool operator==(const OpisWejscia&) const = default;
+};
+
+// "7" gives "07"; "123" stays.
+std::string dwucyfrowo(long long n);
+// 08:05:10
+std::string godzina(Chwila data);
+// 08:05:10:309 — a colon before the milliseconds, as the game writes them.
+std::string godzinaMs(Chwila data);
+// 07.09
+std::string dataKrotka(Chwila data);
+// pon 07.09
+std::string dzienSkrot(Chwila data);
+// "08:05:10" when both are the same millisecond, else "08:05:10 - 08:06:00".
+std::string zakres(Chwila od, Chwila do_);
+// The arrival's day and range; none unless the order has both ends.
+std::optional<OpisWejscia> opisWejscia(const Rozkaz& r);
+// The word form for n by the Polish plural rule: 1 rozkaz, 2 rozkazy, 5 rozkazów.
+std::string odmiana(long long n, std::string_view jeden, std::string_view kilka, std::string_view wiele);
+// A lead time as minutes and seconds, rounded to whole seconds: 60 000 gives 01:00.
+std::string mmss(double ms);
+// A typed lead time ("2:30", "2") in milliseconds; none for anything else.
+std::optional<Chwila> mmssNaMs(std::string_view napis);
+// A typed time "[D.M ]H:MM[:SS][.f|:f]"; none for anything else or out of range.
+std::optional<SkladoweCzasu> czasZTekstu(std::string_view napis);
+// The pattern instant with its time of day (and day and month, when typed)
+// replaced; the year stays the pattern's.
+Chwila naDacie(Chwila wzorzec, const SkladoweCzasu& skladowe);
+// The instant for typed components that lies nearest the range, so that a
+// time typed into a window across midnight lands on the right day.
+Chwila czasWPrzedziale(const Przedzial& przedzial, const SkladoweCzasu& skladowe);
+bool tenSamDzien(Chwila a, Chwila b);
+// The tray's ticking countdown: "1:23:45", "12:34", "07", or "teraz".
+std::string doWysylki(Chwila teraz, Chwila cel);
+// The counter of rows and the top bar, rounded up: "1:02:03", "0:07".
+Licznik licznik(Chwila ms);
+// The tray tooltip: "OFF o 10:49:00 — za 12:34".
+std::string opisTray(const std::optional<NastepnyTermin>& termin, Chwila teraz);
+// An exact time, the milliseconds (when not zero) in a small span of their own.
+std::string htmlCzasu(Chwila data);
+// The text of every time field: 07.09 08:05:10:000.
+std::string poleCzasuTekst(Chwila data);
+
+// Text made safe for markup, in content and in double-quoted attributes.
+std::string esc(std::string_view tekst);
+// A missing text is the empty text.
+template <typename T>
+std::string esc(const std::optional<T>& tekst) {
+    return tekst ? esc(std::string_view(*tekst)) : std::string();
+}
+// Appends the escaped text to `cel`.
+void dopiszEsc(std::string& cel, std::string_view tekst);
+
+}  // namespace tykacz
