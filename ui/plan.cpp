@@ -1,0 +1,308 @@
+#include "ui/plan.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "rozpiska/parse.h"
+#include "ui/format.h"
+#include "wspolne/tekst.h"
+
+namespace tykacz {
+
+namespace {
+
+// An order number as the page writes it into `data-nr`.
+std::string tekstNumeru(double nr) {
+    if (std::isnan(nr)) return "NaN";
+    if (std::isinf(nr)) return nr > 0 ? "Infinity" : "-Infinity";
+    if (nr == std::trunc(nr) && std::fabs(nr) < 9007199254740992.0)
+        return std::to_string(static_cast<long long>(nr));
+    char bufor[32];
+    for (int cyfry = 1; cyfry <= 17; ++cyfry) {
+        std::snprintf(bufor, sizeof bufor, "%.*g", cyfry, nr);
+        if (std::strtod(bufor, nullptr) == nr) break;
+    }
+    return bufor;
+}
+
+// The number as the selection and the maps hold it; none when it is not a
+// whole number in range.
+std::optional<int> numerCalkowity(double nr) {
+    if (!(nr == std::trunc(nr)) || nr < INT_MIN || nr > INT_MAX) return std::nullopt;
+    return static_cast<int>(nr);
+}
+
+std::int64_t dzienLokalny(Chwila t) {
+    const PolaCzasu p = polaLokalne(t);
+    return dniOdEpoki(p.rok, p.miesiac, p.dzien);
+}
+
+// Primary weight of one lower-case character: white space and punctuation,
+// then digits, then the Polish alphabet, then every other character by its
+// code point.
+std::uint32_t waga(char32_t z) {
+    static constexpr std::u32string_view ALFABET = U"aąbcćdeęfghijklłmnńoópqrsśtuvwxyzźż";
+    if (z >= U'0' && z <= U'9') return 0x100 + (z - U'0');
+    const std::size_t i = ALFABET.find(z);
+    if (i != std::u32string_view::npos) return 0x200 + static_cast<std::uint32_t>(i);
+    if (z < 0x80) return z;
+    return 0x300 + z;
+}
+
+bool wczesniejNaZakladce(const Rozkaz* a, const Rozkaz* b) {
+    if (a->czasStrzalu != b->czasStrzalu) return a->czasStrzalu < b->czasStrzalu;
+    // A number that is not a number goes last, so that the order stays total.
+    const bool aNan = std::isnan(a->nr), bNan = std::isnan(b->nr);
+    if (aNan || bNan) return bNan && !aNan;
+    return a->nr < b->nr;
+}
+
+const std::string* nickDla(const OpcjePlanu& opcje, const Rozkaz& r) {
+    if (opcje.zastepstwa.empty()) return nullptr;
+    const auto nr = numerCalkowity(r.nr);
+    if (!nr) return nullptr;
+    const auto it = opcje.zastepstwa.find(*nr);
+    return it == opcje.zastepstwa.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+const IkonaSygnalu& ikonaTrybu(const std::optional<std::string>& tryb) {
+    if (tryb)
+        for (const auto& ikona : IKONY_SYGNALU)
+            if (ikona.tryb == *tryb) return ikona;
+    return IKONY_SYGNALU[1];
+}
+
+Chwila ostatecznyTermin(const Rozkaz& r) { return czyPunktowy(r) ? r.czasStrzalu : r.oknoDo; }
+
+Zakladki podzielNaZakladki(const std::vector<Rozkaz>& rozkazy) {
+    Zakladki z;
+    for (const auto& r : rozkazy) (czyZrobiony(r) ? z.zrealizowane : z.plan).push_back(r);
+    return z;
+}
+
+ListaPlanu kolejnoscPlanu(const std::vector<Rozkaz>& rozkazy) {
+    ListaPlanu lista;
+    lista.reserve(rozkazy.size());
+    for (const auto& r : rozkazy) lista.push_back(&r);
+    std::stable_sort(lista.begin(), lista.end(), wczesniejNaZakladce);
+    return lista;
+}
+
+std::vector<Rozkaz> posortujPlan(std::vector<Rozkaz> rozkazy) {
+    std::stable_sort(rozkazy.begin(), rozkazy.end(),
+                     [](const Rozkaz& a, const Rozkaz& b) { return wczesniejNaZakladce(&a, &b); });
+    return rozkazy;
+}
+
+int porownajPolsku(std::string_view a, std::string_view b) {
+    const std::string ma = malymiLiterami(a), mb = malymiLiterami(b);
+    std::size_t pa = 0, pb = 0;
+    while (pa < ma.size() && pb < mb.size()) {
+        const std::uint32_t wa = waga(nastepnyZnak(ma, pa)), wb = waga(nastepnyZnak(mb, pb));
+        if (wa != wb) return wa < wb ? -1 : 1;
+    }
+    if (pa < ma.size()) return 1;
+    if (pb < mb.size()) return -1;
+    // Equal but for letter case: lower case first, as upper-case letters
+    // stand before their lower-case ones in Unicode.
+    const int bajty = a.compare(b);
+    return bajty < 0 ? 1 : bajty > 0 ? -1 : 0;
+}
+
+std::vector<LiczbaTypu> policzTypy(const std::vector<Rozkaz>& rozkazy) {
+    std::vector<LiczbaTypu> wynik;
+    for (const auto& r : rozkazy) {
+        const auto it = std::find_if(wynik.begin(), wynik.end(), [&](const LiczbaTypu& l) { return l.typ == r.typ; });
+        if (it != wynik.end())
+            ++it->ile;
+        else
+            wynik.push_back({r.typ, 1});
+    }
+    const auto znany = [](const std::string& typ) {
+        return static_cast<std::size_t>(std::find(TYPY_ETYKIET.begin(), TYPY_ETYKIET.end(), typ) -
+                                        TYPY_ETYKIET.begin());
+    };
+    std::sort(wynik.begin(), wynik.end(), [&](const LiczbaTypu& a, const LiczbaTypu& b) {
+        const std::size_t za = znany(a.typ), zb = znany(b.typ);
+        if (za != zb) return za < zb;
+        return porownajPolsku(a.typ, b.typ) < 0;
+    });
+    return wynik;
+}
+
+std::vector<Rozkaz> filtrujTyp(const std::vector<Rozkaz>& rozkazy, const std::optional<std::string>& typ) {
+    if (!typ) return rozkazy;
+    std::vector<Rozkaz> wynik;
+    for (const auto& r : rozkazy)
+        if (r.typ == *typ) wynik.push_back(r);
+    return wynik.empty() ? rozkazy : wynik;
+}
+
+std::string htmlFiltrow(const std::vector<Rozkaz>& rozkazy, const std::optional<std::string>& aktywny) {
+    std::string html;
+    for (const auto& [typ, ile] : policzTypy(rozkazy)) {
+        html += "<button class=\"filtr ";
+        html += klasaTypu(typ);
+        html += "\" type=\"button\" data-typ=\"";
+        dopiszEsc(html, typ);
+        html += "\" aria-pressed=\"";
+        html += aktywny == typ ? "true" : "false";
+        html += "\">";
+        dopiszEsc(html, typ);
+        html += " <span class=\"filtr__ile\">" + std::to_string(ile) + "</span></button>";
+    }
+    return html;
+}
+
+std::string naglowekDnia(Chwila dzien, Chwila teraz, std::size_t ile) {
+    const std::int64_t roznica = dzienLokalny(dzien) - dzienLokalny(teraz);
+    std::string html = "<li class=\"dzien\" aria-hidden=\"true\"><span>";
+    if (roznica == 0) html += "dziś · ";
+    if (roznica == 1) html += "jutro · ";
+    html += dzienSkrot(dzien);
+    html += "</span><span class=\"dzien__ile\">" + std::to_string(ile) + "</span></li>";
+    return html;
+}
+
+std::string klasaKlamry(const ListaPlanu& lista, std::size_t i, const std::map<Chwila, int>& grupy) {
+    if (grupy.empty() || i >= lista.size()) return {};
+    const auto grupa = [&](std::size_t j) -> std::optional<int> {
+        const auto it = grupy.find(lista[j]->czasStrzalu);
+        if (it == grupy.end()) return std::nullopt;
+        return it->second;
+    };
+    const auto moja = grupa(i);
+    if (!moja) return {};
+    const bool przed = i > 0 && grupa(i - 1) == moja;
+    const bool po = i + 1 < lista.size() && grupa(i + 1) == moja;
+    if (!przed && !po) return {};
+    std::string klasy = "wiersz--grupa";
+    if (!przed) klasy += " wiersz--grupa-poczatek";
+    if (!po) klasy += " wiersz--grupa-koniec";
+    return klasy;
+}
+
+std::string naglowekGrupy(const ListaPlanu& lista, std::size_t i) {
+    if (i >= lista.size()) return {};
+    const Chwila czas = lista[i]->czasStrzalu;
+    std::size_t ile = 0;
+    while (i + ile < lista.size() && lista[i + ile]->czasStrzalu == czas) ++ile;
+    const auto n = static_cast<long long>(ile);
+    return "<li class=\"grupa\" aria-hidden=\"true\">razem o " + godzina(czas) + " · " + std::to_string(n) + " " +
+           odmiana(n, "rozkaz", "rozkazy", "rozkazów") + "</li>";
+}
+
+std::string czasWiersza(const Rozkaz& r) {
+    std::string html = "<span class=\"wiersz__czas\">";
+    if (czyPunktowy(r)) {
+        html += htmlCzasu(r.czasStrzalu);
+        html += "<span class=\"wiersz__punkt\" title=\"dokładny czas\"> ●</span>";
+    } else {
+        html += godzina(r.oknoOd);
+        html += " - ";
+        html += godzina(r.oknoDo);
+    }
+    html += "</span>";
+    return html;
+}
+
+std::string htmlStatusu(const Rozkaz& r, Stan stan, Chwila teraz) {
+    const Chwila termin = ostatecznyTermin(r);
+    const Chwila zostalo = termin - teraz;
+    const bool przed =
+        (stan == Stan::mozna || stan == Stan::oczekuje) && zostalo > 0 && zostalo <= LICZNIK_PRZED_MS;
+    if (stan == Stan::alarm || przed) {
+        return std::string("<span class=\"wiersz__status wiersz__licznik") +
+               (przed ? " wiersz__licznik--przed" : "") + "\" data-do=\"" + std::to_string(termin) + "\"></span>";
+    }
+    return "<span class=\"wiersz__status\">" + std::string(etykietaWiersza(stan)) + "</span>";
+}
+
+std::string ikonaSygnalu(const Rozkaz& r) {
+    const IkonaSygnalu& ikona = ikonaTrybu(r.trybAlarmu);
+    return "<span class=\"wiersz__sygnal\" title=\"sygnał: " + std::string(ikona.nazwa) + "\">" +
+           std::string(ikona.ikona) + "</span>";
+}
+
+std::string gwiazdka(const Rozkaz& r) {
+    if (!r.priorytet.value_or(false)) return {};
+    return "<span class=\"wiersz__gwiazdka\" title=\"priorytet\">★</span>";
+}
+
+std::string plakietkaKonta(std::string_view nick) {
+    if (nick.empty()) return {};
+    return "<span class=\"wiersz__konto\" title=\"zastępstwo\">↪ " + esc(nick) + "</span>";
+}
+
+std::string htmlWiersza(const Rozkaz& r, Chwila teraz, const OpcjeWiersza& opcje) {
+    const Stan stan = stanRozkazu(r, teraz, OpcjeStanu{opcje.wyprzedzenieMs});
+    std::string html;
+    html.reserve(400);
+    html += "<li class=\"wiersz wiersz--";
+    html += nazwaStanu(stan);
+    if (opcje.rozwiniety) html += " wiersz--rozwiniety";
+    if (opcje.zaznaczanie) html += " wiersz--zaznaczanie";
+    if (!opcje.klamra.empty()) {
+        html += ' ';
+        html += opcje.klamra;
+    }
+    html += "\" data-nr=\"" + tekstNumeru(r.nr) + "\">";
+    if (opcje.zaznaczanie) {
+        html += "<input class=\"wiersz__zazn\" type=\"checkbox\" aria-label=\"Zaznacz rozkaz\"";
+        html += opcje.zaznaczony ? " checked>" : ">";
+    }
+    html += czasWiersza(r);
+    html += "<span class=\"wiersz__typ " + klasaTypu(r.typ) + "\">";
+    html += gwiazdka(r);
+    dopiszEsc(html, r.typ);
+    html += plakietkaKonta(opcje.konto);
+    html += "</span>";
+    if (opcje.zaznaczanie) html += ikonaSygnalu(r);
+    html += htmlStatusu(r, stan, teraz);
+    html += "</li>";
+    return html;
+}
+
+std::string htmlPlanu(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjePlanu& opcje) {
+    if (rozkazy.empty()) return "<li class=\"pusto\">Nic tu nie ma.</li>";
+    const ListaPlanu lista = kolejnoscPlanu(rozkazy);
+
+    // The list is in time order, so the orders of one day stand together.
+    std::vector<std::int64_t> dni(lista.size());
+    for (std::size_t i = 0; i < lista.size(); ++i) dni[i] = dzienLokalny(lista[i]->czasStrzalu);
+
+    std::string html;
+    html.reserve(lista.size() * 320 + opcje.szczegoly.size());
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        const Rozkaz& r = *lista[i];
+        if (i == 0 || dni[i] != dni[i - 1]) {
+            std::size_t ile = 1;
+            while (i + ile < lista.size() && dni[i + ile] == dni[i]) ++ile;
+            html += naglowekDnia(r.czasStrzalu, teraz, ile);
+        }
+        const std::string klamra = klasaKlamry(lista, i, opcje.grupy);
+        if (klamra.find("wiersz--grupa-poczatek") != std::string::npos) html += naglowekGrupy(lista, i);
+
+        const auto nr = numerCalkowity(r.nr);
+        const bool rozwiniety = opcje.rozwiniety && r.nr == *opcje.rozwiniety;
+        const std::string* nick = nickDla(opcje, r);
+        OpcjeWiersza w;
+        w.rozwiniety = rozwiniety;
+        w.zaznaczanie = opcje.zaznaczanie;
+        w.zaznaczony = nr && opcje.zaznaczone.count(*nr) > 0;
+        w.klamra = klamra;
+        w.konto = nick ? std::string_view(*nick) : std::string_view();
+        w.wyprzedzenieMs = opcje.wyprzedzenieMs;
+        html += htmlWiersza(r, teraz, w);
+        if (rozwiniety && !opcje.szczegoly.empty())
+            html += "<li class=\"wiersz-szczegoly\">" + opcje.szczegoly + "</li>";
+    }
+    return html;
+}
+
+}  // namespace tykacz

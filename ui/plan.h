@@ -1,0 +1,118 @@
+#pragma once
+// The plan list: the two tabs' split, the type chips, and the list's markup
+// grouped by day, with group brackets and one row per order.
+//
+// Pure functions from orders, an instant and options to markup text. The
+// markup carries deadlines (`data-do`), never counter texts, so it stays the
+// same from second to second while only time passes; the controller writes
+// the counters in place.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rozpiska/rozkaz.h"
+#include "silnik/stany.h"
+#include "wspolne/czas.h"
+
+namespace tykacz {
+
+// The status label of a row by state, in the order of `Stan`; empty: none.
+// A waiting row says nothing (thirty of them would be noise) and a ringing
+// one shows a counter instead.
+inline constexpr std::array<std::string_view, 5> ETYKIETY_WIERSZA = {"", "otwarte", "", "po czasie", "✓"};
+static_assert(static_cast<std::size_t>(Stan::zrobiony) + 1 == ETYKIETY_WIERSZA.size());
+
+inline constexpr std::string_view etykietaWiersza(Stan s) {
+    return ETYKIETY_WIERSZA[static_cast<std::size_t>(s)];
+}
+
+struct IkonaSygnalu {
+    std::string_view tryb;
+    std::string_view ikona;
+    std::string_view nazwa;
+};
+inline constexpr std::array<IkonaSygnalu, 3> IKONY_SYGNALU = {{
+    {"cichy", "🔕", "cichy"},
+    {"normalny", "🔔", "normalny"},
+    {"glosny", "📢", "głośny"},
+}};
+
+// The entry of an order's signal mode; an unknown or missing mode is `normalny`.
+const IkonaSygnalu& ikonaTrybu(const std::optional<std::string>& tryb);
+
+// How long before its deadline a row shows a counter.
+inline constexpr Chwila LICZNIK_PRZED_MS = 5 * MS_MINUTA;
+
+struct Zakladki {
+    std::vector<Rozkaz> plan;          // not done
+    std::vector<Rozkaz> zrealizowane;  // done
+};
+
+struct LiczbaTypu {
+    std::string typ;
+    int ile = 0;
+    bool operator==(const LiczbaTypu&) const = default;
+};
+
+// The shown list in plan order, as the list's pieces walk it.
+using ListaPlanu = std::vector<const Rozkaz*>;
+
+struct OpcjePlanu {
+    std::map<Chwila, int> grupy;     // send time -> group number; empty when grouping is off
+    std::optional<int> rozwiniety;   // number of the unfolded order
+    std::string szczegoly;           // markup of its details panel
+    bool zaznaczanie = false;
+    std::set<int> zaznaczone;
+    std::map<int, std::string> zastepstwa;  // order number -> nick of the account it is sent from
+    std::optional<double> wyprzedzenieMs;   // the global lead time
+};
+
+struct OpcjeWiersza {
+    bool rozwiniety = false;
+    bool zaznaczanie = false;
+    bool zaznaczony = false;
+    std::string_view klamra;  // bracket classes
+    std::string_view konto;   // nick of the account it is sent from; empty: own
+    std::optional<double> wyprzedzenieMs;
+};
+
+Zakladki podzielNaZakladki(const std::vector<Rozkaz>& rozkazy);
+// By send time, then by number; the one order of the plan.
+std::vector<Rozkaz> posortujPlan(std::vector<Rozkaz> rozkazy);
+ListaPlanu kolejnoscPlanu(const std::vector<Rozkaz>& rozkazy);
+
+// Type labels in alphabetical order by Polish collation (ą after a, ł after
+// l, ż last); letter case counts only between otherwise equal labels, lower
+// case first. Negative, zero or positive like a three-way comparison.
+int porownajPolsku(std::string_view a, std::string_view b);
+// Orders per type label, in chip order: the five known labels first, then
+// the rest by Polish collation. The order does not depend on the counts.
+std::vector<LiczbaTypu> policzTypy(const std::vector<Rozkaz>& rozkazy);
+// The orders of exactly that type; all of them when `typ` is none or no
+// order carries it.
+std::vector<Rozkaz> filtrujTyp(const std::vector<Rozkaz>& rozkazy, const std::optional<std::string>& typ);
+std::string htmlFiltrow(const std::vector<Rozkaz>& rozkazy, const std::optional<std::string>& aktywny);
+
+// The list's items.
+std::string htmlPlanu(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjePlanu& opcje = {});
+
+// Pieces of the list.
+std::string naglowekDnia(Chwila dzien, Chwila teraz, std::size_t ile);
+std::string klasaKlamry(const ListaPlanu& lista, std::size_t i, const std::map<Chwila, int>& grupy);
+std::string naglowekGrupy(const ListaPlanu& lista, std::size_t i);
+std::string htmlWiersza(const Rozkaz& r, Chwila teraz, const OpcjeWiersza& opcje = {});
+std::string czasWiersza(const Rozkaz& r);
+std::string htmlStatusu(const Rozkaz& r, Stan stan, Chwila teraz);
+std::string ikonaSygnalu(const Rozkaz& r);
+std::string gwiazdka(const Rozkaz& r);
+std::string plakietkaKonta(std::string_view nick);
+
+// An order's deadline: its send time for a point, its window's end otherwise.
+Chwila ostatecznyTermin(const Rozkaz& r);
+
+}  // namespace tykacz
