@@ -1,0 +1,57 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "silnik/punkty.h"
+#include "ui/plan.h"
+
+namespace {
+
+using namespace tykacz;
+
+// A big schedule over four days: points and windows, orders sent together in
+// threes, a few priorities, signal modes and substitutions, some done.
+std::vector<Rozkaz> plan(int ile, Chwila start) {
+    static const char* const TYPY[] = {"OFF", "fejk", "szlachcic", "burzak", "wsparcie", "Taran <zwiad>"};
+    std::vector<Rozkaz> rozkazy;
+    for (int i = 0; i < ile; ++i) {
+        Rozkaz r;
+        r.nr = i + 1;
+        r.typ = TYPY[i % 6];
+        r.czasStrzalu = start + (i / 3) * 31 * MS_MINUTA + (i % 7 == 0 ? 250 : 0);
+        if (i % 2) {
+            r.oknoOd = r.czasStrzalu - 20 * MS_MINUTA;
+            r.oknoDo = r.czasStrzalu + 5 * MS_MINUTA;
+            r.rodzaj = "okno";
+        } else {
+            r.oknoOd = r.oknoDo = r.czasStrzalu;
+            r.rodzaj = "punkt";
+        }
+        if (i % 11 == 0) r.priorytet = true;
+        if (i % 5 == 0) r.trybAlarmu = "glosny";
+        if (i % 17 == 0) r.status = "zrobiony";
+        rozkazy.push_back(r);
+    }
+    return rozkazy;
+}
+
+void HtmlPlanu500(benchmark::State& stan) {
+    const Chwila start = 1'788'760'800'000;  // a morning in September
+    const auto rozkazy = plan(500, start);
+    OpcjePlanu o;
+    o.grupy = numeryGrup(rozkazy);
+    o.rozwiniety = 40;
+    o.szczegoly = "<div class=\"szczegoly\">szczegóły</div>";
+    o.zaznaczanie = true;
+    for (int nr = 1; nr <= 500; nr += 4) o.zaznaczone.insert(nr);
+    for (int nr = 3; nr <= 500; nr += 23) o.zastepstwa[nr] = "Gracz \"Drugi\"";
+    const Chwila teraz = start + 6 * MS_GODZINA;
+    for (auto _ : stan) {
+        auto html = htmlPlanu(rozkazy, teraz, o);
+        benchmark::DoNotOptimize(html);
+    }
+}
+BENCHMARK(HtmlPlanu500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
