@@ -9,14 +9,9 @@ namespace tykacz {
 
 namespace {
 
-std::int64_t podzielWDol(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-// Whole seconds of a duration, rounded to the nearest (halves up).
-std::int64_t sekundyZaokraglone(Chwila ms) { return podzielWDol(ms + 500, MS_SEKUNDA); }
+// Whole seconds of a duration, rounded to the nearest (halves up); a
+// duration under half a second, or below zero, is none.
+std::int64_t sekundyZaokraglone(Chwila ms) { return ms < 500 ? 0 : (ms + 500) / MS_SEKUNDA; }
 
 void dopiszDwie(std::string& cel, int n) {
     if (n < 0 || n > 99) {
@@ -239,7 +234,7 @@ std::string doWysylki(Chwila teraz, Chwila cel) {
 }
 
 Licznik licznik(Chwila ms) {
-    const std::int64_t s = ms > 0 ? -podzielWDol(-ms, MS_SEKUNDA) : 0;
+    const std::int64_t s = ms > 0 ? (ms + MS_SEKUNDA - 1) / MS_SEKUNDA : 0;  // rounded up
     const std::int64_t h = s / 3600, m = s % 3600 / 60, sek = s % 60;
     Licznik w;
     w.tekst = h > 0 ? std::to_string(h) + ":" + dwucyfrowo(m) : std::to_string(m);
