@@ -9,26 +9,57 @@ namespace tykacz {
 
 namespace {
 
+// Room for any double in plain decimal.
+constexpr std::size_t NAJDLUZSZA_LICZBA = 400;
+
 // Plain decimal: whole numbers without a fraction, others in the shortest
-// fixed notation that reads back the same.
-void dopiszLiczbe(std::string& cel, double x) {
-    char bufor[400];
-    std::to_chars_result wynik;
+// fixed notation that reads back the same. Gives the end of what it wrote.
+char* zapiszLiczbe(char* cel, double x) {
     if (x == std::trunc(x) && std::fabs(x) < 1e15)
-        wynik = std::to_chars(bufor, bufor + sizeof bufor, static_cast<long long>(x));
-    else
-        wynik = std::to_chars(bufor, bufor + sizeof bufor, x, std::chars_format::fixed);
-    cel.append(bufor, wynik.ptr);
+        return std::to_chars(cel, cel + NAJDLUZSZA_LICZBA, static_cast<long long>(x)).ptr;
+    return std::to_chars(cel, cel + NAJDLUZSZA_LICZBA, x, std::chars_format::fixed).ptr;
+}
+
+void dopiszLiczbe(std::string& cel, double x) {
+    char bufor[NAJDLUZSZA_LICZBA];
+    cel.append(bufor, zapiszLiczbe(bufor, x));
 }
 
 }  // namespace
 
+Indeks::Indeks()
+    : pula_(std::make_unique<Pula>()),
+      wgKoordynat_(AlokatorPuli<WgTekstu<WioskaIndeksu>::value_type>(pula_.get())),
+      wgId_(AlokatorPuli<WgIdentyfikatora<WioskaIndeksu>::value_type>(pula_.get())),
+      wgGracza_(AlokatorPuli<WgIdentyfikatora<GraczIndeksu>::value_type>(pula_.get())),
+      wgPlemienia_(AlokatorPuli<WgIdentyfikatora<Plemie>::value_type>(pula_.get())),
+      graczWgNazwy_(AlokatorPuli<WgTekstu<GraczIndeksu>::value_type>(pula_.get())) {}
+
+// The index that was here goes with the temporary, its maps before its pool.
+Indeks& Indeks::operator=(Indeks&& inny) noexcept {
+    Indeks tymczasowy(std::move(inny));
+    zamien(tymczasowy);
+    return *this;
+}
+
+void Indeks::zamien(Indeks& inny) noexcept {
+    std::swap(pula_, inny.pula_);
+    std::swap(plemiona_, inny.plemiona_);
+    std::swap(gracze_, inny.gracze_);
+    std::swap(wioski_, inny.wioski_);
+    wgKoordynat_.swap(inny.wgKoordynat_);
+    wgId_.swap(inny.wgId_);
+    wgGracza_.swap(inny.wgGracza_);
+    wgPlemienia_.swap(inny.wgPlemienia_);
+    graczWgNazwy_.swap(inny.graczWgNazwy_);
+}
+
 std::string kluczKoordynat(double x, double y) {
-    std::string klucz;
-    dopiszLiczbe(klucz, x);
-    klucz.push_back('|');
-    dopiszLiczbe(klucz, y);
-    return klucz;
+    char bufor[2 * NAJDLUZSZA_LICZBA + 1];
+    char* koniec = zapiszLiczbe(bufor, x);
+    *koniec++ = '|';
+    koniec = zapiszLiczbe(koniec, y);
+    return std::string(bufor, koniec);
 }
 
 std::optional<Polozenie> rozbijKoordynaty(std::string_view tekst) {

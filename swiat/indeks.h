@@ -4,6 +4,10 @@
 // parsed map files and never changed; a fresh download gives a fresh index.
 // Every lookup is one hash lookup.
 
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "swiat/parsery.h"
+#include "swiat/pula.h"
 
 namespace tykacz {
 
@@ -55,29 +60,52 @@ struct Polozenie {
     bool operator==(const Polozenie&) const = default;
 };
 
+// Identifiers are doubles holding whole numbers: a cheap mix of their bits
+// (0 and -0 alike) rather than a byte hash.
+struct HashIdentyfikatora {
+    std::size_t operator()(double id) const noexcept {
+        std::uint64_t b = id == 0 ? 0 : std::bit_cast<std::uint64_t>(id);
+        b ^= b >> 33;
+        b *= 0xFF51AFD7ED558CCDull;
+        b ^= b >> 33;
+        return static_cast<std::size_t>(b);
+    }
+};
+
+template <typename T>
+using WgIdentyfikatora = std::unordered_map<double, const T*, HashIdentyfikatora, std::equal_to<double>,
+                                            AlokatorPuli<std::pair<const double, const T*>>>;
+template <typename T>
+using WgTekstu = std::unordered_map<std::string, const T*, std::hash<std::string>, std::equal_to<std::string>,
+                                    AlokatorPuli<std::pair<const std::string, const T*>>>;
+
 class Indeks {
 public:
-    Indeks(Indeks&&) = default;
-    Indeks& operator=(Indeks&&) = default;
+    Indeks(Indeks&&) noexcept = default;
+    Indeks& operator=(Indeks&& inny) noexcept;
     // The maps point into the index's own records: a copy would point into
     // the original's.
     Indeks(const Indeks&) = delete;
     Indeks& operator=(const Indeks&) = delete;
 
     // Coordinate key ("x|y") -> village.
-    const std::unordered_map<std::string, const WioskaIndeksu*>& wgKoordynat() const { return wgKoordynat_; }
+    const WgTekstu<WioskaIndeksu>& wgKoordynat() const { return wgKoordynat_; }
     // Village identifier -> village.
-    const std::unordered_map<double, const WioskaIndeksu*>& wgId() const { return wgId_; }
+    const WgIdentyfikatora<WioskaIndeksu>& wgId() const { return wgId_; }
     // Player identifier -> player.
-    const std::unordered_map<double, const GraczIndeksu*>& wgGracza() const { return wgGracza_; }
+    const WgIdentyfikatora<GraczIndeksu>& wgGracza() const { return wgGracza_; }
     // Tribe identifier -> tribe.
-    const std::unordered_map<double, const Plemie*>& wgPlemienia() const { return wgPlemienia_; }
+    const WgIdentyfikatora<Plemie>& wgPlemienia() const { return wgPlemienia_; }
     // Player name in lower case (not trimmed) -> player.
-    const std::unordered_map<std::string, const GraczIndeksu*>& graczWgNazwy() const { return graczWgNazwy_; }
+    const WgTekstu<GraczIndeksu>& graczWgNazwy() const { return graczWgNazwy_; }
 
 private:
     friend Indeks zbudujIndeks(DaneSwiata dane);
-    Indeks() = default;
+    Indeks();
+    void zamien(Indeks& inny) noexcept;
+
+    // The maps' nodes; declared first, so it goes last.
+    std::unique_ptr<Pula> pula_;
 
     // The records themselves, in file order (duplicates included); the maps
     // point at them.
@@ -85,11 +113,11 @@ private:
     std::vector<GraczIndeksu> gracze_;
     std::vector<WioskaIndeksu> wioski_;
 
-    std::unordered_map<std::string, const WioskaIndeksu*> wgKoordynat_;
-    std::unordered_map<double, const WioskaIndeksu*> wgId_;
-    std::unordered_map<double, const GraczIndeksu*> wgGracza_;
-    std::unordered_map<double, const Plemie*> wgPlemienia_;
-    std::unordered_map<std::string, const GraczIndeksu*> graczWgNazwy_;
+    WgTekstu<WioskaIndeksu> wgKoordynat_;
+    WgIdentyfikatora<WioskaIndeksu> wgId_;
+    WgIdentyfikatora<GraczIndeksu> wgGracza_;
+    WgIdentyfikatora<Plemie> wgPlemienia_;
+    WgTekstu<GraczIndeksu> graczWgNazwy_;
 };
 
 // x, "|" and y, each in plain decimal (no leading zeros, no exponent).

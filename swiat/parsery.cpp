@@ -1,6 +1,9 @@
 #include "swiat/parsery.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 #include "rozpiska/parse.h"
@@ -10,54 +13,56 @@ namespace tykacz {
 
 namespace {
 
-int wartoscHex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// Hexadecimal digit values; -1 for every other byte.
+constexpr std::array<signed char, 256> HEX = [] {
+    std::array<signed char, 256> t{};
+    for (auto& w : t) w = -1;
+    for (int i = 0; i < 10; ++i) t['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) t['a' + i] = t['A' + i] = static_cast<signed char>(10 + i);
+    return t;
+}();
 
 // The byte of the "%XX" at `poz`, or -1.
 int bajtProcentowy(std::string_view t, std::size_t poz) {
     if (poz + 2 >= t.size() || t[poz] != '%') return -1;
-    const int g = wartoscHex(t[poz + 1]);
-    const int d = wartoscHex(t[poz + 2]);
+    const int g = HEX[static_cast<unsigned char>(t[poz + 1])];
+    const int d = HEX[static_cast<unsigned char>(t[poz + 2])];
     return (g < 0 || d < 0) ? -1 : g * 16 + d;
 }
 
-// Decodes the percent sequences of `t` (pluses already spaces) into `wynik`.
-// A character's bytes must all be percent sequences of one valid UTF-8
-// character; false at the first that is not.
-bool dekodujProcenty(std::string_view t, std::string& wynik) {
-    for (std::size_t poz = 0; poz < t.size();) {
-        if (t[poz] != '%') {
-            const std::size_t od = poz;
-            while (poz < t.size() && t[poz] != '%') ++poz;
-            wynik.append(t.substr(od, poz - od));
-            continue;
-        }
-        const int prowadzacy = bajtProcentowy(t, poz);
-        if (prowadzacy < 0) return false;
-        poz += 3;
-        const int dlugosc = prowadzacy < 0x80 ? 1
-                            : prowadzacy >= 0xC2 && prowadzacy <= 0xDF ? 2
-                            : prowadzacy >= 0xE0 && prowadzacy <= 0xEF ? 3
-                            : prowadzacy >= 0xF0 && prowadzacy <= 0xF4 ? 4
-                                                                        : 0;
-        if (dlugosc == 0) return false;
-        std::array<char, 4> bajty{static_cast<char>(prowadzacy)};
-        for (int i = 1; i < dlugosc; ++i, poz += 3) {
-            const int b = bajtProcentowy(t, poz);
-            if (b < 0) return false;
-            bajty[i] = static_cast<char>(b);
-        }
-        const std::string_view znak(bajty.data(), dlugosc);
-        std::size_t za = 0;
-        const char32_t z = nastepnyZnak(znak, za);
-        if (za != znak.size() || (z == 0xFFFD && dlugosc != 3)) return false;
-        wynik.append(znak);
+// Decodes the percent-encoded character at `poz` into `cel` and moves `poz`
+// past it: all its bytes must be "%XX" sequences of one valid UTF-8
+// character (no overlong form, no surrogate, nothing past U+10FFFF). Gives
+// the number of bytes, 0 when the sequence is broken.
+int znakProcentowy(std::string_view t, std::size_t& poz, char* cel) {
+    const int prowadzacy = bajtProcentowy(t, poz);
+    if (prowadzacy < 0) return 0;
+    int dlugosc;
+    int drugiOd = 0x80;  // the range of the second byte
+    int drugiDo = 0xBF;
+    if (prowadzacy < 0x80) {
+        dlugosc = 1;
+    } else if (prowadzacy >= 0xC2 && prowadzacy <= 0xDF) {
+        dlugosc = 2;
+    } else if (prowadzacy >= 0xE0 && prowadzacy <= 0xEF) {
+        dlugosc = 3;
+        if (prowadzacy == 0xE0) drugiOd = 0xA0;
+        if (prowadzacy == 0xED) drugiDo = 0x9F;
+    } else if (prowadzacy >= 0xF0 && prowadzacy <= 0xF4) {
+        dlugosc = 4;
+        if (prowadzacy == 0xF0) drugiOd = 0x90;
+        if (prowadzacy == 0xF4) drugiDo = 0x8F;
+    } else {
+        return 0;
     }
-    return true;
+    cel[0] = static_cast<char>(prowadzacy);
+    for (int i = 1; i < dlugosc; ++i) {
+        const int b = bajtProcentowy(t, poz + 3 * static_cast<std::size_t>(i));
+        if (b < (i == 1 ? drugiOd : 0x80) || b > (i == 1 ? drugiDo : 0xBF)) return 0;
+        cel[i] = static_cast<char>(b);
+    }
+    poz += 3 * static_cast<std::size_t>(dlugosc);
+    return dlugosc;
 }
 
 // Calls `f` with every line that can hold a row: line feeds split, empty
@@ -83,18 +88,35 @@ void dlaWierszy(std::string_view tekst, F&& f) {
     std::array<std::string_view, N> pola;
     dlaLinii(tekst, [&](std::string_view linia) {
         std::size_t ile = 0;
-        std::size_t od = 0;
-        for (; ile < N; ++ile) {
-            const std::size_t przecinek = linia.find(',', od);
-            if (przecinek == std::string_view::npos) {
-                pola[ile++] = linia.substr(od);
-                break;
-            }
-            pola[ile] = linia.substr(od, przecinek - od);
-            od = przecinek + 1;
+        const char* od = linia.data();
+        const char* const koniec = od + linia.size();
+        for (const char* p = od; p != koniec && ile < N; ++p) {
+            if (*p != ',') continue;
+            pola[ile++] = std::string_view(od, static_cast<std::size_t>(p - od));
+            od = p + 1;
         }
+        if (ile < N) pola[ile++] = std::string_view(od, static_cast<std::size_t>(koniec - od));
         if (ile == N) f(pola);
     });
+}
+
+// An upper bound of the rows of N fields in the text, to reserve for: a row
+// takes a line and at least N bytes.
+template <std::size_t N>
+std::size_t najwiecejWierszy(std::string_view tekst) {
+    std::size_t linii = 1;
+    for (const char* p = tekst.data(); (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(
+                                            tekst.data() + tekst.size() - p)))) != nullptr;
+         ++p)
+        ++linii;
+    return std::min(linii, tekst.size() / N);
+}
+
+// A list reserved for far more rows than the text gave (junk with many
+// lines) gives the surplus back.
+template <typename T>
+void oddajNadmiar(std::vector<T>& lista) {
+    if (lista.capacity() > 2 * lista.size() + 1024) lista.shrink_to_fit();
 }
 
 // An owner or a tribe: 0 (an empty field too) and not-a-number are none.
@@ -106,30 +128,38 @@ Liczba identyfikatorLubBrak(std::string_view pole) {
 }  // namespace
 
 std::string odkoduj(std::string_view nazwa) {
-    std::string plusy(nazwa);
-    for (char& c : plusy)
-        if (c == '+') c = ' ';
-    if (plusy.find('%') == std::string::npos) return plusy;
-    std::string wynik;
-    wynik.reserve(plusy.size());
-    if (!dekodujProcenty(plusy, wynik)) return plusy;
+    // Decoding never lengthens a name: one pass into a buffer of its size.
+    std::string wynik(nazwa.size(), '\0');
+    char* w = wynik.data();
+    for (std::size_t poz = 0; poz < nazwa.size();) {
+        const char c = nazwa[poz];
+        if (c != '%') {
+            *w++ = c == '+' ? ' ' : c;
+            ++poz;
+            continue;
+        }
+        const int bajtow = znakProcentowy(nazwa, poz, w);
+        if (bajtow == 0) {
+            // Broken somewhere: the pluses alone are decoded.
+            wynik.assign(nazwa);
+            for (char& z : wynik)
+                if (z == '+') z = ' ';
+            return wynik;
+        }
+        w += bajtow;
+    }
+    wynik.resize(static_cast<std::size_t>(w - wynik.data()));
     return wynik;
 }
 
 Liczba naLiczbe(std::string_view pole) {
     // The common case of a map file, a plain whole number, without the
-    // general reader; exact as long as it fits a double's integers.
+    // general reader; exact while it fits a double's whole numbers.
     if (!pole.empty() && pole.size() <= 15) {
-        double wartosc = 0;
-        bool cyfry = true;
-        for (char c : pole) {
-            if (!cyfraAscii(c)) {
-                cyfry = false;
-                break;
-            }
-            wartosc = wartosc * 10 + (c - '0');
-        }
-        if (cyfry) return wartosc;
+        std::uint64_t wartosc = 0;
+        std::size_t i = 0;
+        for (; i < pole.size() && cyfraAscii(pole[i]); ++i) wartosc = wartosc * 10 + static_cast<unsigned>(pole[i] - '0');
+        if (i == pole.size()) return static_cast<double>(wartosc);
     }
     const double wartosc = liczbaTekstu(pole);
     if (!std::isfinite(wartosc)) return std::nullopt;
@@ -153,28 +183,34 @@ std::vector<std::vector<std::string_view>> wiersze(std::string_view tekst, std::
 
 std::vector<Wioska> parsujWioski(std::string_view tekst) {
     std::vector<Wioska> wynik;
+    wynik.reserve(najwiecejWierszy<7>(tekst));
     dlaWierszy<7>(tekst, [&](const auto& p) {
         wynik.push_back(Wioska{naLiczbe(p[0]), odkoduj(p[1]), naLiczbe(p[2]), naLiczbe(p[3]),
                                identyfikatorLubBrak(p[4]), naLiczbe(p[5]), naLiczbe(p[6])});
     });
+    oddajNadmiar(wynik);
     return wynik;
 }
 
 std::vector<Gracz> parsujGraczy(std::string_view tekst) {
     std::vector<Gracz> wynik;
+    wynik.reserve(najwiecejWierszy<6>(tekst));
     dlaWierszy<6>(tekst, [&](const auto& p) {
         wynik.push_back(Gracz{naLiczbe(p[0]), odkoduj(p[1]), identyfikatorLubBrak(p[2]), naLiczbe(p[3]),
                               naLiczbe(p[4]), naLiczbe(p[5])});
     });
+    oddajNadmiar(wynik);
     return wynik;
 }
 
 std::vector<Plemie> parsujWojowia(std::string_view tekst) {
     std::vector<Plemie> wynik;
+    wynik.reserve(najwiecejWierszy<8>(tekst));
     dlaWierszy<8>(tekst, [&](const auto& p) {
         wynik.push_back(Plemie{naLiczbe(p[0]), odkoduj(p[1]), odkoduj(p[2]), naLiczbe(p[3]), naLiczbe(p[4]),
                                naLiczbe(p[5]), naLiczbe(p[6]), naLiczbe(p[7])});
     });
+    oddajNadmiar(wynik);
     return wynik;
 }
 

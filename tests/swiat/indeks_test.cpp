@@ -152,9 +152,13 @@ TEST(Indeks, SameWioskiIPusty) {
 
 TEST(Indeks, PrzeniesionyIndeksWskazujeSwojeRekordy) {
     Indeks pierwszy = zbudujIndeks(swiat());
-    const Indeks drugi = std::move(pierwszy);
+    Indeks drugi = std::move(pierwszy);
     EXPECT_EQ(podpisWioski(&drugi, "501|501"), "Gród (501|501) Łucja [KŁ] \u00B7 100");
     EXPECT_EQ(graczZIndeksu(&drugi, "łucja"), wioskaPoId(&drugi, 3)->gracz);
+    // A fresh download replaces the index whole.
+    drugi = zbudujIndeks({parsujWioski("3,Nowa,501,501,0,5,1\n"), {}, {}});
+    EXPECT_EQ(podpisWioski(&drugi, "501|501"), "Nowa (501|501) Barbarzyńska \u00B7 5");
+    EXPECT_EQ(graczZIndeksu(&drugi, "łucja"), nullptr);
 }
 
 }  // namespace
