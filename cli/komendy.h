@@ -45,6 +45,7 @@ std::vector<Rozkaz> rozkazyZWejscia();
 // The commands.
 int parsujKomenda(int argc, char** argv);
 int stanKomenda(int argc, char** argv);
+int swiatKomenda(int argc, char** argv);
 int dzwonKomenda(int argc, char** argv);
 int przelotKomenda(int argc, char** argv);
 

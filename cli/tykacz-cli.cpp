@@ -18,6 +18,7 @@ struct Komenda {
 constexpr Komenda KOMENDY[] = {
     {"parsuj", tykacz::cli::parsujKomenda, "parsuj [--rok N] < rozpiska"},
     {"stan", tykacz::cli::stanKomenda, "stan --teraz MS [--wyprzedzenie MS] < rozkazy.json"},
+    {"swiat", tykacz::cli::swiatKomenda, "swiat --wioski F --gracze F --plemiona F [--podpis TEKST]... [--gracz NICK]..."},
     {"dzwon", tykacz::cli::dzwonKomenda, "dzwon --teraz MS [--wyprzedzenie MS] < rozkazy.json"},
     {"przelot", tykacz::cli::przelotKomenda, "przelot --z X|Y --do X|Y --url URL"},
 };

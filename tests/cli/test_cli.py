@@ -131,5 +131,72 @@ class ZleWejscie(unittest.TestCase):
         self.assertEqual(uruchom("parsuj", wejscie=tekst).returncode, 0)
 
 
+import random  # noqa: E402  (only the world data tests need these)
+import tempfile  # noqa: E402
+
+SWIAT = Path(__file__).resolve().parent / "dane" / "swiat"
+
+
+def swiat(*argumenty, wioski=SWIAT / "village.txt"):
+    return uruchom("swiat", "--wioski", str(wioski), "--gracze", str(SWIAT / "player.txt"),
+                   "--plemiona", str(SWIAT / "ally.txt"), *argumenty)
+
+
+class Swiat(unittest.TestCase):
+    def test_podpisy_w_kolejnosci_opcji(self):
+        argumenty = []
+        for tekst in ["cel (502|608)", "501|501", "500|500", "007|010", "1|1", "bez współrzędnych"]:
+            argumenty += ["--podpis", tekst]
+        dane = json_z(swiat(*argumenty))
+        self.assertEqual(dane["podpisy"], [
+            "A012 (502|608) WojMir \u00b7 4877",
+            "Gród Łucji (501|501) Łucja [KŁ] \u00b7 100",
+            "Wioska barbarzyńska (500|500) Barbarzyńska \u00b7 50",
+            # A broken name stays encoded; points that are no number are left out.
+            "Zepsuta %ZZ %C5%81 (7|10) Łucja [KŁ]",
+            "1|1",  # a row with six fields is not a village
+            "bez współrzędnych",
+        ])
+        self.assertEqual(dane["gracze"], [])
+
+    def test_gracze_w_kazdej_wielkosci_liter(self):
+        dane = json_z(swiat("--gracz", "wojmir", "--gracz", "ŁUCJA", "--gracz", " WojMir", "--gracz", "Bez rangi"))
+        self.assertEqual(dane, {"podpisy": [], "gracze": [
+            {"id": 7, "nazwa": "WojMir", "plemie": None},
+            {"id": 8, "nazwa": "Łucja", "plemie": 3},
+            None,  # names are not trimmed
+            None,  # a player row with four fields is dropped
+        ]})
+
+    def test_smieci_nie_psuja_pliku(self):
+        losowe = random.Random(8)
+        znaki = "abc,|%+\r\n\t 0123456789ąęłŁ€"
+        smieci = "".join(losowe.choice(znaki) for _ in range(10 * 1024 * 1024))
+        with tempfile.TemporaryDirectory() as katalog:
+            wioski = Path(katalog) / "village.txt"
+            wioski.write_text(smieci + "\n1,A012,502,608,7,4877,1\n" + smieci, encoding="utf-8")
+            dane = json_z(swiat("--podpis", "502|608", wioski=wioski))
+        self.assertEqual(dane["podpisy"], ["A012 (502|608) WojMir \u00b7 4877"])
+
+    def test_zle_wejscie(self):
+        pliki = ["--gracze", str(SWIAT / "player.txt"), "--plemiona", str(SWIAT / "ally.txt")]
+        with tempfile.TemporaryDirectory() as katalog:
+            zly = Path(katalog) / "village.txt"
+            zly.write_bytes(b"1,\xff\xfe,1,1,0,0,0\n")
+            przypadki = [
+                ("swiat", "--wioski", str(SWIAT / "village.txt")),
+                ("swiat", "--wioski", str(SWIAT / "brak.txt"), *pliki),
+                ("swiat", "--wioski", str(zly), *pliki),
+                ("swiat", "--wioski", "a", "--wioski", "b"),
+                ("swiat", "--podpis"),
+            ]
+            for argumenty in przypadki:
+                with self.subTest(argumenty=argumenty):
+                    wynik = uruchom(*argumenty)
+                    self.assertEqual(wynik.returncode, 2)
+                    self.assertEqual(wynik.stdout, b"")
+                    self.assertEqual(len(wynik.stderr.decode().strip().splitlines()), 1)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)
