@@ -8,9 +8,7 @@ namespace tykacz::cli {
 // Which orders signal at --teraz, and the list with those marks recorded.
 int dzwonKomenda(int argc, char** argv) {
     const auto o = opcje(argc, argv, {"--teraz", "--wyprzedzenie"});
-    const Chwila teraz = wymaganaCalkowita(o, "--teraz");
-    OpcjeStanu opcjeStanu;
-    if (o.ma("--wyprzedzenie")) opcjeStanu.wyprzedzenieMs = static_cast<double>(wymaganaCalkowita(o, "--wyprzedzenie"));
+    const auto [teraz, opcjeStanu] = chwilaIOpcje(o);
     const auto rozkazy = rozkazyZWejscia();
     const auto pary = doZadzwonienia(rozkazy, teraz, opcjeStanu);
 

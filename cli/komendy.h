@@ -9,6 +9,7 @@
 
 #include "rozpiska/rozkaz.h"
 #include "rozpiska/rozkaz_json.h"
+#include "silnik/stany.h"
 
 namespace tykacz::cli {
 
@@ -32,6 +33,14 @@ Opcje opcje(int argc, char** argv, std::initializer_list<std::string> znane,
 
 std::int64_t calkowita(const std::string& tekst, const std::string& nazwa);
 std::int64_t wymaganaCalkowita(const Opcje& o, const std::string& nazwa);
+
+// --teraz (required) and --wyprzedzenie (optional) of the commands that
+// look at orders at an instant.
+struct ChwilaIOpcje {
+    Chwila teraz;
+    OpcjeStanu opcje;
+};
+ChwilaIOpcje chwilaIOpcje(const Opcje& o);
 
 // All of standard input, which must be UTF-8.
 std::string wejscie();

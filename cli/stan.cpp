@@ -7,9 +7,7 @@ namespace tykacz::cli {
 
 int stanKomenda(int argc, char** argv) {
     const auto o = opcje(argc, argv, {"--teraz", "--wyprzedzenie"});
-    const Chwila teraz = wymaganaCalkowita(o, "--teraz");
-    OpcjeStanu opcjeStanu;
-    if (o.ma("--wyprzedzenie")) opcjeStanu.wyprzedzenieMs = static_cast<double>(wymaganaCalkowita(o, "--wyprzedzenie"));
+    const auto [teraz, opcjeStanu] = chwilaIOpcje(o);
     const auto rozkazy = rozkazyZWejscia();
 
     Json stany = Json::array();

@@ -38,6 +38,12 @@ std::int64_t wymaganaCalkowita(const Opcje& o, const std::string& nazwa) {
     return calkowita(o.jedna(nazwa), nazwa);
 }
 
+ChwilaIOpcje chwilaIOpcje(const Opcje& o) {
+    ChwilaIOpcje wynik{wymaganaCalkowita(o, "--teraz"), {}};
+    if (o.ma("--wyprzedzenie")) wynik.opcje.wyprzedzenieMs = static_cast<double>(wymaganaCalkowita(o, "--wyprzedzenie"));
+    return wynik;
+}
+
 std::string wejscie() {
     std::string tekst{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     if (!poprawneUtf8(tekst)) throw BladWejscia("wejscie nie jest poprawnym tekstem UTF-8");

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "rozpiska/rozkaz.h"
 #include "wspolne/czas.h"
 
 namespace tykacz::testy {
@@ -12,6 +13,25 @@ inline Chwila lok(const std::string& t) {
     const auto n = [&](std::size_t od, std::size_t ile) { return std::stoll(t.substr(od, ile)); };
     const std::int64_t ms = t.size() > 19 ? n(20, 3) : 0;
     return chwilaLokalna(n(0, 4), n(5, 2), n(8, 2), n(11, 2), n(14, 2), n(17, 2), ms);
+}
+
+// An order sent at one exact second.
+inline Rozkaz punkt(double nr, const std::string& czas) {
+    Rozkaz r;
+    r.nr = nr;
+    r.oknoOd = r.oknoDo = r.czasStrzalu = lok(czas);
+    r.rodzaj = "punkt";
+    return r;
+}
+
+// An order with a send window; its send time is the window's start, as parsed.
+inline Rozkaz okno(double nr, const std::string& od, const std::string& do_) {
+    Rozkaz r;
+    r.nr = nr;
+    r.oknoOd = r.czasStrzalu = lok(od);
+    r.oknoDo = lok(do_);
+    r.rodzaj = "okno";
+    return r;
 }
 
 }  // namespace tykacz::testy

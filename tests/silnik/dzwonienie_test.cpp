@@ -14,19 +14,10 @@ const OpcjeStanu MINUTA{60'000};
 Chwila o(const char* godzina) { return lok(std::string("2026-09-04 ") + godzina); }
 
 Rozkaz okno(double nr, const char* od, const char* do_) {
-    Rozkaz r;
-    r.nr = nr;
-    r.oknoOd = r.czasStrzalu = o(od);
-    r.oknoDo = o(do_);
-    r.rodzaj = "okno";
-    return r;
+    return testy::okno(nr, std::string("2026-09-04 ") + od, std::string("2026-09-04 ") + do_);
 }
 
-Rozkaz punkt(double nr, const char* czas) {
-    Rozkaz r = okno(nr, czas, czas);
-    r.rodzaj = "punkt";
-    return r;
-}
+Rozkaz punkt(double nr, const char* czas) { return testy::punkt(nr, std::string("2026-09-04 ") + czas); }
 
 std::vector<std::string> stany(const std::vector<Para>& pary) {
     std::vector<std::string> wynik;

@@ -10,11 +10,7 @@ namespace {
 using testy::lok;
 
 Rozkaz okno(double nr, const char* od, const char* do_) {
-    Rozkaz r;
-    r.nr = nr;
-    r.oknoOd = r.czasStrzalu = lok(std::string("2026-09-04 ") + od);
-    r.oknoDo = lok(std::string("2026-09-04 ") + do_);
-    return r;
+    return testy::okno(nr, std::string("2026-09-04 ") + od, std::string("2026-09-04 ") + do_);
 }
 
 Rozkaz reczny(double nr, const char* czas) {

@@ -11,22 +11,8 @@ namespace {
 
 using testy::lok;
 
-Rozkaz punkt(double nr, const char* czas) {
-    Rozkaz r;
-    r.nr = nr;
-    r.oknoOd = r.oknoDo = r.czasStrzalu = lok(czas);
-    r.rodzaj = "punkt";
-    return r;
-}
-
-Rozkaz okno(double nr, const char* od, const char* do_) {
-    Rozkaz r;
-    r.nr = nr;
-    r.oknoOd = r.czasStrzalu = lok(od);
-    r.oknoDo = lok(do_);
-    r.rodzaj = "okno";
-    return r;
-}
+using testy::okno;
+using testy::punkt;
 
 const OpcjeStanu MINUTA{60'000};
 

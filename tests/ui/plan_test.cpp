@@ -14,22 +14,16 @@ namespace {
 using testy::lok;
 
 Rozkaz punkt(double nr, const char* typ, const char* czas) {
-    Rozkaz r;
-    r.nr = nr;
+    Rozkaz r = testy::punkt(nr, czas);
     r.typ = typ;
-    r.oknoOd = r.oknoDo = r.czasStrzalu = lok(czas);
-    r.rodzaj = "punkt";
     return r;
 }
 
+// A window whose send time was suggested five minutes before its end.
 Rozkaz okno(double nr, const char* typ, const char* od, const char* do_) {
-    Rozkaz r;
-    r.nr = nr;
+    Rozkaz r = testy::okno(nr, od, do_);
     r.typ = typ;
-    r.oknoOd = lok(od);
-    r.oknoDo = lok(do_);
     r.czasStrzalu = r.oknoDo - 5 * MS_MINUTA;
-    r.rodzaj = "okno";
     return r;
 }
 
