@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "wspolne/tekst.h"
 
@@ -17,7 +20,42 @@ constexpr std::size_t NAJDLUZSZA_LICZBA = 400;
 char* zapiszLiczbe(char* cel, double x) {
     if (x == std::trunc(x) && std::fabs(x) < 1e15)
         return std::to_chars(cel, cel + NAJDLUZSZA_LICZBA, static_cast<long long>(x)).ptr;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     return std::to_chars(cel, cel + NAJDLUZSZA_LICZBA, x, std::chars_format::fixed).ptr;
+#else
+    // Without floating-point to_chars (the WebAssembly build's library, whose
+    // locale is always "C"): the fewest significant digits that read back
+    // the same, laid out in fixed notation by hand.
+    char e[40];
+    int cyfr = 1;
+    for (; cyfr < 17; ++cyfr) {
+        std::snprintf(e, sizeof e, "%.*e", cyfr - 1, x);
+        if (std::strtod(e, nullptr) == x) break;
+    }
+    std::snprintf(e, sizeof e, "%.*e", cyfr - 1, x);
+    // A whole number past the exact digits: every decimal digit of its
+    // binary value, as to_chars writes it.
+    if (std::fabs(x) >= 1e17) return cel + std::snprintf(cel, NAJDLUZSZA_LICZBA, "%.0f", x);
+    const char* z = e;
+    if (*z == '-') *cel++ = *z++;
+    char cyfry[20];
+    int ile = 0;
+    for (; *z != 'e'; ++z)
+        if (*z != '.') cyfry[ile++] = *z;
+    const int wykladnik = std::atoi(z + 1);
+    if (wykladnik < 0) {
+        *cel++ = '0';
+        *cel++ = '.';
+        for (int i = -1; i > wykladnik; --i) *cel++ = '0';
+        for (int i = 0; i < ile; ++i) *cel++ = cyfry[i];
+    } else {
+        for (int i = 0; i < ile || i <= wykladnik; ++i) {
+            if (i == wykladnik + 1) *cel++ = '.';
+            *cel++ = i < ile ? cyfry[i] : '0';
+        }
+    }
+    return cel;
+#endif
 }
 
 void dopiszLiczbe(std::string& cel, double x) {

@@ -4,8 +4,8 @@
 // parsed map files and never changed; a fresh download gives a fresh index.
 // Every lookup is one hash lookup.
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,7 +64,8 @@ struct Polozenie {
 // (0 and -0 alike) rather than a byte hash.
 struct HashIdentyfikatora {
     std::size_t operator()(double id) const noexcept {
-        std::uint64_t b = id == 0 ? 0 : std::bit_cast<std::uint64_t>(id);
+        std::uint64_t b = 0;
+        if (id != 0) std::memcpy(&b, &id, sizeof b);
         b ^= b >> 33;
         b *= 0xFF51AFD7ED558CCDull;
         b ^= b >> 33;
