@@ -181,37 +181,39 @@ std::vector<std::vector<std::string_view>> wiersze(std::string_view tekst, std::
     return wynik;
 }
 
-std::vector<Wioska> parsujWioski(std::string_view tekst) {
-    std::vector<Wioska> wynik;
-    wynik.reserve(najwiecejWierszy<7>(tekst));
-    dlaWierszy<7>(tekst, [&](const auto& p) {
-        wynik.push_back(Wioska{naLiczbe(p[0]), odkoduj(p[1]), naLiczbe(p[2]), naLiczbe(p[3]),
-                               identyfikatorLubBrak(p[4]), naLiczbe(p[5]), naLiczbe(p[6])});
-    });
+namespace {
+
+// The records of a map file with N columns, one per row, in file order.
+template <typename Rekord, std::size_t N, typename F>
+std::vector<Rekord> parsujPlik(std::string_view tekst, F&& zWiersza) {
+    std::vector<Rekord> wynik;
+    wynik.reserve(najwiecejWierszy<N>(tekst));
+    dlaWierszy<N>(tekst, [&](const auto& p) { wynik.push_back(zWiersza(p)); });
     oddajNadmiar(wynik);
     return wynik;
+}
+
+}  // namespace
+
+std::vector<Wioska> parsujWioski(std::string_view tekst) {
+    return parsujPlik<Wioska, 7>(tekst, [](const auto& p) {
+        return Wioska{naLiczbe(p[0]), odkoduj(p[1]), naLiczbe(p[2]), naLiczbe(p[3]),
+                      identyfikatorLubBrak(p[4]), naLiczbe(p[5]), naLiczbe(p[6])};
+    });
 }
 
 std::vector<Gracz> parsujGraczy(std::string_view tekst) {
-    std::vector<Gracz> wynik;
-    wynik.reserve(najwiecejWierszy<6>(tekst));
-    dlaWierszy<6>(tekst, [&](const auto& p) {
-        wynik.push_back(Gracz{naLiczbe(p[0]), odkoduj(p[1]), identyfikatorLubBrak(p[2]), naLiczbe(p[3]),
-                              naLiczbe(p[4]), naLiczbe(p[5])});
+    return parsujPlik<Gracz, 6>(tekst, [](const auto& p) {
+        return Gracz{naLiczbe(p[0]), odkoduj(p[1]), identyfikatorLubBrak(p[2]), naLiczbe(p[3]), naLiczbe(p[4]),
+                     naLiczbe(p[5])};
     });
-    oddajNadmiar(wynik);
-    return wynik;
 }
 
 std::vector<Plemie> parsujWojowia(std::string_view tekst) {
-    std::vector<Plemie> wynik;
-    wynik.reserve(najwiecejWierszy<8>(tekst));
-    dlaWierszy<8>(tekst, [&](const auto& p) {
-        wynik.push_back(Plemie{naLiczbe(p[0]), odkoduj(p[1]), odkoduj(p[2]), naLiczbe(p[3]), naLiczbe(p[4]),
-                               naLiczbe(p[5]), naLiczbe(p[6]), naLiczbe(p[7])});
+    return parsujPlik<Plemie, 8>(tekst, [](const auto& p) {
+        return Plemie{naLiczbe(p[0]), odkoduj(p[1]), odkoduj(p[2]), naLiczbe(p[3]), naLiczbe(p[4]),
+                      naLiczbe(p[5]), naLiczbe(p[6]), naLiczbe(p[7])};
     });
-    oddajNadmiar(wynik);
-    return wynik;
 }
 
 }  // namespace tykacz

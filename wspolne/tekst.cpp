@@ -127,12 +127,17 @@ std::string bezBialychZnakow(std::string_view tekst) {
     return wynik;
 }
 
-std::string zlozWielkosc(std::string_view tekst) {
+namespace {
+
+// The text with every character that is not ASCII passed through `zmien`
+// (which appends its replacement); ASCII runs go in whole with their capitals
+// lowered, and bytes that are no UTF-8 stay as they are.
+template <typename F>
+std::string przepiszMalymi(std::string_view tekst, F&& zmien) {
     std::string wynik;
     wynik.reserve(tekst.size());
     std::size_t poz = 0;
     while (poz < tekst.size()) {
-        // Runs of ASCII go in whole, lower-cased in place.
         const std::size_t odAscii = poz;
         while (poz < tekst.size() && static_cast<unsigned char>(tekst[poz]) < 0x80) ++poz;
         const std::size_t dotad = wynik.size();
@@ -142,13 +147,20 @@ std::string zlozWielkosc(std::string_view tekst) {
         if (poz >= tekst.size()) break;
         const std::size_t przed = poz;
         const char32_t znak = nastepnyZnak(tekst, poz);
-        if (znak == 0xFFFD && poz - przed != 3) {
-            wynik.push_back(tekst[przed]);  // keep a stray byte as it is
-            continue;
-        }
-        dopiszZnak(wynik, unicode::zlozony(znak));
+        if (znak == 0xFFFD && poz - przed != 3)
+            wynik.push_back(tekst[przed]);
+        else
+            zmien(wynik, znak, przed, poz);
     }
     return wynik;
+}
+
+}  // namespace
+
+std::string zlozWielkosc(std::string_view tekst) {
+    return przepiszMalymi(tekst, [](std::string& wynik, char32_t znak, std::size_t, std::size_t) {
+        dopiszZnak(wynik, unicode::zlozony(znak));
+    });
 }
 
 namespace {
@@ -193,30 +205,15 @@ bool sigmaKoncowa(std::string_view tekst, std::size_t od, std::size_t za) {
 }  // namespace
 
 std::string malymiLiterami(std::string_view tekst) {
-    std::string wynik;
-    wynik.reserve(tekst.size());
-    std::size_t poz = 0;
-    while (poz < tekst.size()) {
-        const std::size_t odAscii = poz;
-        while (poz < tekst.size() && static_cast<unsigned char>(tekst[poz]) < 0x80) ++poz;
-        const std::size_t dotad = wynik.size();
-        wynik.append(tekst.substr(odAscii, poz - odAscii));
-        for (std::size_t i = dotad; i < wynik.size(); ++i)
-            if (wynik[i] >= 'A' && wynik[i] <= 'Z') wynik[i] = static_cast<char>(wynik[i] + 32);
-        if (poz >= tekst.size()) break;
-        const std::size_t przed = poz;
-        const char32_t znak = nastepnyZnak(tekst, poz);
-        if (znak == 0xFFFD && poz - przed != 3) {
-            wynik.push_back(tekst[przed]);
-        } else if (znak == 0x3A3) {
-            dopiszZnak(wynik, sigmaKoncowa(tekst, przed, poz) ? 0x3C2 : 0x3C3);
+    return przepiszMalymi(tekst, [&](std::string& wynik, char32_t znak, std::size_t od, std::size_t za) {
+        if (znak == 0x3A3) {
+            dopiszZnak(wynik, sigmaKoncowa(tekst, od, za) ? 0x3C2 : 0x3C3);
         } else if (const char32_t* wiele = unicode::malaLiteraWieloznakowa(znak)) {
             for (; *wiele; ++wiele) dopiszZnak(wynik, *wiele);
         } else {
             dopiszZnak(wynik, unicode::malaLitera(znak));
         }
-    }
-    return wynik;
+    });
 }
 
 bool zawieraBezWielkosci(std::string_view tekst, std::string_view szukany) {
