@@ -85,6 +85,7 @@ void Indeks::zamien(Indeks& inny) noexcept {
     std::swap(plemiona_, inny.plemiona_);
     std::swap(gracze_, inny.gracze_);
     std::swap(wioski_, inny.wioski_);
+    std::swap(wioskiIndeksu_, inny.wioskiIndeksu_);
     wgKoordynat_.swap(inny.wgKoordynat_);
     wgId_.swap(inny.wgId_);
     wgGracza_.swap(inny.wgGracza_);
@@ -145,19 +146,20 @@ Indeks zbudujIndeks(DaneSwiata dane) {
         if (indeks.wgGracza_.insert_or_assign(*g.id, &g).second) kolejnoscGraczy.push_back(*g.id);
     }
 
-    indeks.wioski_.reserve(dane.wioski.size());
-    for (Wioska& w : dane.wioski) {
+    indeks.wioski_ = std::move(dane.wioski);
+    indeks.wioskiIndeksu_.reserve(indeks.wioski_.size());
+    for (const Wioska& w : indeks.wioski_) {
         const GraczIndeksu* gracz = nullptr;
         if (w.gracz)
             if (const auto it = indeks.wgGracza_.find(*w.gracz); it != indeks.wgGracza_.end()) gracz = it->second;
-        indeks.wioski_.push_back(WioskaIndeksu{w.id, std::move(w.nazwa), w.x, w.y, w.punkty, w.ranga, gracz,
-                                               gracz ? gracz->plemieDane : nullptr});
+        indeks.wioskiIndeksu_.push_back(WioskaIndeksu{&w, gracz, gracz ? gracz->plemieDane : nullptr});
     }
     indeks.wgKoordynat_.reserve(indeks.wioski_.size());
     indeks.wgId_.reserve(indeks.wioski_.size());
-    for (const WioskaIndeksu& w : indeks.wioski_) {
-        if (w.x && w.y) indeks.wgKoordynat_.insert_or_assign(kluczKoordynat(*w.x, *w.y), &w);
-        if (w.id) indeks.wgId_.insert_or_assign(*w.id, &w);
+    for (const WioskaIndeksu& w : indeks.wioskiIndeksu_) {
+        const Wioska& rekord = *w.wioska;
+        if (rekord.x && rekord.y) indeks.wgKoordynat_.insert_or_assign(kluczKoordynat(*rekord.x, *rekord.y), &w);
+        if (rekord.id) indeks.wgId_.insert_or_assign(*rekord.id, &w);
     }
 
     indeks.graczWgNazwy_.reserve(kolejnoscGraczy.size());
@@ -197,13 +199,13 @@ std::string podpisWioski(const Indeks* indeks, std::string_view tekst) {
     std::string klucz = kluczKoordynat(polozenie->x, polozenie->y);
     const WioskaIndeksu* w = wioskaZIndeksu(indeks, polozenie->x, polozenie->y);
     if (!w) return klucz;
-    std::string podpis = w->nazwa + " (" + klucz + ") ";
+    std::string podpis = w->wioska->nazwa + " (" + klucz + ") ";
     podpis += w->wlasciciel();
     if (w->plemie) podpis += " [" + w->plemie->tag + "]";
     // Points that are not a number are left out rather than shown as junk.
-    if (w->punkty) {
+    if (w->wioska->punkty) {
         podpis += " \u00B7 ";
-        dopiszLiczbe(podpis, *w->punkty);
+        dopiszLiczbe(podpis, *w->wioska->punkty);
     }
     return podpis;
 }

@@ -38,14 +38,12 @@ struct GraczIndeksu : Gracz {
 inline constexpr std::string_view BARBARZYNSKA = "Barbarzyńska";
 
 // A village with its owner and the owner's tribe, both null when unknown.
-// The records live in the index that holds the village.
+// The village record itself is kept as parsed, not copied: its fields (id,
+// nazwa, x, y, punkty, ranga) are read through `wioska`; its `gracz` there
+// is the owner's bare identifier. Everything lives in the index that holds
+// the village.
 struct WioskaIndeksu {
-    Liczba id;
-    std::string nazwa;
-    Liczba x;
-    Liczba y;
-    Liczba punkty;
-    Liczba ranga;
+    const Wioska* wioska = nullptr;
     const GraczIndeksu* gracz = nullptr;
     const Plemie* plemie = nullptr;
 
@@ -112,7 +110,8 @@ private:
     // point at them.
     std::vector<Plemie> plemiona_;
     std::vector<GraczIndeksu> gracze_;
-    std::vector<WioskaIndeksu> wioski_;
+    std::vector<Wioska> wioski_;
+    std::vector<WioskaIndeksu> wioskiIndeksu_;
 
     WgTekstu<WioskaIndeksu> wgKoordynat_;
     WgIdentyfikatora<WioskaIndeksu> wgId_;

@@ -119,9 +119,30 @@ void oddajNadmiar(std::vector<T>& lista) {
     if (lista.capacity() > 2 * lista.size() + 1024) lista.shrink_to_fit();
 }
 
+Liczba liczbaOgolnie(std::string_view pole) {
+    const double wartosc = liczbaTekstu(pole);
+    if (!std::isfinite(wartosc)) return std::nullopt;
+    return wartosc;
+}
+
+// A field's number. The common case of a map file, a plain whole number,
+// goes without the general reader, inline in the row loop; exact while it
+// fits a double's whole numbers.
+inline Liczba liczbaPola(std::string_view pole) {
+    if (!pole.empty() && pole.size() <= 15) {
+        std::uint64_t wartosc = 0;
+        for (const char c : pole) {
+            if (!cyfraAscii(c)) return liczbaOgolnie(pole);
+            wartosc = wartosc * 10 + static_cast<unsigned>(c - '0');
+        }
+        return static_cast<double>(wartosc);
+    }
+    return liczbaOgolnie(pole);
+}
+
 // An owner or a tribe: 0 (an empty field too) and not-a-number are none.
 Liczba identyfikatorLubBrak(std::string_view pole) {
-    const Liczba l = naLiczbe(pole);
+    const Liczba l = liczbaPola(pole);
     return (l && *l != 0) ? l : std::nullopt;
 }
 
@@ -152,19 +173,7 @@ std::string odkoduj(std::string_view nazwa) {
     return wynik;
 }
 
-Liczba naLiczbe(std::string_view pole) {
-    // The common case of a map file, a plain whole number, without the
-    // general reader; exact while it fits a double's whole numbers.
-    if (!pole.empty() && pole.size() <= 15) {
-        std::uint64_t wartosc = 0;
-        std::size_t i = 0;
-        for (; i < pole.size() && cyfraAscii(pole[i]); ++i) wartosc = wartosc * 10 + static_cast<unsigned>(pole[i] - '0');
-        if (i == pole.size()) return static_cast<double>(wartosc);
-    }
-    const double wartosc = liczbaTekstu(pole);
-    if (!std::isfinite(wartosc)) return std::nullopt;
-    return wartosc;
-}
+Liczba naLiczbe(std::string_view pole) { return liczbaPola(pole); }
 
 std::vector<std::vector<std::string_view>> wiersze(std::string_view tekst, std::size_t minimum) {
     std::vector<std::vector<std::string_view>> wynik;
@@ -197,22 +206,22 @@ std::vector<Rekord> parsujPlik(std::string_view tekst, F&& zWiersza) {
 
 std::vector<Wioska> parsujWioski(std::string_view tekst) {
     return parsujPlik<Wioska, 7>(tekst, [](const auto& p) {
-        return Wioska{naLiczbe(p[0]), odkoduj(p[1]), naLiczbe(p[2]), naLiczbe(p[3]),
-                      identyfikatorLubBrak(p[4]), naLiczbe(p[5]), naLiczbe(p[6])};
+        return Wioska{liczbaPola(p[0]), odkoduj(p[1]), liczbaPola(p[2]), liczbaPola(p[3]),
+                      identyfikatorLubBrak(p[4]), liczbaPola(p[5]), liczbaPola(p[6])};
     });
 }
 
 std::vector<Gracz> parsujGraczy(std::string_view tekst) {
     return parsujPlik<Gracz, 6>(tekst, [](const auto& p) {
-        return Gracz{naLiczbe(p[0]), odkoduj(p[1]), identyfikatorLubBrak(p[2]), naLiczbe(p[3]), naLiczbe(p[4]),
-                     naLiczbe(p[5])};
+        return Gracz{liczbaPola(p[0]), odkoduj(p[1]), identyfikatorLubBrak(p[2]), liczbaPola(p[3]), liczbaPola(p[4]),
+                     liczbaPola(p[5])};
     });
 }
 
 std::vector<Plemie> parsujWojowia(std::string_view tekst) {
     return parsujPlik<Plemie, 8>(tekst, [](const auto& p) {
-        return Plemie{naLiczbe(p[0]), odkoduj(p[1]), odkoduj(p[2]), naLiczbe(p[3]), naLiczbe(p[4]),
-                      naLiczbe(p[5]), naLiczbe(p[6]), naLiczbe(p[7])};
+        return Plemie{liczbaPola(p[0]), odkoduj(p[1]), odkoduj(p[2]), liczbaPola(p[3]), liczbaPola(p[4]),
+                      liczbaPola(p[5]), liczbaPola(p[6]), liczbaPola(p[7])};
     });
 }
 

@@ -98,7 +98,7 @@ TEST(Indeks, WyszukiwanieIPowiazania) {
     EXPECT_EQ(indeks.wgGracza().at(9)->plemieDane, nullptr);  // tribe 44 is not in the list
 
     // The overwritten village keeps its identifier entry.
-    EXPECT_EQ(wioskaPoId(&indeks, 6)->nazwa, "Nadpisana");
+    EXPECT_EQ(wioskaPoId(&indeks, 6)->wioska->nazwa, "Nadpisana");
     EXPECT_EQ(wioskaZIndeksu(&indeks, 7, 10), wioskaPoId(&indeks, 7));
 
     EXPECT_EQ(wioskaZIndeksu(&indeks, "502-608"), nullptr);
