@@ -131,9 +131,10 @@ namespace {
 
 // The text with every character that is not ASCII passed through `zmien`
 // (which appends its replacement); ASCII runs go in whole with their capitals
-// lowered, and bytes that are no UTF-8 stay as they are.
-template <typename F>
-std::string przepiszMalymi(std::string_view tekst, F&& zmien) {
+// lowered (or, with `wielkie`, their small letters raised), and bytes that
+// are no UTF-8 stay as they are.
+template <bool wielkie = false, typename F>
+std::string przepiszLitery(std::string_view tekst, F&& zmien) {
     std::string wynik;
     wynik.reserve(tekst.size());
     std::size_t poz = 0;
@@ -142,8 +143,13 @@ std::string przepiszMalymi(std::string_view tekst, F&& zmien) {
         while (poz < tekst.size() && static_cast<unsigned char>(tekst[poz]) < 0x80) ++poz;
         const std::size_t dotad = wynik.size();
         wynik.append(tekst.substr(odAscii, poz - odAscii));
-        for (std::size_t i = dotad; i < wynik.size(); ++i)
-            if (wynik[i] >= 'A' && wynik[i] <= 'Z') wynik[i] = static_cast<char>(wynik[i] + 32);
+        for (std::size_t i = dotad; i < wynik.size(); ++i) {
+            if constexpr (wielkie) {
+                if (wynik[i] >= 'a' && wynik[i] <= 'z') wynik[i] = static_cast<char>(wynik[i] - 32);
+            } else {
+                if (wynik[i] >= 'A' && wynik[i] <= 'Z') wynik[i] = static_cast<char>(wynik[i] + 32);
+            }
+        }
         if (poz >= tekst.size()) break;
         const std::size_t przed = poz;
         const char32_t znak = nastepnyZnak(tekst, poz);
@@ -158,7 +164,7 @@ std::string przepiszMalymi(std::string_view tekst, F&& zmien) {
 }  // namespace
 
 std::string zlozWielkosc(std::string_view tekst) {
-    return przepiszMalymi(tekst, [](std::string& wynik, char32_t znak, std::size_t, std::size_t) {
+    return przepiszLitery(tekst, [](std::string& wynik, char32_t znak, std::size_t, std::size_t) {
         dopiszZnak(wynik, unicode::zlozony(znak));
     });
 }
@@ -205,13 +211,23 @@ bool sigmaKoncowa(std::string_view tekst, std::size_t od, std::size_t za) {
 }  // namespace
 
 std::string malymiLiterami(std::string_view tekst) {
-    return przepiszMalymi(tekst, [&](std::string& wynik, char32_t znak, std::size_t od, std::size_t za) {
+    return przepiszLitery(tekst, [&](std::string& wynik, char32_t znak, std::size_t od, std::size_t za) {
         if (znak == 0x3A3) {
             dopiszZnak(wynik, sigmaKoncowa(tekst, od, za) ? 0x3C2 : 0x3C3);
         } else if (const char32_t* wiele = unicode::malaLiteraWieloznakowa(znak)) {
             for (; *wiele; ++wiele) dopiszZnak(wynik, *wiele);
         } else {
             dopiszZnak(wynik, unicode::malaLitera(znak));
+        }
+    });
+}
+
+std::string wielkimiLiterami(std::string_view tekst) {
+    return przepiszLitery<true>(tekst, [](std::string& wynik, char32_t znak, std::size_t, std::size_t) {
+        if (const char32_t* wiele = unicode::wielkaLiteraWieloznakowa(znak)) {
+            for (; *wiele; ++wiele) dopiszZnak(wynik, *wiele);
+        } else {
+            dopiszZnak(wynik, unicode::wielkaLitera(znak));
         }
     });
 }

@@ -37,6 +37,10 @@ std::string zlozWielkosc(std::string_view tekst);
 // end of a word. Bytes that are no UTF-8 stay as they are.
 std::string malymiLiterami(std::string_view tekst);
 
+// The Unicode default upper-case mapping of the whole text, unconditional
+// special mappings included (ß gives SS). Bytes that are no UTF-8 stay.
+std::string wielkimiLiterami(std::string_view tekst);
+
 // Whether `tekst` contains `szukany` in any letter case.
 bool zawieraBezWielkosci(std::string_view tekst, std::string_view szukany);
 

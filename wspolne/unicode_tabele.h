@@ -16,6 +16,16 @@ char32_t malaLitera(char32_t znak);
 // than one character: the characters, ended by 0; null for every other one.
 const char32_t* malaLiteraWieloznakowa(char32_t znak);
 
+// The default upper-case mapping, built the same way: one character here,
+// the mappings to more than one character (ß gives SS) there.
+char32_t wielkaLitera(char32_t znak);
+const char32_t* wielkaLiteraWieloznakowa(char32_t znak);
+
+// General categories of UnicodeData.txt: a capital letter (Lu) and a letter
+// of any kind (L), of every alphabet.
+bool jestWielkaLitera(char32_t znak);
+bool jestLitera(char32_t znak);
+
 // The derived properties Cased and Case_Ignorable (DerivedCoreProperties.txt),
 // which decide the final form of the capital sigma.
 bool zWielkoscia(char32_t znak);

@@ -23,21 +23,22 @@ def skladanie(katalog):
     return sorted(pary)
 
 
-def male_litery(katalog):
-    """The default lower-case mapping: the simple mapping of UnicodeData.txt,
-    overlaid by the unconditional mappings of SpecialCasing.txt (the ones
-    without a condition list). Returns single-character pairs and the
-    mappings to more than one character."""
+def mapowanie_wielkosci(katalog, pole_danych, pole_specjalne):
+    """The default mapping to one case: the simple mapping of UnicodeData.txt
+    (field `pole_danych`), overlaid by the unconditional mappings of
+    SpecialCasing.txt (field `pole_specjalne`; the ones without a condition
+    list). Returns single-character pairs and the mappings to more than one
+    character."""
     pojedyncze = {}
     for pola in wiersze(katalog, "UnicodeData.txt"):
-        if pola[13]:
-            pojedyncze[int(pola[0], 16)] = int(pola[13], 16)
+        if pola[pole_danych]:
+            pojedyncze[int(pola[0], 16)] = int(pola[pole_danych], 16)
     wieloznakowe = {}
     for pola in wiersze(katalog, "SpecialCasing.txt"):
-        kod, male, warunek = int(pola[0], 16), pola[1], pola[4] if len(pola) > 4 else ""
+        kod, warunek = int(pola[0], 16), pola[4] if len(pola) > 4 else ""
         if warunek:
             continue  # language- or context-dependent: Final_Sigma is handled in code
-        cel = [int(c, 16) for c in male.split()]
+        cel = [int(c, 16) for c in pola[pole_specjalne].split()]
         if len(cel) == 1:
             if cel[0] == kod:
                 pojedyncze.pop(kod, None)
@@ -49,13 +50,15 @@ def male_litery(katalog):
     return sorted(pojedyncze.items()), sorted(wieloznakowe.items())
 
 
-def zakresy_wlasnosci(katalog, nazwa):
-    zakresy = []
-    for zakres, wlasnosc, *_ in wiersze(katalog, "DerivedCoreProperties.txt"):
-        if wlasnosc != nazwa:
-            continue
-        od, _, do = zakres.partition("..")
-        zakresy.append((int(od, 16), int(do or od, 16)))
+def male_litery(katalog):
+    return mapowanie_wielkosci(katalog, 13, 1)
+
+
+def wielkie_litery(katalog):
+    return mapowanie_wielkosci(katalog, 12, 3)
+
+
+def zlacz(zakresy):
     zakresy.sort()
     zlaczone = []
     for od, do in zakresy:
@@ -64,6 +67,34 @@ def zakresy_wlasnosci(katalog, nazwa):
         else:
             zlaczone.append((od, do))
     return zlaczone
+
+
+def zakresy_kategorii(katalog, przedrostek):
+    """Ranges of the characters whose General_Category begins with
+    `przedrostek` ("Lu": capital letters, "L": letters of every kind).
+    UnicodeData.txt writes large blocks as a First/Last pair of lines."""
+    zakresy = []
+    poczatek = None
+    for pola in wiersze(katalog, "UnicodeData.txt"):
+        kod, nazwa, kategoria = int(pola[0], 16), pola[1], pola[2]
+        if nazwa.endswith(", First>"):
+            poczatek = kod
+            continue
+        od = poczatek if nazwa.endswith(", Last>") else kod
+        poczatek = None
+        if kategoria.startswith(przedrostek):
+            zakresy.append((od, kod))
+    return zlacz(zakresy)
+
+
+def zakresy_wlasnosci(katalog, nazwa):
+    zakresy = []
+    for zakres, wlasnosc, *_ in wiersze(katalog, "DerivedCoreProperties.txt"):
+        if wlasnosc != nazwa:
+            continue
+        od, _, do = zakres.partition("..")
+        zakresy.append((int(od, 16), int(do or od, 16)))
+    return zlacz(zakresy)
 
 
 def wersja(katalog):
@@ -80,6 +111,14 @@ def tabela_par(nazwa, pary):
     print("}};\n")
 
 
+def tabela_wieloznakowych(nazwa, wieloznakowe, dlugosc):
+    print(f"constexpr std::array<Wieloznakowa, {len(wieloznakowe)}> {nazwa}{{{{")
+    for kod, cel in wieloznakowe:
+        znaki = ", ".join(f"0x{c:X}" for c in cel + [0] * (dlugosc + 1 - len(cel)))
+        print(f"    {{0x{kod:X}, {{{znaki}}}}},")
+    print("}};\n")
+
+
 def main():
     katalog = Path(sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode")
     pojedyncze, wieloznakowe = male_litery(katalog)
@@ -90,15 +129,16 @@ def main():
     print("namespace tykacz::unicode {\n\nnamespace {\n")
     tabela_par("SKLADANIE", skladanie(katalog))
     tabela_par("MALE", pojedyncze)
-    dlugosc = max(len(c) for _, c in wieloznakowe)
+    wielkie, wielkie_wieloznakowe = wielkie_litery(katalog)
+    tabela_par("WIELKIE", wielkie)
+    dlugosc = max(len(c) for _, c in wieloznakowe + wielkie_wieloznakowe)
     print("struct Wieloznakowa {\n    char32_t kod;\n    std::array<char32_t, %d> cel;\n};\n" % (dlugosc + 1))
-    print(f"constexpr std::array<Wieloznakowa, {len(wieloznakowe)}> MALE_WIELOZNAKOWE{{{{")
-    for kod, cel in wieloznakowe:
-        znaki = ", ".join(f"0x{c:X}" for c in cel + [0] * (dlugosc + 1 - len(cel)))
-        print(f"    {{0x{kod:X}, {{{znaki}}}}},")
-    print("}};\n")
+    tabela_wieloznakowych("MALE_WIELOZNAKOWE", wieloznakowe, dlugosc)
+    tabela_wieloznakowych("WIELKIE_WIELOZNAKOWE", wielkie_wieloznakowe, dlugosc)
     tabela_par("Z_WIELKOSCIA", zakresy_wlasnosci(katalog, "Cased"))
     tabela_par("POMIJANE_PRZY_WIELKOSCI", zakresy_wlasnosci(katalog, "Case_Ignorable"))
+    tabela_par("LITERY_WIELKIE", zakresy_kategorii(katalog, "Lu"))
+    tabela_par("LITERY", zakresy_kategorii(katalog, "L"))
     print("""template <typename Tabela>
 char32_t odwzoruj(const Tabela& tabela, char32_t znak) {
     const auto it = std::lower_bound(tabela.begin(), tabela.end(), znak,
@@ -113,17 +153,28 @@ bool wZakresach(const Tabela& tabela, char32_t znak) {
     return it != tabela.begin() && znak <= std::prev(it)->second;
 }
 
+template <typename Tabela>
+const char32_t* wieloznakowa(const Tabela& tabela, char32_t znak) {
+    const auto it = std::lower_bound(tabela.begin(), tabela.end(), znak,
+                                     [](const Wieloznakowa& w, char32_t z) { return w.kod < z; });
+    return (it != tabela.end() && it->kod == znak) ? it->cel.data() : nullptr;
+}
+
 }  // namespace
 
 char32_t zlozony(char32_t znak) { return odwzoruj(SKLADANIE, znak); }
 
 char32_t malaLitera(char32_t znak) { return odwzoruj(MALE, znak); }
 
-const char32_t* malaLiteraWieloznakowa(char32_t znak) {
-    const auto it = std::lower_bound(MALE_WIELOZNAKOWE.begin(), MALE_WIELOZNAKOWE.end(), znak,
-                                     [](const Wieloznakowa& w, char32_t z) { return w.kod < z; });
-    return (it != MALE_WIELOZNAKOWE.end() && it->kod == znak) ? it->cel.data() : nullptr;
-}
+const char32_t* malaLiteraWieloznakowa(char32_t znak) { return wieloznakowa(MALE_WIELOZNAKOWE, znak); }
+
+char32_t wielkaLitera(char32_t znak) { return odwzoruj(WIELKIE, znak); }
+
+const char32_t* wielkaLiteraWieloznakowa(char32_t znak) { return wieloznakowa(WIELKIE_WIELOZNAKOWE, znak); }
+
+bool jestWielkaLitera(char32_t znak) { return wZakresach(LITERY_WIELKIE, znak); }
+
+bool jestLitera(char32_t znak) { return wZakresach(LITERY, znak); }
 
 bool zWielkoscia(char32_t znak) { return wZakresach(Z_WIELKOSCIA, znak); }
 
