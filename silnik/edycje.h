@@ -1,0 +1,101 @@
+#pragma once
+// Edits of the order list. Every operation returns a new list and leaves the
+// one it was given alone; orders are addressed by their number (`nr`), and a
+// number that names no order changes nothing and warns of nothing.
+//
+// Send time and arrival describe one attack and move together. The travel
+// time (`przelotMs`) is a constant of the attack: it is fixed once, from the
+// schedule's own data, and afterwards only read, so that a second edit of the
+// arrival does not throw the send time to a wrong place.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rozpiska/rozkaz.h"
+#include "swiat/przelot.h"
+
+namespace tykacz {
+
+using Numery = std::vector<double>;
+
+// The list with the order of that number replaced by a copy that `zmiana`
+// has given its new fields.
+std::vector<Rozkaz> zmien(std::vector<Rozkaz> rozkazy, double nr, const std::function<void(Rozkaz&)>& zmiana);
+
+// Done; the ringing marks stay.
+std::vector<Rozkaz> odhacz(std::vector<Rozkaz> rozkazy, double nr);
+// Not done again, with the ringing marks emptied so that it rings again.
+std::vector<Rozkaz> cofnij(std::vector<Rozkaz> rozkazy, double nr);
+std::vector<Rozkaz> ustawTryb(std::vector<Rozkaz> rozkazy, const Numery& numery, const std::string& tryb);
+std::vector<Rozkaz> ustawPriorytet(std::vector<Rozkaz> rozkazy, const Numery& numery, bool priorytet);
+// A new label; the schedule's label is kept in `typOryginalny` so that it can
+// always be chosen again.
+std::vector<Rozkaz> ustawTyp(std::vector<Rozkaz> rozkazy, const Numery& numery, const std::string& typ);
+
+struct WynikEdycji {
+    std::vector<Rozkaz> rozkazy;
+    std::optional<std::string> ostrzezenie;
+};
+
+inline constexpr std::string_view BRAK_WEJSCIA =
+    "Ten format rozpiski nie podaje czasu wejścia, więc nie da się go przeliczyć na wysyłkę.";
+
+// The order with its send time moved to `czas`: the arrival moves by as much,
+// and the ringing marks are emptied so that it rings at its new time.
+Rozkaz przesunieteCzasy(Rozkaz r, Chwila czas);
+// A send time by hand: the order becomes a point. Leaving the coordinator's
+// window is allowed and warns of nothing.
+WynikEdycji ustawCzasRecznie(std::vector<Rozkaz> rozkazy, double nr, Chwila czas);
+// An arrival by hand: the send time follows by the travel time.
+WynikEdycji ustawWejscieRecznie(std::vector<Rozkaz> rozkazy, double nr, Chwila wejscie);
+
+// What the edit form hands over, already checked: a point's send time, or a
+// window (start not after end); the signal mode when given, and the label
+// only when the user picked another.
+struct ZmianyEdycji {
+    std::string rodzaj = "punkt";  // or "okno"
+    Chwila czasStrzalu = 0;
+    Chwila oknoOd = 0;
+    Chwila oknoDo = 0;
+    std::optional<std::string> trybAlarmu = {};
+    std::optional<std::string> typ = {};
+};
+std::vector<Rozkaz> zapiszEdycje(std::vector<Rozkaz> rozkazy, double nr, const ZmianyEdycji& zmiany);
+
+// The order's travel time: the fixed one, else its arrival minus its current
+// send time, else none.
+std::optional<double> czasPrzelotu(const Rozkaz& r);
+
+// At loading, after the send points were suggested: travel times fixed from
+// the schedule's arrival and window start, arrivals moved with the send time.
+std::vector<Rozkaz> zapamietajPrzelot(std::vector<Rozkaz> rozkazy);
+
+struct OpcjeWyliczenia {
+    std::function<std::optional<double>(const DanePrzelotu&)> przelotMs = tykacz::przelotMs;
+    std::function<Sklad(std::string_view)> skladZUrl = tykacz::skladZUrl;
+    const TabelaPredkosci* predkosci = nullptr;  // none: the standard speeds
+};
+// At loading, after `zapamietajPrzelot`: arrivals computed from the villages
+// and the troops of the link where the schedule gave none.
+std::vector<Rozkaz> dolaczWyliczonyPrzelot(std::vector<Rozkaz> rozkazy, const OpcjeWyliczenia& opcje = {});
+
+struct Przedzial {
+    Chwila od = 0;
+    Chwila do_ = 0;
+    bool operator==(const Przedzial&) const = default;
+};
+struct CzasyRozkazu {
+    bool punkt = false;
+    Przedzial wyjscie;
+    std::optional<Przedzial> wejscie;  // the send interval moved by the travel time
+};
+CzasyRozkazu czasyRozkazu(const Rozkaz& r);
+
+// Sorted by send time, equal times by the old number, and numbered 1..n.
+std::vector<Rozkaz> przenumeruj(std::vector<Rozkaz> rozkazy);
+std::vector<Rozkaz> usun(std::vector<Rozkaz> rozkazy, const Numery& numery);
+
+}  // namespace tykacz
