@@ -1,0 +1,100 @@
+#include "sygnal/alarm.h"
+
+#include <cmath>
+
+#include "ui/format.h"
+
+namespace tykacz {
+
+namespace {
+
+// The order's mode as this Part of the program reads it: a missing or
+// unknown mode is the default one.
+std::string_view trybRozkazu(const Rozkaz& r) {
+    if (r.trybAlarmu)
+        for (const auto& m : MOC)
+            if (m.tryb == *r.trybAlarmu) return m.tryb;
+    return TRYB_DOMYSLNY;
+}
+
+}  // namespace
+
+int mocTrybu(std::string_view tryb) {
+    for (const auto& m : MOC)
+        if (m.tryb == tryb) return m.moc;
+    return mocTrybu(TRYB_DOMYSLNY);
+}
+
+std::string najmocniejszyTryb(const std::vector<Rozkaz>& rozkazy) {
+    std::string_view najmocniejszy = MOC.front().tryb;
+    for (const auto& r : rozkazy)
+        if (mocTrybu(trybRozkazu(r)) > mocTrybu(najmocniejszy)) najmocniejszy = trybRozkazu(r);
+    return std::string(najmocniejszy);
+}
+
+std::string tekstNumeru(double nr) {
+    if (std::isnan(nr)) return "NaN";
+    if (std::isinf(nr)) return nr > 0 ? "Infinity" : "-Infinity";
+    return liczbaJson(nr).dump();
+}
+
+PlanAlarmu planAlarmu(const GrupaAlarmu& grupa) {
+    PlanAlarmu plan;
+    plan.tryb = najmocniejszyTryb(grupa.rozkazy);
+    plan.tytul = grupa.rozkazy.size() == 1 ? grupa.rozkazy.front().typ + " o "
+                                           : std::to_string(grupa.rozkazy.size()) + " ataków o ";
+    plan.tytul += godzina(grupa.czas);
+    for (const auto& r : grupa.rozkazy) {
+        if (&r != &grupa.rozkazy.front()) plan.tresc += '\n';
+        plan.tresc += "#" + tekstNumeru(r.nr) + " " + r.typ + " \u2192 " + (r.cel ? *r.cel : "\u2014");
+        if (const auto wejscie = opisWejscia(r)) plan.tresc += " \u00B7 wejście " + wejscie->zakres;
+        if (!r.url.empty()) plan.linki.push_back({r.nr, r.url});
+    }
+    plan.dzwiek = mocTrybu(plan.tryb) > mocTrybu("cichy");
+    plan.naWierzch = plan.zapetl = plan.tryb == "glosny";
+    return plan;
+}
+
+PlanAlarmu planSygnalu(const Rozkaz& rozkaz, Stan stan) {
+    const Chwila czas = stan == Stan::mozna ? rozkaz.oknoOd : czyPunktowy(rozkaz) ? rozkaz.czasStrzalu : rozkaz.oknoDo;
+    PlanAlarmu plan = planAlarmu({czas, {rozkaz}});
+    if (stan != Stan::alarm) plan.zapetl = plan.naWierzch = false;
+    return plan;
+}
+
+Json planDoJson(const PlanAlarmu& plan) {
+    Json linki = Json::array();
+    for (const auto& l : plan.linki) linki.push_back(Json{{"nr", liczbaJson(l.nr)}, {"url", l.url}});
+    return Json{{"tryb", plan.tryb},           {"tytul", plan.tytul},   {"tresc", plan.tresc},
+                {"dzwiek", plan.dzwiek},       {"naWierzch", plan.naWierzch}, {"zapetl", plan.zapetl},
+                {"linki", std::move(linki)}};
+}
+
+PlanAlarmu planZJson(const Json& j) {
+    PlanAlarmu plan;
+    if (!j.is_object()) return plan;
+    const auto tekst = [&](const char* nazwa) {
+        const auto it = j.find(nazwa);
+        return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const auto prawda = [&](const char* nazwa) {
+        const auto it = j.find(nazwa);
+        return it != j.end() && it->is_boolean() && it->get<bool>();
+    };
+    plan.tryb = tekst("tryb");
+    plan.tytul = tekst("tytul");
+    plan.tresc = tekst("tresc");
+    plan.dzwiek = prawda("dzwiek");
+    plan.naWierzch = prawda("naWierzch");
+    plan.zapetl = prawda("zapetl");
+    if (const auto it = j.find("linki"); it != j.end() && it->is_array())
+        for (const auto& l : *it) {
+            if (!l.is_object() || !l.contains("url") || !l["url"].is_string()) continue;
+            const auto nr = l.find("nr");
+            plan.linki.push_back({nr != l.end() && nr->is_number() ? nr->get<double>() : std::nan(""),
+                                  l["url"].get<std::string>()});
+        }
+    return plan;
+}
+
+}  // namespace tykacz

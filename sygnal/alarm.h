@@ -1,0 +1,73 @@
+#pragma once
+// The alarm plan: how one alarm is signalled (strength, notification title
+// and text, sound, loop, window on top, links for the phone). A pure decision
+// over order records; the page's alarm handling carries it out.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rozpiska/rozkaz.h"
+#include "rozpiska/rozkaz_json.h"
+#include "silnik/stany.h"
+#include "wspolne/czas.h"
+
+namespace tykacz {
+
+struct MocTrybu {
+    std::string_view tryb;
+    int moc;
+};
+
+// Signal modes by strength: notification only; one beep series; looping
+// beeps with the window on top.
+inline constexpr std::array<MocTrybu, 3> MOC{{{"cichy", 0}, {"normalny", 1}, {"glosny", 2}}};
+
+inline constexpr std::string_view TRYB_DOMYSLNY = "normalny";
+
+// The strength of a mode; an order without a mode, or with one this program
+// does not know, counts as the default mode.
+int mocTrybu(std::string_view tryb);
+
+struct LinkAlarmu {
+    double nr = 0;
+    std::string url;
+    bool operator==(const LinkAlarmu&) const = default;
+};
+
+struct PlanAlarmu {
+    std::string tryb;
+    std::string tytul;
+    std::string tresc;  // one line per order, joined by line feeds
+    bool dzwiek = false;
+    bool naWierzch = false;
+    bool zapetl = false;
+    std::vector<LinkAlarmu> linki;  // orders with an address, in the group's order
+    bool operator==(const PlanAlarmu&) const = default;
+};
+
+// Orders that signal together, and the instant whose time the title shows.
+struct GrupaAlarmu {
+    Chwila czas = 0;
+    std::vector<Rozkaz> rozkazy;
+};
+
+// The mode of greatest strength; the empty list gives "cichy".
+std::string najmocniejszyTryb(const std::vector<Rozkaz>& rozkazy);
+
+PlanAlarmu planAlarmu(const GrupaAlarmu& grupa);
+
+// The plan for one order that has just entered `stan`. Only the alarm itself
+// loops and raises the window: an opening window and lateness are one-off news.
+PlanAlarmu planSygnalu(const Rozkaz& rozkaz, Stan stan);
+
+// An order number as the page writes it: 12, 1.5, NaN.
+std::string tekstNumeru(double nr);
+
+Json planDoJson(const PlanAlarmu& plan);
+// Member by member: a member of the wrong type takes its default; `linki`
+// that is not a list is empty, and a link without a text address is skipped.
+PlanAlarmu planZJson(const Json& j);
+
+}  // namespace tykacz
