@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unordered_map>
 
+#include "rozpiska/skaner.h"
 #include "wspolne/tekst.h"
 
 namespace tykacz {
@@ -49,23 +50,9 @@ WynikParsowania parsuj(std::string_view tekst, const OpcjeParsowania& opcje) {
 
 namespace {
 
-std::size_t pominBiale(std::string_view t, std::size_t poz) {
-    while (poz < t.size()) {
-        std::size_t dalej = poz;
-        if (!bialyZnak(nastepnyZnak(t, dalej))) break;
-        poz = dalej;
-    }
-    return poz;
-}
-
-std::size_t pominCyfry(std::string_view t, std::size_t poz) {
-    while (poz < t.size() && cyfraAscii(t[poz])) ++poz;
-    return poz;
-}
-
-bool zaczynaSieOd(std::string_view t, std::size_t poz, std::string_view co) {
-    return t.substr(std::min(poz, t.size())).starts_with(co);
-}
+using skaner::pominBiale;
+using skaner::pominCyfry;
+using skaner::zaczynaSieOd;
 
 // digits "|" 1-3 digits, optional white space, "[b]->[/b]"
 bool maStrzalkeStandardu(std::string_view t) {
@@ -207,24 +194,8 @@ std::optional<Koordynaty> koordynaty(std::string_view komorka) {
 
 namespace {
 
-bool cyfryNa(std::string_view t, std::size_t poz, std::size_t ile) {
-    if (poz + ile > t.size()) return false;
-    for (std::size_t i = 0; i < ile; ++i)
-        if (!cyfraAscii(t[poz + i])) return false;
-    return true;
-}
-
-// dddd-dd-dd at poz
-bool dataNa(std::string_view t, std::size_t poz) {
-    return cyfryNa(t, poz, 4) && poz + 10 <= t.size() && t[poz + 4] == '-' && cyfryNa(t, poz + 5, 2) &&
-           t[poz + 7] == '-' && cyfryNa(t, poz + 8, 2);
-}
-
-// dd:dd:dd at poz
-bool godzinaNa(std::string_view t, std::size_t poz) {
-    return poz + 8 <= t.size() && cyfryNa(t, poz, 2) && t[poz + 2] == ':' && cyfryNa(t, poz + 3, 2) &&
-           t[poz + 5] == ':' && cyfryNa(t, poz + 6, 2);
-}
+using skaner::dataNa;
+using skaner::godzinaNa;
 
 std::size_t znajdzGodzine(std::string_view t, std::size_t od) {
     for (std::size_t poz = od; poz + 8 <= t.size(); ++poz)

@@ -48,6 +48,9 @@ inline std::vector<Rozkaz> parsujStandard(std::string_view t, const OpcjeParsowa
 inline std::vector<Rozkaz> parsujProsty(std::string_view t, const OpcjeParsowania& o = {}) { return parsujBlokowy(t, o); }
 std::vector<Rozkaz> parsujPlaner(std::string_view tekst, const OpcjeParsowania& opcje);
 std::vector<Rozkaz> parsujSnipe(std::string_view tekst, const OpcjeParsowania& opcje = {});
+// The first "d/m/yyyy h:mm:ss" in a text (day, month and hour of one or two
+// digits) as a local instant.
+std::optional<Chwila> czasSnipe(std::string_view tekst);
 
 // Cells and times.
 struct TekstUrl {
