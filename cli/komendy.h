@@ -51,11 +51,17 @@ Json listaDoJson(const std::vector<Rozkaz>& rozkazy);
 // A JSON array of order objects on standard input.
 std::vector<Rozkaz> rozkazyZWejscia();
 
+// All of standard input as one JSON document.
+Json jsonZWejscia();
+
 // The commands.
 int parsujKomenda(int argc, char** argv);
 int stanKomenda(int argc, char** argv);
 int swiatKomenda(int argc, char** argv);
 int dzwonKomenda(int argc, char** argv);
 int przelotKomenda(int argc, char** argv);
+int alarmKomenda(int argc, char** argv);
+int pushKomenda(int argc, char** argv);
+int qrKomenda(int argc, char** argv);
 
 }  // namespace tykacz::cli

@@ -198,5 +198,63 @@ class Swiat(unittest.TestCase):
                     self.assertEqual(len(wynik.stderr.decode().strip().splitlines()), 1)
 
 
+class AlarmIPush(unittest.TestCase):
+    # 2026-12-15 21:17:55 CET to 21:22:55.
+    ROZKAZ = {"nr": 12, "typ": "OFF", "url": "https://pl231.wojowia.pl/game.php?village=1", "oknoOd": 1797365875000,
+              "oknoDo": 1797366175000, "czasStrzalu": 1797365875000, "reczny": False, "rodzaj": "okno",
+              "cel": "512|488", "trybAlarmu": "glosny"}
+
+    def test_plan_wedlug_stanu(self):
+        plan = json_z(uruchom("alarm", "--stan", "alarm", wejscie=json.dumps(self.ROZKAZ)))
+        self.assertEqual(plan, {"tryb": "glosny", "tytul": "OFF o 21:22:55", "tresc": "#12 OFF \u2192 512|488",
+                                "dzwiek": True, "naWierzch": True, "zapetl": True,
+                                "linki": [{"nr": 12, "url": self.ROZKAZ["url"]}]})
+        mozna = json_z(uruchom("alarm", "--stan", "mozna", wejscie=json.dumps(self.ROZKAZ)))
+        self.assertEqual((mozna["tytul"], mozna["dzwiek"], mozna["zapetl"], mozna["naWierzch"]),
+                         ("OFF o 21:17:55", True, False, False))
+
+    def test_zadanie_z_planu(self):
+        plan = uruchom("alarm", "--stan", "spozniony", wejscie=json.dumps(self.ROZKAZ)).stdout
+        ustawienia = json.dumps({"wlaczony": True, "kanal": " wojowia-abc ", "serwer": "https://push.example.org//"})
+        wynik = uruchom("push", "--ustawienia", ustawienia, wejscie=plan)
+        self.assertEqual(wynik.stdout.decode(),
+                         '{"url":"https://push.example.org/","ladunek":{"topic":"wojowia-abc",'
+                         '"title":"OFF o 21:22:55","message":"#12 OFF \u2192 512|488","priority":5,'
+                         '"click":"https://pl231.wojowia.pl/game.php?village=1"}}\n')
+        for ustawienia in ['{"wlaczony": "true", "kanal": "k"}', '{"wlaczony": true, "kanal": "  "}', "null", "[]"]:
+            with self.subTest(ustawienia=ustawienia):
+                self.assertIsNone(json_z(uruchom("push", "--ustawienia", ustawienia, wejscie=plan)))
+
+    def test_zle_wejscie(self):
+        przypadki = [
+            (("alarm",), '{"nr": 1}'),
+            (("alarm", "--stan", "dzwoni"), '{"nr": 1}'),
+            (("alarm", "--stan", "alarm"), "[]"),
+            (("alarm", "--stan", "alarm"), "{zle"),
+            (("push",), "{}"),
+            (("push", "--ustawienia", "{zle"), "{}"),
+            (("push", "--ustawienia", "{}"), "[]"),
+            (("qr",), ""),
+            (("qr", "a", "b"), ""),
+            (("qr", b"\xff"), ""),
+        ]
+        for argumenty, wejscie in przypadki:
+            with self.subTest(argumenty=argumenty):
+                wynik = uruchom(*argumenty, wejscie=wejscie)
+                self.assertEqual(wynik.returncode, 2)
+                self.assertEqual(wynik.stdout, b"")
+                self.assertEqual(len(wynik.stderr.decode().strip().splitlines()), 1)
+
+
+class Qr(unittest.TestCase):
+    def test_wiersze_symbolu(self):
+        wiersze = json_z(uruchom("qr", "ntfy://ntfy.sh/wojowia-abcdefghij"))
+        self.assertEqual(len(wiersze), 29)
+        self.assertTrue(all(len(w) == 29 and set(w) <= {"0", "1"} for w in wiersze))
+        self.assertEqual(wiersze[0][:8], "11111110")  # a finder pattern and its separator
+        self.assertEqual(len(json_z(uruchom("qr", "ł" * 27))), 33)
+        self.assertIsNone(json_z(uruchom("qr", "x" * 107)))
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)
