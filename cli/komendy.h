@@ -60,6 +60,7 @@ int stanKomenda(int argc, char** argv);
 int swiatKomenda(int argc, char** argv);
 int dzwonKomenda(int argc, char** argv);
 int przelotKomenda(int argc, char** argv);
+int wczytajKomenda(int argc, char** argv);
 int alarmKomenda(int argc, char** argv);
 int pushKomenda(int argc, char** argv);
 int qrKomenda(int argc, char** argv);

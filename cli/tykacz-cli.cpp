@@ -21,6 +21,7 @@ constexpr Komenda KOMENDY[] = {
     {"swiat", tykacz::cli::swiatKomenda, "swiat --wioski F --gracze F --plemiona F [--podpis TEKST]... [--gracz NICK]..."},
     {"dzwon", tykacz::cli::dzwonKomenda, "dzwon --teraz MS [--wyprzedzenie MS] < rozkazy.json"},
     {"przelot", tykacz::cli::przelotKomenda, "przelot --z X|Y --do X|Y --url URL"},
+    {"wczytaj", tykacz::cli::wczytajKomenda, "wczytaj --teraz MS [--wyprzedzenie MS] [--rok N] [--postep PLIK] < rozpiska"},
     {"alarm", tykacz::cli::alarmKomenda, "alarm --stan STAN < rozkaz.json"},
     {"push", tykacz::cli::pushKomenda, "push --ustawienia JSON < plan.json"},
     {"qr", tykacz::cli::qrKomenda, "qr TEKST"},
