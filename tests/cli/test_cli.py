@@ -281,5 +281,104 @@ class Qr(unittest.TestCase):
         self.assertIsNone(json_z(uruchom("qr", "x" * 107)))
 
 
+class Wczytaj(unittest.TestCase):
+    """A schedule loaded as the page loads it: fresh, or with saved progress as at a restart."""
+
+    TABELA = (PRZYKLADY / "tabela.txt").read_bytes()
+    PRZED = "1796000000000"  # 2026-11-29, before every order
+    PO = "1800000000000"  # 2027-01-15, after every order
+
+    @staticmethod
+    def klucz(rozkazy):
+        # The progress key computed here independently: a 32-bit hash of the
+        # UTF-16 code units, in base 36, and the number of orders.
+        tekst = ";".join(f"{r['nr']}|{r['url']}|{r['oknoOd']}" for r in rozkazy)
+        h = 0
+        jednostki = tekst.encode("utf-16-le")
+        for i in range(0, len(jednostki), 2):
+            h = (h * 31 + int.from_bytes(jednostki[i:i + 2], "little")) & 0xFFFFFFFF
+        cyfry = ""
+        while True:
+            cyfry = "0123456789abcdefghijklmnopqrstuvwxyz"[h % 36] + cyfry
+            h //= 36
+            if h == 0:
+                break
+        return f"r{cyfry}-{len(rozkazy)}"
+
+    def wczytaj(self, *argumenty, wejscie=None):
+        return json_z(uruchom("wczytaj", "--rok", "2026", *argumenty, wejscie=self.TABELA if wejscie is None else wejscie))
+
+    def test_swiezo_wczytana_rozpiska(self):
+        dane = self.wczytaj("--teraz", self.PRZED)
+        sparsowane = json_z(uruchom("parsuj", "--rok", "2026", wejscie=self.TABELA))["rozkazy"]
+        self.assertEqual(dane["format"], "tabela")
+        self.assertEqual(dane["klucz"], self.klucz(sparsowane))
+        rozkazy = dane["rozkazy"]
+        self.assertEqual([r["nr"] for r in rozkazy], [1, 2, 3, 4])
+        self.assertEqual(sorted(r["czasStrzalu"] for r in rozkazy), [r["czasStrzalu"] for r in rozkazy])
+        for r in rozkazy:
+            self.assertEqual((r["status"], r["trybAlarmu"], r["zadzwonione"]), ("oczekuje", "normalny", []))
+        pierwszy = next(r for r in rozkazy if r["zrodloId"] == sparsowane[0]["zrodloId"])
+        # Sent at a suggested point inside the window; the arrival moves as far.
+        self.assertLess(sparsowane[0]["oknoOd"], pierwszy["czasStrzalu"])
+        self.assertLessEqual(pierwszy["czasStrzalu"], sparsowane[0]["oknoDo"])
+        self.assertEqual(pierwszy["przelotMs"], sparsowane[0]["wejscieOd"] - sparsowane[0]["oknoOd"])
+        self.assertEqual(pierwszy["wejscieOd"], pierwszy["czasStrzalu"] + pierwszy["przelotMs"])
+
+    def test_po_czasie_wszystko_juz_zasygnalizowane(self):
+        dane = self.wczytaj("--teraz", self.PO, "--wyprzedzenie", "120000")
+        self.assertEqual([r["zadzwonione"] for r in dane["rozkazy"]], [["spozniony"]] * 4)
+
+    def test_przylot_wyliczony_z_wojska_w_linku(self):
+        wiersz = ("[table][*]1[|][url=https://pl1.wojowia.pl/game.php?screen=place&att_ram=5]OFF[/url][|]1[|]0[|]-"
+                  "[|]2026-01-01 10:00:00 10:00:00[|][|]500|500[|]503|504[/table]")
+        r = self.wczytaj("--teraz", "0", wejscie=wiersz)["rozkazy"][0]
+        self.assertEqual((r["przelotMs"], r["wejscieWyliczone"]), (150 * 60000, True))
+        self.assertEqual(r["wejscieOd"], r["czasStrzalu"] + 150 * 60000)
+
+    def test_postep_z_pliku(self):
+        sparsowane = json_z(uruchom("parsuj", "--rok", "2026", wejscie=self.TABELA))["rozkazy"]
+        postep = {
+            sparsowane[0]["zrodloId"]: {"status": "wyslany", "trybAlarmu": "glosny", "reczny": True,
+                                        "czasStrzalu": "2026-12-15T20:30:00.000Z", "zadzwonione": ["alarm"],
+                                        "typ": "burzak"},
+            "3": {"status": "przegapiony", "priorytet": True},  # keyed by number, as older versions did
+            sparsowane[1]["zrodloId"]: {"oknoOd": "zepsute", "czasStrzalu": 5, "trybAlarmu": None},
+        }
+        with tempfile.TemporaryDirectory() as katalog:
+            plik = Path(katalog) / "postep.json"
+            plik.write_text(json.dumps(postep), encoding="utf-8")
+            dane = self.wczytaj("--teraz", self.PRZED, "--postep", str(plik))
+            wg_id = {r["zrodloId"]: r for r in dane["rozkazy"]}
+            pierwszy = wg_id[sparsowane[0]["zrodloId"]]
+            self.assertEqual((pierwszy["status"], pierwszy["trybAlarmu"], pierwszy["rodzaj"], pierwszy["reczny"]),
+                             ("zrobiony", "glosny", "punkt", True))
+            self.assertEqual(pierwszy["czasStrzalu"], 1797366600000)
+            self.assertEqual((pierwszy["typ"], pierwszy["typOryginalny"]), ("burzak", sparsowane[0]["typ"]))
+            self.assertEqual(pierwszy["zadzwonione"], ["alarm"])
+            self.assertEqual(dane["rozkazy"][0]["zrodloId"], sparsowane[0]["zrodloId"])  # renumbered by send time
+            trzeci = wg_id[sparsowane[2]["zrodloId"]]
+            self.assertEqual((trzeci["status"], trzeci["priorytet"]), ("spozniony", True))
+            drugi = wg_id[sparsowane[1]["zrodloId"]]
+            self.assertEqual((drugi["status"], drugi["trybAlarmu"], drugi["oknoOd"]),
+                             ("oczekuje", "normalny", sparsowane[1]["oknoOd"]))
+
+            # Damaged or foreign progress is no progress.
+            swieze = self.wczytaj("--teraz", self.PRZED)
+            for tresc in ["{zepsute", "[]", "null", ""]:
+                plik.write_text(tresc, encoding="utf-8")
+                with self.subTest(tresc=tresc):
+                    self.assertEqual(self.wczytaj("--teraz", self.PRZED, "--postep", str(plik)), swieze)
+
+    def test_nie_rozpiska_i_zle_argumenty(self):
+        self.assertEqual(self.wczytaj("--teraz", "0", wejscie="dzień dobry"),
+                         {"format": None, "klucz": None, "rozkazy": []})
+        for argumenty in [(), ("--teraz", "0", "--postep", "/nie/ma/takiego/pliku"), ("--teraz", "0", "--rok", "x")]:
+            with self.subTest(argumenty=argumenty):
+                wynik = uruchom("wczytaj", *argumenty, wejscie=self.TABELA)
+                self.assertEqual(wynik.returncode, 2)
+                self.assertEqual(len(wynik.stderr.decode().strip().splitlines()), 1)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)
