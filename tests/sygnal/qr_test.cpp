@@ -20,7 +20,7 @@ std::uint8_t potega2(int i) {
     return p;
 }
 
-TEST(Bity, NaglowekTerminatorIWypelnienie) {
+TEST(BityQr, NaglowekTerminatorIWypelnienie) {
     const Bajty pusty = bity("");
     ASSERT_EQ(pusty.size(), static_cast<std::size_t>(DANYCH));
     EXPECT_EQ(pusty[0], 0x40);  // byte mode, count 0
@@ -41,7 +41,7 @@ TEST(Bity, NaglowekTerminatorIWypelnienie) {
     EXPECT_EQ(b[54], 0xA0);
 }
 
-TEST(Korekcja, ZnanyPrzykladIPierwiastkiGeneratora) {
+TEST(KorekcjaQr, ZnanyPrzykladIPierwiastkiGeneratora) {
     // Version 1-M "HELLO WORLD" in alphanumeric mode, the classic worked example.
     const Bajty dane{32, 91, 11, 120, 209, 114, 220, 77, 67, 64, 236, 17, 236, 17, 236, 17};
     EXPECT_EQ(korekcja(dane, 10), (Bajty{196, 35, 39, 119, 235, 215, 231, 226, 93, 23}));
@@ -78,7 +78,7 @@ int formatZSymbolu(const SymbolQr& s, int kopia) {
     return bity;
 }
 
-TEST(Format, ObieKopieDlaKazdejMaski) {
+TEST(FormatQr, ObieKopieDlaKazdejMaski) {
     EXPECT_EQ(bityFormatu(0), 0b111011111000100);
     for (const auto& wersja : WERSJE_QR)
         for (int maska = 0; maska < 8; ++maska) {
@@ -90,7 +90,7 @@ TEST(Format, ObieKopieDlaKazdejMaski) {
         }
 }
 
-TEST(Szkielet, WolneModulyMieszczaSlowaIReszte) {
+TEST(SzkieletQr, WolneModulyMieszczaSlowaIReszte) {
     for (const auto& wersja : WERSJE_QR) {
         const SymbolQr s = szkielet(wersja);
         int wolnych = 0;
@@ -116,7 +116,7 @@ TEST(Szkielet, WolneModulyMieszczaSlowaIReszte) {
     }
 }
 
-TEST(Kara, TrzyReguly) {
+TEST(KaraQr, TrzyReguly) {
     const auto symbol = [](auto ciemny) {
         SymbolQr s;
         s.rozmiar = ROZMIAR;
