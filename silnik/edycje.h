@@ -82,15 +82,15 @@ struct OpcjeWyliczenia {
 // and the troops of the link where the schedule gave none.
 std::vector<Rozkaz> dolaczWyliczonyPrzelot(std::vector<Rozkaz> rozkazy, const OpcjeWyliczenia& opcje = {});
 
-struct Przedzial {
+struct OdDo {
     Chwila od = 0;
     Chwila do_ = 0;
-    bool operator==(const Przedzial&) const = default;
+    bool operator==(const OdDo&) const = default;
 };
 struct CzasyRozkazu {
     bool punkt = false;
-    Przedzial wyjscie;
-    std::optional<Przedzial> wejscie;  // the send interval moved by the travel time
+    OdDo wyjscie;
+    std::optional<OdDo> wejscie;  // the send interval moved by the travel time
 };
 CzasyRozkazu czasyRozkazu(const Rozkaz& r);
 
