@@ -57,15 +57,19 @@ inline bool godzinaNa(std::string_view t, std::size_t poz) {
 // character must be something else: the whole run of digits at `poz`, when
 // its length is within the bounds. Returns the end of the field or BRAK.
 inline std::size_t poleCyfr(std::string_view t, std::size_t poz, std::size_t od, std::size_t do_) {
-    const std::size_t koniec = pominCyfry(t, poz);
+    // One digit past the bound is enough to tell: a scan from every position
+    // of a long run of digits stays linear.
+    std::size_t koniec = poz;
+    while (koniec < t.size() && koniec - poz <= do_ && cyfraAscii(t[koniec])) ++koniec;
     return koniec - poz >= od && koniec - poz <= do_ ? koniec : BRAK;
 }
 
 // The same for a field that nothing has to follow: at least `od` digits, of
 // which at most `do_` are taken.
 inline std::size_t poleCyfrNaKoncu(std::string_view t, std::size_t poz, std::size_t od, std::size_t do_) {
-    const std::size_t koniec = pominCyfry(t, poz);
-    return koniec - poz >= od ? std::min(koniec, poz + do_) : BRAK;
+    std::size_t koniec = poz;
+    while (koniec < t.size() && koniec - poz < do_ && cyfraAscii(t[koniec])) ++koniec;
+    return koniec - poz >= od ? koniec : BRAK;
 }
 
 // A single character at `poz`.

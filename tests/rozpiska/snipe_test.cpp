@@ -154,6 +154,20 @@ TEST(Snipe, CzasWyliczonyZPrzybycia) {
     EXPECT_EQ(daleko[0].czasZRozpiski, std::nullopt);
 }
 
+TEST(Snipe, ZlyTekst) {
+    // Long runs of digits where times and villages are looked for: each
+    // position of a run is a possible start, and must not rescan the run.
+    const std::string cyfry(100000, '1');
+    const std::vector<std::string> teksty = {
+        snipe("Target: " + cyfry + "\nLanding Time: " + cyfry, wiersz(cyfry, cyfry + "/" + cyfry, "&village=" + cyfry)),
+        "[table][*]" + cyfry + "[|]1[|]1[|]" + cyfry + "." + cyfry + " " + cyfry + "[|][url=x]",
+    };
+    for (const auto& t : teksty) {
+        EXPECT_TRUE(parsujSnipe(t).empty());
+        EXPECT_TRUE(parsujPlaner(t, {2026}).empty());
+    }
+}
+
 TEST(Snipe, Przyklad) {
     const auto w = parsuj(testy::przyklad("snipe.txt"), {2026});
     ASSERT_EQ(w.format, "snipe");
