@@ -11,27 +11,11 @@ using namespace skaner;
 
 namespace {
 
-// "d.m h:m:s", every field of one or two digits, the first such place.
+// "d.m h:m:s" without a year, every field of one or two digits.
 std::optional<Chwila> czasPlanera(std::string_view t, int rok) {
-    for (std::size_t poz = 0; poz < t.size(); ++poz) {
-        if (!cyfraAscii(t[poz])) continue;
-        const std::size_t dzien = poleCyfr(t, poz, 1, 2);
-        if (dzien == BRAK || !znakNa(t, dzien, '.')) continue;
-        const std::size_t miesiac = poleCyfr(t, dzien + 1, 1, 2);
-        if (miesiac == BRAK) continue;
-        const std::size_t godzinaOd = pominBiale(t, miesiac);
-        if (godzinaOd == miesiac) continue;
-        const std::size_t godzina = poleCyfr(t, godzinaOd, 1, 2);
-        if (godzina == BRAK || !znakNa(t, godzina, ':')) continue;
-        const std::size_t minuta = poleCyfr(t, godzina + 1, 1, 2);
-        if (minuta == BRAK || !znakNa(t, minuta, ':')) continue;
-        const std::size_t sekunda = poleCyfrNaKoncu(t, minuta + 1, 1, 2);
-        if (sekunda == BRAK) continue;
-        const auto pole = [&](std::size_t od, std::size_t do_) { return wartoscCyfr(t.substr(od, do_ - od)); };
-        return chwilaLokalna(rok, pole(dzien + 1, miesiac), pole(poz, dzien), pole(godzinaOd, godzina),
-                             pole(godzina + 1, minuta), pole(minuta + 1, sekunda));
-    }
-    return std::nullopt;
+    const auto p = pierwszyTermin(t, {'.', false, 1});
+    if (!p) return std::nullopt;
+    return chwilaLokalna(rok, p->miesiac, p->dzien, p->godzina, p->minuta, p->sekunda);
 }
 
 }  // namespace

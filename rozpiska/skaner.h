@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,54 @@ inline long long wartoscCyfr(std::string_view cyfry) {
     long long w = 0;
     for (char c : cyfry) w = w * 10 + (c - '0');
     return w;
+}
+
+// Day and month with a separator, optionally a four-digit year after another
+// one, white space, then hour, minute and second: "5.9 14:2:51" in the
+// planner, "5/09/2026 09:47:00" in the snipe calculator. Day, month and hour
+// have one or two digits; minute and second `minutaOd` to two.
+struct WzorTerminu {
+    char separator;
+    bool zRokiem;
+    std::size_t minutaOd;
+};
+struct Termin {
+    long long rok = 0, miesiac = 0, dzien = 0, godzina = 0, minuta = 0, sekunda = 0;
+};
+
+// The fields of the first place in the text that has the shape.
+inline std::optional<Termin> pierwszyTermin(std::string_view t, const WzorTerminu& wzor) {
+    for (std::size_t poz = 0; poz < t.size(); ++poz) {
+        if (!cyfraAscii(t[poz])) continue;
+        const std::size_t dzien = poleCyfr(t, poz, 1, 2);
+        if (dzien == BRAK || !znakNa(t, dzien, wzor.separator)) continue;
+        const std::size_t miesiac = poleCyfr(t, dzien + 1, 1, 2);
+        if (miesiac == BRAK) continue;
+        std::size_t rok = miesiac;
+        if (wzor.zRokiem) {
+            if (!znakNa(t, miesiac, wzor.separator)) continue;
+            rok = poleCyfr(t, miesiac + 1, 4, 4);
+            if (rok == BRAK) continue;
+        }
+        const std::size_t godzinaOd = pominBiale(t, rok);
+        if (godzinaOd == rok) continue;
+        const std::size_t godzina = poleCyfr(t, godzinaOd, 1, 2);
+        if (godzina == BRAK || !znakNa(t, godzina, ':')) continue;
+        const std::size_t minuta = poleCyfr(t, godzina + 1, wzor.minutaOd, 2);
+        if (minuta == BRAK || !znakNa(t, minuta, ':')) continue;
+        const std::size_t sekunda = poleCyfrNaKoncu(t, minuta + 1, wzor.minutaOd, 2);
+        if (sekunda == BRAK) continue;
+        const auto pole = [&](std::size_t od, std::size_t do_) { return wartoscCyfr(t.substr(od, do_ - od)); };
+        Termin wynik;
+        if (wzor.zRokiem) wynik.rok = pole(miesiac + 1, rok);
+        wynik.miesiac = pole(dzien + 1, miesiac);
+        wynik.dzien = pole(poz, dzien);
+        wynik.godzina = pole(godzinaOd, godzina);
+        wynik.minuta = pole(godzina + 1, minuta);
+        wynik.sekunda = pole(minuta + 1, sekunda);
+        return wynik;
+    }
+    return std::nullopt;
 }
 
 // Where `wzor` (ASCII) stands at `poz` in any letter case, the position

@@ -15,27 +15,9 @@ namespace tykacz {
 using namespace skaner;
 
 std::optional<Chwila> czasSnipe(std::string_view t) {
-    for (std::size_t poz = 0; poz < t.size(); ++poz) {
-        if (!cyfraAscii(t[poz])) continue;
-        const std::size_t dzien = poleCyfr(t, poz, 1, 2);
-        if (dzien == BRAK || !znakNa(t, dzien, '/')) continue;
-        const std::size_t miesiac = poleCyfr(t, dzien + 1, 1, 2);
-        if (miesiac == BRAK || !znakNa(t, miesiac, '/')) continue;
-        const std::size_t rok = poleCyfr(t, miesiac + 1, 4, 4);
-        if (rok == BRAK) continue;
-        const std::size_t godzinaOd = pominBiale(t, rok);
-        if (godzinaOd == rok) continue;
-        const std::size_t godzina = poleCyfr(t, godzinaOd, 1, 2);
-        if (godzina == BRAK || !znakNa(t, godzina, ':')) continue;
-        const std::size_t minuta = poleCyfr(t, godzina + 1, 2, 2);
-        if (minuta == BRAK || !znakNa(t, minuta, ':')) continue;
-        const std::size_t sekunda = poleCyfrNaKoncu(t, minuta + 1, 2, 2);
-        if (sekunda == BRAK) continue;
-        const auto pole = [&](std::size_t od, std::size_t do_) { return wartoscCyfr(t.substr(od, do_ - od)); };
-        return chwilaLokalna(pole(miesiac + 1, rok), pole(dzien + 1, miesiac), pole(poz, dzien),
-                             pole(godzinaOd, godzina), pole(godzina + 1, minuta), pole(minuta + 1, sekunda));
-    }
-    return std::nullopt;
+    const auto p = pierwszyTermin(t, {'/', true, 2});
+    if (!p) return std::nullopt;
+    return chwilaLokalna(p->rok, p->miesiac, p->dzien, p->godzina, p->minuta, p->sekunda);
 }
 
 namespace {
