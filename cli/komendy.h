@@ -9,6 +9,7 @@
 
 #include "rozpiska/rozkaz.h"
 #include "rozpiska/rozkaz_json.h"
+#include "rozpiska/parse.h"
 #include "silnik/stany.h"
 
 namespace tykacz::cli {
@@ -42,6 +43,10 @@ struct ChwilaIOpcje {
 };
 ChwilaIOpcje chwilaIOpcje(const Opcje& o);
 
+// How schedules are parsed: `--rok N` fixes the planner year; without it a
+// planner date falls in the year nearest to `teraz` (the clock when none).
+OpcjeParsowania opcjeParsowania(const Opcje& o, std::optional<Chwila> teraz);
+
 // All of standard input, which must be UTF-8.
 std::string wejscie();
 // A file's whole text, which must be UTF-8.
@@ -50,6 +55,10 @@ std::string plik(const std::string& sciezka);
 Json listaDoJson(const std::vector<Rozkaz>& rozkazy);
 // A JSON array of order objects on standard input.
 std::vector<Rozkaz> rozkazyZWejscia();
+
+// How schedules are parsed: `--rok N` fixes the planner year; without it a
+// planner date falls in the year nearest to `teraz` (the clock when none).
+OpcjeParsowania opcjeParsowania(const Opcje& o, std::optional<Chwila> teraz);
 
 // All of standard input as one JSON document.
 Json jsonZWejscia();

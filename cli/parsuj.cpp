@@ -7,8 +7,7 @@ namespace tykacz::cli {
 
 int parsujKomenda(int argc, char** argv) {
     const auto o = opcje(argc, argv, {"--rok"});
-    const int rok = o.ma("--rok") ? static_cast<int>(calkowita(o.jedna("--rok"), "--rok")) : biezacyRok();
-    const auto wynik = parsuj(wejscie(), OpcjeParsowania{rok});
+    const auto wynik = parsuj(wejscie(), opcjeParsowania(o, std::nullopt));
     Json j = Json::object();
     j["format"] = wynik.format ? Json(*wynik.format) : Json(nullptr);
     j["rozkazy"] = listaDoJson(wynik.rozkazy);

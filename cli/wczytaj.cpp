@@ -14,14 +14,13 @@ namespace tykacz::cli {
 int wczytajKomenda(int argc, char** argv) {
     const auto o = opcje(argc, argv, {"--teraz", "--wyprzedzenie", "--rok", "--postep"});
     const auto [teraz, opcjeStanu] = chwilaIOpcje(o);
-    const int rok = o.ma("--rok") ? static_cast<int>(calkowita(o.jedna("--rok"), "--rok")) : biezacyRok();
     // The progress file is read like a stored value: damaged content counts
     // as no progress.
     store::MagazynWPamieci magazyn;
     if (o.ma("--postep")) magazyn.ustaw(std::string(store::PREFIKS) + "plik", plik(o.jedna("--postep")));
     const Json postep = store::wczytajStan(magazyn, "plik");
 
-    const auto wynik = parsuj(wejscie(), OpcjeParsowania{rok});
+    const auto wynik = parsuj(wejscie(), opcjeParsowania(o, teraz));
     Json j = Json::object();
     j["format"] = wynik.format ? Json(*wynik.format) : Json(nullptr);
     if (!wynik.format || wynik.rozkazy.empty()) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -42,6 +43,15 @@ ChwilaIOpcje chwilaIOpcje(const Opcje& o) {
     ChwilaIOpcje wynik{wymaganaCalkowita(o, "--teraz"), {}};
     if (o.ma("--wyprzedzenie")) wynik.opcje.wyprzedzenieMs = static_cast<double>(wymaganaCalkowita(o, "--wyprzedzenie"));
     return wynik;
+}
+
+OpcjeParsowania opcjeParsowania(const Opcje& o, std::optional<Chwila> teraz) {
+    if (o.ma("--rok")) return {static_cast<int>(calkowita(o.jedna("--rok"), "--rok")), std::nullopt};
+    if (!teraz) {
+        const auto zegar = std::chrono::system_clock::now().time_since_epoch();
+        teraz = std::chrono::duration_cast<std::chrono::milliseconds>(zegar).count();
+    }
+    return {polaLokalne(*teraz).rok, teraz};
 }
 
 std::string wejscie() {

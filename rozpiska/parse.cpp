@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <locale.h>
 #include <stdlib.h>
@@ -21,13 +20,6 @@ const std::vector<WpisParsera> PARSERY = {
     {"planer", &parsujPlaner},
     {"snipe", &parsujSnipe},
 };
-
-int biezacyRok() {
-    const std::time_t teraz = std::time(nullptr);
-    std::tm pola{};
-    localtime_r(&teraz, &pola);
-    return pola.tm_year + 1900;
-}
 
 Parser parserFormatu(std::string_view format) {
     for (const auto& wpis : PARSERY)

@@ -13,6 +13,13 @@ namespace tykacz {
 struct OpcjeParsowania {
     // The year that the planner format's dates lack.
     int rok = 1970;
+    // When set, a planner date falls in the year that puts it nearest to this
+    // instant instead: a schedule pasted on 31 December for 1 January is for
+    // the coming year, not the one that is ending. `rok` is then not used.
+    std::optional<Chwila> teraz;
+
+    OpcjeParsowania() = default;
+    OpcjeParsowania(int rok_, std::optional<Chwila> teraz_ = std::nullopt) : rok(rok_), teraz(teraz_) {}
 };
 
 struct WynikParsowania {
@@ -29,10 +36,6 @@ struct WpisParsera {
 
 // Format name -> parser, in the order the formats are documented.
 extern const std::vector<WpisParsera> PARSERY;
-
-// The year for the planner format, read from the clock. The one place where
-// parsing looks at the current time; callers pass its result in.
-int biezacyRok();
 
 WynikParsowania parsuj(std::string_view tekst, const OpcjeParsowania& opcje);
 std::optional<std::string> wykryjFormat(std::string_view tekst);

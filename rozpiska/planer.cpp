@@ -12,10 +12,21 @@ using namespace skaner;
 namespace {
 
 // "d.m h:m:s" without a year, every field of one or two digits.
-std::optional<Chwila> czasPlanera(std::string_view t, int rok) {
+std::optional<Chwila> czasPlanera(std::string_view t, const OpcjeParsowania& opcje) {
     const auto p = pierwszyTermin(t, {'.', false, 1});
     if (!p) return std::nullopt;
-    return chwilaLokalna(rok, p->miesiac, p->dzien, p->godzina, p->minuta, p->sekunda);
+    const auto wRoku = [&](long long rok) {
+        return chwilaLokalna(rok, p->miesiac, p->dzien, p->godzina, p->minuta, p->sekunda);
+    };
+    if (!opcje.teraz) return wRoku(opcje.rok);
+    const long long biezacy = polaLokalne(*opcje.teraz).rok;
+    Chwila najblizsza = wRoku(biezacy);
+    for (long long rok : {biezacy - 1, biezacy + 1}) {
+        const Chwila t = wRoku(rok);
+        const auto odleglosc = [&](Chwila c) { return c > *opcje.teraz ? c - *opcje.teraz : *opcje.teraz - c; };
+        if (odleglosc(t) < odleglosc(najblizsza)) najblizsza = t;
+    }
+    return najblizsza;
 }
 
 }  // namespace
@@ -26,7 +37,7 @@ std::vector<Rozkaz> parsujPlaner(std::string_view tekst, const OpcjeParsowania& 
         const auto k = komorki(wiersz);
         if (k.size() < 5) continue;
         const auto link = tekstUrl(k[4]);
-        const auto czas = czasPlanera(k[3], opcje.rok);
+        const auto czas = czasPlanera(k[3], opcje);
         if (!link || !czas) continue;
 
         Rozkaz r;

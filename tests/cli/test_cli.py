@@ -284,6 +284,18 @@ class Qr(unittest.TestCase):
 class Wczytaj(unittest.TestCase):
     """A schedule loaded as the page loads it: fresh, or with saved progress as at a restart."""
 
+    def test_planer_wklejony_w_sylwestra_jest_na_nowy_rok(self):
+        planer = ("[table][**]Jednostka[||]Z[||]Do[||]Czas wyjścia[||]Rozkaz[/**]"
+                  "[*]Taran[|]499|612[|]511|598[|]1.1 0:05:00[|][url=https://pl231.wojowia.pl/game.php?att_ram=5]W[/url]"
+                  "[/table]")
+        sylwester = "1798754400000"  # 2026-12-31 23:00 in Warsaw
+        dane = json_z(uruchom("wczytaj", "--teraz", sylwester, wejscie=planer))
+        self.assertEqual(dane["rozkazy"][0]["czasStrzalu"], 1798758300000)  # 2027-01-01 00:05
+        self.assertEqual(dane["rozkazy"][0].get("zadzwonione", []), [])  # ahead, not marked as missed
+        # A year given on the command line is taken as it is.
+        dane = json_z(uruchom("wczytaj", "--teraz", sylwester, "--rok", "2026", wejscie=planer))
+        self.assertEqual(dane["rozkazy"][0]["czasStrzalu"], 1767222300000)  # 2026-01-01 00:05
+
     TABELA = (PRZYKLADY / "tabela.txt").read_bytes()
     PRZED = "1796000000000"  # 2026-11-29, before every order
     PO = "1800000000000"  # 2027-01-15, after every order

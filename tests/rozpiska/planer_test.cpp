@@ -29,9 +29,7 @@ TEST(Planer, CzasWyjscia) {
         {"[b]05.09\n 0:0:0[/b]", 2026, "2026-09-05 00:00:00"},
         {"[b]05.09[/b] 0:0:0", 2026, std::nullopt},
         {"31.12 23:59:59", 2025, "2025-12-31 23:59:59"},
-        // The year is the caller's: parsed on 31 December for 1 January, the
-        // order falls on the first day of the year that is ending.
-        {"1.1 0:05:00", 2026, "2026-01-01 00:05:00"},
+        {"1.1 0:05:00", 2026, "2026-01-01 00:05:00"},  // a given year is taken as it is
         {"31.9 24:00:60", 2026, "2026-10-02 00:01:00"},  // out-of-range fields carry over
         {"5.9.2026 12:39:16", 2026, std::nullopt},
         {"5.9 12:39", 2026, std::nullopt},
@@ -45,6 +43,27 @@ TEST(Planer, CzasWyjscia) {
         EXPECT_EQ(r[0].oknoOd, lok(*p.wynik)) << p.czas;
         EXPECT_EQ(r[0].oknoDo, r[0].oknoOd);
         EXPECT_EQ(r[0].czasStrzalu, r[0].oknoOd);
+    }
+}
+
+TEST(Planer, RokNajblizszyChwiliWczytania) {
+    struct Przypadek {
+        const char* czas;
+        const char* teraz;
+        const char* wynik;
+    } przypadki[] = {
+        // Pasted on New Year's Eve for the first night of January: the coming year.
+        {"1.1 0:05:00", "2025-12-31 23:00:00", "2026-01-01 00:05:00"},
+        // Pasted just after midnight, an order of the evening before stays in the past.
+        {"31.12 23:59:00", "2026-01-01 00:30:00", "2025-12-31 23:59:00"},
+        {"5.9 12:39:16", "2026-09-04 08:00:00", "2026-09-05 12:39:16"},
+        {"5.3 12:00:00", "2026-05-04 08:00:00", "2026-03-05 12:00:00"},  // an old schedule stays old
+    };
+    for (const auto& p : przypadki) {
+        OpcjeParsowania opcje{1999, lok(p.teraz)};
+        const auto r = parsujPlaner(tabela(wiersz("Taran", p.czas)), opcje);
+        ASSERT_EQ(r.size(), 1u) << p.czas;
+        EXPECT_EQ(r[0].oknoOd, lok(p.wynik)) << p.czas << " @ " << p.teraz;
     }
 }
 
