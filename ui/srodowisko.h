@@ -83,6 +83,14 @@ struct Ton {
 
 using UchwytTimera = int;
 
+// A live counter in the document: an element with a deadline in `data-do`,
+// with the text and the flashing it shows now.
+struct LicznikStrony {
+    double doMs = 0;
+    std::string tekst;
+    bool miga = false;
+};
+
 class Srodowisko {
 public:
     virtual ~Srodowisko() = default;
@@ -99,6 +107,14 @@ public:
     virtual void ustawZaznaczenie(std::string_view id, bool zaznaczony) = 0;
     virtual void skupNa(std::string_view id) = 0;
     virtual std::string idSkupionego() = 0;  // empty when no element with an id has the focus
+    // Whether the element holds the focused element or the given descendant
+    // (by class); an empty class asks only for the element itself.
+    virtual bool zawieraSkupiony(std::string_view id, std::string_view klasa) = 0;
+
+    // Every element with `data-do`, in document order; `ustawLicznik` sets
+    // the text and the flashing class `wiersz__licznik--miga` of the i-th.
+    virtual std::vector<LicznikStrony> liczniki() = 0;
+    virtual void ustawLicznik(std::size_t i, std::string_view tekst, bool miga) = 0;
 
     // Document events of the given kinds, all delivered to one handler.
     using ObslugaZdarzen = std::function<OdpowiedzNaZdarzenie(const Zdarzenie&)>;

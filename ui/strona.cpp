@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <utility>
 
+#include "rozpiska/parse.h"
+#include "silnik/dzwonienie.h"
+#include "silnik/edycje.h"
+#include "silnik/punkty.h"
+#include "ui/plan.h"
+
 namespace tykacz {
 
 namespace {
-
-using Json = nlohmann::json;
 
 // A number read from a field or from outside; none unless the whole text is
 // a finite decimal number.
@@ -57,7 +61,7 @@ bool czyZnanyMotyw(std::string_view id) {
     return false;
 }
 
-Strona::Strona(Srodowisko& srodowisko) : srodowisko_(srodowisko) {}
+Strona::Strona(Srodowisko& srodowisko) : srodowisko_(srodowisko), magazyn_(srodowisko) {}
 
 void Strona::uruchom() {
     if (!srodowisko_.maElement("lista")) return;
@@ -76,7 +80,7 @@ void Strona::podepnijZdarzenia() {
     srodowisko_.nasluchujZdarzen({"click", "change", "input", "keydown", "submit", "focusout"},
                                  [this](const Zdarzenie& z) { return obsluzZdarzenie(z); });
     if (srodowisko_.hostDostepny()) {
-        srodowisko_.nasluchujHosta("push-blad", [this](const Json& ladunek) {
+        srodowisko_.nasluchujHosta("push-blad", [this](const nlohmann::json& ladunek) {
             pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : ladunek.dump());
         });
     }
@@ -135,6 +139,24 @@ OdpowiedzNaZdarzenie Strona::obsluzKlik(const Zdarzenie& z) {
     } else if (z.najblizszyZId("wroc-do-planu")) {
         stan_.panel = "plan";
         odswiezWidok();
+    } else if (z.najblizszyZId("wczytaj")) {
+        wczytajZPola();
+    } else if (z.najblizszyZId("dodaj")) {
+        dolaczZPola();
+    } else if (const auto* chip = z.najblizszyZAtrybutem("data-typ"); chip && z.najblizszyZId("filtry")) {
+        const auto* wcisniety = chip->atrybut("aria-pressed");
+        if (wcisniety && *wcisniety == "true")
+            stan_.filtrTypu.reset();
+        else
+            stan_.filtrTypu = *chip->atrybut("data-typ");
+        std::set<int> widoczne;
+        for (const auto& r : biezacaLista()) widoczne.insert(r.nr);
+        std::erase_if(stan_.zaznaczone, [&](int nr) { return !widoczne.count(nr); });
+        stan_.rozwiniety.reset();
+        stan_.edycja.reset();
+        stan_.formularz.reset();
+        stan_.html.erase("lista");
+        odswiezWidok();
     } else if (z.najblizszyZId("anuluj-wklejanie")) {
         stan_.wklejanie = false;
         odswiezWidok();
@@ -174,12 +196,7 @@ OdpowiedzNaZdarzenie Strona::obsluzKlawiature(const Zdarzenie& z) {
 // --- session ----------------------------------------------------------------
 
 void Strona::wznowSesje() {
-    Json sesja = Json::object();
-    const OdczytMagazynu odczyt = srodowisko_.magazynPobierz(KLUCZ_SESJI);
-    if (odczyt.udany && odczyt.wartosc) {
-        Json j = Json::parse(*odczyt.wartosc, nullptr, false);
-        if (j.is_object()) sesja = std::move(j);
-    }
+    const Json sesja = store::wczytajSesje(magazyn_).value_or(Json::object());
 
     // Settings first: they work without a schedule.
     const Json* motyw = pole(sesja, "motyw");
@@ -191,7 +208,229 @@ void Strona::wznowSesje() {
     stan_.nick = nick && nick->is_string() ? nick->get<std::string>() : std::string();
     srodowisko_.ustawWartoscPola("nick", stan_.nick);
     if (const auto w = skonczonaLiczba(pole(sesja, "wyprzedzenieMs"))) stan_.wyprzedzenieMs = *w;
+    if (const Json* push = pole(sesja, "push"); push && push->is_object()) stan_.push = *push;
 
+    // The schedule with its saved progress; a text that no longer parses
+    // leaves the plan empty without a word.
+    const Json* tekst = pole(sesja, "tekst");
+    if (tekst && tekst->is_string() && !tekst->get<std::string>().empty())
+        ustawRozpiske(tekst->get<std::string>(), OpcjeWczytania{false, std::nullopt});
+
+    odswiezWidok();
+}
+
+// --- storage ----------------------------------------------------------------
+
+std::optional<std::string> Strona::MagazynStrony::pobierz(std::string_view klucz) {
+    const OdczytMagazynu odczyt = s_.magazynPobierz(klucz);
+    if (!odczyt.udany) return std::nullopt;
+    return odczyt.wartosc;
+}
+bool Strona::MagazynStrony::ustaw(std::string_view klucz, std::string_view wartosc) {
+    return s_.magazynUstaw(klucz, wartosc);
+}
+bool Strona::MagazynStrony::usun(std::string_view klucz) { return s_.magazynUsun(klucz); }
+
+void Strona::zapisz() {
+    zapiszPostep();
+    zapiszUstawienia();
+}
+
+void Strona::zapiszPostep() {
+    if (!stan_.klucz) return;
+    store::zapiszStan(magazyn_, *stan_.klucz, stan_.rozkazy);
+}
+
+void Strona::zapiszUstawienia() {
+    Json sesja = Json::object();
+    sesja["tekst"] = stan_.tekst;
+    sesja["wyprzedzenieMs"] = stan_.wyprzedzenieMs;
+    sesja["zoom"] = stan_.zoom;
+    sesja["motyw"] = stan_.motyw;
+    sesja["grupowanie"] = stan_.grupowanie;
+    sesja["push"] = stan_.push;
+    sesja["nick"] = stan_.nick;
+    store::zapiszSesje(magazyn_, sesja);
+    // A merged session keeps its parts beside it; a single schedule needs none.
+    if (stan_.czesci.size() > 1)
+        magazyn_.ustaw(KLUCZ_CZESCI, Json(stan_.czesci).dump());
+    else
+        magazyn_.usun(KLUCZ_CZESCI);
+}
+
+Json Strona::bezpiecznyStan(std::string_view klucz) { return store::wczytajStan(magazyn_, klucz); }
+
+// World data comes with the world data store; until then villages keep their
+// coordinates.
+void Strona::dociagnijDaneSwiata(const std::vector<Rozkaz>&) {}
+
+std::vector<Rozkaz> Strona::uzupelnijCzasyWejscia(std::vector<Rozkaz> rozkazy) const {
+    return dolaczWyliczonyPrzelot(std::move(rozkazy));
+}
+
+// --- loading ----------------------------------------------------------------
+
+// A parsed schedule prepared for the plan, before any saved progress.
+struct Strona::Przygotowana {
+    std::string format;
+    std::string klucz;
+    std::vector<Rozkaz> rozkazy;
+};
+
+std::optional<Strona::Przygotowana> Strona::przygotuj(const std::string& tekst, Chwila t) const {
+    auto wynik = parsuj(tekst, OpcjeParsowania(1970, t));
+    if (!wynik.format || wynik.rozkazy.empty()) return std::nullopt;
+    Przygotowana p{*wynik.format, store::kluczRozpiski(wynik.rozkazy), {}};
+    p.rozkazy = uzupelnijCzasyWejscia(zapamietajPrzelot(sugerujCzasy(std::move(wynik.rozkazy))));
+    return p;
+}
+
+// The added orders of a merge: those not on the list yet by link and window
+// start, waiting and with the normal signal.
+std::vector<Rozkaz> Strona::nowePoza(const std::vector<Rozkaz>& obecne, std::vector<Rozkaz> dodawane) {
+    std::set<std::pair<std::string, Chwila>> znane;
+    for (const auto& r : obecne) znane.emplace(r.url, r.oknoOd);
+    std::vector<Rozkaz> nowe;
+    for (auto& r : dodawane) {
+        if (znane.count({r.url, r.oknoOd})) continue;
+        r.status = "oczekuje";
+        r.trybAlarmu = "normalny";
+        nowe.push_back(std::move(r));
+    }
+    return nowe;
+}
+
+// The progress key of a merged list: the key of what a parse of the joined
+// text gives, the same at the merge and at every restart; the first
+// schedule's key when the joined text does not parse as a whole (schedules of
+// two formats).
+std::string Strona::kluczPolaczonej(const std::string& tekst, const std::string& kluczPierwszej, Chwila t) const {
+    const auto wynik = parsuj(tekst, OpcjeParsowania(1970, t));
+    if (!wynik.format || wynik.rozkazy.empty()) return kluczPierwszej;
+    return store::kluczRozpiski(wynik.rozkazy);
+}
+
+// The texts of the merged schedules, kept beside the session so that a
+// restart merges them again one by one: a joined text of two formats does not
+// parse as one schedule. Empty unless they join into exactly `tekst`.
+std::vector<std::string> Strona::czesciSesji(const std::string& tekst) {
+    std::vector<std::string> czesci;
+    const auto zapis = magazyn_.pobierz(KLUCZ_CZESCI);
+    if (!zapis) return czesci;
+    const Json j = Json::parse(*zapis, nullptr, false);
+    if (!j.is_array() || j.size() < 2) return czesci;
+    std::string razem;
+    for (const auto& c : j) {
+        if (!c.is_string()) return {};
+        if (!czesci.empty()) razem += '\n';
+        razem += c.get<std::string>();
+        czesci.push_back(c.get<std::string>());
+    }
+    if (razem != tekst) return {};
+    return czesci;
+}
+
+WynikWczytania Strona::ustawRozpiske(const std::string& tekst, const OpcjeWczytania& opcje) {
+    const Chwila t = teraz();
+    std::vector<std::string> czesci;
+    if (!opcje.swiezy && !opcje.stanZPliku) czesci = czesciSesji(tekst);
+    auto p = przygotuj(czesci.empty() ? tekst : czesci.front(), t);
+    if (!p) return {std::nullopt, 0, 0, std::string(BLAD_ROZPISKI)};
+
+    std::string klucz = p->klucz;
+    if (czesci.size() > 1) {
+        // A merged session: the schedules merged again in their order.
+        for (std::size_t i = 1; i < czesci.size(); ++i)
+            if (auto dalej = przygotuj(czesci[i], t))
+                for (auto& r : nowePoza(p->rozkazy, std::move(dalej->rozkazy))) p->rozkazy.push_back(std::move(r));
+        klucz = kluczPolaczonej(tekst, p->klucz, t);
+    }
+    const int ile = static_cast<int>(p->rozkazy.size());
+
+    if (opcje.swiezy && !opcje.stanZPliku) store::skasujStan(magazyn_, klucz);
+    Json zapisany = Json::object();
+    if (opcje.stanZPliku)
+        zapisany = *opcje.stanZPliku;
+    else if (!opcje.swiezy)
+        zapisany = bezpiecznyStan(klucz);
+
+    auto rozkazy = przygotujPoWczytaniu(store::nalozStan(std::move(p->rozkazy), zapisany), t, opcjeCzasu());
+    stan_.rozkazy = przenumeruj(std::move(rozkazy));
+    stan_.tekst = tekst;
+    stan_.klucz = klucz;
+    stan_.czesci = czesci.size() > 1 ? czesci : std::vector<std::string>{tekst};
+
+    wyczyscWybor();
+    zapisz();
+    dociagnijDaneSwiata(stan_.rozkazy);
+    return {p->format, ile, 0, std::nullopt};
+}
+
+WynikWczytania Strona::dolaczRozpiske(const std::string& tekst) {
+    const Chwila t = teraz();
+    auto p = przygotuj(tekst, t);
+    if (!p) return {std::nullopt, 0, 0, std::string(BLAD_ROZPISKI)};
+    const int sparsowane = static_cast<int>(p->rozkazy.size());
+
+    auto dodane = nowePoza(stan_.rozkazy, std::move(p->rozkazy));
+    if (dodane.empty()) return {std::nullopt, 0, 0, std::string(BLAD_WSZYSTKIE_OBECNE)};
+    const int ile = static_cast<int>(dodane.size());
+
+    auto wszystkie = stan_.rozkazy;
+    for (auto& r : dodane) wszystkie.push_back(std::move(r));
+    stan_.rozkazy = przenumeruj(przygotujPoWczytaniu(std::move(wszystkie), t, opcjeCzasu()));
+    const std::string kluczPierwszej = stan_.klucz.value_or(p->klucz);
+    if (stan_.tekst.empty()) {
+        stan_.tekst = tekst;
+        stan_.czesci = {tekst};
+    } else {
+        stan_.tekst += "\n" + tekst;
+        stan_.czesci.push_back(tekst);
+    }
+    // The progress moves to the key that a restart looks it up under.
+    stan_.klucz = stan_.czesci.size() > 1 ? kluczPolaczonej(stan_.tekst, kluczPierwszej, t) : p->klucz;
+
+    wyczyscWybor();
+    zapisz();
+    dociagnijDaneSwiata(stan_.rozkazy);
+    return {p->format, ile, sparsowane - ile, std::nullopt};
+}
+
+void Strona::wyczyscWybor() {
+    stan_.zaznaczone.clear();
+    stan_.ostatnieZaznaczenie.reset();
+    stan_.rozwiniety.reset();
+    stan_.edycja.reset();
+    stan_.formularz.reset();
+    stan_.html.erase("pasek-gorny");
+    stan_.html.erase("lista");
+    stan_.html.erase("filtry");
+}
+
+void Strona::wczytajZPola() {
+    if (!stan_.rozkazy.empty() && !srodowisko_.potwierdz(PYTANIE_ZASTAP)) return;
+    const auto wynik = ustawRozpiske(srodowisko_.wartoscPola("wejscie"), OpcjeWczytania{true, std::nullopt});
+    if (wynik.blad) {
+        pokazBlad(*wynik.blad);
+        return;
+    }
+    stan_.wklejanie = false;
+    ukryjKomunikat();
+    odswiezWidok();
+}
+
+void Strona::dolaczZPola() {
+    const auto wynik = dolaczRozpiske(srodowisko_.wartoscPola("wejscie"));
+    if (wynik.blad) {
+        pokazBlad(*wynik.blad);
+        return;
+    }
+    stan_.wklejanie = false;
+    if (wynik.pominieto > 0)
+        pokazOk("Dodano " + std::to_string(wynik.ile) + ", pominięto " + std::to_string(wynik.pominieto) +
+                " już obecnych.");
+    else
+        pokazOk("Dodano " + std::to_string(wynik.ile) + ".");
     odswiezWidok();
 }
 
@@ -261,8 +500,41 @@ void Strona::odswiezTooltip(Chwila t) {
     const std::string tekst = opisTray(nastepnyTermin(stan_.rozkazy, t), t);
     if (stan_.ostatniTooltip == tekst) return;
     stan_.ostatniTooltip = tekst;
-    srodowisko_.wywolajHosta("ustaw_tooltip", Json{{"tekst", tekst}}, [](bool, const Json&) {});
+    srodowisko_.wywolajHosta("ustaw_tooltip", nlohmann::json{{"tekst", tekst}},
+                             [](bool, const nlohmann::json&) {});
 }
+
+std::vector<Rozkaz> Strona::biezacaLista() const {
+    const auto zakladki = podzielNaZakladki(stan_.rozkazy);
+    return filtrujTyp(stan_.zakladka == "zrealizowane" ? zakladki.zrealizowane : zakladki.plan, stan_.filtrTypu);
+}
+
+std::optional<int> Strona::ktoryRozwiniety(const std::vector<Rozkaz>& lista, Chwila t) const {
+    if (stan_.rozwiniety == 0) return std::nullopt;
+    if (stan_.rozwiniety)
+        for (const auto& r : lista)
+            if (r.nr == *stan_.rozwiniety) return r.nr;
+    if (stan_.zakladka == "zrealizowane") return std::nullopt;
+    const Rozkaz* biezacy = aktualnyRozkaz(lista, t, opcjeCzasu());
+    if (!biezacy) return std::nullopt;
+    return biezacy->nr;
+}
+
+void Strona::odswiezLiczniki(Chwila t) {
+    const auto liczniki = srodowisko_.liczniki();
+    for (std::size_t i = 0; i < liczniki.size(); ++i) {
+        const Licznik l = licznik(static_cast<Chwila>(liczniki[i].doMs) - t);
+        if (l.tekst != liczniki[i].tekst || l.miga != liczniki[i].miga) srodowisko_.ustawLicznik(i, l.tekst, l.miga);
+    }
+}
+
+bool Strona::wEdycji(std::string_view id) {
+    if (stan_.formularz && srodowisko_.zawieraSkupiony(id, "")) return true;
+    return stan_.edycja && srodowisko_.zawieraSkupiony(id, "szczegoly__edycja");
+}
+
+// Ringing comes with the alarm handling; the refresh already ends with it.
+void Strona::obsluzAlarmy(Chwila) {}
 
 void Strona::odswiezWidok() {
     const Chwila t = teraz();
@@ -273,41 +545,48 @@ void Strona::odswiezWidok() {
         srodowisko_.ustawWartoscPola("wyprzedzenie", mmss(stan_.wyprzedzenieMs));
 
     // Tabs: the counters count every order of each tab, whatever the filter.
-    std::vector<Rozkaz> naZakladce;
-    std::size_t zrobione = 0;
-    for (const auto& r : stan_.rozkazy) {
-        const bool zrobiony = czyZrobiony(r);
-        zrobione += zrobiony;
-        if (zrobiony == (stan_.zakladka == "zrealizowane")) naZakladce.push_back(r);
-    }
-    srodowisko_.ustawTekst("licznik-plan", std::to_string(stan_.rozkazy.size() - zrobione));
-    srodowisko_.ustawTekst("licznik-zrealizowane", std::to_string(zrobione));
+    const auto zakladki = podzielNaZakladki(stan_.rozkazy);
+    srodowisko_.ustawTekst("licznik-plan", std::to_string(zakladki.plan.size()));
+    srodowisko_.ustawTekst("licznik-zrealizowane", std::to_string(zakladki.zrealizowane.size()));
+
+    // Nick hint: comes with the accounts.
+
     ustawFlage("zakladka-plan", "aria-selected", stan_.zakladka == "plan");
     ustawFlage("zakladka-zrealizowane", "aria-selected", stan_.zakladka == "zrealizowane");
-
-    // The shown list: the tab's orders of the filtered type; a filter on a
-    // type that has left the tab shows the whole tab.
-    std::vector<const Rozkaz*> lista;
-    for (const auto& r : naZakladce)
-        if (stan_.filtrTypu && r.typ == *stan_.filtrTypu) lista.push_back(&r);
-    if (lista.empty())
-        for (const auto& r : naZakladce) lista.push_back(&r);
+    const auto& naZakladce = stan_.zakladka == "zrealizowane" ? zakladki.zrealizowane : zakladki.plan;
+    const auto lista = filtrujTyp(naZakladce, stan_.filtrTypu);
+    // A filter on a type that has left the tab shows the whole tab with no
+    // chip pressed.
+    const bool filtrDziala =
+        stan_.filtrTypu && std::any_of(naZakladce.begin(), naZakladce.end(),
+                                       [&](const Rozkaz& r) { return r.typ == *stan_.filtrTypu; });
+    ustawHtml("filtry", htmlFiltrow(naZakladce, filtrDziala ? stan_.filtrTypu : std::nullopt));
 
     // Selection bar.
     srodowisko_.ustawTekst("licznik-zaznaczonych", "zaznaczono " + std::to_string(stan_.zaznaczone.size()));
     bool wszystkie = !lista.empty();
-    for (const auto* r : lista) wszystkie = wszystkie && stan_.zaznaczone.count(r->nr) > 0;
+    for (const auto& r : lista) wszystkie = wszystkie && stan_.zaznaczone.count(r.nr) > 0;
     srodowisko_.ustawTekst("zazn-wszystkie", wszystkie ? "☐ odznacz wszystkie" : "☑ zaznacz wszystkie");
+
+    const auto rozwiniety = ktoryRozwiniety(lista, t);
 
     // Top bar: hidden while it has nothing to say.
     const std::string pasek;
     ustawHtml("pasek-gorny", pasek);
     pokaz("pasek-gorny", !pasek.empty());
 
-    if (lista.empty()) {
-        ustawHtml("filtry", "");
-        ustawHtml("lista", "<li class=\"pusto\">Nic tu nie ma.</li>");
+    if (!wEdycji("lista")) {
+        OpcjePlanu opcje;
+        if (stan_.grupowanie) opcje.grupy = numeryGrup(stan_.rozkazy);
+        opcje.rozwiniety = rozwiniety;
+        opcje.zaznaczanie = stan_.zaznaczanie;
+        opcje.zaznaczone = stan_.zaznaczone;
+        opcje.wyprzedzenieMs = stan_.wyprzedzenieMs;
+        ustawHtml("lista", htmlPlanu(lista, t, opcje));
     }
+
+    odswiezLiczniki(t);
+    obsluzAlarmy(t);
 }
 
 void Strona::ustawHtml(std::string_view id, const std::string& html) {

@@ -15,12 +15,15 @@
 
 #include "rozpiska/rozkaz.h"
 #include "silnik/stany.h"
+#include "silnik/store.h"
 #include "ui/format.h"
 #include "ui/srodowisko.h"
 
 namespace tykacz {
 
-inline constexpr std::string_view KLUCZ_SESJI = "rozpiska:sesja";
+using store::KLUCZ_SESJI;
+// The texts of a merged session, in the order they were merged.
+inline constexpr std::string_view KLUCZ_CZESCI = "rozpiska:sesja-czesci";
 inline constexpr std::string_view MOTYW_DOMYSLNY = "ciemny";
 
 struct Motyw {
@@ -69,6 +72,29 @@ struct StanStrony {
     std::string motyw = std::string(MOTYW_DOMYSLNY);
     bool grupowanie = false;
     std::string nick;
+    // Phone push settings as the session keeps them; the settings view owns them.
+    Json push = Json::object();
+    // The schedules `tekst` was joined from, one for a schedule never merged.
+    std::vector<std::string> czesci;
+};
+
+inline constexpr std::string_view BLAD_ROZPISKI =
+    "Nie rozpoznano rozpiski. Wklej całość razem ze znacznikami [table] albo [url=...].";
+inline constexpr std::string_view BLAD_WSZYSTKIE_OBECNE = "Wszystkie rozkazy z tej rozpiski są już na liście.";
+inline constexpr std::string_view PYTANIE_ZASTAP =
+    "Zastąpić cały plan nową rozpiską?\n\nPostęp obecnych rozkazów przepadnie.";
+
+struct OpcjeWczytania {
+    bool swiezy = false;
+    std::optional<Json> stanZPliku;
+};
+
+// A load or a merge: the format and the counts, or a message for the user.
+struct WynikWczytania {
+    std::optional<std::string> format;
+    int ile = 0;
+    int pominieto = 0;
+    std::optional<std::string> blad;
 };
 
 class Strona {
@@ -94,6 +120,22 @@ public:
     void pokazOk(std::string_view tekst, int msZnikania = MS_ZNIKANIA_KOMUNIKATU);
     void ukryjKomunikat();
 
+    WynikWczytania ustawRozpiske(const std::string& tekst, const OpcjeWczytania& opcje);
+    WynikWczytania dolaczRozpiske(const std::string& tekst);
+    void wyczyscWybor();
+    std::vector<Rozkaz> uzupelnijCzasyWejscia(std::vector<Rozkaz> rozkazy) const;
+    void zapisz();
+    void zapiszPostep();
+    void zapiszUstawienia();
+    Json bezpiecznyStan(std::string_view klucz);
+    void dociagnijDaneSwiata(const std::vector<Rozkaz>& rozkazy);
+
+    // The orders the list shows now: the current tab's, of the filtered type.
+    std::vector<Rozkaz> biezacaLista() const;
+    std::optional<int> ktoryRozwiniety(const std::vector<Rozkaz>& lista, Chwila t) const;
+    void odswiezLiczniki(Chwila t);
+    bool wEdycji(std::string_view id);
+
     void ustawMotyw(std::string_view id);
     void ustawZoom(double procent);
 
@@ -106,13 +148,34 @@ private:
     void ustawFlage(std::string_view id, std::string_view atrybut, bool wartosc);
     void odswiezTooltip(Chwila t);
     void wyczyscKomunikatowyTimer();
+    void obsluzAlarmy(Chwila t);
+    struct Przygotowana;
+    std::optional<Przygotowana> przygotuj(const std::string& tekst, Chwila t) const;
+    static std::vector<Rozkaz> nowePoza(const std::vector<Rozkaz>& obecne, std::vector<Rozkaz> dodawane);
+    std::string kluczPolaczonej(const std::string& tekst, const std::string& kluczPierwszej, Chwila t) const;
+    std::vector<std::string> czesciSesji(const std::string& tekst);
+    void wczytajZPola();
+    void dolaczZPola();
 
     OdpowiedzNaZdarzenie obsluzKlik(const Zdarzenie& z);
     OdpowiedzNaZdarzenie obsluzZmiane(const Zdarzenie& z);
     OdpowiedzNaZdarzenie obsluzKlawiature(const Zdarzenie& z);
     bool przechwycLink(const Zdarzenie& z);
 
+    // The page's storage as the store reads and writes it.
+    class MagazynStrony : public store::Magazyn {
+    public:
+        explicit MagazynStrony(Srodowisko& s) : s_(s) {}
+        std::optional<std::string> pobierz(std::string_view klucz) override;
+        bool ustaw(std::string_view klucz, std::string_view wartosc) override;
+        bool usun(std::string_view klucz) override;
+
+    private:
+        Srodowisko& s_;
+    };
+
     Srodowisko& srodowisko_;
+    MagazynStrony magazyn_;
     StanStrony stan_;
     std::optional<UchwytTimera> petla_;
 };

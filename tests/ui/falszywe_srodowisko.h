@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ui/srodowisko.h"
@@ -126,6 +127,8 @@ public:
 
     bool maElement(std::string_view id) override { return elementy.find(id) != elementy.end(); }
     void ustawHtml(std::string_view id, std::string_view html) override {
+        ++zapisyHtml;
+        tekstyLicznikow.clear();
         if (auto* e = znajdz(id)) e->html = html;
     }
     void ustawTekst(std::string_view id, std::string_view tekst) override {
@@ -151,6 +154,31 @@ public:
     void ustawZaznaczenie(std::string_view id, bool zaznaczony) override {
         if (auto* e = znajdz(id)) e->zaznaczony = zaznaczony;
     }
+    bool zawieraSkupiony(std::string_view id, std::string_view) override { return !skupiony.empty() && skupiony == id; }
+    // Counters: every `data-do` in the markup of the elements, in id order;
+    // their texts live here until the markup around them is replaced.
+    std::map<std::size_t, std::pair<std::string, bool>> tekstyLicznikow;
+    int zapisyLicznikow = 0;
+    std::vector<LicznikStrony> liczniki() override {
+        std::vector<LicznikStrony> wynik;
+        for (const auto& [id, e] : elementy) {
+            std::size_t p = 0;
+            while ((p = e.html.find("data-do=\"", p)) != std::string::npos) {
+                p += 9;
+                LicznikStrony l;
+                l.doMs = std::stod(e.html.substr(p, e.html.find('"', p) - p));
+                const auto it = tekstyLicznikow.find(wynik.size());
+                if (it != tekstyLicznikow.end()) std::tie(l.tekst, l.miga) = it->second;
+                wynik.push_back(l);
+            }
+        }
+        return wynik;
+    }
+    void ustawLicznik(std::size_t i, std::string_view tekst, bool miga) override {
+        ++zapisyLicznikow;
+        tekstyLicznikow[i] = {std::string(tekst), miga};
+    }
+    int zapisyHtml = 0;
     void skupNa(std::string_view id) override { skupiony = id; }
     std::string idSkupionego() override { return skupiony; }
     void nasluchujZdarzen(const std::vector<std::string>& rodzaje, ObslugaZdarzen o) override {

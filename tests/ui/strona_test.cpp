@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "silnik/store.h"
 #include "tests/ui/falszywe_srodowisko.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace tykacz {
 namespace {
@@ -75,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         PrzypadekSesji{"zle_typy", false,
                        R"({"motyw":5,"zoom":"duzy","grupowanie":"true","nick":7,"wyprzedzenieMs":"2"})",
                        "ciemny", "", "", "01:00", false},
-        PrzypadekSesji{"nieznany_motyw_i_zoom_poza_zakresem", false, R"({"motyw":"rozowy","zoom":900})",
+        PrzypadekSesji{"nieznany_motyw_i_zoom_poza_zakresem", false, R"({"tekst":"","motyw":"rozowy","zoom":900})",
                        "ciemny", "zoom: 2", "", "01:00", false},
         PrzypadekSesji{"pelna", false,
-                       R"({"motyw":"jasny","zoom":125,"grupowanie":true,"nick":"Ala","wyprzedzenieMs":150000})",
+                       R"({"tekst":"","motyw":"jasny","zoom":125,"grupowanie":true,"nick":"Ala","wyprzedzenieMs":150000})",
                        "jasny", "zoom: 1.25", "Ala", "02:30", true}),
     [](const auto& info) { return std::string(info.param.opis); });
 
@@ -144,6 +148,271 @@ TEST(KomunikatyStrony, PotwierdzenieZnikaBladZostaje) {
     EXPECT_FALSE(s.ukryty("komunikat"));
     EXPECT_EQ(s.el("komunikat").tekst, "Nie rozpoznano rozpiski.");
     EXPECT_EQ(s.atrybut("komunikat", "class"), "komunikat");
+}
+
+// --- loading, the loop and restarts ------------------------------------------
+
+std::string przyklad(const char* nazwa) {
+    std::ifstream plik(std::string(TYKACZ_KATALOG_TESTOW) + "/../przyklady/" + nazwa);
+    std::stringstream bufor;
+    bufor << plik.rdbuf();
+    return bufor.str();
+}
+
+// The sample table's first two rows alone, and the sample whole.
+std::string dwaPierwsze() {
+    const std::string t = przyklad("tabela.txt");
+    const auto trzeci = t.find("[*]3");
+    return t.substr(0, trzeci) + "[/table]\n";
+}
+
+// 15 December 2026, 22:38:00 in Warsaw: the fake (order 3) goes at 22:41:03.
+constexpr Chwila PRZED_FEJKIEM = 1'797'370'680'000;
+
+void wklej(FalszyweSrodowisko& s, const std::string& tekst, const char* przycisk) {
+    s.el("wejscie");
+    s.elementy["wejscie"].wartosc = tekst;
+    s.zdarzenie("click", przycisk);
+}
+
+std::size_t ileRazy(const std::string& tekst, const std::string& wzor) {
+    std::size_t n = 0;
+    for (auto p = tekst.find(wzor); p != std::string::npos; p = tekst.find(wzor, p + 1)) ++n;
+    return n;
+}
+
+TEST(WczytanieRozpiski, WklejonaTabelaDajePlanZLicznikiemIZapisemSesji) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    Strona strona(s);
+    strona.uruchom();
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+
+    ASSERT_EQ(strona.stan().rozkazy.size(), 4u);
+    EXPECT_TRUE(s.ukryty("wklejanie"));
+    EXPECT_FALSE(s.ukryty("plan"));
+    EXPECT_EQ(s.el("wczytaj").tekst, "Zastąp wszystkie");
+    EXPECT_EQ(s.el("licznik-plan").tekst, "4");
+    EXPECT_EQ(s.el("licznik-zrealizowane").tekst, "0");
+    const std::string& lista = s.el("lista").html;
+    EXPECT_EQ(ileRazy(lista, "class=\"wiersz "), 4u);
+    EXPECT_EQ(ileRazy(lista, "class=\"dzien\""), 2u);  // 15 and 16 December
+    EXPECT_NE(s.el("filtry").html.find("data-typ=\"fejk\""), std::string::npos);
+    // The fake is 3:03 away: a light counter, written in place.
+    ASSERT_EQ(s.liczniki().size(), 1u);
+    EXPECT_EQ(s.liczniki()[0].tekst, "3:03");
+
+    const auto sesja = nlohmann::json::parse(s.magazyn.at("rozpiska:sesja"));
+    EXPECT_EQ(sesja["tekst"], przyklad("tabela.txt"));
+    ASSERT_TRUE(strona.stan().klucz);
+    EXPECT_TRUE(s.magazyn.count("rozpiska:" + *strona.stan().klucz));
+    EXPECT_EQ(s.wywolaniaHosta.back().first, "ustaw_tooltip");
+    EXPECT_TRUE(s.nieznaneId.empty()) << s.nieznaneId.front();
+}
+
+TEST(PetlaStrony, UplywCzasuPiszeLicznikiBezPrzerysowaniaListy) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    Strona strona(s);
+    strona.uruchom();
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    const int html = s.zapisyHtml;
+    const auto hostPrzed = s.wywolaniaHosta.size();
+
+    s.zegar += 30'000;
+    s.interwal()->co();
+    EXPECT_EQ(s.zapisyHtml, html);
+    EXPECT_EQ(s.liczniki()[0].tekst, "2:33");
+    s.interwal()->co();  // the same second again: nothing to write
+    EXPECT_EQ(s.wywolaniaHosta.size(), hostPrzed + 1);  // the tray text changed once
+
+    // Inside the lead time the row starts ringing: its markup changes.
+    s.zegar = PRZED_FEJKIEM + 2 * 60'000 + 10'000;
+    s.interwal()->co();
+    EXPECT_GT(s.zapisyHtml, html);
+    EXPECT_NE(s.el("lista").html.find("wiersz--alarm"), std::string::npos);
+}
+
+struct PrzypadekZlegoWklejenia {
+    const char* opis;
+    const char* przycisk;
+    const char* tekst;  // empty: the loaded schedule again
+    const char* blad;
+};
+
+class ZleWklejenie : public ::testing::TestWithParam<PrzypadekZlegoWklejenia> {};
+
+TEST_P(ZleWklejenie, NiczegoNieZmieniaIPokazujeBlad) {
+    const auto& p = GetParam();
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    Strona strona(s);
+    strona.uruchom();
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    const auto sesja = s.magazyn.at("rozpiska:sesja");
+    const auto klucz = strona.stan().klucz;
+    s.zdarzenie("click", "przycisk-dodaj");
+
+    wklej(s, *p.tekst ? std::string(p.tekst) : przyklad("tabela.txt"), p.przycisk);
+    EXPECT_EQ(strona.stan().rozkazy.size(), 4u);
+    EXPECT_EQ(strona.stan().klucz, klucz);
+    EXPECT_EQ(s.magazyn.at("rozpiska:sesja"), sesja);
+    EXPECT_FALSE(s.ukryty("wklejanie"));
+    EXPECT_FALSE(s.ukryty("komunikat"));
+    EXPECT_EQ(s.el("komunikat").tekst, p.blad);
+    EXPECT_EQ(s.atrybut("komunikat", "class"), "komunikat");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Przypadki, ZleWklejenie,
+    ::testing::Values(PrzypadekZlegoWklejenia{"zastap_smieci", "wczytaj", "dzień dobry", BLAD_ROZPISKI.data()},
+                      PrzypadekZlegoWklejenia{"dodaj_smieci", "dodaj", "dzień dobry", BLAD_ROZPISKI.data()},
+                      PrzypadekZlegoWklejenia{"dodaj_to_samo", "dodaj", "", BLAD_WSZYSTKIE_OBECNE.data()}),
+    [](const auto& info) { return std::string(info.param.opis); });
+
+TEST(WczytanieRozpiski, ZastapienieOdrzuconeNiczegoNieRobi) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    Strona strona(s);
+    strona.uruchom();
+    wklej(s, dwaPierwsze(), "wczytaj");
+    s.zgoda = false;
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    EXPECT_EQ(strona.stan().rozkazy.size(), 2u);
+    s.zgoda = true;
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    EXPECT_EQ(strona.stan().rozkazy.size(), 4u);
+}
+
+// Marks the order with this link and window start done in the stored
+// progress, as the details' "done" would have saved it.
+void oznaczZrobiony(FalszyweSrodowisko& s, const std::string& klucz, const Rozkaz& r) {
+    auto stan = nlohmann::json::parse(s.magazyn.at("rozpiska:" + klucz));
+    stan[store::kluczRozkazu(r)]["status"] = "zrobiony";
+    s.magazyn["rozpiska:" + klucz] = stan.dump();
+}
+
+TEST(RestartStrony, WznawiaPlanZPostepem) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    {
+        Strona strona(s);
+        strona.uruchom();
+        wklej(s, przyklad("tabela.txt"), "wczytaj");
+        oznaczZrobiony(s, *strona.stan().klucz, strona.stan().rozkazy[0]);
+    }
+    s.timery.clear();
+    s.elementy = dokumentStrony().elementy;
+    Strona poRestarcie(s);
+    poRestarcie.uruchom();
+    EXPECT_EQ(poRestarcie.stan().rozkazy.size(), 4u);
+    EXPECT_EQ(s.el("licznik-plan").tekst, "3");
+    EXPECT_EQ(s.el("licznik-zrealizowane").tekst, "1");
+    EXPECT_TRUE(s.ukryty("wklejanie"));
+
+    // Pasting the same schedule afresh brings every order back.
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    EXPECT_EQ(s.el("licznik-zrealizowane").tekst, "0");
+}
+
+TEST(RestartStrony, PoDolaczeniuZachowujeCalaListeIPostep) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    {
+        Strona strona(s);
+        strona.uruchom();
+        wklej(s, dwaPierwsze(), "wczytaj");
+        wklej(s, przyklad("tabela.txt"), "dodaj");
+        EXPECT_EQ(s.el("komunikat").tekst, "Dodano 2, pominięto 2 już obecnych.");
+        EXPECT_EQ(s.atrybut("komunikat", "class"), "komunikat komunikat--ok");
+        ASSERT_EQ(strona.stan().rozkazy.size(), 4u);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(strona.stan().rozkazy[i].nr, i + 1);
+        // One of the first schedule's orders and one of the added ones.
+        for (const auto& r : strona.stan().rozkazy)
+            if (r.typ == "fejk" || r.typ == "OFF") oznaczZrobiony(s, *strona.stan().klucz, r);
+    }
+    s.timery.clear();
+    s.elementy = dokumentStrony().elementy;
+    Strona poRestarcie(s);
+    poRestarcie.uruchom();
+    EXPECT_EQ(poRestarcie.stan().rozkazy.size(), 4u);
+    EXPECT_EQ(s.el("licznik-zrealizowane").tekst, "2");
+}
+
+TEST(RestartStrony, PolaczoneRozpiskiDwochFormatowWracajaCale) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    std::size_t ile = 0;
+    {
+        Strona strona(s);
+        strona.uruchom();
+        wklej(s, przyklad("tabela.txt"), "wczytaj");
+        wklej(s, przyklad("planer.txt"), "dodaj");
+        ile = strona.stan().rozkazy.size();
+        ASSERT_GT(ile, 4u);
+        oznaczZrobiony(s, *strona.stan().klucz, strona.stan().rozkazy.back());
+    }
+    s.timery.clear();
+    s.elementy = dokumentStrony().elementy;
+    Strona poRestarcie(s);
+    poRestarcie.uruchom();
+    EXPECT_EQ(poRestarcie.stan().rozkazy.size(), ile);
+    EXPECT_EQ(s.el("licznik-zrealizowane").tekst, "1");
+}
+
+TEST(MagazynStrony, OdmowaZapisuNieZatrzymujePracy) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    s.zapisZawodzi = true;
+    Strona strona(s);
+    strona.uruchom();
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    EXPECT_EQ(strona.stan().rozkazy.size(), 4u);
+    EXPECT_FALSE(s.ukryty("plan"));
+    EXPECT_TRUE(s.magazyn.empty());
+    s.zegar += 1000;
+    s.interwal()->co();
+    EXPECT_EQ(s.liczniki()[0].tekst, "3:02");
+}
+
+TEST(ZakladkiIFiltry, KlikZakladkiIChipaZmieniaPokazanaListe) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    Strona strona(s);
+    strona.uruchom();
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+
+    Zdarzenie chip;
+    chip.rodzaj = "click";
+    ElementZdarzenia przycisk;
+    przycisk.tag = "BUTTON";
+    przycisk.atrybuty = {{"data-typ", "fejk"}, {"aria-pressed", "false"}};
+    ElementZdarzenia filtry;
+    filtry.id = "filtry";
+    chip.droga = {przycisk, filtry};
+    s.obsluga(chip);
+    EXPECT_EQ(strona.stan().filtrTypu, "fejk");
+    EXPECT_EQ(ileRazy(s.el("lista").html, "class=\"wiersz "), 1u);
+    EXPECT_EQ(s.el("licznik-plan").tekst, "4");  // counts the whole tab
+
+    chip.droga[0].atrybuty["aria-pressed"] = "true";
+    s.obsluga(chip);
+    EXPECT_FALSE(strona.stan().filtrTypu);
+    EXPECT_EQ(ileRazy(s.el("lista").html, "class=\"wiersz "), 4u);
+
+    Zdarzenie zakladka;
+    zakladka.rodzaj = "click";
+    ElementZdarzenia z;
+    z.tag = "BUTTON";
+    z.atrybuty = {{"data-zakladka", "zrealizowane"}};
+    z.klasy = {"zakladka"};
+    ElementZdarzenia nav;
+    nav.tag = "NAV";
+    nav.klasy = {"zakladki"};
+    zakladka.droga = {z, nav};
+    s.obsluga(zakladka);
+    EXPECT_EQ(s.atrybut("zakladka-zrealizowane", "aria-selected"), "true");
+    EXPECT_EQ(s.el("lista").html, "<li class=\"pusto\">Nic tu nie ma.</li>");
 }
 
 }  // namespace

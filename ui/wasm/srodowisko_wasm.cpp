@@ -56,6 +56,24 @@ EM_JS(void, js_ustaw_zaznaczenie, (const char* id, int zaznaczony), {
   const el = document.getElementById(UTF8ToString(id));
   if (el) el.checked = !!zaznaczony;
 });
+EM_JS(int, js_zawiera_skupiony, (const char* id, const char* klasa), {
+  const el = document.getElementById(UTF8ToString(id));
+  const a = document.activeElement, k = UTF8ToString(klasa);
+  return el && a && el.contains(a) && (!k || a.classList.contains(k)) ? 1 : 0;
+});
+EM_JS(char*, js_liczniki, (), {
+  const w = [];
+  for (const el of document.querySelectorAll("[data-do]"))
+    w.push([Number(el.getAttribute("data-do")), el.textContent, el.classList.contains("wiersz__licznik--miga")]);
+  return TYKACZ.napis(JSON.stringify(w));
+});
+EM_JS(void, js_ustaw_licznik, (int i, const char* tekst, int miga), {
+  const el = document.querySelectorAll("[data-do]")[i];
+  if (!el) return;
+  const t = UTF8ToString(tekst);
+  if (el.textContent !== t) el.textContent = t;
+  el.classList.toggle("wiersz__licznik--miga", !!miga);
+});
 EM_JS(void, js_skup_na, (const char* id), {
   const el = document.getElementById(UTF8ToString(id));
   if (el) el.focus();
@@ -235,6 +253,23 @@ public:
         js_ustaw_zaznaczenie(s(id).c_str(), zaznaczony);
     }
     void skupNa(std::string_view id) override { js_skup_na(s(id).c_str()); }
+    bool zawieraSkupiony(std::string_view id, std::string_view klasa) override {
+        return js_zawiera_skupiony(s(id).c_str(), s(klasa).c_str());
+    }
+    std::vector<tykacz::LicznikStrony> liczniki() override {
+        const Json j = Json::parse(zNapisu(js_liczniki()), nullptr, false);
+        std::vector<tykacz::LicznikStrony> wynik;
+        if (!j.is_array()) return wynik;
+        for (const auto& e : j) {
+            if (!e.is_array() || e.size() != 3 || !e[0].is_number() || !e[1].is_string() || !e[2].is_boolean())
+                continue;
+            wynik.push_back({e[0].get<double>(), e[1].get<std::string>(), e[2].get<bool>()});
+        }
+        return wynik;
+    }
+    void ustawLicznik(std::size_t i, std::string_view tekst, bool miga) override {
+        js_ustaw_licznik(static_cast<int>(i), s(tekst).c_str(), miga);
+    }
     std::string idSkupionego() override { return zNapisu(js_id_skupionego()); }
 
     void nasluchujZdarzen(const std::vector<std::string>& rodzaje, ObslugaZdarzen obsluga) override {
