@@ -282,3 +282,83 @@ describe('motywy', () => {
     await karta.close();
   });
 });
+
+// A pasted schedule under a controlled clock, with the browser's own storage.
+describe('plan z wklejonej rozpiski', () => {
+  const tabela = readFileSync(path.join(korzenRepo, 'przyklady', 'tabela.txt'), 'utf8');
+  const dwaPierwsze = tabela.slice(0, tabela.indexOf('[*]3')) + '[/table]\n';
+  // 15 December 2026, 22:38:00 in Warsaw: the fake (order 3) goes at 22:41:03.
+  const PRZED_FEJKIEM = new Date('2026-12-15T21:38:00Z');
+
+  async function wklej(karta, tekst, przycisk) {
+    if (!(await karta.isVisible('#wejscie'))) await karta.click('#przycisk-dodaj');
+    await karta.fill('#wejscie', tekst);
+    await karta.click(`#${przycisk}`);
+  }
+
+  test('wczytanie, upływ czasu, zastąpienie, dołączenie, błąd i ponowne otwarcie', async () => {
+    const karta = await kontekst.newPage();
+    const bledy = [];
+    karta.on('pageerror', (b) => bledy.push(String(b)));
+    const pytania = [];
+    karta.on('dialog', (d) => { pytania.push(d.message()); d.accept(); });
+    try {
+      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.goto(adres);
+      await karta.waitForSelector('#wklejanie:not([hidden])');
+
+      await wklej(karta, tabela, 'wczytaj');
+      assert.equal(await karta.isVisible('#plan'), true);
+      assert.equal(await karta.isVisible('#wklejanie'), false);
+      assert.equal(await karta.locator('#lista .wiersz').count(), 4);
+      assert.equal(await karta.locator('#lista .dzien').count(), 2);
+      assert.match(await karta.textContent('#lista .dzien >> nth=0'), /dziś/);
+      assert.equal(await karta.textContent('#licznik-plan'), '4');
+      assert.equal(await karta.locator('#filtry .filtr').count(), 4);
+      assert.equal(await karta.textContent('[data-do]'), '3:03');
+      assert.deepEqual(pytania, []);
+
+      // Time passes: the counter ticks in place, the rows stay the same nodes.
+      await karta.evaluate(() => { document.querySelector('#lista .wiersz').dataset.test = 'ten sam'; });
+      await karta.clock.runFor(30000);
+      assert.equal(await karta.textContent('[data-do]'), '2:33');
+      assert.equal(await karta.getAttribute('#lista .wiersz >> nth=0', 'data-test'), 'ten sam');
+      // Inside the lead time the fake rings: its row changes state.
+      await karta.clock.runFor(100000);
+      assert.equal(await karta.locator('#lista .wiersz--alarm').count(), 1);
+
+      // Replacing asks first; then merging reports what it added and skipped.
+      await wklej(karta, dwaPierwsze, 'wczytaj');
+      assert.deepEqual(pytania, ['Zastąpić cały plan nową rozpiską?\n\nPostęp obecnych rozkazów przepadnie.']);
+      assert.equal(await karta.locator('#lista .wiersz').count(), 2);
+      await wklej(karta, tabela, 'dodaj');
+      assert.equal(await karta.textContent('#komunikat'), 'Dodano 2, pominięto 2 już obecnych.');
+      assert.equal(await karta.locator('#lista .wiersz').count(), 4);
+
+      // An unrecognised paste changes nothing.
+      await wklej(karta, 'dzień dobry', 'wczytaj');
+      assert.equal(await karta.textContent('#komunikat'),
+        'Nie rozpoznano rozpiski. Wklej całość razem ze znacznikami [table] albo [url=...].');
+      assert.equal(await karta.locator('#lista .wiersz').count(), 4);
+
+      // A reload restores the merged plan with its progress: the first
+      // order, marked done in the stored progress, stays done.
+      await karta.evaluate(() => {
+        for (const klucz of Object.keys(localStorage).filter((k) => /^rozpiska:r/.test(k))) {
+          const stan = JSON.parse(localStorage.getItem(klucz));
+          for (const id of Object.keys(stan))
+            if (id.includes('village=10412&screen=place&target=22870|')) stan[id].status = 'zrobiony';
+          localStorage.setItem(klucz, JSON.stringify(stan));
+        }
+      });
+      await karta.reload();
+      await karta.waitForSelector('#plan:not([hidden])');
+      assert.equal(await karta.textContent('#licznik-plan'), '3');
+      assert.equal(await karta.textContent('#licznik-zrealizowane'), '1');
+      assert.deepEqual(bledy, []);
+    } finally {
+      await karta.evaluate(() => localStorage.clear()).catch(() => {});
+      await karta.close();
+    }
+  });
+});
