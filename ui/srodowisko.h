@@ -141,6 +141,12 @@ public:
     // Dialogs.
     virtual bool potwierdz(std::string_view tekst) = 0;
 
+    // Web notifications: the permission as the browser names it ("default",
+    // "granted", "denied"), empty without the interface; the request ignores
+    // its answer and any failure.
+    virtual std::string uprawnieniePowiadomien() = 0;
+    virtual void poprosOPowiadomienia() = 0;
+
     // The desktop host. Outside it `hostDostepny()` is false and every call
     // finishes without doing anything, reporting failure.
     using PoWywolaniu = std::function<void(bool udane, const nlohmann::json& wynik)>;

@@ -416,6 +416,8 @@ void Strona::wczytajZPola() {
     }
     stan_.wklejanie = false;
     ukryjKomunikat();
+    // A user's gesture: the moment to ask for notifications, once.
+    if (srodowisko_.uprawnieniePowiadomien() == "default") srodowisko_.poprosOPowiadomienia();
     odswiezWidok();
 }
 

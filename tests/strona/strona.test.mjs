@@ -361,4 +361,25 @@ describe('plan z wklejonej rozpiski', () => {
       await karta.close();
     }
   });
+
+  test('etykiety z HTML-em pokazują się dosłownie i nic nie uruchamiają', async () => {
+    const karta = await kontekst.newPage();
+    try {
+      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.goto(adres);
+      await karta.waitForSelector('#wklejanie:not([hidden])');
+      const etykieta = '<img src=x onerror="window.zlo=1">';
+      await wklej(karta, '[table]\n[**]Jednostka[||]Z wioski[||]Do wioski[||]Czas wyjścia[||]Rozkaz[/**]\n' +
+        `[*][b]${etykieta}[/b][|][coord]499|612[/coord][|][coord]511|598[/coord][|]16.12 9:2:51[|]` +
+        '[url=https://pl231.wojowia.pl/game.php?village=10412&screen=place&target=22870&att_axe=3641]Wyślij[/url]\n' +
+        '[/table]\n', 'wczytaj');
+      assert.equal(await karta.locator('#lista .wiersz').count(), 1);
+      assert.equal(await karta.textContent('#lista .wiersz__typ'), etykieta);
+      assert.equal(await karta.locator('#lista img, #filtry img').count(), 0);
+      assert.equal(await karta.evaluate(() => globalThis.zlo), undefined);
+    } finally {
+      await karta.evaluate(() => localStorage.clear()).catch(() => {});
+      await karta.close();
+    }
+  });
 });

@@ -219,7 +219,15 @@ public:
     int zagrajTon(const Ton&) override { return ++ostatni_; }
     void zatrzymajTon(int) override {}
 
-    bool potwierdz(std::string_view) override { return zgoda; }
+    bool potwierdz(std::string_view tekst) override {
+        pytania.emplace_back(tekst);
+        return zgoda;
+    }
+    std::vector<std::string> pytania;
+    std::string uprawnienie;  // empty: no notification interface
+    int prosbyOPowiadomienia = 0;
+    std::string uprawnieniePowiadomien() override { return uprawnienie; }
+    void poprosOPowiadomienia() override { ++prosbyOPowiadomienia; }
 
     bool hostDostepny() override { return host; }
     void wywolajHosta(std::string_view polecenie, const nlohmann::json& argumenty, PoWywolaniu po) override {

@@ -276,9 +276,12 @@ TEST(WczytanieRozpiski, ZastapienieOdrzuconeNiczegoNieRobi) {
     Strona strona(s);
     strona.uruchom();
     wklej(s, dwaPierwsze(), "wczytaj");
+    EXPECT_TRUE(s.pytania.empty());  // nothing to lose on the first load
     s.zgoda = false;
     wklej(s, przyklad("tabela.txt"), "wczytaj");
     EXPECT_EQ(strona.stan().rozkazy.size(), 2u);
+    ASSERT_EQ(s.pytania.size(), 1u);
+    EXPECT_EQ(s.pytania[0], "Zastąpić cały plan nową rozpiską?\n\nPostęp obecnych rozkazów przepadnie.");
     s.zgoda = true;
     wklej(s, przyklad("tabela.txt"), "wczytaj");
     EXPECT_EQ(strona.stan().rozkazy.size(), 4u);
@@ -290,6 +293,20 @@ void oznaczZrobiony(FalszyweSrodowisko& s, const std::string& klucz, const Rozka
     auto stan = nlohmann::json::parse(s.magazyn.at("rozpiska:" + klucz));
     stan[store::kluczRozkazu(r)]["status"] = "zrobiony";
     s.magazyn["rozpiska:" + klucz] = stan.dump();
+}
+
+TEST(WczytanieRozpiski, ProsiOPowiadomieniaTylkoGdyNieRozstrzygniete) {
+    for (const auto& [uprawnienie, prosby] :
+         std::vector<std::pair<std::string, int>>{{"", 0}, {"default", 1}, {"granted", 0}, {"denied", 0}}) {
+        auto s = dokumentStrony();
+        s.uprawnienie = uprawnienie;
+        Strona strona(s);
+        strona.uruchom();
+        wklej(s, "dzień dobry", "wczytaj");
+        EXPECT_EQ(s.prosbyOPowiadomienia, 0) << uprawnienie;
+        wklej(s, przyklad("tabela.txt"), "wczytaj");
+        EXPECT_EQ(s.prosbyOPowiadomienia, prosby) << uprawnienie;
+    }
 }
 
 TEST(RestartStrony, WznawiaPlanZPostepem) {

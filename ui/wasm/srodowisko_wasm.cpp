@@ -74,6 +74,15 @@ EM_JS(void, js_ustaw_licznik, (int i, const char* tekst, int miga), {
   if (el.textContent !== t) el.textContent = t;
   el.classList.toggle("wiersz__licznik--miga", !!miga);
 });
+EM_JS(char*, js_uprawnienie_powiadomien, (), {
+  return TYKACZ.napis(typeof Notification === "function" ? String(Notification.permission) : "");
+});
+EM_JS(void, js_popros_o_powiadomienia, (), {
+  try {
+    const p = Notification.requestPermission();
+    if (p && p.catch) p.catch(() => {});
+  } catch (e) {}
+});
 EM_JS(void, js_skup_na, (const char* id), {
   const el = document.getElementById(UTF8ToString(id));
   if (el) el.focus();
@@ -253,6 +262,8 @@ public:
         js_ustaw_zaznaczenie(s(id).c_str(), zaznaczony);
     }
     void skupNa(std::string_view id) override { js_skup_na(s(id).c_str()); }
+    std::string uprawnieniePowiadomien() override { return zNapisu(js_uprawnienie_powiadomien()); }
+    void poprosOPowiadomienia() override { js_popros_o_powiadomienia(); }
     bool zawieraSkupiony(std::string_view id, std::string_view klasa) override {
         return js_zawiera_skupiony(s(id).c_str(), s(klasa).c_str());
     }
@@ -260,10 +271,16 @@ public:
         const Json j = Json::parse(zNapisu(js_liczniki()), nullptr, false);
         std::vector<tykacz::LicznikStrony> wynik;
         if (!j.is_array()) return wynik;
+        // One entry per element, whatever it holds, so that the indexes
+        // stay those of the document.
         for (const auto& e : j) {
-            if (!e.is_array() || e.size() != 3 || !e[0].is_number() || !e[1].is_string() || !e[2].is_boolean())
-                continue;
-            wynik.push_back({e[0].get<double>(), e[1].get<std::string>(), e[2].get<bool>()});
+            tykacz::LicznikStrony l;
+            if (e.is_array() && e.size() == 3) {
+                if (e[0].is_number()) l.doMs = e[0].get<double>();
+                if (e[1].is_string()) l.tekst = e[1].get<std::string>();
+                if (e[2].is_boolean()) l.miga = e[2].get<bool>();
+            }
+            wynik.push_back(std::move(l));
         }
         return wynik;
     }
