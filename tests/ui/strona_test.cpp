@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "ciemny", "zoom: 2", "", "01:00", false},
         PrzypadekSesji{"pelna", false,
                        R"({"tekst":"","motyw":"jasny","zoom":125,"grupowanie":true,"nick":"Ala","wyprzedzenieMs":150000})",
-                       "jasny", "zoom: 1.25", "Ala", "02:30", true}),
+                       "jasny", "zoom: 1.25", "Ala", "02:30", true},
+        PrzypadekSesji{"tekst_ktory_juz_nie_parsuje", false,
+                       R"({"tekst":"dzień dobry","motyw":"jasny","wyprzedzenieMs":120000})", "jasny", "", "",
+                       "02:00", false}),
     [](const auto& info) { return std::string(info.param.opis); });
 
 TEST(StronaBezListy, NiczegoNiePodpina) {
@@ -375,6 +378,30 @@ TEST(RestartStrony, PolaczoneRozpiskiDwochFormatowWracajaCale) {
     poRestarcie.uruchom();
     EXPECT_EQ(poRestarcie.stan().rozkazy.size(), ile);
     EXPECT_EQ(s.el("licznik-zrealizowane").tekst, "1");
+}
+
+TEST(WczytanieRozpiski, WszystkoWPrzeszlosciJestPoCzasieBezDzwonienia) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM + 3 * 24 * 3'600'000;
+    Strona strona(s);
+    strona.uruchom();
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    EXPECT_EQ(ileRazy(s.el("lista").html, "wiersz--spozniony"), 4u);
+    EXPECT_EQ(ileRazy(s.el("lista").html, "po czasie"), 4u);
+    for (const auto& r : strona.stan().rozkazy) EXPECT_TRUE(r.zadzwonione && !r.zadzwonione->empty()) << r.nr;
+}
+
+TEST(DolaczenieRozpiski, BezPominietychMowiTylkoIleDodano) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    Strona strona(s);
+    strona.uruchom();
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    wklej(s, przyklad("planer.txt"), "dodaj");
+    EXPECT_EQ(s.el("komunikat").tekst, "Dodano 3.");
+    EXPECT_TRUE(s.pytania.empty());
+    s.uplywCzasu();
+    EXPECT_TRUE(s.ukryty("komunikat"));
 }
 
 TEST(MagazynStrony, OdmowaZapisuNieZatrzymujePracy) {
