@@ -208,7 +208,7 @@ void Strona::wznowSesje() {
     stan_.nick = nick && nick->is_string() ? nick->get<std::string>() : std::string();
     srodowisko_.ustawWartoscPola("nick", stan_.nick);
     if (const auto w = skonczonaLiczba(pole(sesja, "wyprzedzenieMs"))) stan_.wyprzedzenieMs = *w;
-    if (const Json* push = pole(sesja, "push"); push && push->is_object()) stan_.push = *push;
+    stan_.push = ustawieniaZSesji(sesja);
 
     // The schedule with its saved progress; a text that no longer parses
     // leaves the plan empty without a word.
@@ -248,7 +248,9 @@ void Strona::zapiszUstawienia() {
     sesja["zoom"] = stan_.zoom;
     sesja["motyw"] = stan_.motyw;
     sesja["grupowanie"] = stan_.grupowanie;
-    sesja["push"] = stan_.push;
+    sesja["push"] = Json{{"wlaczony", stan_.push.wlaczony},
+                         {"kanal", stan_.push.kanal ? Json(*stan_.push.kanal) : Json(nullptr)},
+                         {"serwer", stan_.push.serwer}};
     sesja["nick"] = stan_.nick;
     store::zapiszSesje(magazyn_, sesja);
     // A merged session keeps its parts beside it; a single schedule needs none.

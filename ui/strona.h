@@ -16,6 +16,7 @@
 #include "rozpiska/rozkaz.h"
 #include "silnik/stany.h"
 #include "silnik/store.h"
+#include "sygnal/push.h"
 #include "ui/format.h"
 #include "ui/srodowisko.h"
 
@@ -72,8 +73,7 @@ struct StanStrony {
     std::string motyw = std::string(MOTYW_DOMYSLNY);
     bool grupowanie = false;
     std::string nick;
-    // Phone push settings as the session keeps them; the settings view owns them.
-    Json push = Json::object();
+    UstawieniaPush push = USTAWIENIA_DOMYSLNE;
     // The schedules `tekst` was joined from, one for a schedule never merged.
     std::vector<std::string> czesci;
 };

@@ -207,6 +207,8 @@ TEST(WczytanieRozpiski, WklejonaTabelaDajePlanZLicznikiemIZapisemSesji) {
 
     const auto sesja = nlohmann::json::parse(s.magazyn.at("rozpiska:sesja"));
     EXPECT_EQ(sesja["tekst"], przyklad("tabela.txt"));
+    EXPECT_EQ(sesja.size(), 7u);
+    EXPECT_EQ(sesja["push"], (nlohmann::json{{"wlaczony", false}, {"kanal", nullptr}, {"serwer", "https://ntfy.sh"}}));
     ASSERT_TRUE(strona.stan().klucz);
     EXPECT_TRUE(s.magazyn.count("rozpiska:" + *strona.stan().klucz));
     EXPECT_EQ(s.wywolaniaHosta.back().first, "ustaw_tooltip");
@@ -333,6 +335,17 @@ TEST(RestartStrony, WznawiaPlanZPostepem) {
     // Pasting the same schedule afresh brings every order back.
     wklej(s, przyklad("tabela.txt"), "wczytaj");
     EXPECT_EQ(s.el("licznik-zrealizowane").tekst, "0");
+}
+
+TEST(RestartStrony, UstawieniaPushPrzetrwajaZapisSesji) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    const nlohmann::json push = {{"wlaczony", true}, {"kanal", "wojowia-abc"}, {"serwer", "https://ntfy.example"}};
+    s.magazyn["rozpiska:sesja"] = nlohmann::json{{"tekst", przyklad("tabela.txt")}, {"push", push}}.dump();
+    Strona strona(s);
+    strona.uruchom();
+    EXPECT_EQ(strona.stan().rozkazy.size(), 4u);
+    EXPECT_EQ(nlohmann::json::parse(s.magazyn.at("rozpiska:sesja"))["push"], push);
 }
 
 TEST(RestartStrony, PoDolaczeniuZachowujeCalaListeIPostep) {
