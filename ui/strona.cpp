@@ -558,7 +558,10 @@ void Strona::odswiezWidok() {
     ustawFlage("zakladka-plan", "aria-selected", stan_.zakladka == "plan");
     ustawFlage("zakladka-zrealizowane", "aria-selected", stan_.zakladka == "zrealizowane");
     const auto& naZakladce = stan_.zakladka == "zrealizowane" ? zakladki.zrealizowane : zakladki.plan;
-    const auto lista = filtrujTyp(naZakladce, stan_.filtrTypu);
+    // Without a filter the tab's orders are the list: no second copy of them.
+    std::vector<Rozkaz> przefiltrowana;
+    if (stan_.filtrTypu) przefiltrowana = filtrujTyp(naZakladce, stan_.filtrTypu);
+    const auto& lista = stan_.filtrTypu ? przefiltrowana : naZakladce;
     // A filter on a type that has left the tab shows the whole tab with no
     // chip pressed.
     const bool filtrDziala =
