@@ -1,5 +1,7 @@
 #include "aplikacja.hpp"
 
+#include "push.hpp"
+
 #include <fstream>
 #include <sstream>
 
@@ -23,9 +25,39 @@ std::string bezBialychZnakowNaKoncu(std::string s) {
 
 }  // namespace
 
-Polecenia utworzPolecenia(Platforma&) {
-    // The page's commands are added here as the host learns them.
-    return Polecenia{};
+Polecenia utworzPolecenia(Platforma& platforma) {
+    // Every handler reads and converts all its arguments first: a bad one
+    // fails the call with nothing done. Every command answers with no value.
+    Polecenia polecenia;
+    polecenia.dodaj("pokaz_na_wierzchu", [](Okno& okno, const nlohmann::json&) {
+        okno.przywroc();
+        okno.pokaz();
+        okno.ustawFokus();
+        okno.ustawNaWierzchu(true);
+        return nlohmann::json();
+    });
+    polecenia.dodaj("zdejmij_z_wierzchu", [](Okno& okno, const nlohmann::json&) {
+        okno.ustawNaWierzchu(false);
+        return nlohmann::json();
+    });
+    polecenia.dodaj("powiadom", [&platforma](Okno&, const nlohmann::json& argumenty) {
+        std::string tytul = Polecenia::tekst(argumenty, "tytul");
+        std::string tresc = Polecenia::tekst(argumenty, "tresc");
+        platforma.powiadom(std::move(tytul), std::move(tresc));
+        return nlohmann::json();
+    });
+    polecenia.dodaj("ustaw_tooltip", [](Okno&, const nlohmann::json& argumenty) {
+        // No tray icon yet: the text is checked and nothing else happens.
+        (void)Polecenia::tekst(argumenty, "tekst");
+        return nlohmann::json();
+    });
+    polecenia.dodaj("wyslij_push", [&platforma](Okno& okno, const nlohmann::json& argumenty) {
+        std::string url = Polecenia::tekst(argumenty, "url");
+        nlohmann::json ladunek = Polecenia::wartosc(argumenty, "ladunek");
+        wyslijPush(platforma, std::string(okno.etykieta()), std::move(url), std::move(ladunek));
+        return nlohmann::json();
+    });
+    return polecenia;
 }
 
 ZasobyStrony przygotujStrone(const KonfiguracjaAplikacji& konfiguracja, const UstawieniaUruchomienia& ustawienia) {

@@ -3,9 +3,8 @@
 // close requests and an event loop. The Linux backend (src/linux) builds it
 // on GTK and WebKitGTK; another backend implements the same interface.
 //
-// The tray icon, system notifications and the URL opener join here as
-// further operations of Platforma; the push sender needs only
-// Okno::emituj and Platforma::naGlownymWatku.
+// The tray icon joins here as a further operation of Platforma; the push
+// sender needs only Okno::emituj and Platforma::naGlownymWatku.
 #pragma once
 
 #include "konfiguracja.hpp"
@@ -81,6 +80,12 @@ public:
 
     // Queues the function onto the main thread; safe from any thread.
     virtual void naGlownymWatku(std::function<void()> funkcja) = 0;
+
+    // Starts showing a system notification with this title and body and
+    // returns without waiting for it. A click on it brings the main window
+    // back (restore, show, focus; not on top). A failure is written to stderr
+    // as "nie udalo sie pokazac powiadomienia: <description>".
+    virtual void powiadom(std::string tytul, std::string tresc) = 0;
 
     // Ends the event loop; uruchom() then returns `kod`.
     virtual void zakoncz(int kod) = 0;

@@ -1,5 +1,6 @@
 // The Linux backend: GTK 3 window, WebKitGTK web view, the page served from
-// memory under the custom scheme, the page's bridge to the host.
+// memory under the custom scheme, the page's bridge to the host, desktop
+// notifications through the freedesktop notification service on D-Bus.
 #include "ikona.hpp"
 #include "linux/profil.hpp"
 #include "platforma.hpp"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 namespace tykacz::host {
@@ -123,7 +125,15 @@ private:
 
 class PlatformaGtk final : public Platforma {
 public:
+    PlatformaGtk() : anulowanie_(g_cancellable_new()) {}
+
     ~PlatformaGtk() override {
+        g_cancellable_cancel(anulowanie_);
+        g_object_unref(anulowanie_);
+        if (sesja_) {
+            for (guint s : subskrypcje_) g_dbus_connection_signal_unsubscribe(sesja_, s);
+            g_object_unref(sesja_);
+        }
         for (guint zrodlo : zrodlaSygnalow_) g_source_remove(zrodlo);
         if (okno_) {
             GtkWidget* okno = GTK_WIDGET(okno_->gtk());
@@ -156,6 +166,8 @@ public:
             [](gpointer dane) { delete static_cast<std::function<void()>*>(dane); });
     }
 
+    void powiadom(std::string tytul, std::string tresc) override;
+
     void zakoncz(int kod) override {
         kod_ = kod;
         konczy_ = true;
@@ -173,6 +185,9 @@ private:
     static void naWynikSkryptu(GObject* zrodlo, GAsyncResult* wynik, gpointer);
 
     void uruchomSkryptTestowy();
+    void pokazPowiadomienie(const std::string& tytul, const std::string& tresc);
+    static void naSygnalPowiadomien(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* sygnal,
+                                    GVariant* parametry, gpointer dane);
     void otworzWPrzegladarce(const std::string& adres, JSCContext* js, WebKitScriptMessageReply* odpowiedz);
 
     ObslugaPolecen obslugaPolecen_;
@@ -185,6 +200,12 @@ private:
     WebKitWebContext* kontekst_ = nullptr;
     std::unique_ptr<OknoGtk> okno_;
     std::vector<guint> zrodlaSygnalow_;
+    // Notifications: the session bus once reached, the signal subscriptions
+    // and the ids of this program's notifications still on screen.
+    GCancellable* anulowanie_;
+    GDBusConnection* sesja_ = nullptr;
+    std::vector<guint> subskrypcje_;
+    std::set<guint32> powiadomienia_;
     int kod_ = 0;
     bool konczy_ = false;
 };
@@ -432,6 +453,99 @@ void PlatformaGtk::otworzWPrzegladarce(const std::string& adres, JSCContext* js,
         },
         oczekujace);
     if (uruchomienie) g_object_unref(uruchomienie);
+}
+
+// The notification goes out asynchronously on the main loop: nothing here
+// waits for the bus or the notification service.
+void PlatformaGtk::powiadom(std::string tytul, std::string tresc) {
+    if (sesja_) {
+        pokazPowiadomienie(tytul, tresc);
+        return;
+    }
+    struct Oczekujace {
+        PlatformaGtk* self;
+        std::string tytul, tresc;
+    };
+    g_bus_get(
+        G_BUS_TYPE_SESSION, anulowanie_,
+        [](GObject*, GAsyncResult* wynik, gpointer dane) {
+            std::unique_ptr<Oczekujace> o(static_cast<Oczekujace*>(dane));
+            GError* blad = nullptr;
+            GDBusConnection* sesja = g_bus_get_finish(wynik, &blad);
+            if (!sesja) {
+                if (!g_error_matches(blad, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                    std::cerr << "nie udalo sie pokazac powiadomienia: " << blad->message << std::endl;
+                g_error_free(blad);
+                return;
+            }
+            PlatformaGtk* self = o->self;
+            if (!self->sesja_) {
+                self->sesja_ = sesja;
+                for (const char* sygnal : {"ActionInvoked", "NotificationClosed"})
+                    self->subskrypcje_.push_back(g_dbus_connection_signal_subscribe(
+                        sesja, nullptr, "org.freedesktop.Notifications", sygnal, "/org/freedesktop/Notifications",
+                        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &PlatformaGtk::naSygnalPowiadomien, self, nullptr));
+            } else {
+                g_object_unref(sesja);
+            }
+            self->pokazPowiadomienie(o->tytul, o->tresc);
+        },
+        new Oczekujace{this, std::move(tytul), std::move(tresc)});
+}
+
+void PlatformaGtk::pokazPowiadomienie(const std::string& tytul, const std::string& tresc) {
+    const std::string nadawca(konfiguracja_ ? konfiguracja_->nazwaProduktu : "");
+    GVariantBuilder akcje;
+    g_variant_builder_init(&akcje, G_VARIANT_TYPE("as"));
+    // The "default" action is a click on the notification itself.
+    g_variant_builder_add(&akcje, "s", "default");
+    g_variant_builder_add(&akcje, "s", "Pokaż");
+    GVariantBuilder wskazowki;
+    g_variant_builder_init(&wskazowki, G_VARIANT_TYPE("a{sv}"));
+    if (konfiguracja_)
+        g_variant_builder_add(&wskazowki, "{sv}", "desktop-entry",
+                              g_variant_new_string(std::string(konfiguracja_->identyfikator).c_str()));
+    g_dbus_connection_call(
+        sesja_, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+        "Notify",
+        g_variant_new("(susssasa{sv}i)", nadawca.c_str(), 0u, "", tytul.c_str(), tresc.c_str(), &akcje, &wskazowki,
+                      -1),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, anulowanie_,
+        [](GObject* zrodlo, GAsyncResult* wynik, gpointer dane) {
+            GError* blad = nullptr;
+            GVariant* odpowiedz = g_dbus_connection_call_finish(G_DBUS_CONNECTION(zrodlo), wynik, &blad);
+            if (!odpowiedz) {
+                if (!g_error_matches(blad, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                    std::cerr << "nie udalo sie pokazac powiadomienia: " << blad->message << std::endl;
+                g_error_free(blad);
+                return;
+            }
+            guint32 id = 0;
+            g_variant_get(odpowiedz, "(u)", &id);
+            g_variant_unref(odpowiedz);
+            static_cast<PlatformaGtk*>(dane)->powiadomienia_.insert(id);
+        },
+        this);
+}
+
+void PlatformaGtk::naSygnalPowiadomien(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                       const gchar* sygnal, GVariant* parametry, gpointer dane) {
+    auto* self = static_cast<PlatformaGtk*>(dane);
+    guint32 id = 0;
+    if (std::strcmp(sygnal, "ActionInvoked") == 0 && g_variant_is_of_type(parametry, G_VARIANT_TYPE("(us)"))) {
+        g_variant_get(parametry, "(u&s)", &id, nullptr);
+        // Any action of one of ours (there is only the click) brings the
+        // window back; it is not put on top.
+        if (self->powiadomienia_.count(id) && self->okno_) {
+            self->okno_->przywroc();
+            self->okno_->pokaz();
+            self->okno_->ustawFokus();
+        }
+    } else if (std::strcmp(sygnal, "NotificationClosed") == 0 &&
+               g_variant_is_of_type(parametry, G_VARIANT_TYPE("(uu)"))) {
+        g_variant_get(parametry, "(uu)", &id, nullptr);
+        self->powiadomienia_.erase(id);
+    }
 }
 
 void PlatformaGtk::uruchomSkryptTestowy() {

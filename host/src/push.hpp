@@ -1,0 +1,25 @@
+// The phone push: the page's request published over HTTP on a thread of its
+// own; a failure reaches the page as the host event "push-blad".
+#pragma once
+
+#include "platforma.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace tykacz::host {
+
+// Sends `ladunek` as the JSON body of a POST to `url` and waits for the
+// answer, 10 seconds at most. Empty on success (a status below 400);
+// otherwise the HTTP client's description of the failure.
+std::optional<std::string> wyslijPushTeraz(const std::string& url, const nlohmann::json& ladunek);
+
+// Starts the push on a thread of its own and returns at once. A failure is
+// written to stderr as "nie udalo sie wyslac push: <description>" and emitted
+// with that text as "push-blad" to the window `etykietaOkna`, which is reached
+// only through the main thread.
+void wyslijPush(Platforma& platforma, std::string etykietaOkna, std::string url, nlohmann::json ladunek);
+
+}  // namespace tykacz::host
