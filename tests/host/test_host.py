@@ -6,8 +6,10 @@
 The test page is served through the host's test hook; the last group checks
 the page that the build embedded."""
 import http.server
+import json
 import os
 import signal
+import socket
 import subprocess
 import sys
 import threading
@@ -197,6 +199,152 @@ def test_blad_uruchomienia(pulpit, katalog):
         assert r.returncode != 0, r
         linie = r.stderr.strip().splitlines()
         assert linie and linie[-1].startswith("nie udalo sie uruchomic tykacza: ") and opis in linie[-1], r.stderr
+
+
+def na_wierzchu(host, okno):
+    r = host.pulpit.uruchom("xprop", "-id", okno, "_NET_WM_STATE")
+    return "_NET_WM_STATE_ABOVE" in r.stdout
+
+
+def wywolaj(host, nazwa, argumenty):
+    """Calls a host command from the page; its answer or its error text."""
+    return host.zapytaj(f"""
+      try {{ return {{ ok: await window.mostTykacza.wywolaj({json.dumps(nazwa)}, {json.dumps(argumenty)}) }}; }}
+      catch (e) {{ return {{ blad: String(e.message) }}; }}""")
+
+
+def test_okno_na_wierzch_i_z_wierzchu(pulpit, katalog):
+    """pokaz_na_wierzchu shows a hidden window and keeps it above the others;
+    zdejmij_z_wierzchu releases it and leaves it shown; a wrong argument
+    fails the call with nothing done."""
+    with Host(pulpit, PROGRAM, katalog, "return 1;", strona=STRONA,
+              env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+        assert host.wynik() == 1
+        okno = host.okno()
+        czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable", "the window shown")
+        assert pulpit.uruchom("wmctrl", "-i", "-c", okno).returncode == 0
+        czekaj_na(lambda: host.geometria(okno)["stan"] == "IsUnMapped", "the window hidden")
+        assert "blad" in wywolaj(host, "pokaz_na_wierzchu", "zle")
+        assert "blad" in wywolaj(host, "ustaw_tooltip", {})
+        assert wywolaj(host, "ustaw_tooltip", {"tekst": ""}) == {"ok": None}
+        assert host.geometria(okno)["stan"] == "IsUnMapped"
+
+        assert wywolaj(host, "pokaz_na_wierzchu", {}) == {"ok": None}
+        czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable" and na_wierzchu(host, okno),
+                  "the window shown on top")
+        assert wywolaj(host, "zdejmij_z_wierzchu", {}) == {"ok": None}
+        czekaj_na(lambda: not na_wierzchu(host, okno), "the window no longer on top")
+        assert host.geometria(okno)["stan"] == "IsViewable"
+        assert host.zakoncz() == 0
+
+
+class SerwerPush(http.server.BaseHTTPRequestHandler):
+    """Answers every POST with the status in its path (/200, /500); writes
+    down the path, the Content-Type and the body."""
+    zadania = []
+
+    def do_POST(self):
+        tresc = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        SerwerPush.zadania.append((self.path, self.headers.get("Content-Type"), tresc))
+        self.send_response(int(self.path.strip("/")))
+        self.send_header("Content-Length", "2")
+        self.end_headers()
+        self.wfile.write(b"{}")
+
+    def log_message(self, *_):
+        pass
+
+
+def test_push(pulpit, katalog):
+    """A push reaches a loopback server as a JSON POST with the body exactly;
+    a server answering 500 and a closed port each come back to the page as
+    "push-blad" with the failure's text, also written to stderr."""
+    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), SerwerPush)
+    threading.Thread(target=serwer.serve_forever, daemon=True).start()
+    adres = f"http://127.0.0.1:{serwer.server_address[1]}"
+    zamkniety = socket.socket()
+    zamkniety.bind(("127.0.0.1", 0))
+    port_zamkniety = zamkniety.getsockname()[1]
+    zamkniety.close()
+    ladunek = {"topic": "tykacz-abc", "title": "Atak — Żółw", "message": "12:00:00\nWioska", "priority": 5,
+               "actions": [{"action": "view", "label": "Rozkaz", "url": "https://wojowia.pl/"}]}
+    try:
+        with Host(pulpit, PROGRAM, katalog, """
+              window.bledyPush = [];
+              window.mostTykacza.nasluchuj('push-blad', (t) => window.bledyPush.push(t));
+              return 1;""", strona=STRONA, env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+            assert host.wynik() == 1
+            assert "blad" in wywolaj(host, "wyslij_push", {"url": adres + "/200"})
+            assert "blad" in wywolaj(host, "wyslij_push", {"url": 1, "ladunek": ladunek})
+            assert wywolaj(host, "wyslij_push", {"url": adres + "/200", "ladunek": ladunek}) == {"ok": None}
+            czekaj_na(lambda: SerwerPush.zadania, "the push at the server")
+            sciezka, typ, tresc = SerwerPush.zadania[0]
+            assert (sciezka, typ) == ("/200", "application/json"), SerwerPush.zadania
+            assert json.loads(tresc.decode("utf-8")) == ladunek, tresc
+
+            assert wywolaj(host, "wyslij_push", {"url": adres + "/500", "ladunek": ladunek}) == {"ok": None}
+            assert wywolaj(host, "wyslij_push", {"url": f"http://127.0.0.1:{port_zamkniety}/", "ladunek": 1}) == \
+                {"ok": None}
+            bledy = czekaj_na(lambda: (lambda b: len(b) >= 2 and b)(host.zapytaj("return window.bledyPush;")),
+                              "two push-blad events in the page")
+            assert len(bledy) == 2 and all(b.startswith("nie udalo sie wyslac push: ") for b in bledy), bledy
+            assert any("500" in b for b in bledy), bledy
+            assert [z[0] for z in SerwerPush.zadania] == ["/200", "/500"], SerwerPush.zadania
+            czekaj_na(lambda: sorted(b for b in host.bledy if b.startswith("nie udalo sie wyslac push: ")) ==
+                      sorted(bledy), "the failures on stderr")
+            assert host.zakoncz() == 0
+    finally:
+        serwer.shutdown()
+
+
+def python_z_gi():
+    for interpreter in (sys.executable, "/usr/bin/python3"):
+        if subprocess.run([interpreter, "-c", "import gi"], capture_output=True).returncode == 0:
+            return interpreter
+    raise AssertionError("no python3 with gi (python3-gi) for the stand-in notification service")
+
+
+def test_powiadomienie(pulpit, katalog):
+    """Without a notification service the failure is one line on stderr; with
+    one, the notification arrives with the title and body exactly, and its
+    click brings the hidden window back without putting it on top."""
+    zapis = os.path.join(katalog, "powiadomienia.jsonl")
+    tytul, tresc = "Atak — Żółw (1|2)", "12:00:00 szlachcic\nWioska 500|500 <b>nie pogrubione</b>"
+    with Host(pulpit, PROGRAM, katalog, "return 1;", strona=STRONA,
+              env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+        assert host.wynik() == 1
+        okno = host.okno()
+        assert wywolaj(host, "powiadom", {"tytul": tytul}).get("blad")
+        assert wywolaj(host, "powiadom", {"tytul": tytul, "tresc": tresc}) == {"ok": None}
+        czekaj_na(lambda: any(b.startswith("nie udalo sie pokazac powiadomienia: ") for b in host.bledy),
+                  "the failure without a notification service")
+
+        atrapa = subprocess.Popen([python_z_gi(), os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                               "atrapa_powiadomien.py"), zapis],
+                                  stdout=subprocess.PIPE, text=True)
+        try:
+            assert atrapa.stdout.readline().strip() == "gotowa"
+            czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable", "the window shown")
+            assert pulpit.uruchom("wmctrl", "-i", "-c", okno).returncode == 0
+            czekaj_na(lambda: host.geometria(okno)["stan"] == "IsUnMapped", "the window hidden")
+            assert wywolaj(host, "powiadom", {"tytul": tytul, "tresc": tresc}) == {"ok": None}
+            zapisane = czekaj_na(lambda: os.path.exists(zapis) and
+                                 [json.loads(l) for l in open(zapis, encoding="utf-8")], "the notification")
+            assert len(zapisane) == 1, zapisane
+            p = zapisane[0]
+            assert (p["tytul"], p["tresc"]) == (tytul, tresc), p
+            assert "default" in p["akcje"][::2], p
+            assert host.geometria(okno)["stan"] == "IsUnMapped"
+            r = subprocess.run(["gdbus", "emit", "--session", "--object-path", "/org/freedesktop/Notifications",
+                                "--signal", "org.freedesktop.Notifications.ActionInvoked", f"uint32 {p['id']}", "'default'"],
+                               capture_output=True, text=True)
+            assert r.returncode == 0, r.stderr
+            czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable", "the window back after the click")
+            assert not na_wierzchu(host, okno)
+            assert host.zakoncz() == 0
+        finally:
+            atrapa.terminate()
+            atrapa.wait(10)
 
 
 def main():
