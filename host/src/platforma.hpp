@@ -4,7 +4,7 @@
 // on GTK and WebKitGTK; another backend implements the same interface.
 //
 // The tray icon joins here as a further operation of Platforma; the push
-// sender needs only Okno::emituj and Platforma::naGlownymWatku.
+// sender needs only Okno::emituj and a Platforma::Uchwyt.
 #pragma once
 
 #include "konfiguracja.hpp"
@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,7 +64,42 @@ public:
     using KrokStartowy = std::function<void(Platforma& platforma)>;
     using SluchaczZamkniecia = std::function<void(Okno& okno, ProsbaZamkniecia& prosba)>;
 
-    virtual ~Platforma() = default;
+    virtual ~Platforma() { odlaczUchwyt(); }
+
+    // A handle to the main thread that other threads may keep for as long as
+    // they like: while the platform lives it queues a function onto the main
+    // thread; once the platform is gone it drops it.
+    class Uchwyt {
+    public:
+        // Safe from any thread. `funkcja` runs on the main thread.
+        void naGlownymWatku(std::function<void(Platforma&)> funkcja) const {
+            std::lock_guard blokada(stan_->mutex);
+            if (!stan_->platforma) return;
+            stan_->platforma->naGlownymWatku([stan = stan_, funkcja = std::move(funkcja)] {
+                Platforma* platforma = nullptr;
+                {
+                    std::lock_guard blokada(stan->mutex);
+                    platforma = stan->platforma;
+                }
+                if (platforma) funkcja(*platforma);
+            });
+        }
+
+    private:
+        friend class Platforma;
+        struct Stan {
+            explicit Stan(Platforma* p) : platforma(p) {}
+            std::mutex mutex;
+            Platforma* platforma;
+        };
+        std::shared_ptr<Stan> stan_;
+    };
+
+    Uchwyt uchwyt() {
+        Uchwyt u;
+        u.stan_ = stan_;
+        return u;
+    }
 
     virtual void ustawObslugePolecen(ObslugaPolecen obsluga) = 0;
     virtual void ustawKrokStartowy(KrokStartowy krok) = 0;
@@ -89,6 +125,17 @@ public:
 
     // Ends the event loop; uruchom() then returns `kod`.
     virtual void zakoncz(int kod) = 0;
+
+protected:
+    // Stops the handles; a backend calls it first in its destructor, while
+    // it can still take their calls.
+    void odlaczUchwyt() {
+        std::lock_guard blokada(stan_->mutex);
+        stan_->platforma = nullptr;
+    }
+
+private:
+    std::shared_ptr<Uchwyt::Stan> stan_ = std::make_shared<Uchwyt::Stan>(this);
 };
 
 // The platform of this build (defined by the backend).

@@ -52,13 +52,13 @@ std::optional<std::string> wyslijPushTeraz(const std::string& url, const nlohman
 
 void wyslijPush(Platforma& platforma, std::string etykietaOkna, std::string url, nlohmann::json ladunek) {
     przygotujCurl();  // not thread-safe itself: done on the caller's thread
-    std::thread([&platforma, etykieta = std::move(etykietaOkna), url = std::move(url),
+    std::thread([uchwyt = platforma.uchwyt(), etykieta = std::move(etykietaOkna), url = std::move(url),
                  ladunek = std::move(ladunek)]() mutable {
         std::optional<std::string> blad = wyslijPushTeraz(url, ladunek);
         if (!blad) return;
         std::string komunikat = "nie udalo sie wyslac push: " + *blad;
         std::cerr << komunikat << std::endl;
-        platforma.naGlownymWatku([&platforma, etykieta = std::move(etykieta), komunikat] {
+        uchwyt.naGlownymWatku([etykieta = std::move(etykieta), komunikat](Platforma& platforma) {
             if (Okno* okno = platforma.okno(etykieta)) okno->emituj("push-blad", komunikat);
         });
     }).detach();

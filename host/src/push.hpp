@@ -19,7 +19,7 @@ std::optional<std::string> wyslijPushTeraz(const std::string& url, const nlohman
 // Starts the push on a thread of its own and returns at once. A failure is
 // written to stderr as "nie udalo sie wyslac push: <description>" and emitted
 // with that text as "push-blad" to the window `etykietaOkna`, which is reached
-// only through the main thread.
+// only through the platform's handle (nothing, once the platform is gone).
 void wyslijPush(Platforma& platforma, std::string etykietaOkna, std::string url, nlohmann::json ladunek);
 
 }  // namespace tykacz::host

@@ -167,6 +167,21 @@ TEST(PoleceniaStrony, NieudanyPushWracaDoStronyJakoZdarzenie) {
     }
 }
 
+TEST(PlatformaUchwyt, DzialaDopokiPlatformaZyje) {
+    auto platforma = std::make_unique<PlatformaZapisujaca>();
+    Platforma::Uchwyt uchwyt = platforma->uchwyt();
+    int wykonane = 0;
+    uchwyt.naGlownymWatku([&](Platforma& p) {
+        EXPECT_EQ(&p, platforma.get());
+        ++wykonane;
+    });
+    ASSERT_TRUE(platforma->wykonajKolejke(1));
+    EXPECT_EQ(wykonane, 1);
+    platforma.reset();
+    uchwyt.naGlownymWatku([&](Platforma&) { ++wykonane; });  // dropped
+    EXPECT_EQ(wykonane, 1);
+}
+
 TEST(Polecenia, PrzegladarkaDostajeTylkoAdresyHttp) {
     for (const char* dobry : {"https://wojowia.pl/game.php?village=1&screen=place", "http://pl1.wojowia.pl/",
                               "HTTPS://wojowia.pl/"})

@@ -128,6 +128,7 @@ public:
     PlatformaGtk() : anulowanie_(g_cancellable_new()) {}
 
     ~PlatformaGtk() override {
+        odlaczUchwyt();
         g_cancellable_cancel(anulowanie_);
         g_object_unref(anulowanie_);
         if (sesja_) {
