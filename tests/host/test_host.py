@@ -235,6 +235,13 @@ def test_okno_na_wierzch_i_z_wierzchu(pulpit, katalog):
         assert wywolaj(host, "zdejmij_z_wierzchu", {}) == {"ok": None}
         czekaj_na(lambda: not na_wierzchu(host, okno), "the window no longer on top")
         assert host.geometria(okno)["stan"] == "IsViewable"
+
+        # Minimized, it is restored as well.
+        assert pulpit.uruchom("xdotool", "windowminimize", okno).returncode == 0
+        czekaj_na(lambda: host.geometria(okno)["stan"] == "IsUnMapped", "the window minimized")
+        assert wywolaj(host, "pokaz_na_wierzchu", {}) == {"ok": None}
+        czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable" and na_wierzchu(host, okno),
+                  "the minimized window restored on top")
         assert host.zakoncz() == 0
 
 
@@ -257,7 +264,7 @@ class SerwerPush(http.server.BaseHTTPRequestHandler):
 
 def test_push(pulpit, katalog):
     """A push reaches a loopback server as a JSON POST with the body exactly;
-    a server answering 500 and a closed port each come back to the page as
+    a server answering 403 or 500 and a closed port each come back to the page as
     "push-blad" with the failure's text, also written to stderr."""
     serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), SerwerPush)
     threading.Thread(target=serwer.serve_forever, daemon=True).start()
@@ -282,14 +289,15 @@ def test_push(pulpit, katalog):
             assert (sciezka, typ) == ("/200", "application/json"), SerwerPush.zadania
             assert json.loads(tresc.decode("utf-8")) == ladunek, tresc
 
-            assert wywolaj(host, "wyslij_push", {"url": adres + "/500", "ladunek": ladunek}) == {"ok": None}
+            for status in ("403", "500"):
+                assert wywolaj(host, "wyslij_push", {"url": f"{adres}/{status}", "ladunek": ladunek}) == {"ok": None}
             assert wywolaj(host, "wyslij_push", {"url": f"http://127.0.0.1:{port_zamkniety}/", "ladunek": 1}) == \
                 {"ok": None}
-            bledy = czekaj_na(lambda: (lambda b: len(b) >= 2 and b)(host.zapytaj("return window.bledyPush;")),
-                              "two push-blad events in the page")
-            assert len(bledy) == 2 and all(b.startswith("nie udalo sie wyslac push: ") for b in bledy), bledy
-            assert any("500" in b for b in bledy), bledy
-            assert [z[0] for z in SerwerPush.zadania] == ["/200", "/500"], SerwerPush.zadania
+            bledy = czekaj_na(lambda: (lambda b: len(b) >= 3 and b)(host.zapytaj("return window.bledyPush;")),
+                              "three push-blad events in the page")
+            assert len(bledy) == 3 and all(b.startswith("nie udalo sie wyslac push: ") for b in bledy), bledy
+            assert any("403" in b for b in bledy) and any("500" in b for b in bledy), bledy
+            assert sorted(z[0] for z in SerwerPush.zadania) == ["/200", "/403", "/500"], SerwerPush.zadania
             czekaj_na(lambda: sorted(b for b in host.bledy if b.startswith("nie udalo sie wyslac push: ")) ==
                       sorted(bledy), "the failures on stderr")
             assert host.zakoncz() == 0
