@@ -146,12 +146,19 @@ public:
     // its answer and any failure.
     virtual std::string uprawnieniePowiadomien() = 0;
     virtual void poprosOPowiadomienia() = 0;
+    // Shows a web notification; a failure to create it is ignored.
+    virtual void pokazPowiadomienie(std::string_view tytul, std::string_view tresc, bool wymagaInterakcji) = 0;
+
+    // Dispatches a document event (a CustomEvent) with this detail.
+    virtual void wyslijZdarzenie(std::string_view nazwa, const nlohmann::ordered_json& szczegoly) = 0;
 
     // The desktop host. Outside it `hostDostepny()` is false and every call
     // finishes without doing anything, reporting failure.
     using PoWywolaniu = std::function<void(bool udane, const nlohmann::json& wynik)>;
     virtual bool hostDostepny() = 0;
-    virtual void wywolajHosta(std::string_view polecenie, const nlohmann::json& argumenty, PoWywolaniu po) = 0;
+    // The arguments keep their members' order on the way to the host.
+    virtual void wywolajHosta(std::string_view polecenie, const nlohmann::ordered_json& argumenty,
+                              PoWywolaniu po) = 0;
     virtual void nasluchujHosta(std::string_view zdarzenie, std::function<void(const nlohmann::json&)> obsluga) = 0;
     virtual void otworzWPrzegladarce(std::string_view adres, std::function<void(bool udane, const std::string& blad)> po) = 0;
 };

@@ -10,6 +10,8 @@
 #include "silnik/dzwonienie.h"
 #include "silnik/edycje.h"
 #include "silnik/punkty.h"
+#include "swiat/konta.h"
+#include "rozpiska/rozkaz_json.h"
 #include "ui/plan.h"
 
 namespace tykacz {
@@ -61,7 +63,8 @@ bool czyZnanyMotyw(std::string_view id) {
     return false;
 }
 
-Strona::Strona(Srodowisko& srodowisko) : srodowisko_(srodowisko), magazyn_(srodowisko) {}
+Strona::Strona(Srodowisko& srodowisko)
+    : srodowisko_(srodowisko), most_(srodowisko), dzwiek_(srodowisko), magazyn_(srodowisko) {}
 
 void Strona::uruchom() {
     if (!srodowisko_.maElement("lista")) return;
@@ -79,7 +82,9 @@ OpcjeStanu Strona::opcjeCzasu() const { return OpcjeStanu{stan_.wyprzedzenieMs};
 void Strona::podepnijZdarzenia() {
     srodowisko_.nasluchujZdarzen({"click", "change", "input", "keydown", "submit", "focusout"},
                                  [this](const Zdarzenie& z) { return obsluzZdarzenie(z); });
-    if (srodowisko_.hostDostepny()) {
+    // A link that the system browser could not open is reported loudly.
+    most_.naBlad = [this](const std::string& tekst) { pokazBlad(tekst); };
+    if (most_.dostepne()) {
         srodowisko_.nasluchujHosta("push-blad", [this](const nlohmann::json& ladunek) {
             pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : ladunek.dump());
         });
@@ -96,22 +101,7 @@ OdpowiedzNaZdarzenie Strona::obsluzZdarzenie(const Zdarzenie& z) {
 // Links to the web open in the system browser when the page runs in the
 // desktop host; in the web view they would open the game inside the alarm
 // clock's window. Outside the host links keep their own behaviour.
-bool Strona::przechwycLink(const Zdarzenie& z) {
-    if (!srodowisko_.hostDostepny()) return false;
-    const ElementZdarzenia* link = nullptr;
-    for (const auto& el : z.droga) {
-        if (el.tag != "A") continue;
-        const auto* href = el.atrybut("href");
-        if (href && href->rfind("http", 0) == 0) link = &el;
-        break;
-    }
-    if (!link) return false;
-    const std::string adres = link->adres.empty() ? *link->atrybut("href") : link->adres;
-    srodowisko_.otworzWPrzegladarce(adres, [this](bool udane, const std::string& blad) {
-        if (!udane) pokazBlad("Nie udało się otworzyć przeglądarki: " + blad);
-    });
-    return true;
-}
+bool Strona::przechwycLink(const Zdarzenie& z) { return most_.przechwycLinki(z); }
 
 OdpowiedzNaZdarzenie Strona::obsluzKlik(const Zdarzenie& z) {
     if (przechwycLink(z)) return {true};
@@ -183,6 +173,16 @@ OdpowiedzNaZdarzenie Strona::obsluzZmiane(const Zdarzenie& z) {
 }
 
 OdpowiedzNaZdarzenie Strona::obsluzKlawiature(const Zdarzenie& z) {
+    // The space bar silences a sound that plays, unless the focused element
+    // gives it a meaning of its own; without a sound it keeps its default.
+    const bool spacjaWlasna = z.aktywnyTag == "BUTTON" || z.aktywnyTag == "TEXTAREA" || z.aktywnyTag == "SELECT" ||
+                              z.aktywnyTag == "A" || z.aktywnyTag == "INPUT";
+    if ((z.klawisz == " " || z.klawisz == "Spacebar") && !z.ctrl && !z.alt && !z.meta && !spacjaWlasna &&
+        dzwiek_.gra()) {
+        uciszAlarm();
+        odswiezWidok();
+        return {true};
+    }
     // Escape leaves the settings, unless it belongs to a field.
     if (z.klawisz == "Escape" && !z.ctrl && !z.alt && !z.meta && stan_.panel == "ustawienia" &&
         !poleTekstowe(z.aktywnyTag)) {
@@ -418,8 +418,10 @@ void Strona::wczytajZPola() {
     }
     stan_.wklejanie = false;
     ukryjKomunikat();
-    // A user's gesture: the moment to ask for notifications, once.
+    // A user's gesture: the moment to ask for notifications, once, and to
+    // wake the sound, which the web view keeps suspended until then.
     if (srodowisko_.uprawnieniePowiadomien() == "default") srodowisko_.poprosOPowiadomienia();
+    srodowisko_.zegarDzwieku();
     odswiezWidok();
 }
 
@@ -537,8 +539,46 @@ bool Strona::wEdycji(std::string_view id) {
     return stan_.edycja && srodowisko_.zawieraSkupiony(id, "szczegoly__edycja");
 }
 
-// Ringing comes with the alarm handling; the refresh already ends with it.
-void Strona::obsluzAlarmy(Chwila) {}
+// --- alarms -----------------------------------------------------------------
+
+void Strona::obsluzAlarmy(Chwila t) {
+    const auto opcje = opcjeCzasu();
+    const auto pary = doZadzwonienia(stan_.rozkazy, t, opcje);
+    static const Indeksy bezIndeksow;
+    for (const auto& para : pary) {
+        // The push carries the same link as the order's button.
+        Rozkaz r = para.rozkaz;
+        r.url = linkRozkazu(para.rozkaz, bezIndeksow, stan_.nick);
+        const PlanAlarmu plan = planSygnalu(r, para.stan);
+        // A new series replaces the one that plays: the last that sounds is heard.
+        if (plan.dzwiek) dzwiek_.zagraj(OpcjeDzwieku{plan.zapetl, GLOSNOSC_DOMYSLNA});
+        if (plan.naWierzch) most_.naWierzch();
+        powiadom(plan);
+        // Beside the sound and the notification, never instead of them.
+        most_.wyslijPush(zadaniePush(plan, stan_.push));
+        srodowisko_.wyslijZdarzenie(ZDARZENIE_ALARMU, Json{{"rozkaz", rozkazDoJson(para.rozkaz)},
+                                                           {"stan", nazwaStanu(para.stan)},
+                                                           {"plan", planDoJson(plan)}});
+    }
+    if (!pary.empty()) stan_.rozkazy = oznaczZadzwonione(std::move(stan_.rozkazy), pary);
+    // A loop that no order in alarm justifies any more stops; the window
+    // stays on top until the user silences the alarm.
+    if (uciszycPetle(stan_.rozkazy, t, opcje, dzwiek_.graWPetli())) dzwiek_.zatrzymaj();
+}
+
+void Strona::uciszAlarm() {
+    dzwiek_.zatrzymaj();
+    most_.zWierzchu();
+    stan_.html.erase("pasek-gorny");
+}
+
+void Strona::powiadom(const PlanAlarmu& plan) {
+    most_.powiadomSystemowo(plan.tytul, plan.tresc, [this, plan](bool pokazane) {
+        if (pokazane) return;
+        if (srodowisko_.uprawnieniePowiadomien() != "granted") return;
+        srodowisko_.pokazPowiadomienie(plan.tytul, plan.tresc, plan.naWierzch);
+    });
+}
 
 void Strona::odswiezWidok() {
     const Chwila t = teraz();

@@ -16,8 +16,11 @@
 #include "rozpiska/rozkaz.h"
 #include "silnik/stany.h"
 #include "silnik/store.h"
+#include "sygnal/alarm.h"
 #include "sygnal/push.h"
+#include "ui/dzwiek.h"
 #include "ui/format.h"
+#include "ui/most.h"
 #include "ui/srodowisko.h"
 
 namespace tykacz {
@@ -81,6 +84,9 @@ struct StanStrony {
 inline constexpr std::string_view BLAD_ROZPISKI =
     "Nie rozpoznano rozpiski. Wklej całość razem ze znacznikami [table] albo [url=...].";
 inline constexpr std::string_view BLAD_WSZYSTKIE_OBECNE = "Wszystkie rozkazy z tej rozpiski są już na liście.";
+// The document event of every ring, with the order, its state and the plan.
+inline constexpr std::string_view ZDARZENIE_ALARMU = "rozpiska:alarm";
+
 inline constexpr std::string_view PYTANIE_ZASTAP =
     "Zastąpić cały plan nową rozpiską?\n\nPostęp obecnych rozkazów przepadnie.";
 
@@ -141,6 +147,14 @@ public:
 
     OdpowiedzNaZdarzenie obsluzZdarzenie(const Zdarzenie& z);
 
+    // Alarms: what became due at `t` rings (the last step of every refresh);
+    // silencing stops the sound and releases the window; a notification
+    // goes to the host, or to the web interface outside it.
+    void obsluzAlarmy(Chwila t);
+    void uciszAlarm();
+    void powiadom(const PlanAlarmu& plan);
+    const Dzwiek& dzwiek() const { return dzwiek_; }
+
 private:
     Chwila teraz();
     OpcjeStanu opcjeCzasu() const;
@@ -148,7 +162,6 @@ private:
     void ustawFlage(std::string_view id, std::string_view atrybut, bool wartosc);
     void odswiezTooltip(Chwila t);
     void wyczyscKomunikatowyTimer();
-    void obsluzAlarmy(Chwila t);
     struct Przygotowana;
     std::optional<Przygotowana> przygotuj(const std::string& tekst, Chwila t) const;
     static std::vector<Rozkaz> nowePoza(const std::vector<Rozkaz>& obecne, std::vector<Rozkaz> dodawane);
@@ -175,6 +188,8 @@ private:
     };
 
     Srodowisko& srodowisko_;
+    Most most_;
+    Dzwiek dzwiek_;
     MagazynStrony magazyn_;
     StanStrony stan_;
     std::optional<UchwytTimera> petla_;

@@ -362,6 +362,78 @@ describe('plan z wklejonej rozpiski', () => {
     }
   });
 
+  test('punkt dzwoni w chwili alarmu: polecenia hosta, dźwięk, zdarzenie raz na stan, spacja wycisza', async () => {
+    const karta = await kontekst.newPage();
+    const bledy = [];
+    karta.on('pageerror', (b) => bledy.push(String(b)));
+    try {
+      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.addInitScript(() => {
+        globalThis.mostTykacza = {
+          wywolania: [],
+          wywolaj(nazwa, argumenty) { this.wywolania.push([nazwa, argumenty]); return Promise.resolve(null); },
+          nasluchuj() {},
+          otworz() { return Promise.resolve(); },
+        };
+        // An audio clock standing at 2 s that records what is scheduled.
+        globalThis.tony = [];
+        globalThis.AudioContext = class {
+          constructor() { this.currentTime = 2; this.state = 'running'; this.destination = {}; }
+          createGain() {
+            const param = { setValueAtTime() {}, linearRampToValueAtTime() {} };
+            return { gain: param, connect() {} };
+          }
+          createOscillator() {
+            const osc = { type: '', frequency: { value: 0 }, connect() {},
+              start(t) { tony.push({ czestotliwosc: osc.frequency.value, typ: osc.type, start: t }); },
+              stop(t) { if (t === undefined) osc.zatrzymany = true; } };
+            return osc;
+          }
+        };
+        globalThis.alarmy = [];
+        document.addEventListener('rozpiska:alarm', (e) => alarmy.push(e.detail));
+      });
+      await karta.goto(adres);
+      await karta.waitForSelector('#wklejanie:not([hidden])');
+      await wklej(karta, tabela, 'wczytaj');
+      const stan = () => karta.evaluate(() => ({
+        polecenia: mostTykacza.wywolania.filter(([n]) => n !== 'ustaw_tooltip'),
+        alarmy: alarmy.map((a) => [a.stan, a.rozkaz.nr, a.plan.tytul]),
+        tony: tony.map((t) => [t.czestotliwosc, t.typ, Math.round(t.start * 100) / 100]),
+      }));
+
+      // 22:40:02: a second before the alarm nothing rings.
+      await karta.clock.runFor(122000);
+      assert.deepEqual(await stan(), { polecenia: [], alarmy: [], tony: [] });
+
+      // Small steps, so that the one-shot series still plays when it rang.
+      for (let i = 0; i < 30 && (await stan()).alarmy.length === 0; i++) await karta.clock.runFor(100);
+      const poAlarmie = await stan();
+      assert.deepEqual(poAlarmie.alarmy, [['alarm', 3, 'fejk o 22:41:03']]);
+      assert.deepEqual(poAlarmie.polecenia, [['powiadom', { tytul: 'fejk o 22:41:03', tresc: '#3 fejk → 511|598' }]]);
+      assert.deepEqual(poAlarmie.tony,
+        [[880, 'square', 2.02], [660, 'square', 2.24], [880, 'square', 2.46], [660, 'square', 2.68]]);
+
+      // The space bar silences the sound that plays, and only then.
+      await karta.evaluate(() => document.activeElement?.blur());
+      await karta.keyboard.press('Space');
+      await karta.keyboard.press('Space');
+      const poCiszy = await stan();
+      assert.deepEqual(poCiszy.polecenia.map(([n]) => n), ['powiadom', 'zdejmij_z_wierzchu']);
+
+      // The point passes: one ring for "late", then nothing more.
+      await karta.clock.runFor(61000);
+      await karta.clock.runFor(5000);
+      const poPunkcie = await stan();
+      assert.deepEqual(poPunkcie.alarmy.map(([s]) => s), ['alarm', 'spozniony']);
+      assert.equal(poPunkcie.tony.length, 8);
+      assert.deepEqual(bledy, []);
+    } finally {
+      await karta.evaluate(() => localStorage.clear()).catch(() => {});
+      await karta.close();
+    }
+  });
+
   test('etykiety z HTML-em pokazują się dosłownie i nic nie uruchamiają', async () => {
     const karta = await kontekst.newPage();
     try {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -215,9 +216,16 @@ public:
     }
     void anulujTimer(UchwytTimera uchwyt) override { timery.erase(uchwyt); }
 
-    std::optional<double> zegarDzwieku() override { return std::nullopt; }
-    int zagrajTon(const Ton&) override { return ++ostatni_; }
-    void zatrzymajTon(int) override {}
+    // Sound: none unless the test gives the audio clock a time.
+    std::optional<double> zegarAudio;
+    std::vector<std::pair<int, Ton>> tony;  // every tone scheduled, with its handle
+    std::vector<int> zatrzymaneTony;
+    std::optional<double> zegarDzwieku() override { return zegarAudio; }
+    int zagrajTon(const Ton& ton) override {
+        tony.emplace_back(++ostatni_, ton);
+        return ostatni_;
+    }
+    void zatrzymajTon(int uchwyt) override { zatrzymaneTony.push_back(uchwyt); }
 
     bool potwierdz(std::string_view tekst) override {
         pytania.emplace_back(tekst);
@@ -228,15 +236,40 @@ public:
     int prosbyOPowiadomienia = 0;
     std::string uprawnieniePowiadomien() override { return uprawnienie; }
     void poprosOPowiadomienia() override { ++prosbyOPowiadomienia; }
+    struct PowiadomienieWeb {
+        std::string tytul, tresc;
+        bool wymagaInterakcji = false;
+        bool operator==(const PowiadomienieWeb&) const = default;
+    };
+    std::vector<PowiadomienieWeb> powiadomieniaWeb;
+    void pokazPowiadomienie(std::string_view tytul, std::string_view tresc, bool wymagaInterakcji) override {
+        powiadomieniaWeb.push_back({std::string(tytul), std::string(tresc), wymagaInterakcji});
+    }
+    std::vector<std::pair<std::string, nlohmann::ordered_json>> zdarzeniaDokumentu;
+    void wyslijZdarzenie(std::string_view nazwa, const nlohmann::ordered_json& szczegoly) override {
+        zdarzeniaDokumentu.emplace_back(std::string(nazwa), szczegoly);
+    }
 
     bool hostDostepny() override { return host; }
-    void wywolajHosta(std::string_view polecenie, const nlohmann::json& argumenty, PoWywolaniu po) override {
-        wywolaniaHosta.emplace_back(std::string(polecenie), argumenty);
-        if (po) po(host, nullptr);
+    // Commands that the host fails (as a wrong argument would).
+    std::set<std::string, std::less<>> nieudanePolecenia;
+    // The arguments as they left, with their members' order.
+    std::vector<std::string> argumentyHostaTekst;
+    void wywolajHosta(std::string_view polecenie, const nlohmann::ordered_json& argumenty, PoWywolaniu po) override {
+        wywolaniaHosta.emplace_back(std::string(polecenie), nlohmann::json(argumenty));
+        argumentyHostaTekst.push_back(argumenty.dump());
+        if (po) po(host && !nieudanePolecenia.count(polecenie), nullptr);
     }
-    void nasluchujHosta(std::string_view, std::function<void(const nlohmann::json&)>) override {}
-    void otworzWPrzegladarce(std::string_view, std::function<void(bool, const std::string&)> po) override {
-        if (po) po(host, host ? "" : "brak hosta");
+    std::map<std::string, std::function<void(const nlohmann::json&)>, std::less<>> sluchaczeHosta;
+    void nasluchujHosta(std::string_view zdarzenie, std::function<void(const nlohmann::json&)> obsluga) override {
+        sluchaczeHosta[std::string(zdarzenie)] = std::move(obsluga);
+    }
+    std::vector<std::string> otwarte;
+    std::string otwarcieZawodzi;  // the browser's error, or empty when opening works
+    void otworzWPrzegladarce(std::string_view adres, std::function<void(bool, const std::string&)> po) override {
+        otwarte.emplace_back(adres);
+        const bool udane = host && otwarcieZawodzi.empty();
+        if (po) po(udane, udane ? "" : host ? otwarcieZawodzi : "brak hosta");
     }
 
 private:

@@ -83,6 +83,14 @@ EM_JS(void, js_popros_o_powiadomienia, (), {
     if (p && p.catch) p.catch(() => {});
   } catch (e) {}
 });
+EM_JS(void, js_pokaz_powiadomienie, (const char* tytul, const char* tresc, int wymagaInterakcji), {
+  try {
+    new Notification(UTF8ToString(tytul), { body: UTF8ToString(tresc), requireInteraction: !!wymagaInterakcji });
+  } catch (e) {}
+});
+EM_JS(void, js_wyslij_zdarzenie, (const char* nazwa, const char* szczegoly), {
+  document.dispatchEvent(new CustomEvent(UTF8ToString(nazwa), { detail: JSON.parse(UTF8ToString(szczegoly)) }));
+});
 EM_JS(void, js_skup_na, (const char* id), {
   const el = document.getElementById(UTF8ToString(id));
   if (el) el.focus();
@@ -264,6 +272,12 @@ public:
     void skupNa(std::string_view id) override { js_skup_na(s(id).c_str()); }
     std::string uprawnieniePowiadomien() override { return zNapisu(js_uprawnienie_powiadomien()); }
     void poprosOPowiadomienia() override { js_popros_o_powiadomienia(); }
+    void pokazPowiadomienie(std::string_view tytul, std::string_view tresc, bool wymagaInterakcji) override {
+        js_pokaz_powiadomienie(s(tytul).c_str(), s(tresc).c_str(), wymagaInterakcji);
+    }
+    void wyslijZdarzenie(std::string_view nazwa, const nlohmann::ordered_json& szczegoly) override {
+        js_wyslij_zdarzenie(s(nazwa).c_str(), szczegoly.dump().c_str());
+    }
     bool zawieraSkupiony(std::string_view id, std::string_view klasa) override {
         return js_zawiera_skupiony(s(id).c_str(), s(klasa).c_str());
     }
@@ -339,7 +353,8 @@ public:
     bool potwierdz(std::string_view tekst) override { return js_potwierdz(s(tekst).c_str()); }
 
     bool hostDostepny() override { return js_host_dostepny(); }
-    void wywolajHosta(std::string_view polecenie, const Json& argumenty, PoWywolaniu po) override {
+    void wywolajHosta(std::string_view polecenie, const nlohmann::ordered_json& argumenty,
+                      PoWywolaniu po) override {
         const int uchwyt = ++ostatni_;
         poWywolaniu_[uchwyt] = std::move(po);
         js_wywolaj_hosta(uchwyt, s(polecenie).c_str(), argumenty.dump().c_str());

@@ -1,0 +1,299 @@
+// Ringing in the controller: what a due order sets off, once per state, and
+// the silencing of an alarm, with the fake environment's clocks.
+
+#include "ui/strona.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "silnik/store.h"
+#include "tests/ui/falszywe_srodowisko.h"
+
+namespace tykacz {
+namespace {
+
+using testy::FalszyweSrodowisko;
+
+std::string przyklad(const char* nazwa) {
+    std::ifstream plik(std::string(TYKACZ_KATALOG_TESTOW) + "/../przyklady/" + nazwa);
+    std::stringstream bufor;
+    bufor << plik.rdbuf();
+    return bufor.str();
+}
+
+// 15 December 2026, 22:38:00 in Warsaw; the fake (order 3) goes at 22:41:03,
+// so with a minute of lead time it rings at 22:40:03.
+constexpr Chwila PRZED_FEJKIEM = 1'797'370'680'000;
+constexpr Chwila ALARM_FEJKA = PRZED_FEJKIEM + 123'000;
+constexpr Chwila PO_FEJKU = PRZED_FEJKIEM + 184'000;
+
+// The sample table with a second fake to the next village at the same second.
+std::string dwaFejki() {
+    std::string t = przyklad("tabela.txt");
+    const auto trzeci = t.find("[*]3");
+    const auto czwarty = t.find("[*]4");
+    std::string drugi = t.substr(trzeci, czwarty - trzeci);
+    drugi.replace(drugi.find("target=22870"), 12, "target=22871");
+    drugi.replace(drugi.find("[coord]511|598"), 14, "[coord]512|597");
+    return t.insert(czwarty, drugi);
+}
+
+
+// The page started from a session holding the schedule (and its push
+// settings), the modes laid into the stored progress, as a restart finds
+// them; the records of the fake start empty.
+std::unique_ptr<Strona> uruchom(FalszyweSrodowisko& s, bool host, bool push = false, std::string uprawnienie = "",
+                                std::map<int, std::string> tryby = {},  // order number -> signal mode
+                                std::string tekst = przyklad("tabela.txt")) {
+    nlohmann::json sesja = {{"tekst", tekst}};
+    if (push) sesja["push"] = {{"wlaczony", true}, {"kanal", "wojowia-test"}, {"serwer", "https://ntfy.sh"}};
+    s.magazyn["rozpiska:sesja"] = sesja.dump();
+    s.host = host;
+    s.uprawnienie = uprawnienie;
+    s.zegarAudio = 0.0;
+    if (!tryby.empty()) {
+        Strona pierwsza(s);
+        pierwsza.uruchom();
+        const std::string klucz = "rozpiska:" + *pierwsza.stan().klucz;
+        auto postep = nlohmann::json::parse(s.magazyn.at(klucz));
+        for (const auto& r : pierwsza.stan().rozkazy)
+            if (tryby.count(static_cast<int>(r.nr)))
+                postep[store::kluczRozkazu(r)]["trybAlarmu"] = tryby.at(static_cast<int>(r.nr));
+        s.magazyn[klucz] = postep.dump();
+        s.timery.clear();
+    }
+    auto strona = std::make_unique<Strona>(s);
+    strona->uruchom();
+    s.wywolaniaHosta.clear();
+    s.argumentyHostaTekst.clear();
+    return strona;
+}
+
+std::vector<std::string> polecenia(const FalszyweSrodowisko& s) {
+    std::vector<std::string> w;
+    for (const auto& [nazwa, argumenty] : s.wywolaniaHosta)
+        if (nazwa != "ustaw_tooltip") w.push_back(nazwa);
+    return w;
+}
+
+std::vector<std::string> stanyZdarzen(const FalszyweSrodowisko& s) {
+    std::vector<std::string> w;
+    for (const auto& [nazwa, detal] : s.zdarzeniaDokumentu) {
+        EXPECT_EQ(nazwa, "rozpiska:alarm");
+        w.push_back(detal["stan"].get<std::string>());
+    }
+    return w;
+}
+
+void tyknij(FalszyweSrodowisko& s, Chwila t) {
+    s.zegar = t;
+    s.interwal()->co();
+}
+
+
+struct PrzypadekDzwonienia {
+    const char* opis;
+    bool host;
+    bool push;
+    std::string uprawnienie;
+    const char* nieudane;
+    std::vector<std::string> polecenia;  // host commands of one ring, tooltip aside
+    bool powiadomienieWeb;
+};
+
+void PrintTo(const PrzypadekDzwonienia& p, std::ostream* os) { *os << p.opis; }
+
+class DzwonieniePunktu : public ::testing::TestWithParam<PrzypadekDzwonienia> {};
+
+TEST_P(DzwonieniePunktu, RazNaStanZDzwiekiemPowiadomieniemIPushem) {
+    const auto& p = GetParam();
+    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    s.zegar = PRZED_FEJKIEM;
+    if (*p.nieudane) s.nieudanePolecenia.insert(p.nieudane);
+    auto strona = uruchom(s, p.host, p.push, p.uprawnienie);
+    EXPECT_TRUE(s.zdarzeniaDokumentu.empty()) << "open windows are marked silently at loading";
+
+    tyknij(s, ALARM_FEJKA - 1000);
+    EXPECT_TRUE(s.tony.empty());
+
+    s.zegarAudio = 3.0;
+    tyknij(s, ALARM_FEJKA);
+    ASSERT_EQ(s.tony.size(), 4u);
+    EXPECT_NEAR(s.tony[0].second.start, 3.02, 1e-9);
+    EXPECT_TRUE(strona->dzwiek().gra());
+    EXPECT_FALSE(strona->dzwiek().graWPetli());
+    EXPECT_EQ(polecenia(s), p.polecenia);
+    const std::string tytul = "fejk o 22:41:03";
+    const std::string tresc = "#3 fejk → 511|598";
+    for (std::size_t i = 0; i < s.wywolaniaHosta.size(); ++i) {
+        if (s.wywolaniaHosta[i].first == "powiadom") {
+            EXPECT_EQ(s.argumentyHostaTekst[i], nlohmann::ordered_json({{"tytul", tytul}, {"tresc", tresc}}).dump());
+        }
+        if (s.wywolaniaHosta[i].first == "wyslij_push") {
+            const auto& a = s.wywolaniaHosta[i].second;
+            EXPECT_EQ(a["url"], "https://ntfy.sh/");
+            EXPECT_EQ(a["ladunek"]["topic"], "wojowia-test");
+            EXPECT_EQ(a["ladunek"]["title"], tytul);
+        }
+    }
+    using Web = FalszyweSrodowisko::PowiadomienieWeb;
+    const std::vector<Web> web = p.powiadomienieWeb ? std::vector<Web>{{tytul, tresc, false}} : std::vector<Web>{};
+    EXPECT_EQ(s.powiadomieniaWeb, web);
+    ASSERT_EQ(stanyZdarzen(s), std::vector<std::string>{"alarm"});
+    const auto& detal = s.zdarzeniaDokumentu[0].second;
+    EXPECT_EQ(detal["rozkaz"]["nr"], 3);
+    EXPECT_EQ(detal["plan"]["tytul"], tytul);
+    EXPECT_EQ(detal["plan"]["tryb"], "normalny");
+    EXPECT_EQ(detal["plan"]["zapetl"], false);
+
+    // The same state does not ring again, not even in the same second.
+    s.interwal()->co();
+    tyknij(s, ALARM_FEJKA + 30'000);
+    EXPECT_EQ(s.tony.size(), 4u);
+    EXPECT_EQ(s.zdarzeniaDokumentu.size(), 1u);
+
+    // Late: one more ring of its own.
+    tyknij(s, PO_FEJKU);
+    EXPECT_EQ(stanyZdarzen(s), (std::vector<std::string>{"alarm", "spozniony"}));
+    EXPECT_EQ(s.tony.size(), 8u);
+    tyknij(s, PO_FEJKU + 60'000);
+    EXPECT_EQ(s.zdarzeniaDokumentu.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Przypadki, DzwonieniePunktu,
+    ::testing::Values(
+        PrzypadekDzwonienia{"w_hoscie", true, false, "denied", "", {"powiadom"}, false},
+        PrzypadekDzwonienia{"w_hoscie_z_pushem", true, true, "denied", "", {"powiadom", "wyslij_push"}, false},
+        PrzypadekDzwonienia{"powiadom_zawodzi_a_web_wolno", true, true, "granted", "powiadom",
+                            {"powiadom", "wyslij_push"}, true},
+        PrzypadekDzwonienia{"przegladarka_z_uprawnieniem", false, true, "granted", "", {}, true},
+        PrzypadekDzwonienia{"przegladarka_bez_decyzji", false, false, "default", "", {}, false},
+        PrzypadekDzwonienia{"przegladarka_bez_interfejsu", false, false, "", "", {}, false}),
+    [](const auto& info) { return std::string(info.param.opis); });
+
+TEST(DzwonienieStrony, DwaRozkazyWJednejSekundzieDwaPowiadomieniaDwaPushJedenDzwiek) {
+    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    s.zegar = PRZED_FEJKIEM;
+    auto strona = uruchom(s, true, true, "", {}, dwaFejki());
+    tyknij(s, ALARM_FEJKA);
+    EXPECT_EQ(polecenia(s), (std::vector<std::string>{"powiadom", "wyslij_push", "powiadom", "wyslij_push"}));
+    EXPECT_EQ(stanyZdarzen(s), (std::vector<std::string>{"alarm", "alarm"}));
+    // The second series replaced the first: one sound is heard.
+    ASSERT_EQ(s.tony.size(), 8u);
+    EXPECT_EQ(s.zatrzymaneTony, (std::vector<int>{s.tony[0].first, s.tony[1].first, s.tony[2].first,
+                                                  s.tony[3].first}));
+    int konce = 0;
+    for (const auto& [u, t] : s.timery) konce += t.ms == KONIEC_SERII_MS;
+    EXPECT_EQ(konce, 1);
+}
+
+TEST(DzwonienieStrony, GlosnyAlarmZapetlaPodnosiOknoAZamkniecieKonczyPetle) {
+    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    s.zegar = PRZED_FEJKIEM;
+    auto strona = uruchom(s, true, false, "granted", {{3, "glosny"}});
+    s.nieudanePolecenia.insert("powiadom");
+    tyknij(s, ALARM_FEJKA);
+    EXPECT_TRUE(strona->dzwiek().graWPetli());
+    EXPECT_EQ(polecenia(s), (std::vector<std::string>{"pokaz_na_wierzchu", "powiadom"}));
+    using Web = FalszyweSrodowisko::PowiadomienieWeb;
+    EXPECT_EQ(s.powiadomieniaWeb, (std::vector<Web>{{"fejk o 22:41:03", "#3 fejk → 511|598", true}}));
+
+    // The point passes: the late ring plays one series instead of the loop.
+    tyknij(s, PO_FEJKU);
+    EXPECT_TRUE(strona->dzwiek().gra());
+    EXPECT_FALSE(strona->dzwiek().graWPetli());
+    EXPECT_EQ(s.zatrzymaneTony.size(), 4u);
+    EXPECT_EQ(polecenia(s), (std::vector<std::string>{"pokaz_na_wierzchu", "powiadom", "powiadom"}))
+        << "the late ring does not raise the window, nor release it";
+
+    // Not while the focus gives the space bar a meaning of its own, nor with Ctrl.
+    for (const char* tag : {"BUTTON", "INPUT", "A", "TEXTAREA", "SELECT", ""}) {
+        Zdarzenie z;
+        z.rodzaj = "keydown";
+        z.klawisz = " ";
+        z.aktywnyTag = tag;
+        z.ctrl = !*tag;
+        EXPECT_FALSE(strona->obsluzZdarzenie(z).zablokujDomyslne) << tag;
+    }
+    EXPECT_TRUE(strona->dzwiek().gra());
+    // The space bar silences what plays and releases the window.
+    EXPECT_TRUE(s.zdarzenie("keydown", "", "", " ").zablokujDomyslne);
+    EXPECT_FALSE(strona->dzwiek().gra());
+    EXPECT_EQ(polecenia(s).back(), "zdejmij_z_wierzchu");
+    // With nothing playing the space bar is the page's again.
+    EXPECT_FALSE(s.zdarzenie("keydown", "", "", " ").zablokujDomyslne);
+}
+
+TEST(DzwonienieStrony, PetlaKonczySieSamaGdyNicNieJestWAlarmie) {
+    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    s.zegar = PRZED_FEJKIEM;
+    auto strona = uruchom(s, true, false, "", {{3, "glosny"}});
+    tyknij(s, ALARM_FEJKA);
+    ASSERT_TRUE(strona->dzwiek().graWPetli());
+    // The clock is set back before the alarm: nothing is in alarm any more.
+    tyknij(s, ALARM_FEJKA - 10'000);
+    EXPECT_FALSE(strona->dzwiek().gra());
+    EXPECT_EQ(s.zatrzymaneTony.size(), 4u);
+    EXPECT_EQ(polecenia(s), (std::vector<std::string>{"pokaz_na_wierzchu", "powiadom"}))
+        << "the window stays on top until the user silences the alarm";
+}
+
+TEST(DzwonienieStrony, CichyAlarmTylkoPowiadamia) {
+    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    s.zegar = PRZED_FEJKIEM;
+    auto strona = uruchom(s, true, true, "", {{3, "cichy"}});
+    tyknij(s, ALARM_FEJKA);
+    EXPECT_TRUE(s.tony.empty());
+    EXPECT_EQ(polecenia(s), (std::vector<std::string>{"powiadom", "wyslij_push"}));
+}
+
+TEST(DzwonienieStrony, PoPrzebudzeniuKazdyZaleglyDzwoniRazJakoSpozniony) {
+    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    s.zegar = PRZED_FEJKIEM;
+    auto strona = uruchom(s, true);
+    // 16 December, 06:00: orders 1 to 3 have passed while the computer slept.
+    tyknij(s, PRZED_FEJKIEM + (7 * 3600 + 22 * 60) * 1000LL);
+    EXPECT_EQ(stanyZdarzen(s), (std::vector<std::string>{"spozniony", "spozniony", "spozniony"}));
+    std::vector<int> numery;
+    for (const auto& [nazwa, detal] : s.zdarzeniaDokumentu) numery.push_back(detal["rozkaz"]["nr"].get<int>());
+    EXPECT_EQ(numery, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(polecenia(s), (std::vector<std::string>{"powiadom", "powiadom", "powiadom"}));
+    s.interwal()->co();
+    EXPECT_EQ(s.zdarzeniaDokumentu.size(), 3u);
+}
+
+TEST(DzwonienieStrony, RestartWTrakcieDzwonieniaBezZapisuDzwoniPonownie) {
+    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    s.zegar = PRZED_FEJKIEM;
+    {
+        auto strona = uruchom(s, true);
+        tyknij(s, ALARM_FEJKA);
+        EXPECT_EQ(stanyZdarzen(s), std::vector<std::string>{"alarm"});
+        s.timery.clear();
+    }
+    s.zdarzeniaDokumentu.clear();
+    s.zegar = ALARM_FEJKA + 5000;
+    auto znowu = uruchom(s, true);
+    EXPECT_EQ(stanyZdarzen(s), std::vector<std::string>{"alarm"}) << "rings at start-up's refresh";
+    tyknij(s, ALARM_FEJKA + 6000);
+    EXPECT_EQ(s.zdarzeniaDokumentu.size(), 1u);
+}
+
+TEST(DzwonienieStrony, NieudanyPushPokazujeTekstHostaNieZatrzymujacAlarmu) {
+    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    s.zegar = PRZED_FEJKIEM;
+    auto strona = uruchom(s, true, true);
+    tyknij(s, ALARM_FEJKA);
+    ASSERT_TRUE(s.sluchaczeHosta.count("push-blad"));
+    s.sluchaczeHosta["push-blad"]("nie udalo sie wyslac push: HTTP 403");
+    EXPECT_EQ(s.el("komunikat").tekst, "nie udalo sie wyslac push: HTTP 403");
+    EXPECT_FALSE(s.ukryty("komunikat"));
+    EXPECT_TRUE(strona->dzwiek().gra());
+}
+
+}  // namespace
+}  // namespace tykacz

@@ -1,0 +1,56 @@
+#pragma once
+// The page's bridge to the desktop host: every other page module reaches the
+// host through it. Outside the host none of its functions calls anything,
+// and none ever fails loudly: failures become null, false, or the document
+// event "rozpiska:blad".
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "sygnal/push.h"
+#include "ui/srodowisko.h"
+
+namespace tykacz {
+
+inline constexpr std::string_view ZDARZENIE_BLEDU = "rozpiska:blad";
+inline constexpr std::string_view BLAD_PRZEGLADARKI = "Nie udało się otworzyć przeglądarki: ";
+
+class Most {
+public:
+    using PoWyniku = std::function<void(const nlohmann::json&)>;
+    using PoPowodzeniu = std::function<void(bool)>;
+
+    explicit Most(Srodowisko& srodowisko) : srodowisko_(srodowisko) {}
+
+    // The page runs inside the desktop host.
+    bool dostepne();
+    // The command's answer, or null outside the host and when the call fails.
+    void wywolaj(std::string_view nazwa, const nlohmann::ordered_json& argumenty = nlohmann::ordered_json::object(),
+                 PoWyniku po = {});
+    void naWierzch(PoWyniku po = {});
+    void zWierzchu(PoWyniku po = {});
+    // True when the host's `powiadom` completed; false outside or on failure.
+    void powiadomSystemowo(const std::string& tytul, const std::string& tresc, PoPowodzeniu po = {});
+    void ustawTooltip(const std::string& tekst);
+    // False without a request (push off, no channel) or outside the host,
+    // without calling anything; else whether the host accepted it.
+    void wyslijPush(const std::optional<ZadaniePush>& zadanie, PoPowodzeniu po = {});
+    // A click on, or inside, a link to the web: inside the host it opens in
+    // the system browser and the click's default is to be cancelled (true).
+    // A failure to open dispatches "rozpiska:blad" and hands its text to
+    // `naBlad`, the page's listener of that event.
+    bool przechwycLinki(const Zdarzenie& z);
+
+    std::function<void(const std::string&)> naBlad;
+
+private:
+    void wywolajWprost(std::string_view nazwa, const nlohmann::ordered_json& argumenty, PoPowodzeniu po);
+
+    Srodowisko& srodowisko_;
+};
+
+}  // namespace tykacz
