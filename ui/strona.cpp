@@ -506,8 +506,7 @@ void Strona::odswiezTooltip(Chwila t) {
     const std::string tekst = opisTray(nastepnyTermin(stan_.rozkazy, t), t);
     if (stan_.ostatniTooltip == tekst) return;
     stan_.ostatniTooltip = tekst;
-    srodowisko_.wywolajHosta("ustaw_tooltip", nlohmann::json{{"tekst", tekst}},
-                             [](bool, const nlohmann::json&) {});
+    most_.ustawTooltip(tekst);
 }
 
 std::vector<Rozkaz> Strona::biezacaLista() const {

@@ -39,6 +39,7 @@ TEST_P(StartStrony, PokazujePustyPlanZPolemWklejaniaIUstawieniamiSesji) {
     auto s = dokumentStrony();
     ASSERT_TRUE(s.maElement("lista")) << "markup not found";
     s.odczytZawodzi = p.odczytZawodzi;
+    s.host = true;
     if (p.zapisana) s.magazyn[std::string(KLUCZ_SESJI)] = *p.zapisana;
 
     Strona strona(s);
@@ -101,6 +102,7 @@ TEST(StronaBezListy, NiczegoNiePodpina) {
 
 TEST(PetlaStrony, BezRozkazowTykniecieNiczegoNieRusza) {
     auto s = dokumentStrony();
+    s.host = true;
     Strona strona(s);
     strona.uruchom();
     auto* petla = s.interwal();
@@ -186,6 +188,7 @@ std::size_t ileRazy(const std::string& tekst, const std::string& wzor) {
 
 TEST(WczytanieRozpiski, WklejonaTabelaDajePlanZLicznikiemIZapisemSesji) {
     auto s = dokumentStrony();
+    s.host = true;
     s.zegar = PRZED_FEJKIEM;
     Strona strona(s);
     strona.uruchom();
@@ -217,6 +220,7 @@ TEST(WczytanieRozpiski, WklejonaTabelaDajePlanZLicznikiemIZapisemSesji) {
 
 TEST(PetlaStrony, UplywCzasuPiszeLicznikiBezPrzerysowaniaListy) {
     auto s = dokumentStrony();
+    s.host = true;
     s.zegar = PRZED_FEJKIEM;
     Strona strona(s);
     strona.uruchom();
