@@ -434,6 +434,33 @@ describe('plan z wklejonej rozpiski', () => {
     }
   });
 
+  test('poza hostem alarm idzie do powiadomień przeglądarki, gdy wolno', async () => {
+    const karta = await kontekst.newPage();
+    const bledy = [];
+    karta.on('pageerror', (b) => bledy.push(String(b)));
+    try {
+      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.addInitScript(() => {
+        globalThis.powiadomienia = [];
+        globalThis.Notification = class {
+          static permission = 'granted';
+          static requestPermission() { return Promise.resolve('granted'); }
+          constructor(tytul, opcje) { powiadomienia.push([tytul, opcje.body, opcje.requireInteraction]); }
+        };
+      });
+      await karta.goto(adres);
+      await karta.waitForSelector('#wklejanie:not([hidden])');
+      await wklej(karta, tabela, 'wczytaj');
+      await karta.clock.runFor(124000);
+      assert.deepEqual(await karta.evaluate(() => powiadomienia),
+        [['fejk o 22:41:03', '#3 fejk → 511|598', false]]);
+      assert.deepEqual(bledy, []);
+    } finally {
+      await karta.evaluate(() => localStorage.clear()).catch(() => {});
+      await karta.close();
+    }
+  });
+
   test('etykiety z HTML-em pokazują się dosłownie i nic nie uruchamiają', async () => {
     const karta = await kontekst.newPage();
     try {
