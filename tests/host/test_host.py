@@ -13,6 +13,7 @@ import socket
 import subprocess
 import sys
 import threading
+import time
 import traceback
 import uuid
 
@@ -353,6 +354,81 @@ def test_powiadomienie(pulpit, katalog):
         finally:
             atrapa.terminate()
             atrapa.wait(10)
+
+
+class OdbiorcaPush(http.server.BaseHTTPRequestHandler):
+    """A stand-in push server: answers 200 and writes down every POST."""
+    zadania = []
+
+    def do_POST(self):
+        tresc = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        OdbiorcaPush.zadania.append((self.path, self.headers.get("Content-Type"), json.loads(tresc.decode("utf-8"))))
+        self.send_response(200)
+        self.send_header("Content-Length", "2")
+        self.end_headers()
+        self.wfile.write(b"{}")
+
+    def log_message(self, *_):
+        pass
+
+
+def test_pobudka_z_prawdziwa_strona(pulpit, katalog):
+    """The whole way with the page the build embedded: push switched on in the
+    session, a schedule pasted and loaded, the window closed; when the order's
+    alarm time comes the hidden page rings: the alarm event, a desktop
+    notification with the order's title, a push at the server."""
+    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), OdbiorcaPush)
+    threading.Thread(target=serwer.serve_forever, daemon=True).start()
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    zapis = os.path.join(katalog, "powiadomienia.jsonl")
+    atrapa = subprocess.Popen([python_z_gi(), os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                           "atrapa_powiadomien.py"), zapis],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        assert atrapa.stdout.readline().strip() == "gotowa"
+        sesja = {"tekst": "", "push": {"wlaczony": True, "kanal": "tykacz-test",
+                                       "serwer": f"http://127.0.0.1:{serwer.server_address[1]}"}}
+        with Host(pulpit, PROGRAM, katalog, f"localStorage.setItem('rozpiska:sesja', {json.dumps(json.dumps(sesja))});"
+                  " return 1;", env=env) as host:
+            assert host.wynik() == 1
+            assert host.zakoncz() == 0
+
+        # One point order whose one-minute alarm comes a few seconds after loading.
+        wysylka = time.localtime(time.time() + 75)
+        data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
+        rozpiska = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
+                    f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
+                    "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
+        with Host(pulpit, PROGRAM, katalog, "return !!document.getElementById('wejscie');", env=env) as host:
+            assert host.wynik() is True
+            okno = host.okno()
+            # The module is ready once it has drawn the paste box.
+            czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
+            assert host.zapytaj(f"""
+                window.alarmy = [];
+                document.addEventListener('rozpiska:alarm', (e) => window.alarmy.push(e.detail));
+                document.getElementById('wejscie').value = {json.dumps(rozpiska)};
+                document.getElementById('wczytaj').click();
+                return document.getElementById('licznik-plan').textContent;""") == "1"
+            assert pulpit.uruchom("wmctrl", "-i", "-c", okno).returncode == 0
+            czekaj_na(lambda: host.geometria(okno)["stan"] == "IsUnMapped", "the window hidden")
+
+            powiadomienia = czekaj_na(lambda: os.path.exists(zapis) and
+                                      [json.loads(l) for l in open(zapis, encoding="utf-8")],
+                                      "the alarm's desktop notification", limit=120)
+            assert powiadomienia[0]["tytul"] == f"OFF o {godzina}", powiadomienia
+            czekaj_na(lambda: OdbiorcaPush.zadania, "the alarm's push")
+            sciezka, typ, ladunek = OdbiorcaPush.zadania[0]
+            assert typ == "application/json" and ladunek.get("topic") == "tykacz-test", OdbiorcaPush.zadania
+            alarmy = czekaj_na(lambda: host.zapytaj("return window.alarmy.map((a) => a && a.stan);"),
+                               "the alarm event in the hidden page")
+            assert alarmy[0] == "alarm", alarmy
+            assert host.geometria(okno)["stan"] == "IsUnMapped"  # a normal alarm leaves the window where it was
+            assert host.zakoncz() == 0
+    finally:
+        atrapa.terminate()
+        atrapa.wait(10)
+        serwer.shutdown()
 
 
 def main():
