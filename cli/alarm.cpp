@@ -5,14 +5,6 @@
 
 namespace tykacz::cli {
 
-Json jsonZWejscia() {
-    try {
-        return Json::parse(wejscie());
-    } catch (const Json::parse_error&) {
-        throw BladWejscia("wejscie nie jest poprawnym JSON");
-    }
-}
-
 // The signal plan of one order (a JSON object on stdin) in state --stan.
 int alarmKomenda(int argc, char** argv) {
     const auto o = opcje(argc, argv, {"--stan"});

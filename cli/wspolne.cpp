@@ -76,13 +76,16 @@ Json listaDoJson(const std::vector<Rozkaz>& rozkazy) {
     return lista;
 }
 
-std::vector<Rozkaz> rozkazyZWejscia() {
-    Json j;
+Json jsonZWejscia() {
     try {
-        j = Json::parse(wejscie());
+        return Json::parse(wejscie());
     } catch (const Json::parse_error&) {
         throw BladWejscia("wejscie nie jest poprawnym JSON");
     }
+}
+
+std::vector<Rozkaz> rozkazyZWejscia() {
+    const Json j = jsonZWejscia();
     if (!j.is_array()) throw BladWejscia("wejscie musi byc tablica JSON rozkazow");
     std::vector<Rozkaz> rozkazy;
     for (const auto& e : j) {

@@ -1,5 +1,7 @@
 #include "sygnal/alarm.h"
 
+#include "silnik/json_tekst.h"
+
 #include <cmath>
 
 #include "ui/format.h"
@@ -32,12 +34,6 @@ std::string najmocniejszyTryb(const std::vector<Rozkaz>& rozkazy) {
     return std::string(najmocniejszy);
 }
 
-std::string tekstNumeru(double nr) {
-    if (std::isnan(nr)) return "NaN";
-    if (std::isinf(nr)) return nr > 0 ? "Infinity" : "-Infinity";
-    return liczbaJson(nr).dump();
-}
-
 PlanAlarmu planAlarmu(const GrupaAlarmu& grupa) {
     PlanAlarmu plan;
     plan.tryb = najmocniejszyTryb(grupa.rozkazy);
@@ -46,7 +42,7 @@ PlanAlarmu planAlarmu(const GrupaAlarmu& grupa) {
     plan.tytul += godzina(grupa.czas);
     for (const auto& r : grupa.rozkazy) {
         if (&r != &grupa.rozkazy.front()) plan.tresc += '\n';
-        plan.tresc += "#" + tekstNumeru(r.nr) + " " + r.typ + " \u2192 " + (r.cel ? *r.cel : "\u2014");
+        plan.tresc += "#" + liczbaTekst(r.nr) + " " + r.typ + " \u2192 " + (r.cel ? *r.cel : "\u2014");
         if (const auto wejscie = opisWejscia(r)) plan.tresc += " \u00B7 wejście " + wejscie->zakres;
         if (!r.url.empty()) plan.linki.push_back({r.nr, r.url});
     }

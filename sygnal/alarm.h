@@ -62,9 +62,6 @@ PlanAlarmu planAlarmu(const GrupaAlarmu& grupa);
 // loops and raises the window: an opening window and lateness are one-off news.
 PlanAlarmu planSygnalu(const Rozkaz& rozkaz, Stan stan);
 
-// An order number as the page writes it: 12, 1.5, NaN.
-std::string tekstNumeru(double nr);
-
 Json planDoJson(const PlanAlarmu& plan);
 // Member by member: a member of the wrong type takes its default; `linki`
 // that is not a list is empty, and a link without a text address is skipped.

@@ -1,10 +1,10 @@
 #include "ui/plan.h"
 
+#include "silnik/json_tekst.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "rozpiska/parse.h"
 #include "ui/format.h"
@@ -13,20 +13,6 @@
 namespace tykacz {
 
 namespace {
-
-// An order number as the page writes it into `data-nr`.
-std::string tekstNumeru(double nr) {
-    if (std::isnan(nr)) return "NaN";
-    if (std::isinf(nr)) return nr > 0 ? "Infinity" : "-Infinity";
-    if (nr == std::trunc(nr) && std::fabs(nr) < 9007199254740992.0)
-        return std::to_string(static_cast<long long>(nr));
-    char bufor[32];
-    for (int cyfry = 1; cyfry <= 17; ++cyfry) {
-        std::snprintf(bufor, sizeof bufor, "%.*g", cyfry, nr);
-        if (std::strtod(bufor, nullptr) == nr) break;
-    }
-    return bufor;
-}
 
 // The number as the selection and the maps hold it; none when it is not a
 // whole number in range.
@@ -251,7 +237,7 @@ std::string htmlWiersza(const Rozkaz& r, Chwila teraz, const OpcjeWiersza& opcje
         html += ' ';
         html += opcje.klamra;
     }
-    html += "\" data-nr=\"" + tekstNumeru(r.nr) + "\">";
+    html += "\" data-nr=\"" + liczbaTekst(r.nr) + "\">";
     if (opcje.zaznaczanie) {
         html += "<input class=\"wiersz__zazn\" type=\"checkbox\" aria-label=\"Zaznacz rozkaz\"";
         html += opcje.zaznaczony ? " checked>" : ">";

@@ -1,5 +1,7 @@
 #include "sygnal/alarm.h"
 
+#include "silnik/json_tekst.h"
+
 #include <gtest/gtest.h>
 
 #include "pomocnicze.h"
@@ -105,7 +107,7 @@ TEST(PlanJson, TamIZPowrotem) {
     EXPECT_FALSE(p.dzwiek);
     ASSERT_EQ(p.linki.size(), 1u);
     EXPECT_EQ(p.linki[0].url, "u");
-    EXPECT_EQ(tekstNumeru(p.linki[0].nr), "NaN");
+    EXPECT_EQ(liczbaTekst(p.linki[0].nr), "NaN");
     EXPECT_TRUE(planZJson(Json::parse(R"({"linki": "x"})")).linki.empty());
 }
 
