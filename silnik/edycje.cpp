@@ -172,11 +172,11 @@ std::vector<Rozkaz> dolaczWyliczonyPrzelot(std::vector<Rozkaz> rozkazy, const Op
 CzasyRozkazu czasyRozkazu(const Rozkaz& r) {
     CzasyRozkazu c;
     c.punkt = czyPunktowy(r);
-    c.wyjscie = c.punkt ? OdDo{r.czasStrzalu, r.czasStrzalu} : OdDo{r.oknoOd, r.oknoDo};
+    c.wyjscie = c.punkt ? Przedzial{r.czasStrzalu, r.czasStrzalu} : Przedzial{r.oknoOd, r.oknoDo};
     // Computed from the travel time: the arrival fields follow the suggested
     // send time and do not describe a window.
     if (const auto przelot = czasPrzelotu(r))
-        c.wejscie = OdDo{przesun(c.wyjscie.od, *przelot), przesun(c.wyjscie.do_, *przelot)};
+        c.wejscie = Przedzial{przesun(c.wyjscie.od, *przelot), przesun(c.wyjscie.do_, *przelot)};
     return c;
 }
 

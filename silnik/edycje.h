@@ -82,15 +82,10 @@ struct OpcjeWyliczenia {
 // and the troops of the link where the schedule gave none.
 std::vector<Rozkaz> dolaczWyliczonyPrzelot(std::vector<Rozkaz> rozkazy, const OpcjeWyliczenia& opcje = {});
 
-struct OdDo {
-    Chwila od = 0;
-    Chwila do_ = 0;
-    bool operator==(const OdDo&) const = default;
-};
 struct CzasyRozkazu {
     bool punkt = false;
-    OdDo wyjscie;
-    std::optional<OdDo> wejscie;  // the send interval moved by the travel time
+    Przedzial wyjscie;
+    std::optional<Przedzial> wejscie;  // the send interval moved by the travel time
 };
 CzasyRozkazu czasyRozkazu(const Rozkaz& r);
 

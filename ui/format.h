@@ -35,11 +35,6 @@ struct SkladoweCzasu {
 };
 
 // A range of instants; a point is a range whose ends are equal.
-struct Przedzial {
-    Chwila od = 0;
-    Chwila do_ = 0;
-};
-
 struct Licznik {
     std::string tekst;
     bool miga = false;

@@ -26,6 +26,14 @@ struct PolaCzasu {
     int dzienTygodnia = 4;  // 0 = Sunday, as the calendar counts
 };
 
+// A stretch of time from `od` to `do_`, both ends included; a point when
+// they are equal.
+struct Przedzial {
+    Chwila od = 0;
+    Chwila do_ = 0;
+    bool operator==(const Przedzial&) const = default;
+};
+
 // Days from 1970-01-01 to the given proleptic Gregorian date. Month and day
 // may lie outside their ranges: they carry over as in calendar arithmetic.
 std::int64_t dniOdEpoki(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien);

@@ -197,16 +197,16 @@ TEST(Edycje, CzasyRozkazu) {
     r.przelotMs = 3 * MS_GODZINA;
     const auto c = czasyRozkazu(r);
     EXPECT_FALSE(c.punkt);
-    EXPECT_EQ(c.wyjscie, (OdDo{lok("2026-09-04 10:00:00"), lok("2026-09-04 12:00:00")}));
-    EXPECT_EQ(c.wejscie, (OdDo{lok("2026-09-04 13:00:00"), lok("2026-09-04 15:00:00")}));
+    EXPECT_EQ(c.wyjscie, (Przedzial{lok("2026-09-04 10:00:00"), lok("2026-09-04 12:00:00")}));
+    EXPECT_EQ(c.wejscie, (Przedzial{lok("2026-09-04 13:00:00"), lok("2026-09-04 15:00:00")}));
 
     // A point without a fixed travel time: the arrival minus the send time.
     r.przelotMs.reset();
     r.rodzaj = "punkt";
     const auto p = czasyRozkazu(r);
     EXPECT_TRUE(p.punkt);
-    EXPECT_EQ(p.wyjscie, (OdDo{r.czasStrzalu, r.czasStrzalu}));
-    EXPECT_EQ(p.wejscie, (OdDo{lok("2026-09-04 15:00:00"), lok("2026-09-04 15:00:00")}));
+    EXPECT_EQ(p.wyjscie, (Przedzial{r.czasStrzalu, r.czasStrzalu}));
+    EXPECT_EQ(p.wejscie, (Przedzial{lok("2026-09-04 15:00:00"), lok("2026-09-04 15:00:00")}));
     EXPECT_FALSE(czasyRozkazu(punkt(1, "2026-09-04 11:00:00")).wejscie);
 }
 
