@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "rozpiska/parse.h"
+#include "sygnal/tryby.h"
 #include "ui/format.h"
 #include "wspolne/tekst.h"
 
@@ -56,12 +57,6 @@ const std::string* nickDla(const OpcjePlanu& opcje, const Rozkaz& r) {
 
 }  // namespace
 
-const IkonaSygnalu& ikonaTrybu(const std::optional<std::string>& tryb) {
-    if (tryb)
-        for (const auto& ikona : IKONY_SYGNALU)
-            if (ikona.tryb == *tryb) return ikona;
-    return IKONY_SYGNALU[1];
-}
 
 Chwila ostatecznyTermin(const Rozkaz& r) { return czyPunktowy(r) ? r.czasStrzalu : r.oknoDo; }
 
@@ -210,9 +205,9 @@ std::string htmlStatusu(const Rozkaz& r, Stan stan, Chwila teraz) {
 }
 
 std::string ikonaSygnalu(const Rozkaz& r) {
-    const IkonaSygnalu& ikona = ikonaTrybu(r.trybAlarmu);
-    return "<span class=\"wiersz__sygnal\" title=\"sygnał: " + std::string(ikona.nazwa) + "\">" +
-           std::string(ikona.ikona) + "</span>";
+    const OpisTrybu& tryb = opisTrybu(trybZNazwy(r.trybAlarmu));
+    return "<span class=\"wiersz__sygnal\" title=\"sygnał: " + std::string(tryb.etykieta) + "\">" +
+           std::string(tryb.ikona) + "</span>";
 }
 
 std::string gwiazdka(const Rozkaz& r) {

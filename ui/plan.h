@@ -31,20 +31,6 @@ inline constexpr std::string_view etykietaWiersza(Stan s) {
     return ETYKIETY_WIERSZA[static_cast<std::size_t>(s)];
 }
 
-struct IkonaSygnalu {
-    std::string_view tryb;
-    std::string_view ikona;
-    std::string_view nazwa;
-};
-inline constexpr std::array<IkonaSygnalu, 3> IKONY_SYGNALU = {{
-    {"cichy", "🔕", "cichy"},
-    {"normalny", "🔔", "normalny"},
-    {"glosny", "📢", "głośny"},
-}};
-
-// The entry of an order's signal mode; an unknown or missing mode is `normalny`.
-const IkonaSygnalu& ikonaTrybu(const std::optional<std::string>& tryb);
-
 // How long before its deadline a row shows a counter.
 inline constexpr Chwila LICZNIK_PRZED_MS = 5 * MS_MINUTA;
 
