@@ -233,6 +233,9 @@ describe('plan z wklejonej rozpiski', () => {
   const dwaPierwsze = tabela.slice(0, tabela.indexOf('[*]3')) + '[/table]\n';
   // 15 December 2026, 22:38:00 in Warsaw: the fake (order 3) goes at 22:41:03.
   const PRZED_FEJKIEM = new Date('2026-12-15T21:38:00Z');
+  // The page starts on a clock that runs, however slowly the machine loads
+  // it, and is then held at PRZED_FEJKIEM: only runFor moves it on.
+  const ROZRUCH = 60000;
 
   async function wklej(karta, tekst, przycisk) {
     if (!(await karta.isVisible('#wejscie'))) await karta.click('#przycisk-dodaj');
@@ -247,9 +250,10 @@ describe('plan z wklejonej rozpiski', () => {
     const pytania = [];
     karta.on('dialog', (d) => { pytania.push(d.message()); d.accept(); });
     try {
-      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.clock.install({ time: PRZED_FEJKIEM - ROZRUCH });
       await karta.goto(adres);
       await karta.waitForSelector('#wklejanie:not([hidden])');
+      await karta.clock.pauseAt(PRZED_FEJKIEM);
 
       await wklej(karta, tabela, 'wczytaj');
       assert.equal(await karta.isVisible('#plan'), true);
@@ -311,7 +315,7 @@ describe('plan z wklejonej rozpiski', () => {
     const bledy = [];
     karta.on('pageerror', (b) => bledy.push(String(b)));
     try {
-      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.clock.install({ time: PRZED_FEJKIEM - ROZRUCH });
       await karta.addInitScript(() => {
         globalThis.mostTykacza = {
           wywolania: [],
@@ -339,6 +343,7 @@ describe('plan z wklejonej rozpiski', () => {
       });
       await karta.goto(adres);
       await karta.waitForSelector('#wklejanie:not([hidden])');
+      await karta.clock.pauseAt(PRZED_FEJKIEM);
       await wklej(karta, tabela, 'wczytaj');
       const stan = () => karta.evaluate(() => ({
         polecenia: mostTykacza.wywolania.filter(([n]) => n !== 'ustaw_tooltip'),
@@ -383,7 +388,7 @@ describe('plan z wklejonej rozpiski', () => {
     const bledy = [];
     karta.on('pageerror', (b) => bledy.push(String(b)));
     try {
-      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.clock.install({ time: PRZED_FEJKIEM - ROZRUCH });
       await karta.addInitScript(() => {
         globalThis.powiadomienia = [];
         globalThis.Notification = class {
@@ -394,6 +399,7 @@ describe('plan z wklejonej rozpiski', () => {
       });
       await karta.goto(adres);
       await karta.waitForSelector('#wklejanie:not([hidden])');
+      await karta.clock.pauseAt(PRZED_FEJKIEM);
       await wklej(karta, tabela, 'wczytaj');
       await karta.clock.runFor(124000);
       assert.deepEqual(await karta.evaluate(() => powiadomienia),
@@ -408,9 +414,10 @@ describe('plan z wklejonej rozpiski', () => {
   test('etykiety z HTML-em pokazują się dosłownie i nic nie uruchamiają', async () => {
     const karta = await kontekst.newPage();
     try {
-      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.clock.install({ time: PRZED_FEJKIEM - ROZRUCH });
       await karta.goto(adres);
       await karta.waitForSelector('#wklejanie:not([hidden])');
+      await karta.clock.pauseAt(PRZED_FEJKIEM);
       const etykieta = '<img src=x onerror="window.zlo=1">';
       await wklej(karta, '[table]\n[**]Jednostka[||]Z wioski[||]Do wioski[||]Czas wyjścia[||]Rozkaz[/**]\n' +
         `[*][b]${etykieta}[/b][|][coord]499|612[/coord][|][coord]511|598[/coord][|]16.12 9:2:51[|]` +
