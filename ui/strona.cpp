@@ -469,8 +469,47 @@ void Strona::ustawZoom(double procent) {
 void Strona::startPetli() {
     if (petla_) return;
     petla_ = srodowisko_.ustawInterwal(OKRES_PETLI_MS, [this] {
-        if (!stan_.rozkazy.empty()) odswiezWidok();
+        if (stan_.rozkazy.empty()) return;
+        // A hidden window gets its screen back on the first tick after it
+        // is shown again.
+        if (!srodowisko_.widoczny()) {
+            odswiezWTle();
+            return;
+        }
+        // Until an order changes its state or gains its counter, or the day
+        // changes, the list's markup stays as it is and a second only moves
+        // the counters; a full redraw once a minute catches anything else.
+        const Chwila t = teraz();
+        if (++tykowOdPelnego_ < PELNE_ODSWIEZENIE_CO && podpisCzasu(t) == podpisCzasu_) {
+            odswiezLiczniki(t);
+            odswiezWTle();
+            return;
+        }
+        odswiezWidok();
     });
+}
+
+void Strona::odswiezWTle() {
+    const Chwila t = teraz();
+    odswiezTooltip(t);
+    obsluzAlarmy(t);
+}
+
+std::vector<std::uint8_t> Strona::podpisCzasu(Chwila t) const {
+    std::vector<std::uint8_t> podpis;
+    podpis.reserve(stan_.rozkazy.size() + 3);
+    const auto opcje = opcjeCzasu();
+    for (const auto& r : stan_.rozkazy) {
+        const Stan s = stanRozkazu(r, t, opcje);
+        const Chwila zostalo = ostatecznyTermin(r) - t;
+        const bool licznik = (s == Stan::mozna || s == Stan::oczekuje) && zostalo > 0 && zostalo <= LICZNIK_PRZED_MS;
+        podpis.push_back(static_cast<std::uint8_t>(static_cast<int>(s) * 2 + (licznik ? 1 : 0)));
+    }
+    const PolaCzasu p = polaLokalne(t);
+    podpis.push_back(static_cast<std::uint8_t>(p.rok % 256));
+    podpis.push_back(static_cast<std::uint8_t>(p.miesiac));
+    podpis.push_back(static_cast<std::uint8_t>(p.dzien));
+    return podpis;
 }
 
 void Strona::pokaz(std::string_view id, bool widoczny) {
@@ -581,6 +620,8 @@ void Strona::powiadom(const PlanAlarmu& plan) {
 
 void Strona::odswiezWidok() {
     const Chwila t = teraz();
+    podpisCzasu_ = podpisCzasu(t);
+    tykowOdPelnego_ = 0;
 
     odswiezUklad();
     odswiezTooltip(t);

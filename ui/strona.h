@@ -6,6 +6,7 @@
 // the state by pure functions; it reaches the browser only through
 // `Srodowisko`.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -40,6 +41,8 @@ inline constexpr double ZOOM_MIN = 70;
 inline constexpr double ZOOM_MAX = 200;
 inline constexpr int MS_ZNIKANIA_KOMUNIKATU = 4000;
 inline constexpr int OKRES_PETLI_MS = 1000;
+// Seconds of the loop between full redraws while nothing changes.
+inline constexpr int PELNE_ODSWIEZENIE_CO = 60;
 
 bool czyZnanyMotyw(std::string_view id);
 
@@ -119,6 +122,10 @@ public:
     void wznowSesje();
     void startPetli();
     void odswiezWidok();
+    // The loop's work while the document is hidden: the alarms and the
+    // tray text, nothing that only changes the screen.
+    void odswiezWTle();
+    std::vector<std::uint8_t> podpisCzasu(Chwila t) const;
     void odswiezUklad();
 
     void ustawHtml(std::string_view id, const std::string& html);
@@ -193,6 +200,10 @@ private:
     MagazynStrony magazyn_;
     StanStrony stan_;
     std::optional<UchwytTimera> petla_;
+    // What the list's markup takes from the clock, at the last full redraw:
+    // every order's state and whether it shows a counter, and the local day.
+    std::vector<std::uint8_t> podpisCzasu_;
+    int tykowOdPelnego_ = 0;
 };
 
 }  // namespace tykacz
