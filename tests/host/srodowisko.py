@@ -107,11 +107,11 @@ class Host:
         except queue.Empty:
             raise AssertionError(f"no answer from the page; stderr: {self.bledy[-5:]}") from None
 
-    def zapytaj(self, skrypt):
+    def zapytaj(self, skrypt, limit=LIMIT):
         with open(self.plik_skryptu, "w", encoding="utf-8") as f:
             f.write(skrypt)
         self.proces.send_signal(signal.SIGUSR1)
-        return self.wynik()
+        return self.wynik(limit)
 
     def okno(self):
         """The id of the host's window titled TYTUL."""

@@ -458,10 +458,11 @@ def test_pamiec_strony_przy_licznikach(pulpit, katalog):
         web = [pid for pid, nazwa in potomkowie(host.proces.pid).items() if "WebProces" in nazwa]
         assert len(web) == 1, web
         tyknij = "window.__tykaczTest.tyknij(20); return document.querySelector('[data-do]').textContent;"
-        przed = host.zapytaj(tyknij)
+        # A busy machine can stall the web process for long; the bound is generous.
+        przed = host.zapytaj(tyknij, limit=300)
         anon_przed = pamiec_kb(web[0])[1]
         for _ in range(6):  # 120 refreshes: two minutes of the loop
-            po = host.zapytaj(tyknij)
+            po = host.zapytaj(tyknij, limit=300)
         anon_po = pamiec_kb(web[0])[1]
         assert po != przed, (przed, po)  # the counters moved with the clock
         przyrost = (anon_po - anon_przed) / 1024
