@@ -401,4 +401,20 @@ Przerysuj przelaczZaznaczanie(StanStrony& stan) {
     return {false, true, false};
 }
 
+std::vector<std::uint8_t> podpisCzasu(const std::vector<Rozkaz>& rozkazy, Chwila t, const OpcjeStanu& opcje) {
+    std::vector<std::uint8_t> podpis;
+    podpis.reserve(rozkazy.size() + 3);
+    for (const auto& r : rozkazy) {
+        const Stan s = stanRozkazu(r, t, opcje);
+        const Chwila zostalo = ostatecznyTermin(r) - t;
+        const bool licznik = (s == Stan::mozna || s == Stan::oczekuje) && zostalo > 0 && zostalo <= LICZNIK_PRZED_MS;
+        podpis.push_back(static_cast<std::uint8_t>(static_cast<int>(s) * 2 + (licznik ? 1 : 0)));
+    }
+    const PolaCzasu p = polaLokalne(t);
+    podpis.push_back(static_cast<std::uint8_t>(p.rok % 256));
+    podpis.push_back(static_cast<std::uint8_t>(p.miesiac));
+    podpis.push_back(static_cast<std::uint8_t>(p.dzien));
+    return podpis;
+}
+
 }  // namespace tykacz

@@ -9,6 +9,7 @@
 // place.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -138,6 +139,11 @@ void pokazListe(const StanStrony& stan, const std::vector<Rozkaz>& lista, std::o
                 Widok& widok);
 // The live counters' texts and flashing, written only where they change.
 void odswiezLiczniki(Dokument& dokument, Chwila t);
+
+// What the list's markup takes from the clock: every order's state, whether
+// it shows a counter, and the local day. While it stays the same, a second
+// only moves the counters.
+std::vector<std::uint8_t> podpisCzasu(const std::vector<Rozkaz>& rozkazy, Chwila t, const OpcjeStanu& opcje);
 // Whether the container holds an open edit that a redraw would throw away.
 bool wEdycji(const StanStrony& stan, Dokument& dokument, std::string_view id);
 

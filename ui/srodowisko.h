@@ -120,6 +120,10 @@ public:
     virtual std::vector<LicznikStrony> liczniki() = 0;
     virtual void ustawLicznik(std::size_t i, std::string_view tekst, bool miga) = 0;
 
+    // Whether the document is on screen; a hidden one (its window closed to
+    // the tray) may leave out work that only changes what is shown.
+    virtual bool widoczny() { return true; }
+
     // Document events of the given kinds, all delivered to one handler.
     using ObslugaZdarzen = std::function<OdpowiedzNaZdarzenie(const Zdarzenie&)>;
     virtual void nasluchujZdarzen(const std::vector<std::string>& rodzaje, ObslugaZdarzen obsluga) = 0;

@@ -203,8 +203,30 @@ void Strona::dolaczZPola() {
 void Strona::startPetli() {
     if (petla_) return;
     petla_ = srodowisko_.ustawInterwal(OKRES_PETLI_MS, [this] {
-        if (!stan_.rozkazy.empty()) odswiezWidok();
+        if (stan_.rozkazy.empty()) return;
+        // A hidden window gets its screen back on the first tick after it
+        // is shown again.
+        if (!srodowisko_.widoczny()) {
+            odswiezWTle();
+            return;
+        }
+        // Until an order changes its state or gains its counter, or the day
+        // changes, the list's markup stays as it is and a second only moves
+        // the counters; a full redraw once a minute catches anything else.
+        const Chwila t = teraz();
+        if (++tykowOdPelnego_ < PELNE_ODSWIEZENIE_CO && podpisCzasu(stan_.rozkazy, t, opcjeCzasu(stan_)) == podpisCzasu_) {
+            odswiezLiczniki(srodowisko_, t);
+            odswiezWTle();
+            return;
+        }
+        odswiezWidok();
     });
+}
+
+void Strona::odswiezWTle() {
+    const Chwila t = teraz();
+    odswiezTooltip(t);
+    obsluzAlarmy(t);
 }
 
 void Strona::odswiezUklad() {
@@ -222,6 +244,8 @@ void Strona::odswiezTooltip(Chwila t) {
 
 void Strona::odswiezWidok() {
     const Chwila t = teraz();
+    podpisCzasu_ = podpisCzasu(stan_.rozkazy, t, opcjeCzasu(stan_));
+    tykowOdPelnego_ = 0;
 
     odswiezUklad();
     odswiezTooltip(t);

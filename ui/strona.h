@@ -7,6 +7,7 @@
 // shows is drawn by the views (`plan`, `wklejanie`, `ustawienia`) from the
 // state; it reaches the browser only through the environment's roles.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ namespace tykacz {
 
 inline constexpr int MS_ZNIKANIA_KOMUNIKATU = 4000;
 inline constexpr int OKRES_PETLI_MS = 1000;
+// Seconds of the loop between full redraws while nothing changes.
+inline constexpr int PELNE_ODSWIEZENIE_CO = 60;
 
 struct OpcjeWczytania {
     bool swiezy = false;
@@ -58,6 +61,9 @@ public:
     void wznowSesje();
     void startPetli();
     void odswiezWidok();
+    // The loop's work while the document is hidden: the alarms and the
+    // tray text, nothing that only changes the screen.
+    void odswiezWTle();
     void odswiezUklad();
 
     // Carries out one action; true when the event's default is to be cancelled.
@@ -112,6 +118,10 @@ private:
     std::optional<std::string> ostatniTooltip_;
     std::optional<UchwytTimera> znikanieKomunikatu_;
     std::optional<UchwytTimera> petla_;
+    // What the list's markup takes from the clock, at the last full redraw:
+    // every order's state and whether it shows a counter, and the local day.
+    std::vector<std::uint8_t> podpisCzasu_;
+    int tykowOdPelnego_ = 0;
 };
 
 }  // namespace tykacz

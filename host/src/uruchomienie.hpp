@@ -13,7 +13,10 @@
 //                       time) and prints the result as one JSON line on
 //                       stdout. With it set, the host also records the page's
 //                       content-security-policy violations from the start of
-//                       the document in window.__tykaczNaruszenia. For tests.
+//                       the document in window.__tykaczNaruszenia, and defines
+//                       window.__tykaczTest, where the page puts its test hook
+//                       (tyknij(n): n refreshes of the one-second loop at once
+//                       on a clock moved a second each). For tests.
 #pragma once
 
 #include <filesystem>

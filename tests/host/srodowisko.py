@@ -1,6 +1,7 @@
 """A desktop for the host's tests: Xvfb with openbox, and the real host run
 with its test hooks (see host/src/uruchomienie.hpp). Every wait polls for its
 condition with a generous bound; nothing waits a fixed time."""
+import datetime
 import json
 import os
 import queue
@@ -106,11 +107,11 @@ class Host:
         except queue.Empty:
             raise AssertionError(f"no answer from the page; stderr: {self.bledy[-5:]}") from None
 
-    def zapytaj(self, skrypt):
+    def zapytaj(self, skrypt, limit=LIMIT):
         with open(self.plik_skryptu, "w", encoding="utf-8") as f:
             f.write(skrypt)
         self.proces.send_signal(signal.SIGUSR1)
-        return self.wynik()
+        return self.wynik(limit)
 
     def okno(self):
         """The id of the host's window titled TYTUL."""
@@ -142,6 +143,76 @@ class Host:
         if self.proces.poll() is None:
             self.proces.kill()
             self.proces.wait()
+
+
+def rozpiska(ile, otwarte=False):
+    """A table schedule of `ile` orders. By default they are tomorrow's, one a
+    minute from 06:00, windows of 30 minutes. `otwarte`: every window opened
+    an hour ago and closes 14 to 23 hours from now."""
+    jutro = datetime.date.today() + datetime.timedelta(days=1)
+    teraz = datetime.datetime.now().replace(microsecond=0)
+    wiersze = ["[table]",
+               "[**]Nr[||]Rozkaz[||]Off[||]Szl.[||]Burzenie[||]Wysyłka[||]Wejście[||]Z wioski[||]Do wioski[/**]"]
+    for i in range(ile):
+        if otwarte:
+            od = teraz - datetime.timedelta(hours=1)
+            do = od + datetime.timedelta(hours=23, minutes=-i)
+        else:
+            od = datetime.datetime.combine(jutro, datetime.time(6, 0)) + datetime.timedelta(minutes=i)
+            do = od + datetime.timedelta(minutes=30)
+        # The window's end is a time of day; one before the start is the next day's.
+        okno = f"{od:%Y-%m-%d %H:%M:%S}-{do:%H:%M:%S}"
+        wejscie = od + datetime.timedelta(hours=3)
+        okno_wejscia = f"{wejscie:%Y-%m-%d %H:%M:%S}-{do + datetime.timedelta(hours=3):%H:%M:%S}"
+        rodzaj = ("Wyślij OFF[100k na ZAGRODA]", "Wyślij FEJK[100 off]", "Wsparcie", "Wyślij OFF ze szlachcicem")[i % 4]
+        wiersze.append(
+            f"[*]{i + 1}[|][url=https://pl231.wojowia.pl/game.php?village={10000 + i}&screen=place&target={20000 + 3 * i}]"
+            f"{rodzaj}[/url][|]13 443[|]{i % 2}[|]-[|]{okno}[|]{okno_wejscia}[|]"
+            f"[coord]{400 + i % 200}|{500 + i % 150}[/coord][|][coord]{450 + i % 90}|{520 + i % 70}[/coord]")
+    wiersze.append("[/table]")
+    return "\n".join(wiersze) + "\n"
+
+
+def potomkowie(pid):
+    """The process and all its descendants: pid -> command name."""
+    rodzice = {}
+    for wpis in os.listdir("/proc"):
+        if not wpis.isdigit():
+            continue
+        try:
+            with open(f"/proc/{wpis}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        nazwa = stat[stat.index("(") + 1:stat.rindex(")")]
+        ppid = int(stat[stat.rindex(")") + 2:].split()[1])
+        rodzice[int(wpis)] = (ppid, nazwa)
+    drzewo = {pid: rodzice.get(pid, (0, "?"))[1]}
+    zmiana = True
+    while zmiana:
+        zmiana = False
+        for p, (ppid, nazwa) in rodzice.items():
+            if ppid in drzewo and p not in drzewo:
+                drzewo[p] = nazwa
+                zmiana = True
+    return drzewo
+
+
+def pamiec_kb(pid):
+    """PSS and anonymous memory of the process in kB. PSS shares the pages of
+    common libraries among the processes that map them, so it moves when other
+    programs start or end; the anonymous memory is the process's own."""
+    pss = anon = 0
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for linia in f:
+                if linia.startswith("Pss:"):
+                    pss = int(linia.split()[1])
+                elif linia.startswith("Anonymous:"):
+                    anon = int(linia.split()[1])
+    except OSError:
+        pass
+    return pss, anon
 
 
 def katalog_tymczasowy():

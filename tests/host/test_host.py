@@ -18,7 +18,8 @@ import traceback
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import Host, Pulpit, czekaj_na, katalog_tymczasowy, usun  # noqa: E402
+from srodowisko import (Host, Pulpit, czekaj_na, katalog_tymczasowy, pamiec_kb, potomkowie,  # noqa: E402
+                        rozpiska, usun)
 
 PROGRAM, STRONA, SKROT_OSADZONEJ = sys.argv[1:4]
 STAN_STRONY = """return { tytul: document.title, stan: document.getElementById('stan').textContent,
@@ -429,6 +430,44 @@ def test_pobudka_z_prawdziwa_strona(pulpit, katalog):
         atrapa.terminate()
         atrapa.wait(10)
         serwer.shutdown()
+
+
+def test_pamiec_strony_przy_licznikach(pulpit, katalog):
+    """A plan of 500 orders that all show a live counter, in a shown window:
+    minutes of the one-second loop, run at once through the page's test hook
+    on a clock moved a second per refresh, leave the web process's own memory
+    where it was (a document-wide query per counter and second made it grow
+    by megabytes every second)."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    # Open windows and an alarm lead of days put every order in its alarm
+    # time, so each row counts down; they all ring once at the start.
+    sesja = {"tekst": rozpiska(500, otwarte=True), "wyprzedzenieMs": 2 * 24 * 3600 * 1000}
+    with Host(pulpit, PROGRAM, katalog, f"localStorage.setItem('rozpiska:sesja', {json.dumps(json.dumps(sesja))});"
+              " return 1;", env=env) as host:
+        assert host.wynik() == 1
+        assert host.zakoncz() == 0
+
+    with Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
+        assert host.wynik() == "object"
+        okno = host.okno()
+        czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable", "the window shown")
+        liczniki = czekaj_na(lambda: (lambda w: w[0] == 500 and all(w[1]) and w)(host.zapytaj("""
+            const l = [...document.querySelectorAll('[data-do]')];
+            return [l.length, l.map((el) => el.textContent !== '')];""")), "the counters running")
+        assert liczniki[0] == 500
+        web = [pid for pid, nazwa in potomkowie(host.proces.pid).items() if "WebProces" in nazwa]
+        assert len(web) == 1, web
+        tyknij = "window.__tykaczTest.tyknij(20); return document.querySelector('[data-do]').textContent;"
+        # A busy machine can stall the web process for long; the bound is generous.
+        przed = host.zapytaj(tyknij, limit=300)
+        anon_przed = pamiec_kb(web[0])[1]
+        for _ in range(6):  # 120 refreshes: two minutes of the loop
+            po = host.zapytaj(tyknij, limit=300)
+        anon_po = pamiec_kb(web[0])[1]
+        assert po != przed, (przed, po)  # the counters moved with the clock
+        przyrost = (anon_po - anon_przed) / 1024
+        assert przyrost < 48, f"the web process grew by {przyrost:.0f} MB over 120 refreshes"
+        assert host.zakoncz() == 0
 
 
 def main():

@@ -17,7 +17,12 @@ Module['instantiateWasm'] = function (importy, gotowe) {
 
 const TYKACZ = {
   timery: new Map(),
+  interwaly: new Set(),  // handles of the repeating timers
+  // Added to the page's clock; only the test hook below moves it.
+  przesuniecieZegara: 0,
   tony: new Map(),
+  // The live counter elements, found anew after every redraw.
+  liczniki: [],
   kontekst: undefined,
 
   // A JS text copied into the module's memory; the C++ side frees it.
@@ -72,3 +77,16 @@ const TYKACZ = {
     return c;
   },
 };
+
+// A test hook, present only when the desktop host runs a test script (it
+// then defines window.__tykaczTest before the page): tyknij(ile) runs the
+// repeating timers `ile` times at once, the page's clock a second later each
+// time, so that minutes of the one-second loop pass in one call.
+if (globalThis.__tykaczTest && typeof globalThis.__tykaczTest === 'object') {
+  globalThis.__tykaczTest.tyknij = (ile) => {
+    for (let i = 0; i < ile; i++) {
+      TYKACZ.przesuniecieZegara += 1000;
+      for (const uchwyt of [...TYKACZ.interwaly]) _tykacz_timer(uchwyt);
+    }
+  };
+}

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/srodowisko.h"
@@ -21,14 +22,20 @@ using tykacz::Json;
 EM_JS(int, js_ma_element, (const char* id), {
   return document.getElementById(UTF8ToString(id)) ? 1 : 0;
 });
-EM_JS(void, js_ustaw_html, (const char* id, const char* html), {
+// Both answer whether the document changed, which may have added or removed
+// counters.
+EM_JS(int, js_ustaw_html, (const char* id, const char* html), {
   const el = document.getElementById(UTF8ToString(id));
-  if (el) el.innerHTML = UTF8ToString(html);
+  if (!el) return 0;
+  el.innerHTML = UTF8ToString(html);
+  return 1;
 });
-EM_JS(void, js_ustaw_tekst, (const char* id, const char* tekst), {
+EM_JS(int, js_ustaw_tekst, (const char* id, const char* tekst), {
   const el = document.getElementById(UTF8ToString(id));
   const t = UTF8ToString(tekst);
-  if (el && el.textContent !== t) el.textContent = t;
+  if (!el || el.textContent === t) return 0;
+  el.textContent = t;
+  return 1;
 });
 EM_JS(void, js_ustaw_atrybut, (const char* id, const char* nazwa, const char* wartosc), {
   const el = document.getElementById(UTF8ToString(id));
@@ -61,18 +68,29 @@ EM_JS(int, js_zawiera_skupiony, (const char* id, const char* klasa), {
   const a = document.activeElement, k = UTF8ToString(klasa);
   return el && a && el.contains(a) && (!k || a.classList.contains(k)) ? 1 : 0;
 });
+// Finds the counters once per redraw and keeps the elements: a document-wide
+// query per counter and second left WebKit with garbage it never caught up on.
 EM_JS(char*, js_liczniki, (), {
-  const w = [];
-  for (const el of document.querySelectorAll("[data-do]"))
-    w.push([Number(el.getAttribute("data-do")), el.textContent, el.classList.contains("wiersz__licznik--miga")]);
+  TYKACZ.liczniki = Array.from(document.querySelectorAll("[data-do]"));
+  const w = TYKACZ.liczniki.map((el) =>
+    [Number(el.getAttribute("data-do")), el.textContent, el.classList.contains("wiersz__licznik--miga")]);
   return TYKACZ.napis(JSON.stringify(w));
 });
 EM_JS(void, js_ustaw_licznik, (int i, const char* tekst, int miga), {
-  const el = document.querySelectorAll("[data-do]")[i];
-  if (!el) return;
+  const el = TYKACZ.liczniki[i];
+  if (!el || !el.isConnected) return;
   const t = UTF8ToString(tekst);
-  if (el.textContent !== t) el.textContent = t;
-  el.classList.toggle("wiersz__licznik--miga", !!miga);
+  // The text node is kept and only its data changes.
+  const tekstowy = el.firstChild;
+  if (tekstowy && tekstowy.nodeType === 3 && !tekstowy.nextSibling) {
+    if (tekstowy.data !== t) tekstowy.data = t;
+  } else if (el.textContent !== t) {
+    el.textContent = t;
+  }
+  if (el.classList.contains("wiersz__licznik--miga") !== !!miga) el.classList.toggle("wiersz__licznik--miga", !!miga);
+});
+EM_JS(int, js_widoczny, (), {
+  return document.visibilityState === "hidden" ? 0 : 1;
 });
 EM_JS(char*, js_uprawnienie_powiadomien, (), {
   return TYKACZ.napis(typeof Notification === "function" ? String(Notification.permission) : "");
@@ -135,11 +153,12 @@ EM_JS(int, js_magazyn_usun, (const char* klucz), {
   }
 });
 EM_JS(double, js_teraz, (), {
-  return Date.now();
+  return Date.now() + TYKACZ.przesuniecieZegara;
 });
 EM_JS(void, js_ustaw_timer, (int uchwyt, int ms, int powtarzaj), {
   const co = () => _tykacz_timer(uchwyt);
   TYKACZ.timery.set(uchwyt, powtarzaj ? setInterval(co, ms) : setTimeout(co, ms));
+  if (powtarzaj) TYKACZ.interwaly.add(uchwyt);
 });
 EM_JS(void, js_anuluj_timer, (int uchwyt), {
   const t = TYKACZ.timery.get(uchwyt);
@@ -148,6 +167,7 @@ EM_JS(void, js_anuluj_timer, (int uchwyt), {
     clearTimeout(t);
     TYKACZ.timery.delete(uchwyt);
   }
+  TYKACZ.interwaly.delete(uchwyt);
 });
 EM_JS(double, js_zegar_dzwieku, (), {
   const c = TYKACZ.audio();
@@ -248,10 +268,10 @@ class SrodowiskoWasm final : public tykacz::Srodowisko {
 public:
     bool maElement(std::string_view id) override { return js_ma_element(s(id).c_str()); }
     void ustawHtml(std::string_view id, std::string_view html) override {
-        js_ustaw_html(s(id).c_str(), s(html).c_str());
+        if (js_ustaw_html(s(id).c_str(), s(html).c_str())) liczniki_.reset();
     }
     void ustawTekst(std::string_view id, std::string_view tekst) override {
-        js_ustaw_tekst(s(id).c_str(), s(tekst).c_str());
+        if (js_ustaw_tekst(s(id).c_str(), s(tekst).c_str())) liczniki_.reset();
     }
     void ustawAtrybut(std::string_view id, std::string_view nazwa, std::string_view wartosc) override {
         js_ustaw_atrybut(s(id).c_str(), s(nazwa).c_str(), s(wartosc).c_str());
@@ -281,27 +301,37 @@ public:
     bool zawieraSkupiony(std::string_view id, std::string_view klasa) override {
         return js_zawiera_skupiony(s(id).c_str(), s(klasa).c_str());
     }
+    // The counters as last read from the document and written since: the
+    // document is read again only after a write that may have changed them.
     std::vector<tykacz::LicznikStrony> liczniki() override {
+        if (liczniki_) return *liczniki_;
         const Json j = Json::parse(zNapisu(js_liczniki()), nullptr, false);
         std::vector<tykacz::LicznikStrony> wynik;
-        if (!j.is_array()) return wynik;
-        // One entry per element, whatever it holds, so that the indexes
-        // stay those of the document.
-        for (const auto& e : j) {
-            tykacz::LicznikStrony l;
-            if (e.is_array() && e.size() == 3) {
-                if (e[0].is_number()) l.doMs = e[0].get<double>();
-                if (e[1].is_string()) l.tekst = e[1].get<std::string>();
-                if (e[2].is_boolean()) l.miga = e[2].get<bool>();
+        if (j.is_array()) {
+            // One entry per element, whatever it holds, so that the indexes
+            // stay those of the document.
+            for (const auto& e : j) {
+                tykacz::LicznikStrony l;
+                if (e.is_array() && e.size() == 3) {
+                    if (e[0].is_number()) l.doMs = e[0].get<double>();
+                    if (e[1].is_string()) l.tekst = e[1].get<std::string>();
+                    if (e[2].is_boolean()) l.miga = e[2].get<bool>();
+                }
+                wynik.push_back(std::move(l));
             }
-            wynik.push_back(std::move(l));
         }
+        liczniki_ = wynik;
         return wynik;
     }
     void ustawLicznik(std::size_t i, std::string_view tekst, bool miga) override {
+        if (!liczniki_) liczniki();
+        if (i >= liczniki_->size()) return;
+        (*liczniki_)[i].tekst = tekst;
+        (*liczniki_)[i].miga = miga;
         js_ustaw_licznik(static_cast<int>(i), s(tekst).c_str(), miga);
     }
     std::string idSkupionego() override { return zNapisu(js_id_skupionego()); }
+    bool widoczny() override { return js_widoczny(); }
 
     void nasluchujZdarzen(const std::vector<std::string>& rodzaje, ObslugaZdarzen obsluga) override {
         obslugaZdarzen_ = std::move(obsluga);
@@ -423,6 +453,7 @@ private:
     }
 
     ObslugaZdarzen obslugaZdarzen_;
+    std::optional<std::vector<tykacz::LicznikStrony>> liczniki_;  // none: read the document again
     std::map<int, Timer> timery_;
     std::map<int, PoWywolaniu> poWywolaniu_;
     std::map<int, std::function<void(const Json&)>> zdarzeniaHosta_;

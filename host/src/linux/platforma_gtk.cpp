@@ -54,8 +54,10 @@ constexpr const char* SKRYPT_MOSTU = R"JS((() => {
   Object.defineProperty(window, 'mostTykacza', { value: Object.freeze(most) });
 })();)JS";
 
-// Only with the test script hook: records policy violations from the start.
+// Only with the test script hook: records policy violations from the start,
+// and opens the page's test hook (window.__tykaczTest).
 constexpr const char* SKRYPT_NARUSZEN = R"JS((() => {
+  window.__tykaczTest = {};
   window.__tykaczNaruszenia = [];
   document.addEventListener('securitypolicyviolation', (e) => {
     window.__tykaczNaruszenia.push({ dyrektywa: e.effectiveDirective, adres: e.blockedURI });
