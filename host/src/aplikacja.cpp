@@ -1,8 +1,11 @@
 #include "aplikacja.hpp"
 
+#include "haki_testowe.hpp"
+#include "most.hpp"
 #include "push.hpp"
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace tykacz::host {
@@ -25,7 +28,7 @@ std::string bezBialychZnakowNaKoncu(std::string s) {
 
 }  // namespace
 
-Polecenia utworzPolecenia(Platforma& platforma) {
+Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
     // Every handler reads and converts all its arguments first: a bad one
     // fails the call with nothing done. Every command answers with no value.
     Polecenia polecenia;
@@ -40,15 +43,15 @@ Polecenia utworzPolecenia(Platforma& platforma) {
         okno.ustawNaWierzchu(false);
         return nlohmann::json();
     });
-    polecenia.dodaj("powiadom", [&platforma](Okno&, const nlohmann::json& argumenty) {
+    polecenia.dodaj("powiadom", [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
         std::string tytul = Polecenia::tekst(argumenty, "tytul");
         std::string tresc = Polecenia::tekst(argumenty, "tresc");
-        platforma.powiadom(std::move(tytul), std::move(tresc));
+        if (rozszerzenia.powiadomienia) rozszerzenia.powiadomienia->pokaz(std::move(tytul), std::move(tresc));
         return nlohmann::json();
     });
-    polecenia.dodaj("ustaw_tooltip", [](Okno&, const nlohmann::json& argumenty) {
-        // No tray icon yet: the text is checked and nothing else happens.
-        (void)Polecenia::tekst(argumenty, "tekst");
+    polecenia.dodaj("ustaw_tooltip", [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
+        std::string tekst = Polecenia::tekst(argumenty, "tekst");
+        if (rozszerzenia.zasobnik) rozszerzenia.zasobnik->ustawPodpowiedz(std::move(tekst));
         return nlohmann::json();
     });
     polecenia.dodaj("wyslij_push", [&platforma](Okno& okno, const nlohmann::json& argumenty) {
@@ -74,15 +77,35 @@ ZasobyStrony przygotujStrone(const KonfiguracjaAplikacji& konfiguracja, const Us
     }
 }
 
-int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawienia) {
-    // 1. The platform's extensions (notifications, URL opener, fetch for the
-    //    page) are registered here as they arrive.
-
-    // 2. The page's commands.
-    auto polecenia = std::make_shared<Polecenia>(utworzPolecenia(platforma));
-    platforma.ustawObslugePolecen([polecenia](Okno& okno, const std::string& nazwa, const nlohmann::json& argumenty) {
-        return polecenia->wykonaj(okno, nazwa, argumenty);
+int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawienia, const Zaplecze& zaplecze) {
+    // The handlers given to the platform refer to what lives in this call;
+    // the platform outlives it, so they are taken back however it ends.
+    struct Odlaczenie {
+        Platforma& p;
+        ~Odlaczenie() {
+            p.ustawOdbiorWiadomosci({});
+            p.ustawHakTestowy({});
+            p.ustawKrokStartowy({});
+            p.ustawSluchaczaZamkniecia({});
+        }
+    };
+    // 1. The platform's extensions: notifications (a click brings the window
+    //    back). The URL opener is the platform's own.
+    Rozszerzenia rozszerzenia;
+    rozszerzenia.powiadomienia = zaplecze.powiadomienia(platforma, KONFIGURACJA, [&platforma] {
+        if (Okno* okno = platforma.okno(KONFIGURACJA.okno.etykieta)) przywrocOkno(*okno);
     });
+
+    // 2. The page's commands, reached through the bridge.
+    Most most(platforma, utworzPolecenia(platforma, rozszerzenia));
+    Odlaczenie odlaczenie{platforma};
+    std::vector<std::string> skrypty{skryptMostu(platforma.kanalStrony())};
+    if (ustawienia.skryptTestowy) {
+        skrypty.push_back(skryptHakowTestowych(platforma.kanalStrony()));
+        podlaczHakiTestowe(platforma, most, *ustawienia.skryptTestowy, std::cout);
+    }
+    platforma.ustawSkrypty(std::move(skrypty));
+    platforma.ustawOdbiorWiadomosci([&most](Okno& okno, const std::string& wiadomosc) { most.odbierz(okno, wiadomosc); });
 
     // 3. The setup step: the notification identity and the tray join it.
     platforma.ustawKrokStartowy([](Platforma&) {});

@@ -4,18 +4,36 @@
 
 #include "platforma.hpp"
 #include "polecenia.hpp"
+#include "powiadomienia.hpp"
+#include "zasobnik.hpp"
+
+#include <memory>
 
 namespace tykacz::host {
 
+// What the commands reach besides the window; either may be missing (a
+// command then does its checks and nothing else).
+struct Rozszerzenia {
+    std::unique_ptr<Powiadomienia> powiadomienia;
+    std::unique_ptr<Zasobnik> zasobnik;
+};
+
 // The commands the page may call.
-Polecenia utworzPolecenia(Platforma& platforma);
+Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia);
 
 // The page the window gets: the embedded one, or the test page named in the
 // settings (with its hash from <file>.sha256). Throws BladUruchomienia.
 ZasobyStrony przygotujStrone(const KonfiguracjaAplikacji& konfiguracja, const UstawieniaUruchomienia& ustawienia);
 
+// How the backend of this build makes the extensions (main gives its own,
+// so the neutral part links without a backend).
+struct Zaplecze {
+    std::function<std::unique_ptr<Powiadomienia>(Platforma&, const KonfiguracjaAplikacji&, std::function<void()>)>
+        powiadomienia;
+};
+
 // Registers everything with the platform and runs it; returns the exit
 // status. Throws BladUruchomienia.
-int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawienia);
+int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawienia, const Zaplecze& zaplecze);
 
 }  // namespace tykacz::host

@@ -1,14 +1,14 @@
 // What the host needs from the desktop platform: a window showing the page
-// from memory, the page's bridge to the host, window operations, a hook on
-// close requests and an event loop. The Linux backend (src/linux) builds it
-// on GTK and WebKitGTK; another backend implements the same interface.
-//
-// The tray icon joins here as a further operation of Platforma; the push
-// sender needs only Okno::emituj and a Platforma::Uchwyt.
+// from memory, a channel of text messages between the page and the host,
+// window operations, a hook on close requests and an event loop. The Linux
+// backend (src/linux) builds it on GTK and WebKitGTK; another backend
+// implements the same interface. The bridge's protocol over the channel is
+// the host's own (most.hpp); notifications and the tray have interfaces of
+// their own (powiadomienia.hpp, zasobnik.hpp).
 #pragma once
 
 #include "konfiguracja.hpp"
-#include "strona.hpp"
+#include "zasob_strony.hpp"
 #include "uruchomienie.hpp"
 
 #include <nlohmann/json.hpp>
@@ -17,8 +17,10 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tykacz::host {
 
@@ -40,9 +42,21 @@ public:
     virtual void przywroc() = 0;  // un-minimize
     virtual void ustawFokus() = 0;
     virtual void ustawNaWierzchu(bool naWierzchu) = 0;
-    // Delivers a host event to the page's listeners of that name.
-    virtual void emituj(std::string_view zdarzenie, const nlohmann::json& dane) = 0;
+    // Evaluates JavaScript in the window's page without waiting; the result
+    // is dropped. Answers and events reach the page this way.
+    virtual void wykonajSkrypt(const std::string& kod) = 0;
+
+    // Delivers a host event to the page's listeners of that name (most.cpp).
+    void emituj(std::string_view zdarzenie, const nlohmann::json& dane);
 };
+
+// Brings a window back without keeping it on top: restore if minimized, show,
+// focus. What a tray click, "Pokaż" and a notification's click do.
+inline void przywrocOkno(Okno& okno) {
+    okno.przywroc();
+    okno.pokaz();
+    okno.ustawFokus();
+}
 
 // A request to close a window; a listener may cancel it.
 class ProsbaZamkniecia {
@@ -56,9 +70,15 @@ private:
 
 class Platforma {
 public:
-    // Answers a page's call: the result, or BladPolecenia to reject it.
-    using ObslugaPolecen =
-        std::function<nlohmann::json(Okno& okno, const std::string& nazwa, const nlohmann::json& argumenty)>;
+    // Takes one text message that the page of `okno` sent over the channel.
+    using OdbiorWiadomosci = std::function<void(Okno& okno, const std::string& wiadomosc)>;
+    // Runs after every load of a window's page and on every test signal
+    // (SIGUSR1 on Linux); set only when the run has test hooks.
+    using HakTestowy = std::function<void(Okno& okno)>;
+    // The end of opening an address: empty on success, else the failure's
+    // description. Runs on the main thread, at most once, never after the
+    // platform is gone.
+    using KoniecOtwierania = std::function<void(std::optional<std::string> blad)>;
     // Runs once after the window exists and before the event loop handles
     // events; an exception from it fails the start-up.
     using KrokStartowy = std::function<void(Platforma& platforma)>;
@@ -101,7 +121,15 @@ public:
         return u;
     }
 
-    virtual void ustawObslugePolecen(ObslugaPolecen obsluga) = 0;
+    // A JavaScript expression whose value is a function that sends one
+    // string to the host over the channel; evaluated once, before the page's
+    // own script runs, so the page cannot replace what it captures.
+    virtual std::string kanalStrony() const = 0;
+    // Scripts put into every window's page, in this order, before its own
+    // script runs.
+    virtual void ustawSkrypty(std::vector<std::string> skrypty) = 0;
+    virtual void ustawOdbiorWiadomosci(OdbiorWiadomosci odbior) = 0;
+    virtual void ustawHakTestowy(HakTestowy hak) = 0;
     virtual void ustawKrokStartowy(KrokStartowy krok) = 0;
     virtual void ustawSluchaczaZamkniecia(SluchaczZamkniecia sluchacz) = 0;
 
@@ -117,11 +145,9 @@ public:
     // Queues the function onto the main thread; safe from any thread.
     virtual void naGlownymWatku(std::function<void()> funkcja) = 0;
 
-    // Starts showing a system notification with this title and body and
-    // returns without waiting for it. A click on it brings the main window
-    // back (restore, show, focus; not on top). A failure is written to stderr
-    // as "nie udalo sie pokazac powiadomienia: <description>".
-    virtual void powiadom(std::string tytul, std::string tresc) = 0;
+    // Starts the system's default browser on an address that
+    // adresDoPrzegladarki() accepted and returns at once.
+    virtual void otworzWPrzegladarce(std::string adres, KoniecOtwierania koniec) = 0;
 
     // Ends the event loop; uruchom() then returns `kod`.
     virtual void zakoncz(int kod) = 0;

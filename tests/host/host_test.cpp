@@ -1,32 +1,18 @@
 // The host's platform-neutral parts: command dispatch, the page's commands,
 // the push sender's failure path and the page asset.
 #include "aplikacja.hpp"
+#include "atrapy.hpp"
 #include "platforma.hpp"
 #include "polecenia.hpp"
-#include "strona.hpp"
+#include "zasob_strony.hpp"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace tykacz::host {
 namespace {
-
-class OknoBezEkranu final : public Okno {
-public:
-    std::string_view etykieta() const override { return "main"; }
-    void pokaz() override {}
-    void ukryj() override {}
-    bool ukryte() const override { return false; }
-    void przywroc() override {}
-    void ustawFokus() override {}
-    void ustawNaWierzchu(bool) override {}
-    void emituj(std::string_view, const nlohmann::json&) override {}
-};
 
 TEST(Polecenia, OdrzucaZleWywolaniaZanimCokolwiekZrobi) {
     Polecenia polecenia;
@@ -36,7 +22,7 @@ TEST(Polecenia, OdrzucaZleWywolaniaZanimCokolwiekZrobi) {
         ++wykonane;
         return nlohmann::json(tekst);
     });
-    OknoBezEkranu okno;
+    OknoZapisujace okno;
 
     EXPECT_EQ(polecenia.wykonaj(okno, "ustaw_tooltip", {{"tekst", "12:00:00 Wioska"}}), "12:00:00 Wioska");
     EXPECT_EQ(polecenia.wykonaj(okno, "ustaw_tooltip", {{"tekst", ""}}), "");
@@ -50,67 +36,10 @@ TEST(Polecenia, OdrzucaZleWywolaniaZanimCokolwiekZrobi) {
     EXPECT_EQ(wykonane, 2);
 }
 
-// A window that writes down what was done to it.
-class OknoZapisujace final : public Okno {
-public:
-    std::string_view etykieta() const override { return "main"; }
-    void pokaz() override { kroki.push_back("pokaz"); }
-    void ukryj() override { kroki.push_back("ukryj"); }
-    bool ukryte() const override { return false; }
-    void przywroc() override { kroki.push_back("przywroc"); }
-    void ustawFokus() override { kroki.push_back("fokus"); }
-    void ustawNaWierzchu(bool naWierzchu) override { kroki.push_back(naWierzchu ? "na_wierzch" : "z_wierzchu"); }
-    void emituj(std::string_view zdarzenie, const nlohmann::json& dane) override {
-        zdarzenia.emplace_back(std::string(zdarzenie), dane);
-    }
-
-    std::vector<std::string> kroki;
-    std::vector<std::pair<std::string, nlohmann::json>> zdarzenia;
-};
-
-// A platform without a screen: notifications are written down, functions for
-// the main thread wait in a queue until the test runs them.
-class PlatformaZapisujaca final : public Platforma {
-public:
-    void ustawObslugePolecen(ObslugaPolecen) override {}
-    void ustawKrokStartowy(KrokStartowy) override {}
-    void ustawSluchaczaZamkniecia(SluchaczZamkniecia) override {}
-    int uruchom(const KonfiguracjaAplikacji&, const ZasobyStrony&, const UstawieniaUruchomienia&) override { return 0; }
-    Okno* okno(std::string_view etykieta) override { return etykieta == "main" ? &okno_ : nullptr; }
-    void naGlownymWatku(std::function<void()> funkcja) override {
-        std::lock_guard blokada(mutex_);
-        kolejka_.push_back(std::move(funkcja));
-    }
-    void powiadom(std::string tytul, std::string tresc) override { powiadomienia.emplace_back(tytul, tresc); }
-    void zakoncz(int) override {}
-
-    // Waits (bounded) for `ile` queued functions, then runs them.
-    bool wykonajKolejke(std::size_t ile) {
-        for (int i = 0; i < 3000; ++i) {
-            {
-                std::lock_guard blokada(mutex_);
-                if (kolejka_.size() >= ile) {
-                    for (auto& f : kolejka_) f();
-                    kolejka_.clear();
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-    OknoZapisujace okno_;
-    std::vector<std::pair<std::string, std::string>> powiadomienia;
-
-private:
-    std::mutex mutex_;
-    std::vector<std::function<void()>> kolejka_;
-};
-
 TEST(PoleceniaStrony, OknoNaWierzchIZWierzchu) {
     PlatformaZapisujaca platforma;
-    Polecenia polecenia = utworzPolecenia(platforma);
+    Rozszerzenia rozszerzenia;
+    Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
     OknoZapisujace& okno = platforma.okno_;
     EXPECT_EQ(polecenia.wykonaj(okno, "pokaz_na_wierzchu", nlohmann::json::object()), nullptr);
     EXPECT_EQ(okno.kroki, (std::vector<std::string>{"przywroc", "pokaz", "fokus", "na_wierzch"}));
@@ -121,7 +50,12 @@ TEST(PoleceniaStrony, OknoNaWierzchIZWierzchu) {
 
 TEST(PoleceniaStrony, ZleArgumentyNicNieRobia) {
     PlatformaZapisujaca platforma;
-    Polecenia polecenia = utworzPolecenia(platforma);
+    Rozszerzenia rozszerzenia;
+    auto* powiadomienia = new PowiadomieniaZapisujace;
+    auto* zasobnik = new ZasobnikZapisujacy;
+    rozszerzenia.powiadomienia.reset(powiadomienia);
+    rozszerzenia.zasobnik.reset(zasobnik);
+    Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
     OknoZapisujace& okno = platforma.okno_;
     const nlohmann::json zle[] = {
         {"powiadom", nlohmann::json::object()},
@@ -139,19 +73,23 @@ TEST(PoleceniaStrony, ZleArgumentyNicNieRobia) {
     };
     for (const auto& w : zle)
         EXPECT_THROW(polecenia.wykonaj(okno, w[0].get<std::string>(), w[1]), BladPolecenia) << w.dump();
-    EXPECT_TRUE(platforma.powiadomienia.empty());
+    EXPECT_TRUE(powiadomienia->pokazane.empty());
+    EXPECT_TRUE(zasobnik->podpowiedzi.empty());
     EXPECT_TRUE(okno.kroki.empty());
 
     EXPECT_EQ(polecenia.wykonaj(okno, "ustaw_tooltip", {{"tekst", ""}}), nullptr);
+    EXPECT_EQ(polecenia.wykonaj(okno, "ustaw_tooltip", {{"tekst", "12:00:00 Wioska"}}), nullptr);
+    EXPECT_EQ(zasobnik->podpowiedzi, (std::vector<std::string>{"", "12:00:00 Wioska"}));
     const std::string tresc = "12:00:00 — Wioska Żółw\nDruga linia";
     EXPECT_EQ(polecenia.wykonaj(okno, "powiadom", {{"tytul", "Atak"}, {"tresc", tresc}}), nullptr);
-    EXPECT_EQ(platforma.powiadomienia, (std::vector<std::pair<std::string, std::string>>{{"Atak", tresc}}));
+    EXPECT_EQ(powiadomienia->pokazane, (std::vector<std::pair<std::string, std::string>>{{"Atak", tresc}}));
     EXPECT_TRUE(okno.kroki.empty());
 }
 
 TEST(PoleceniaStrony, NieudanyPushWracaDoStronyJakoZdarzenie) {
     PlatformaZapisujaca platforma;
-    Polecenia polecenia = utworzPolecenia(platforma);
+    Rozszerzenia rozszerzenia;
+    Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
     OknoZapisujace& okno = platforma.okno_;
     // Nothing listens on port 1 of the loopback: the connection is refused.
     EXPECT_EQ(polecenia.wykonaj(okno, "wyslij_push", {{"url", "http://127.0.0.1:1/"}, {"ladunek", {{"topic", "t"}}}}),

@@ -1,10 +1,9 @@
 // The Linux backend: GTK 3 window, WebKitGTK web view, the page served from
-// memory under the custom scheme, the page's bridge to the host, desktop
-// notifications through the freedesktop notification service on D-Bus.
+// memory under the custom scheme, the text channel between the page and the
+// host, the browser opener.
 #include "ikona.hpp"
 #include "linux/profil.hpp"
 #include "platforma.hpp"
-#include "polecenia.hpp"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -12,61 +11,20 @@
 
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <set>
-#include <sstream>
 
 namespace tykacz::host {
 
 namespace {
 
-// The bridge, present before the page's own script runs:
-//   mostTykacza.wywolaj(nazwa, argumenty) -> Promise of the command's answer,
-//     rejected with the host's error text when the call fails;
-//   mostTykacza.nasluchuj(zdarzenie, funkcja) -> a function that stops listening;
-//   mostTykacza.otworz(adres) -> Promise, resolved when the system's default
-//     browser was started on the http(s) address, rejected with the reason.
-constexpr const char* SKRYPT_MOSTU = R"JS((() => {
-  const kanal = window.webkit.messageHandlers.tykacz;
-  const sluchacze = new Map();
-  const most = {
-    wywolaj(nazwa, argumenty = {}) {
-      return kanal.postMessage({ polecenie: String(nazwa), argumenty });
-    },
-    otworz(adres) {
-      return kanal.postMessage({ otworz: String(adres) });
-    },
-    nasluchuj(zdarzenie, funkcja) {
-      const nazwa = String(zdarzenie);
-      if (!sluchacze.has(nazwa)) sluchacze.set(nazwa, new Set());
-      sluchacze.get(nazwa).add(funkcja);
-      return () => sluchacze.get(nazwa).delete(funkcja);
-    },
-  };
-  Object.defineProperty(most, '_dostarcz', {
-    value(zdarzenie, dane) {
-      for (const funkcja of sluchacze.get(zdarzenie) ?? []) {
-        try { funkcja(dane); } catch (e) { console.error(e); }
-      }
-    },
-  });
-  Object.defineProperty(window, 'mostTykacza', { value: Object.freeze(most) });
-})();)JS";
+// The page's side of the channel: WebKit's message handler "tykacz", kept
+// before the page's own script could replace it.
+constexpr const char* KANAL_STRONY =
+    "((kanal) => (tekst) => kanal.postMessage(tekst))(window.webkit.messageHandlers.tykacz)";
 
-// Only with the test script hook: records policy violations from the start,
-// and opens the page's test hook (window.__tykaczTest).
-constexpr const char* SKRYPT_NARUSZEN = R"JS((() => {
-  window.__tykaczTest = {};
-  window.__tykaczNaruszenia = [];
-  document.addEventListener('securitypolicyviolation', (e) => {
-    window.__tykaczNaruszenia.push({ dyrektywa: e.effectiveDirective, adres: e.blockedURI });
-  });
-})();)JS";
-
-void dodajSkrypt(WebKitUserContentManager* tresci, const char* kod) {
+void dodajSkrypt(WebKitUserContentManager* tresci, const std::string& kod) {
     WebKitUserScript* skrypt =
-        webkit_user_script_new(kod, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        webkit_user_script_new(kod.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                                nullptr, nullptr);
     webkit_user_content_manager_add_script(tresci, skrypt);
     webkit_user_script_unref(skrypt);
@@ -110,10 +68,9 @@ public:
     void przywroc() override { gtk_window_deiconify(okno_); }
     void ustawFokus() override { gtk_window_present(okno_); }
     void ustawNaWierzchu(bool naWierzchu) override { gtk_window_set_keep_above(okno_, naWierzchu); }
-    void emituj(std::string_view zdarzenie, const nlohmann::json& dane) override {
-        std::string kod = "window.mostTykacza && window.mostTykacza._dostarcz(" +
-                          nlohmann::json(std::string(zdarzenie)).dump() + ", " + dane.dump() + ");";
-        webkit_web_view_evaluate_javascript(widok_, kod.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    void wykonajSkrypt(const std::string& kod) override {
+        webkit_web_view_evaluate_javascript(widok_, kod.c_str(), static_cast<gssize>(kod.size()), nullptr, nullptr,
+                                            nullptr, nullptr, nullptr);
     }
 
     GtkWindow* gtk() const { return okno_; }
@@ -133,10 +90,6 @@ public:
         odlaczUchwyt();
         g_cancellable_cancel(anulowanie_);
         g_object_unref(anulowanie_);
-        if (sesja_) {
-            for (guint s : subskrypcje_) g_dbus_connection_signal_unsubscribe(sesja_, s);
-            g_object_unref(sesja_);
-        }
         for (guint zrodlo : zrodlaSygnalow_) g_source_remove(zrodlo);
         if (okno_) {
             GtkWidget* okno = GTK_WIDGET(okno_->gtk());
@@ -147,7 +100,10 @@ public:
         if (kontekst_) g_object_unref(kontekst_);
     }
 
-    void ustawObslugePolecen(ObslugaPolecen obsluga) override { obslugaPolecen_ = std::move(obsluga); }
+    std::string kanalStrony() const override { return KANAL_STRONY; }
+    void ustawSkrypty(std::vector<std::string> skrypty) override { skrypty_ = std::move(skrypty); }
+    void ustawOdbiorWiadomosci(OdbiorWiadomosci odbior) override { odbiorWiadomosci_ = std::move(odbior); }
+    void ustawHakTestowy(HakTestowy hak) override { hakTestowy_ = std::move(hak); }
     void ustawKrokStartowy(KrokStartowy krok) override { krokStartowy_ = std::move(krok); }
     void ustawSluchaczaZamkniecia(SluchaczZamkniecia sluchacz) override { sluchaczZamkniecia_ = std::move(sluchacz); }
 
@@ -169,7 +125,7 @@ public:
             [](gpointer dane) { delete static_cast<std::function<void()>*>(dane); });
     }
 
-    void powiadom(std::string tytul, std::string tresc) override;
+    void otworzWPrzegladarce(std::string adres, KoniecOtwierania koniec) override;
 
     void zakoncz(int kod) override {
         kod_ = kod;
@@ -179,36 +135,28 @@ public:
 
 private:
     static void naZadanieZasobu(WebKitURISchemeRequest* zadanie, gpointer dane);
-    static gboolean naWiadomosc(WebKitUserContentManager*, JSCValue* wartosc, WebKitScriptMessageReply* odpowiedz,
-                                gpointer dane);
+    static void naWiadomosc(WebKitUserContentManager*, WebKitJavascriptResult* wynik, gpointer dane);
     static gboolean naProsbeZamkniecia(GtkWidget*, GdkEvent*, gpointer dane);
     static gboolean naDecyzje(WebKitWebView*, WebKitPolicyDecision* decyzja, WebKitPolicyDecisionType typ, gpointer);
     static void naZmianeLadowania(WebKitWebView*, WebKitLoadEvent zdarzenie, gpointer dane);
     static void naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessTerminationReason powod, gpointer);
-    static void naWynikSkryptu(GObject* zrodlo, GAsyncResult* wynik, gpointer);
+    void uruchomHakTestowy() {
+        if (hakTestowy_ && okno_) hakTestowy_(*okno_);
+    }
 
-    void uruchomSkryptTestowy();
-    void pokazPowiadomienie(const std::string& tytul, const std::string& tresc);
-    static void naSygnalPowiadomien(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* sygnal,
-                                    GVariant* parametry, gpointer dane);
-    void otworzWPrzegladarce(const std::string& adres, JSCContext* js, WebKitScriptMessageReply* odpowiedz);
-
-    ObslugaPolecen obslugaPolecen_;
+    std::vector<std::string> skrypty_;
+    OdbiorWiadomosci odbiorWiadomosci_;
+    HakTestowy hakTestowy_;
     KrokStartowy krokStartowy_;
     SluchaczZamkniecia sluchaczZamkniecia_;
 
     const KonfiguracjaAplikacji* konfiguracja_ = nullptr;
     const ZasobyStrony* zasoby_ = nullptr;
-    std::optional<std::filesystem::path> skryptTestowy_;
     WebKitWebContext* kontekst_ = nullptr;
     std::unique_ptr<OknoGtk> okno_;
     std::vector<guint> zrodlaSygnalow_;
-    // Notifications: the session bus once reached, the signal subscriptions
-    // and the ids of this program's notifications still on screen.
+    // Cancels the browser launches still running when the platform goes.
     GCancellable* anulowanie_;
-    GDBusConnection* sesja_ = nullptr;
-    std::vector<guint> subskrypcje_;
-    std::set<guint32> powiadomienia_;
     int kod_ = 0;
     bool konczy_ = false;
 };
@@ -217,7 +165,6 @@ int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
                           const UstawieniaUruchomienia& ustawienia) {
     konfiguracja_ = &konfiguracja;
     zasoby_ = &zasoby;
-    skryptTestowy_ = ustawienia.skryptTestowy;
     const std::string identyfikator(konfiguracja.identyfikator);
     const std::string schemat(konfiguracja.schemat);
 
@@ -245,13 +192,11 @@ int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
     webkit_security_manager_register_uri_scheme_as_secure(bezpieczenstwo, schemat.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(bezpieczenstwo, schemat.c_str());
 
-    // The bridge.
+    // The channel and the scripts that use it.
     WebKitUserContentManager* tresci = webkit_user_content_manager_new();
-    dodajSkrypt(tresci, SKRYPT_MOSTU);
-    if (skryptTestowy_) dodajSkrypt(tresci, SKRYPT_NARUSZEN);
-    g_signal_connect(tresci, "script-message-with-reply-received::tykacz", G_CALLBACK(&PlatformaGtk::naWiadomosc),
-                     this);
-    webkit_user_content_manager_register_script_message_handler_with_reply(tresci, "tykacz", nullptr);
+    for (const std::string& skrypt : skrypty_) dodajSkrypt(tresci, skrypt);
+    g_signal_connect(tresci, "script-message-received::tykacz", G_CALLBACK(&PlatformaGtk::naWiadomosc), this);
+    webkit_user_content_manager_register_script_message_handler(tresci, "tykacz");
 
     WebKitSettings* ustawieniaWidoku = webkit_settings_new();
     webkit_settings_set_javascript_can_open_windows_automatically(ustawieniaWidoku, FALSE);
@@ -305,11 +250,11 @@ int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
             },
             this));
     }
-    if (skryptTestowy_) {
+    if (hakTestowy_) {
         zrodlaSygnalow_.push_back(g_unix_signal_add(
             SIGUSR1,
             [](gpointer dane) -> gboolean {
-                static_cast<PlatformaGtk*>(dane)->uruchomSkryptTestowy();
+                static_cast<PlatformaGtk*>(dane)->uruchomHakTestowy();
                 return G_SOURCE_CONTINUE;
             },
             this));
@@ -348,31 +293,14 @@ void PlatformaGtk::naZadanieZasobu(WebKitURISchemeRequest* zadanie, gpointer dan
     g_object_unref(odpowiedz);
 }
 
-gboolean PlatformaGtk::naWiadomosc(WebKitUserContentManager*, JSCValue* wartosc, WebKitScriptMessageReply* odpowiedz,
-                                   gpointer dane) {
+void PlatformaGtk::naWiadomosc(WebKitUserContentManager*, WebKitJavascriptResult* wynik, gpointer dane) {
     auto* self = static_cast<PlatformaGtk*>(dane);
-    JSCContext* kontekst = jsc_value_get_context(wartosc);
-    try {
-        char* tekst = jsc_value_to_json(wartosc, 0);
-        nlohmann::json wywolanie = nlohmann::json::parse(tekst ? tekst : "null", nullptr, false);
-        g_free(tekst);
-        if (wywolanie.is_object() && wywolanie.contains("otworz") && wywolanie["otworz"].is_string()) {
-            self->otworzWPrzegladarce(wywolanie["otworz"].get<std::string>(), kontekst, odpowiedz);
-            return TRUE;
-        }
-        if (!wywolanie.is_object() || !wywolanie.contains("polecenie") || !wywolanie["polecenie"].is_string())
-            throw BladPolecenia("niepoprawne wywolanie polecenia");
-        if (!self->obslugaPolecen_ || !self->okno_) throw BladPolecenia("host nie przyjmuje polecen");
-        nlohmann::json argumenty = wywolanie.value("argumenty", nlohmann::json());
-        nlohmann::json wynik = self->obslugaPolecen_(*self->okno_, wywolanie["polecenie"].get<std::string>(), argumenty);
-        JSCValue* odpowiedzJs =
-            wynik.is_null() ? jsc_value_new_null(kontekst) : jsc_value_new_from_json(kontekst, wynik.dump().c_str());
-        webkit_script_message_reply_return_value(odpowiedz, odpowiedzJs);
-        g_object_unref(odpowiedzJs);
-    } catch (const std::exception& e) {
-        webkit_script_message_reply_return_error_message(odpowiedz, e.what());
-    }
-    return TRUE;
+    JSCValue* wartosc = webkit_javascript_result_get_js_value(wynik);
+    if (!self->odbiorWiadomosci_ || !self->okno_ || !jsc_value_is_string(wartosc)) return;
+    char* tekst = jsc_value_to_string(wartosc);
+    std::string wiadomosc(tekst ? tekst : "");
+    g_free(tekst);
+    self->odbiorWiadomosci_(*self->okno_, wiadomosc);
 }
 
 gboolean PlatformaGtk::naProsbeZamkniecia(GtkWidget*, GdkEvent*, gpointer dane) {
@@ -408,7 +336,7 @@ gboolean PlatformaGtk::naDecyzje(WebKitWebView*, WebKitPolicyDecision* decyzja, 
 
 void PlatformaGtk::naZmianeLadowania(WebKitWebView*, WebKitLoadEvent zdarzenie, gpointer dane) {
     auto* self = static_cast<PlatformaGtk*>(dane);
-    if (zdarzenie == WEBKIT_LOAD_FINISHED && self->skryptTestowy_) self->uruchomSkryptTestowy();
+    if (zdarzenie == WEBKIT_LOAD_FINISHED) self->uruchomHakTestowy();
 }
 
 void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessTerminationReason powod, gpointer) {
@@ -419,163 +347,26 @@ void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessT
     webkit_web_view_reload(widok);
 }
 
-void PlatformaGtk::otworzWPrzegladarce(const std::string& adres, JSCContext* js,
-                                       WebKitScriptMessageReply* odpowiedz) {
-    if (!adresDoPrzegladarki(adres)) {
-        webkit_script_message_reply_return_error_message(odpowiedz, ("nieobslugiwany adres: " + adres).c_str());
-        return;
-    }
-    // The answer comes when the launch is done; the call's reply and its
-    // context wait for it.
-    struct Oczekujace {
-        WebKitScriptMessageReply* odpowiedz;
-        JSCContext* js;
-    };
-    auto* oczekujace = new Oczekujace{webkit_script_message_reply_ref(odpowiedz), JSC_CONTEXT(g_object_ref(js))};
+void PlatformaGtk::otworzWPrzegladarce(std::string adres, KoniecOtwierania koniec) {
     GAppLaunchContext* uruchomienie =
         okno_ ? G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(okno_->gtk()))))
               : nullptr;
     g_app_info_launch_default_for_uri_async(
-        adres.c_str(), uruchomienie, nullptr,
+        adres.c_str(), uruchomienie, anulowanie_,
         [](GObject*, GAsyncResult* wynik, gpointer dane) {
-            auto* o = static_cast<Oczekujace*>(dane);
+            std::unique_ptr<KoniecOtwierania> koniec(static_cast<KoniecOtwierania*>(dane));
             GError* blad = nullptr;
             if (g_app_info_launch_default_for_uri_finish(wynik, &blad)) {
-                JSCValue* nic = jsc_value_new_null(o->js);
-                webkit_script_message_reply_return_value(o->odpowiedz, nic);
-                g_object_unref(nic);
-            } else {
-                std::string opis = blad ? blad->message : "nieznany blad";
-                std::cerr << "nie udalo sie otworzyc przegladarki: " << opis << std::endl;
-                webkit_script_message_reply_return_error_message(o->odpowiedz, opis.c_str());
+                (*koniec)(std::nullopt);
+                return;
             }
+            // Cancelled: the platform is gone and nobody waits for the answer.
+            if (!g_error_matches(blad, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                (*koniec)(std::string(blad ? blad->message : "nieznany blad"));
             if (blad) g_error_free(blad);
-            webkit_script_message_reply_unref(o->odpowiedz);
-            g_object_unref(o->js);
-            delete o;
         },
-        oczekujace);
+        new KoniecOtwierania(std::move(koniec)));
     if (uruchomienie) g_object_unref(uruchomienie);
-}
-
-// The notification goes out asynchronously on the main loop: nothing here
-// waits for the bus or the notification service.
-void PlatformaGtk::powiadom(std::string tytul, std::string tresc) {
-    if (sesja_) {
-        pokazPowiadomienie(tytul, tresc);
-        return;
-    }
-    struct Oczekujace {
-        PlatformaGtk* self;
-        std::string tytul, tresc;
-    };
-    g_bus_get(
-        G_BUS_TYPE_SESSION, anulowanie_,
-        [](GObject*, GAsyncResult* wynik, gpointer dane) {
-            std::unique_ptr<Oczekujace> o(static_cast<Oczekujace*>(dane));
-            GError* blad = nullptr;
-            GDBusConnection* sesja = g_bus_get_finish(wynik, &blad);
-            if (!sesja) {
-                if (!g_error_matches(blad, G_IO_ERROR, G_IO_ERROR_CANCELLED))
-                    std::cerr << "nie udalo sie pokazac powiadomienia: " << blad->message << std::endl;
-                g_error_free(blad);
-                return;
-            }
-            PlatformaGtk* self = o->self;
-            if (!self->sesja_) {
-                self->sesja_ = sesja;
-                for (const char* sygnal : {"ActionInvoked", "NotificationClosed"})
-                    self->subskrypcje_.push_back(g_dbus_connection_signal_subscribe(
-                        sesja, nullptr, "org.freedesktop.Notifications", sygnal, "/org/freedesktop/Notifications",
-                        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &PlatformaGtk::naSygnalPowiadomien, self, nullptr));
-            } else {
-                g_object_unref(sesja);
-            }
-            self->pokazPowiadomienie(o->tytul, o->tresc);
-        },
-        new Oczekujace{this, std::move(tytul), std::move(tresc)});
-}
-
-void PlatformaGtk::pokazPowiadomienie(const std::string& tytul, const std::string& tresc) {
-    const std::string nadawca(konfiguracja_ ? konfiguracja_->nazwaProduktu : "");
-    GVariantBuilder akcje;
-    g_variant_builder_init(&akcje, G_VARIANT_TYPE("as"));
-    // The "default" action is a click on the notification itself.
-    g_variant_builder_add(&akcje, "s", "default");
-    g_variant_builder_add(&akcje, "s", "Pokaż");
-    GVariantBuilder wskazowki;
-    g_variant_builder_init(&wskazowki, G_VARIANT_TYPE("a{sv}"));
-    if (konfiguracja_)
-        g_variant_builder_add(&wskazowki, "{sv}", "desktop-entry",
-                              g_variant_new_string(std::string(konfiguracja_->identyfikator).c_str()));
-    g_dbus_connection_call(
-        sesja_, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-        "Notify",
-        g_variant_new("(susssasa{sv}i)", nadawca.c_str(), 0u, "", tytul.c_str(), tresc.c_str(), &akcje, &wskazowki,
-                      -1),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, anulowanie_,
-        [](GObject* zrodlo, GAsyncResult* wynik, gpointer dane) {
-            GError* blad = nullptr;
-            GVariant* odpowiedz = g_dbus_connection_call_finish(G_DBUS_CONNECTION(zrodlo), wynik, &blad);
-            if (!odpowiedz) {
-                if (!g_error_matches(blad, G_IO_ERROR, G_IO_ERROR_CANCELLED))
-                    std::cerr << "nie udalo sie pokazac powiadomienia: " << blad->message << std::endl;
-                g_error_free(blad);
-                return;
-            }
-            guint32 id = 0;
-            g_variant_get(odpowiedz, "(u)", &id);
-            g_variant_unref(odpowiedz);
-            static_cast<PlatformaGtk*>(dane)->powiadomienia_.insert(id);
-        },
-        this);
-}
-
-void PlatformaGtk::naSygnalPowiadomien(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                                       const gchar* sygnal, GVariant* parametry, gpointer dane) {
-    auto* self = static_cast<PlatformaGtk*>(dane);
-    guint32 id = 0;
-    if (std::strcmp(sygnal, "ActionInvoked") == 0 && g_variant_is_of_type(parametry, G_VARIANT_TYPE("(us)"))) {
-        g_variant_get(parametry, "(u&s)", &id, nullptr);
-        // Any action of one of ours (there is only the click) brings the
-        // window back; it is not put on top.
-        if (self->powiadomienia_.count(id) && self->okno_) {
-            self->okno_->przywroc();
-            self->okno_->pokaz();
-            self->okno_->ustawFokus();
-        }
-    } else if (std::strcmp(sygnal, "NotificationClosed") == 0 &&
-               g_variant_is_of_type(parametry, G_VARIANT_TYPE("(uu)"))) {
-        g_variant_get(parametry, "(uu)", &id, nullptr);
-        self->powiadomienia_.erase(id);
-    }
-}
-
-void PlatformaGtk::uruchomSkryptTestowy() {
-    if (!okno_) return;
-    std::ifstream plik(*skryptTestowy_, std::ios::binary);
-    if (!plik) {
-        std::cerr << "nie udalo sie odczytac skryptu testowego: " << skryptTestowy_->string() << std::endl;
-        return;
-    }
-    std::ostringstream kod;
-    kod << plik.rdbuf();
-    webkit_web_view_call_async_javascript_function(okno_->widok(), kod.str().c_str(), -1, nullptr, nullptr, nullptr,
-                                                   nullptr, &PlatformaGtk::naWynikSkryptu, nullptr);
-}
-
-void PlatformaGtk::naWynikSkryptu(GObject* zrodlo, GAsyncResult* wynik, gpointer) {
-    GError* blad = nullptr;
-    JSCValue* wartosc = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(zrodlo), wynik, &blad);
-    if (!wartosc) {
-        std::cout << nlohmann::json{{"wyjatek", blad ? blad->message : "?"}}.dump() << std::endl;
-        if (blad) g_error_free(blad);
-        return;
-    }
-    char* tekst = jsc_value_is_undefined(wartosc) ? nullptr : jsc_value_to_json(wartosc, 0);
-    std::cout << (tekst ? tekst : "null") << std::endl;
-    g_free(tekst);
-    g_object_unref(wartosc);
 }
 
 }  // namespace

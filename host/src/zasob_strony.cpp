@@ -1,4 +1,4 @@
-#include "strona.hpp"
+#include "zasob_strony.hpp"
 
 #include "polityka.hpp"
 

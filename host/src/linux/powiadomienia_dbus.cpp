@@ -1,0 +1,143 @@
+// Desktop notifications through the freedesktop notification service on the
+// session bus. Nothing here waits for the bus or the service.
+#include "powiadomienia.hpp"
+
+#include <gio/gio.h>
+
+#include <cstring>
+#include <iostream>
+#include <set>
+#include <vector>
+
+namespace tykacz::host {
+
+namespace {
+
+class PowiadomieniaDbus final : public Powiadomienia {
+public:
+    PowiadomieniaDbus(std::string identyfikator, std::string nadawca, std::function<void()> poKliknieciu)
+        : identyfikator_(std::move(identyfikator)),
+          nadawca_(std::move(nadawca)),
+          poKliknieciu_(std::move(poKliknieciu)),
+          anulowanie_(g_cancellable_new()) {}
+
+    ~PowiadomieniaDbus() override {
+        g_cancellable_cancel(anulowanie_);
+        g_object_unref(anulowanie_);
+        if (sesja_) {
+            for (guint s : subskrypcje_) g_dbus_connection_signal_unsubscribe(sesja_, s);
+            g_object_unref(sesja_);
+        }
+    }
+
+    void pokaz(std::string tytul, std::string tresc) override;
+
+private:
+    void wyslij(const std::string& tytul, const std::string& tresc);
+    static void naSygnal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* sygnal,
+                         GVariant* parametry, gpointer dane);
+
+    std::string identyfikator_;
+    std::string nadawca_;
+    std::function<void()> poKliknieciu_;
+    // The session bus once reached, the signal subscriptions and the ids of
+    // this program's notifications still on screen.
+    GCancellable* anulowanie_;
+    GDBusConnection* sesja_ = nullptr;
+    std::vector<guint> subskrypcje_;
+    std::set<guint32> pokazane_;
+};
+
+void PowiadomieniaDbus::pokaz(std::string tytul, std::string tresc) {
+    if (sesja_) {
+        wyslij(tytul, tresc);
+        return;
+    }
+    struct Oczekujace {
+        PowiadomieniaDbus* self;
+        std::string tytul, tresc;
+    };
+    g_bus_get(
+        G_BUS_TYPE_SESSION, anulowanie_,
+        [](GObject*, GAsyncResult* wynik, gpointer dane) {
+            std::unique_ptr<Oczekujace> o(static_cast<Oczekujace*>(dane));
+            GError* blad = nullptr;
+            GDBusConnection* sesja = g_bus_get_finish(wynik, &blad);
+            if (!sesja) {
+                if (!g_error_matches(blad, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                    std::cerr << "nie udalo sie pokazac powiadomienia: " << blad->message << std::endl;
+                g_error_free(blad);
+                return;
+            }
+            PowiadomieniaDbus* self = o->self;
+            if (!self->sesja_) {
+                self->sesja_ = sesja;
+                for (const char* sygnal : {"ActionInvoked", "NotificationClosed"})
+                    self->subskrypcje_.push_back(g_dbus_connection_signal_subscribe(
+                        sesja, nullptr, "org.freedesktop.Notifications", sygnal, "/org/freedesktop/Notifications",
+                        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &PowiadomieniaDbus::naSygnal, self, nullptr));
+            } else {
+                g_object_unref(sesja);
+            }
+            self->wyslij(o->tytul, o->tresc);
+        },
+        new Oczekujace{this, std::move(tytul), std::move(tresc)});
+}
+
+void PowiadomieniaDbus::wyslij(const std::string& tytul, const std::string& tresc) {
+    GVariantBuilder akcje;
+    g_variant_builder_init(&akcje, G_VARIANT_TYPE("as"));
+    // The "default" action is a click on the notification itself.
+    g_variant_builder_add(&akcje, "s", "default");
+    g_variant_builder_add(&akcje, "s", "Pokaż");
+    GVariantBuilder wskazowki;
+    g_variant_builder_init(&wskazowki, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&wskazowki, "{sv}", "desktop-entry", g_variant_new_string(identyfikator_.c_str()));
+    g_dbus_connection_call(
+        sesja_, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+        "Notify",
+        g_variant_new("(susssasa{sv}i)", nadawca_.c_str(), 0u, "", tytul.c_str(), tresc.c_str(), &akcje, &wskazowki,
+                      -1),
+        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, anulowanie_,
+        [](GObject* zrodlo, GAsyncResult* wynik, gpointer dane) {
+            GError* blad = nullptr;
+            GVariant* odpowiedz = g_dbus_connection_call_finish(G_DBUS_CONNECTION(zrodlo), wynik, &blad);
+            if (!odpowiedz) {
+                if (!g_error_matches(blad, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+                    std::cerr << "nie udalo sie pokazac powiadomienia: " << blad->message << std::endl;
+                g_error_free(blad);
+                return;
+            }
+            guint32 id = 0;
+            g_variant_get(odpowiedz, "(u)", &id);
+            g_variant_unref(odpowiedz);
+            static_cast<PowiadomieniaDbus*>(dane)->pokazane_.insert(id);
+        },
+        this);
+}
+
+void PowiadomieniaDbus::naSygnal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* sygnal,
+                                 GVariant* parametry, gpointer dane) {
+    auto* self = static_cast<PowiadomieniaDbus*>(dane);
+    guint32 id = 0;
+    if (std::strcmp(sygnal, "ActionInvoked") == 0 && g_variant_is_of_type(parametry, G_VARIANT_TYPE("(us)"))) {
+        g_variant_get(parametry, "(u&s)", &id, nullptr);
+        // Any action of one of ours (there is only the click) brings the
+        // window back.
+        if (self->pokazane_.count(id) && self->poKliknieciu_) self->poKliknieciu_();
+    } else if (std::strcmp(sygnal, "NotificationClosed") == 0 &&
+               g_variant_is_of_type(parametry, G_VARIANT_TYPE("(uu)"))) {
+        g_variant_get(parametry, "(uu)", &id, nullptr);
+        self->pokazane_.erase(id);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma&, const KonfiguracjaAplikacji& konfiguracja,
+                                                   std::function<void()> poKliknieciu) {
+    return std::make_unique<PowiadomieniaDbus>(std::string(konfiguracja.identyfikator),
+                                               std::string(konfiguracja.nazwaProduktu), std::move(poKliknieciu));
+}
+
+}  // namespace tykacz::host

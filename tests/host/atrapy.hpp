@@ -1,0 +1,115 @@
+// Stand-ins for the host's tests without a screen: a window that writes down
+// what was done to it and what reached its page, and a platform whose
+// main-thread queue and browser the test runs by hand.
+#pragma once
+
+#include "aplikacja.hpp"
+#include "most.hpp"
+#include "platforma.hpp"
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tykacz::host {
+
+// The message a script built by skryptDostarczenia() hands to the page, or
+// nothing for any other script.
+inline std::optional<nlohmann::json> wiadomoscDlaStrony(const std::string& skrypt) {
+    const std::string wzor = skryptDostarczenia(nullptr);
+    const std::size_t miejsce = wzor.find("null");
+    const std::string przed = wzor.substr(0, miejsce), po = wzor.substr(miejsce + 4);
+    if (skrypt.size() < przed.size() + po.size() || skrypt.compare(0, przed.size(), przed) != 0 ||
+        skrypt.compare(skrypt.size() - po.size(), po.size(), po) != 0)
+        return std::nullopt;
+    nlohmann::json w = nlohmann::json::parse(skrypt.substr(przed.size(), skrypt.size() - przed.size() - po.size()),
+                                             nullptr, false);
+    if (w.is_discarded()) return std::nullopt;
+    return w;
+}
+
+class OknoZapisujace final : public Okno {
+public:
+    std::string_view etykieta() const override { return "main"; }
+    void pokaz() override { kroki.push_back("pokaz"); }
+    void ukryj() override { kroki.push_back("ukryj"); }
+    bool ukryte() const override { return false; }
+    void przywroc() override { kroki.push_back("przywroc"); }
+    void ustawFokus() override { kroki.push_back("fokus"); }
+    void ustawNaWierzchu(bool naWierzchu) override { kroki.push_back(naWierzchu ? "na_wierzch" : "z_wierzchu"); }
+    void wykonajSkrypt(const std::string& kod) override {
+        skrypty.push_back(kod);
+        auto w = wiadomoscDlaStrony(kod);
+        if (w && w->contains("zdarzenie")) zdarzenia.emplace_back((*w)["zdarzenie"].get<std::string>(), (*w)["dane"]);
+        if (w && w->contains("id")) odpowiedzi.push_back(*w);
+    }
+
+    std::vector<std::string> kroki;
+    std::vector<std::string> skrypty;
+    std::vector<std::pair<std::string, nlohmann::json>> zdarzenia;
+    std::vector<nlohmann::json> odpowiedzi;  // answers to calls: {id, wynik} or {id, blad}
+};
+
+class PowiadomieniaZapisujace final : public Powiadomienia {
+public:
+    void pokaz(std::string tytul, std::string tresc) override { pokazane.emplace_back(tytul, tresc); }
+    std::vector<std::pair<std::string, std::string>> pokazane;
+};
+
+class ZasobnikZapisujacy final : public Zasobnik {
+public:
+    void ustawPodpowiedz(std::string tekst) override { podpowiedzi.push_back(std::move(tekst)); }
+    std::vector<std::string> podpowiedzi;
+};
+
+// Functions for the main thread wait in a queue until the test runs them;
+// browser launches wait until the test ends them.
+class PlatformaZapisujaca final : public Platforma {
+public:
+    std::string kanalStrony() const override { return "(t) => t"; }
+    void ustawSkrypty(std::vector<std::string>) override {}
+    void ustawOdbiorWiadomosci(OdbiorWiadomosci) override {}
+    void ustawHakTestowy(HakTestowy) override {}
+    void ustawKrokStartowy(KrokStartowy) override {}
+    void ustawSluchaczaZamkniecia(SluchaczZamkniecia) override {}
+    int uruchom(const KonfiguracjaAplikacji&, const ZasobyStrony&, const UstawieniaUruchomienia&) override { return 0; }
+    Okno* okno(std::string_view etykieta) override { return etykieta == "main" && oknoIstnieje ? &okno_ : nullptr; }
+    void naGlownymWatku(std::function<void()> funkcja) override {
+        std::lock_guard blokada(mutex_);
+        kolejka_.push_back(std::move(funkcja));
+    }
+    void otworzWPrzegladarce(std::string adres, KoniecOtwierania koniec) override {
+        otwierane.emplace_back(std::move(adres), std::move(koniec));
+    }
+    void zakoncz(int) override {}
+
+    // Waits (bounded) for `ile` queued functions, then runs them.
+    bool wykonajKolejke(std::size_t ile) {
+        for (int i = 0; i < 3000; ++i) {
+            {
+                std::lock_guard blokada(mutex_);
+                if (kolejka_.size() >= ile) {
+                    for (auto& f : kolejka_) f();
+                    kolejka_.clear();
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    OknoZapisujace okno_;
+    bool oknoIstnieje = true;
+    std::vector<std::pair<std::string, KoniecOtwierania>> otwierane;
+
+private:
+    std::mutex mutex_;
+    std::vector<std::function<void()>> kolejka_;
+};
+
+}  // namespace tykacz::host
