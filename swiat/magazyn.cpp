@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <locale.h>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "silnik/czas_iso.h"
 #include "silnik/json_tekst.h"
+#include "wspolne/tekst.h"
 
 namespace tykacz::swiat {
 
@@ -327,245 +328,360 @@ std::string cacheDoJson(const PamiecCache& pamiec) {
 
 namespace {
 
-// Reads the persisted form as a stream of JSON events, without building the
-// document: the cache of a large world is several megabytes.
-class CzytnikCache final : public nlohmann::json_sax<nlohmann::json> {
-public:
-    using number_integer_t = nlohmann::json::number_integer_t;
-    using number_unsigned_t = nlohmann::json::number_unsigned_t;
-    using number_float_t = nlohmann::json::number_float_t;
-    using string_t = nlohmann::json::string_t;
-    using binary_t = nlohmann::json::binary_t;
-
-    PamiecCache wynik;
-    bool zly = false;
-
-    bool null() override { return wartosc(std::nullopt, nullptr); }
-    bool boolean(bool) override { return wartosc(std::nullopt, nullptr); }
-    bool number_integer(number_integer_t v) override { return wartosc(static_cast<double>(v), nullptr); }
-    bool number_unsigned(number_unsigned_t v) override { return wartosc(static_cast<double>(v), nullptr); }
-    bool number_float(number_float_t v, const string_t&) override { return wartosc(v, nullptr); }
-    bool string(string_t& v) override { return wartosc(std::nullopt, &v); }
-    bool binary(binary_t&) override { return odrzuc(); }
-
-    bool start_object(std::size_t) override {
-        if (pomin_ > 0) return ++pomin_, true;
-        switch (miejsce_) {
-            case Miejsce::Para:
-                if (wPara_ != 1) return odrzuc();
-                ++wPara_;
-                miejsce_ = Miejsce::Wpis;
-                return true;
-            case Miejsce::Dane:
-                miejsce_ = Miejsce::Rekord;
-                nowyRekord();
-                return true;
-            case Miejsce::Wpis:
-                if (czlon_ == "znacznik") {
-                    miejsce_ = Miejsce::Znacznik;
-                    return true;
-                }
-                return zacznijPomijanie();
-            case Miejsce::Rekord:
-            case Miejsce::Znacznik:
-                poleWartosc(std::nullopt, nullptr);
-                return zacznijPomijanie();
-            default:
-                return odrzuc();
-        }
+// The value of a number already checked against the JSON grammar. Whole
+// numbers of up to 15 digits, nearly all of a map file, are exact in a double
+// and need no general conversion.
+double wartoscLiczby(std::string_view t) {
+    const bool minus = !t.empty() && t[0] == '-';
+    const std::string_view cyfry = t.substr(minus ? 1 : 0);
+    if (cyfry.size() <= 15 && cyfry.find_first_not_of("0123456789") == std::string_view::npos) {
+        double x = 0;
+        for (const char c : cyfry) x = x * 10 + (c - '0');
+        return minus ? -x : x;
     }
+    const std::string kopia(t);
+#ifdef __GLIBC__
+    // A host may run under a locale whose decimal sign is a comma.
+    static const locale_t C = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtod_l(kopia.c_str(), nullptr, C);
+#else
+    return std::strtod(kopia.c_str(), nullptr);
+#endif
+}
 
-    bool key(string_t& v) override {
-        if (pomin_ == 0) czlon_ = std::move(v);
+// A scanner of JSON text made for the persisted form: the cache of a large
+// world is several megabytes, read at every start. It builds no document and
+// reads names and numbers straight into the records; any value it does not
+// need is checked and passed over. Strict JSON: anything else is damage.
+class Skaner {
+public:
+    explicit Skaner(std::string_view t) : t_(t) {}
+
+    void pominBiale() {
+        while (p_ < t_.size() && (t_[p_] == ' ' || t_[p_] == '\n' || t_[p_] == '\r' || t_[p_] == '\t')) ++p_;
+    }
+    bool koniec() {
+        pominBiale();
+        return p_ == t_.size();
+    }
+    char nastepny() {
+        pominBiale();
+        return p_ < t_.size() ? t_[p_] : '\0';
+    }
+    // Consumes the character when it comes next.
+    bool jesli(char c) {
+        if (nastepny() != c) return false;
+        ++p_;
         return true;
     }
 
-    bool end_object() override {
-        if (pomin_ > 0) return --pomin_, true;
-        switch (miejsce_) {
-            case Miejsce::Rekord:
-                miejsce_ = Miejsce::Dane;
-                return true;
-            case Miejsce::Znacznik:
-                miejsce_ = Miejsce::Wpis;
-                return true;
-            case Miejsce::Wpis:
-                if (!maDane_) return odrzuc();
-                miejsce_ = Miejsce::Para;
-                return true;
-            default:
-                return odrzuc();
-        }
-    }
-
-    bool start_array(std::size_t) override {
-        if (pomin_ > 0) return ++pomin_, true;
-        switch (miejsce_) {
-            case Miejsce::Poczatek:
-                miejsce_ = Miejsce::Lista;
-                return true;
-            case Miejsce::Lista:
-                miejsce_ = Miejsce::Para;
-                wPara_ = 0;
-                klucz_.clear();
-                wpis_ = {};
-                maDane_ = false;
-                return true;
-            case Miejsce::Para:
-                return odrzuc();
-            case Miejsce::Wpis:
-                if (czlon_ == "dane") {
-                    if (maDane_) return odrzuc();
-                    maDane_ = true;
-                    miejsce_ = Miejsce::Dane;
-                    return true;
+    std::optional<std::string> tekst() {
+        if (!jesli('"')) return std::nullopt;
+        std::string w;
+        bool wysokie = false;
+        for (;;) {
+            const std::size_t od = p_;
+            while (p_ < t_.size() && t_[p_] != '"' && t_[p_] != '\\' && static_cast<unsigned char>(t_[p_]) >= 0x20) {
+                wysokie |= static_cast<unsigned char>(t_[p_]) >= 0x80;
+                ++p_;
+            }
+            w.append(t_.data() + od, p_ - od);
+            if (p_ >= t_.size() || static_cast<unsigned char>(t_[p_]) < 0x20) return std::nullopt;
+            if (t_[p_++] == '"') break;
+            if (p_ >= t_.size()) return std::nullopt;
+            switch (t_[p_++]) {
+                case '"': w += '"'; break;
+                case '\\': w += '\\'; break;
+                case '/': w += '/'; break;
+                case 'b': w += '\b'; break;
+                case 'f': w += '\f'; break;
+                case 'n': w += '\n'; break;
+                case 'r': w += '\r'; break;
+                case 't': w += '\t'; break;
+                case 'u': {
+                    auto znak = szesnastkowo();
+                    if (!znak) return std::nullopt;
+                    char32_t z = *znak;
+                    if (z >= 0xD800 && z <= 0xDBFF && t_.substr(p_, 2) == "\\u") {
+                        const std::size_t wroc = p_;
+                        p_ += 2;
+                        const auto niski = szesnastkowo();
+                        if (niski && *niski >= 0xDC00 && *niski <= 0xDFFF)
+                            z = 0x10000 + ((z - 0xD800) << 10) + (*niski - 0xDC00);
+                        else
+                            p_ = wroc;
+                    }
+                    if (z >= 0xD800 && z <= 0xDFFF) z = 0xFFFD;  // a lone half of a pair
+                    dopiszZnak(w, z);
+                    break;
                 }
-                return zacznijPomijanie();
-            case Miejsce::Rekord:
-            case Miejsce::Znacznik:
-                poleWartosc(std::nullopt, nullptr);
-                return zacznijPomijanie();
-            default:
-                return odrzuc();
+                default: return std::nullopt;
+            }
+        }
+        if (wysokie && !poprawneUtf8(w)) return std::nullopt;
+        return w;
+    }
+
+    // A member's name: a view of the text itself when it has no escapes, as
+    // every name of the stored form; valid until the next name is read.
+    std::optional<std::string_view> nazwa() {
+        if (nastepny() != '"') return std::nullopt;
+        const std::size_t od = p_ + 1;
+        std::size_t k = od;
+        while (k < t_.size() && t_[k] != '"' && t_[k] != '\\' && static_cast<unsigned char>(t_[k]) >= 0x20 &&
+               static_cast<unsigned char>(t_[k]) < 0x80)
+            ++k;
+        if (k < t_.size() && t_[k] == '"') {
+            p_ = k + 1;
+            return t_.substr(od, k - od);
+        }
+        auto t = tekst();
+        if (!t) return std::nullopt;
+        nazwa_ = std::move(*t);
+        return std::string_view(nazwa_);
+    }
+
+    // A number by the JSON grammar.
+    std::optional<double> liczba() {
+        pominBiale();
+        const std::size_t od = p_;
+        if (p_ < t_.size() && t_[p_] == '-') ++p_;
+        if (p_ < t_.size() && t_[p_] == '0') {
+            ++p_;
+        } else if (!cyfry()) {
+            return std::nullopt;
+        }
+        if (p_ < t_.size() && t_[p_] == '.') {
+            ++p_;
+            if (!cyfry()) return std::nullopt;
+        }
+        if (p_ < t_.size() && (t_[p_] == 'e' || t_[p_] == 'E')) {
+            ++p_;
+            if (p_ < t_.size() && (t_[p_] == '+' || t_[p_] == '-')) ++p_;
+            if (!cyfry()) return std::nullopt;
+        }
+        return wartoscLiczby(t_.substr(od, p_ - od));
+    }
+
+    bool slowo(std::string_view s) {
+        pominBiale();
+        if (t_.substr(p_, s.size()) != s) return false;
+        p_ += s.size();
+        return true;
+    }
+
+    // Any one value, checked and passed over.
+    bool pominWartosc(int glebokosc = 0) {
+        if (glebokosc > 256) return false;
+        switch (nastepny()) {
+            case '"': return tekst().has_value();
+            case 't': return slowo("true");
+            case 'f': return slowo("false");
+            case 'n': return slowo("null");
+            case '[':
+                ++p_;
+                if (jesli(']')) return true;
+                do {
+                    if (!pominWartosc(glebokosc + 1)) return false;
+                } while (jesli(','));
+                return jesli(']');
+            case '{':
+                ++p_;
+                if (jesli('}')) return true;
+                do {
+                    if (!nazwa() || !jesli(':') || !pominWartosc(glebokosc + 1)) return false;
+                } while (jesli(','));
+                return jesli('}');
+            default: return liczba().has_value();
         }
     }
 
-    bool end_array() override {
-        if (pomin_ > 0) return --pomin_, true;
-        switch (miejsce_) {
-            case Miejsce::Lista:
-                miejsce_ = Miejsce::Koniec;
-                return true;
-            case Miejsce::Para:
-                if (wPara_ != 2) return odrzuc();
-                if (dane_) {
-                    wpis_.dane = std::make_shared<const DaneRodzaju>(std::move(*dane_));
-                    wynik.emplace_back(std::move(klucz_), std::move(wpis_));
-                }
-                dane_.reset();
-                miejsce_ = Miejsce::Lista;
-                return true;
-            case Miejsce::Dane:
-                miejsce_ = Miejsce::Wpis;
-                return true;
-            default:
-                return odrzuc();
+    // A number where one belongs: null and any other value give none.
+    bool poleLiczby(Liczba& cel) {
+        const char c = nastepny();
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            const auto x = liczba();
+            if (!x) return false;
+            cel = std::isfinite(*x) ? Liczba(*x) : std::nullopt;
+            return true;
         }
+        cel = std::nullopt;
+        return pominWartosc();
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return odrzuc();
+    // A name where one belongs: any other value gives the empty text.
+    bool poleTekstu(std::string& cel) {
+        if (nastepny() == '"') {
+            auto t = tekst();
+            if (!t) return false;
+            cel = std::move(*t);
+            return true;
+        }
+        cel.clear();
+        return pominWartosc();
+    }
+
+    // A text or null where an optional text belongs; any other value gives none.
+    bool poleMozeTekstu(std::optional<std::string>& cel) {
+        if (nastepny() == '"') {
+            cel = tekst();
+            return cel.has_value();
+        }
+        cel.reset();
+        return pominWartosc();
     }
 
 private:
-    enum class Miejsce { Poczatek, Lista, Para, Wpis, Dane, Rekord, Znacznik, Koniec };
-
-    bool odrzuc() {
-        zly = true;
-        return false;
+    bool cyfry() {
+        const std::size_t od = p_;
+        while (p_ < t_.size() && t_[p_] >= '0' && t_[p_] <= '9') ++p_;
+        return p_ > od;
     }
 
-    bool zacznijPomijanie() {
-        pomin_ = 1;
-        return true;
-    }
-
-    // The kind's empty list, from the key's last part; none for a foreign key.
-    void zacznijDane() {
-        const auto dwukropek = klucz_.rfind(':');
-        const std::string_view rodzaj =
-            dwukropek == std::string::npos ? std::string_view() : std::string_view(klucz_).substr(dwukropek + 1);
-        if (rodzaj == "wioski")
-            dane_.emplace(std::vector<Wioska>{});
-        else if (rodzaj == "gracze")
-            dane_.emplace(std::vector<Gracz>{});
-        else if (rodzaj == "wojowia")
-            dane_.emplace(std::vector<Plemie>{});
-    }
-
-    void nowyRekord() {
-        if (!dane_) return;
-        std::visit([](auto& lista) { lista.emplace_back(); }, *dane_);
-    }
-
-    bool wartosc(std::optional<double> liczba, string_t* tekst) {
-        if (pomin_ > 0) return true;
-        switch (miejsce_) {
-            case Miejsce::Para:
-                if (wPara_ != 0 || !tekst) return odrzuc();
-                klucz_ = std::move(*tekst);
-                ++wPara_;
-                zacznijDane();
-                return true;
-            case Miejsce::Wpis:
-                if (czlon_ == "dane") return odrzuc();
-                if (czlon_ == "pobranoO") wpis_.pobranoO = tekst ? chwilaZIso(*tekst) : std::nullopt;
-                return true;
-            case Miejsce::Znacznik:
-                if (czlon_ == "etag") wpis_.znacznik.etag = tekst ? std::optional<std::string>(*tekst) : std::nullopt;
-                if (czlon_ == "zmodyfikowano")
-                    wpis_.znacznik.zmodyfikowano = tekst ? std::optional<std::string>(*tekst) : std::nullopt;
-                return true;
-            case Miejsce::Rekord:
-                poleWartosc(liczba, tekst);
-                return true;
-            default:
-                return odrzuc();
+    std::optional<char32_t> szesnastkowo() {
+        if (p_ + 4 > t_.size()) return std::nullopt;
+        char32_t z = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = t_[p_++];
+            z <<= 4;
+            if (c >= '0' && c <= '9') z |= static_cast<char32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f') z |= static_cast<char32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F') z |= static_cast<char32_t>(c - 'A' + 10);
+            else return std::nullopt;
         }
+        return z;
     }
 
-    void poleWartosc(const std::optional<double>& liczba, string_t* tekst) {
-        if (!dane_) return;
-        const Liczba l = liczba && std::isfinite(*liczba) ? liczba : std::nullopt;
-        std::string t = tekst ? std::move(*tekst) : std::string();
-        const std::string& n = czlon_;
-        std::visit(
-            [&](auto& lista) {
-                auto& r = lista.back();
-                using R = std::decay_t<decltype(r)>;
-                if (n == "id") r.id = l;
-                else if (n == "nazwa") r.nazwa = std::move(t);
-                else if (n == "punkty") r.punkty = l;
-                else if (n == "ranga") r.ranga = l;
-                if constexpr (std::is_same_v<R, Wioska>) {
-                    if (n == "x") r.x = l;
-                    else if (n == "y") r.y = l;
-                    else if (n == "gracz") r.gracz = l;
-                } else if constexpr (std::is_same_v<R, Gracz>) {
-                    if (n == "plemie") r.plemie = l;
-                    else if (n == "wiosek") r.wiosek = l;
-                } else {
-                    if (n == "tag") r.tag = std::move(t);
-                    else if (n == "graczy") r.graczy = l;
-                    else if (n == "wiosek") r.wiosek = l;
-                    else if (n == "punktyWszystkich") r.punktyWszystkich = l;
-                }
-            },
-            *dane_);
-    }
-
-    Miejsce miejsce_ = Miejsce::Poczatek;
-    int pomin_ = 0;  // depth inside a value that is read over
-    int wPara_ = 0;  // members of the current pair seen so far
-    std::string czlon_;
-    std::string klucz_;
-    WpisCache wpis_;
-    std::optional<DaneRodzaju> dane_;
-    bool maDane_ = false;
+    std::string_view t_;
+    std::size_t p_ = 0;
+    std::string nazwa_;
 };
+
+bool czytajPole(Skaner& s, std::string_view n, Wioska& r) {
+    if (n == "id") return s.poleLiczby(r.id);
+    if (n == "nazwa") return s.poleTekstu(r.nazwa);
+    if (n == "x") return s.poleLiczby(r.x);
+    if (n == "y") return s.poleLiczby(r.y);
+    if (n == "gracz") return s.poleLiczby(r.gracz);
+    if (n == "punkty") return s.poleLiczby(r.punkty);
+    if (n == "ranga") return s.poleLiczby(r.ranga);
+    return s.pominWartosc();
+}
+
+bool czytajPole(Skaner& s, std::string_view n, Gracz& r) {
+    if (n == "id") return s.poleLiczby(r.id);
+    if (n == "nazwa") return s.poleTekstu(r.nazwa);
+    if (n == "plemie") return s.poleLiczby(r.plemie);
+    if (n == "wiosek") return s.poleLiczby(r.wiosek);
+    if (n == "punkty") return s.poleLiczby(r.punkty);
+    if (n == "ranga") return s.poleLiczby(r.ranga);
+    return s.pominWartosc();
+}
+
+bool czytajPole(Skaner& s, std::string_view n, Plemie& r) {
+    if (n == "id") return s.poleLiczby(r.id);
+    if (n == "nazwa") return s.poleTekstu(r.nazwa);
+    if (n == "tag") return s.poleTekstu(r.tag);
+    if (n == "graczy") return s.poleLiczby(r.graczy);
+    if (n == "wiosek") return s.poleLiczby(r.wiosek);
+    if (n == "punkty") return s.poleLiczby(r.punkty);
+    if (n == "punktyWszystkich") return s.poleLiczby(r.punktyWszystkich);
+    if (n == "ranga") return s.poleLiczby(r.ranga);
+    return s.pominWartosc();
+}
+
+// An object's members, one by one, to `czlon(name)`, which reads the value.
+template <typename Czlon>
+bool czytajObiekt(Skaner& s, Czlon&& czlon) {
+    if (!s.jesli('{')) return false;
+    if (s.jesli('}')) return true;
+    do {
+        const auto nazwa = s.nazwa();
+        if (!nazwa || !s.jesli(':') || !czlon(*nazwa)) return false;
+    } while (s.jesli(','));
+    return s.jesli('}');
+}
+
+// A list of records into `lista`; with no list (a foreign kind) the records
+// are only checked.
+template <typename R>
+bool czytajRekordy(Skaner& s, std::vector<R>* lista) {
+    if (!s.jesli('[')) return false;
+    if (s.jesli(']')) return true;
+    do {
+        if (s.nastepny() != '{') return false;
+        if (!lista) {
+            if (!s.pominWartosc()) return false;
+            continue;
+        }
+        R& r = lista->emplace_back();
+        if (!czytajObiekt(s, [&](std::string_view n) { return czytajPole(s, n, r); })) return false;
+    } while (s.jesli(','));
+    return s.jesli(']');
+}
+
+// The kind's empty list, from the key's last part; none for a foreign key.
+std::optional<DaneRodzaju> daneDlaKlucza(const std::string& klucz) {
+    const auto dwukropek = klucz.rfind(':');
+    if (dwukropek == std::string::npos) return std::nullopt;
+    const std::string_view rodzaj = std::string_view(klucz).substr(dwukropek + 1);
+    if (rodzaj == "wioski") return DaneRodzaju(std::vector<Wioska>{});
+    if (rodzaj == "gracze") return DaneRodzaju(std::vector<Gracz>{});
+    if (rodzaj == "wojowia") return DaneRodzaju(std::vector<Plemie>{});
+    return std::nullopt;
+}
+
+bool czytajWpis(Skaner& s, std::optional<DaneRodzaju>& dane, WpisCache& wpis) {
+    bool maDane = false;
+    const bool dobry = czytajObiekt(s, [&](std::string_view n) {
+        if (n == "dane") {
+            if (maDane) return false;
+            maDane = true;
+            if (!dane) return czytajRekordy<Wioska>(s, nullptr);
+            return std::visit([&](auto& lista) { return czytajRekordy(s, &lista); }, *dane);
+        }
+        if (n == "znacznik") {
+            if (s.nastepny() != '{') return s.pominWartosc();
+            return czytajObiekt(s, [&](std::string_view m) {
+                if (m == "etag") return s.poleMozeTekstu(wpis.znacznik.etag);
+                if (m == "zmodyfikowano") return s.poleMozeTekstu(wpis.znacznik.zmodyfikowano);
+                return s.pominWartosc();
+            });
+        }
+        if (n == "pobranoO") {
+            std::optional<std::string> iso;
+            if (!s.poleMozeTekstu(iso)) return false;
+            wpis.pobranoO = iso ? chwilaZIso(*iso) : std::nullopt;
+            return true;
+        }
+        return s.pominWartosc();
+    });
+    return dobry && maDane;
+}
 
 }  // namespace
 
 std::optional<PamiecCache> cacheZJson(std::string_view tekst) {
-    CzytnikCache czytnik;
-    bool dobry = false;
-    try {
-        dobry = nlohmann::json::sax_parse(tekst.begin(), tekst.end(), &czytnik);
-    } catch (const std::exception&) {
-        dobry = false;
+    Skaner s(tekst);
+    PamiecCache wynik;
+    if (!s.jesli('[')) return std::nullopt;
+    if (!s.jesli(']')) {
+        do {
+            if (!s.jesli('[')) return std::nullopt;
+            auto klucz = s.tekst();
+            if (!klucz || !s.jesli(',')) return std::nullopt;
+            std::optional<DaneRodzaju> dane = daneDlaKlucza(*klucz);
+            WpisCache wpis;
+            if (s.nastepny() != '{' || !czytajWpis(s, dane, wpis) || !s.jesli(']')) return std::nullopt;
+            if (dane) {
+                wpis.dane = std::make_shared<const DaneRodzaju>(std::move(*dane));
+                wynik.emplace_back(std::move(*klucz), std::move(wpis));
+            }
+        } while (s.jesli(','));
+        if (!s.jesli(']')) return std::nullopt;
     }
-    if (!dobry || czytnik.zly) return std::nullopt;
-    return std::move(czytnik.wynik);
+    if (!s.koniec()) return std::nullopt;
+    return wynik;
 }
 
 }  // namespace tykacz::swiat

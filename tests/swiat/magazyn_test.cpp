@@ -509,6 +509,16 @@ TEST(CacheJson, UszkodzonyLubObcyToPustyCache) {
              R"([["pl1:wioski",{"dane":[]}],)",                     // cut short
              R"([["pl1:wioski",{"dane":[]}]] x)",                   // more after the end
              R"([["pl1:wioski","tekst"]])",
+             // Not JSON in the small: numbers, escapes, control characters, bytes that are no UTF-8.
+             R"([["pl1:wioski",{"dane":[{"id":01}]}]])",
+             R"([["pl1:wioski",{"dane":[{"id":1.}]}]])",
+             R"([["pl1:wioski",{"dane":[{"id":+1}]}]])",
+             R"([["pl1:wioski",{"dane":[{"nazwa":"a\x"}]}]])",
+             R"([["pl1:wioski",{"dane":[{"nazwa":"a\u12"}]}]])",
+             "[[\"pl1:wioski\",{\"dane\":[{\"nazwa\":\"a\tb\"}]}]]",
+             "[[\"pl1:wioski\",{\"dane\":[{\"nazwa\":\"a\xC5\"}]}]]",
+             R"([["pl1:wioski",{"dane":[{"id":nul}]}]])",
+             R"([["pl1:wioski",{"dane":[],}]])",
          })
         EXPECT_FALSE(cacheZJson(tekst).has_value()) << tekst;
 }
@@ -533,6 +543,20 @@ TEST(CacheJson, CzytaPoleZaPolem) {
     EXPECT_EQ((*z)[2].second.znacznik, (Znacznik{std::nullopt, "wt"}));
     EXPECT_EQ((*z)[2].second.pobranoO, chwilaZIso("2026-12-14T09:05:03.007Z"));
     EXPECT_EQ(cacheZJson("[]")->size(), 0u);
+}
+
+TEST(CacheJson, ZnakiUcieczkiILiczby) {
+    const auto z = cacheZJson(
+        "\t[ [\"pl1:gracze\" ,{ \"dane\" : [ {\"id\":-0, \"nazwa\":\"\\u0141\\u00f3d\\u017a \\ud83c\\udff0 \\ud800 \\\"\\\\\\/\\n\","
+        "\"plemie\":1.5e3,\"wiosek\":12345678901234567890,\"punkty\":-2.5E-1,\"ranga\":1e400}]}]]\r\n");
+    ASSERT_TRUE(z.has_value());
+    const auto& g = std::get<std::vector<Gracz>>(*z->at(0).second.dane).at(0);
+    EXPECT_EQ(g.nazwa, "Łódź 🏰 \xEF\xBF\xBD \"\\/\n");
+    EXPECT_EQ(g.id, 0.0);
+    EXPECT_EQ(g.plemie, 1500.0);
+    EXPECT_EQ(g.wiosek, 12345678901234567890.0);
+    EXPECT_EQ(g.punkty, -0.25);
+    EXPECT_EQ(g.ranga, std::nullopt);  // past the doubles' range
 }
 
 }  // namespace
