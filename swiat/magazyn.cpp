@@ -242,11 +242,26 @@ void pole(std::string& cel, std::string_view nazwa, const Liczba& l) {
     dopiszLiczbe(cel, l);
 }
 
+// A text as JSON.stringify writes it; a name that needs no escaping (nearly
+// every one) is copied whole.
+void dopiszTekst(std::string& cel, std::string_view t) {
+    bool wysokie = false;
+    for (const char c : t) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || c == '"' || c == '\\') return dopiszTekstJson(cel, t);
+        wysokie |= b >= 0x80;
+    }
+    if (wysokie && !poprawneUtf8(t)) return dopiszTekstJson(cel, t);
+    cel += '"';
+    cel += t;
+    cel += '"';
+}
+
 void pole(std::string& cel, std::string_view nazwa, const std::string& t) {
     cel += '"';
     cel += nazwa;
     cel += "\":";
-    dopiszTekstJson(cel, t);
+    dopiszTekst(cel, t);
 }
 
 void dopiszRekord(std::string& c, const Wioska& w) {
