@@ -1,6 +1,6 @@
 #include "cache_danych.hpp"
 
-#include <nlohmann/json.hpp>
+#include "wspolne/tekst.h"
 
 #include <atomic>
 #include <cerrno>
@@ -30,9 +30,13 @@ std::optional<std::string> PlikCacheDanych::wczytaj() const {
     std::string tekst(static_cast<std::size_t>(rozmiar), '\0');
     we.read(tekst.data(), static_cast<std::streamsize>(tekst.size()));
     if (static_cast<std::size_t>(we.gcount()) != tekst.size()) return std::nullopt;
+    // A cheap look, since it runs at start: an array's brackets and UTF-8
+    // text, as the bridge carries it. The page reads the rest element by
+    // element and takes anything damaged inside for an empty cache.
     const auto poczatek = tekst.find_first_not_of(" \t\r\n");
-    if (poczatek == std::string::npos || tekst[poczatek] != '[') return std::nullopt;
-    if (!nlohmann::json::accept(tekst)) return std::nullopt;
+    const auto koniec = tekst.find_last_not_of(" \t\r\n");
+    if (poczatek == std::string::npos || tekst[poczatek] != '[' || tekst[koniec] != ']') return std::nullopt;
+    if (!poprawneUtf8(tekst)) return std::nullopt;
     return tekst;
 }
 

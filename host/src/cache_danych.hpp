@@ -23,9 +23,10 @@ public:
     // `limit`: a bigger file is not read at all.
     explicit PlikCacheDanych(std::filesystem::path plik, std::size_t limit = std::size_t{256} * 1024 * 1024);
 
-    // The file's text when it holds a JSON array; none when the file is
-    // missing, unreadable, over the limit, damaged or anything else. Never
-    // fails: a bad file means an empty cache.
+    // The file's text when it looks like the stored form (UTF-8 text of a
+    // JSON array); none when the file is missing, unreadable, over the limit,
+    // cut short or anything else. Never fails: a bad file means an empty
+    // cache (and the page's reader takes damage inside the array so too).
     std::optional<std::string> wczytaj() const;
 
     // Replaces the file with `tekst` at once: a temporary file beside it,

@@ -42,7 +42,7 @@ TEST(PlikCacheDanych, ZlyPlikToPustyCache) {
         {"[[\"pl1:wioski\",{\"dane\":[", false},  // cut short by a crash of another writer
         {R"({"pl1:wioski":1})", false},
         {"\"[]\"", false},
-        {"[] []", false},
+        {"[\"\xC5\"]", false},
         {"\xEF\xBB\xBF[]", false},
         {"[" + std::string(70, ' ') + "]", false},  // over the limit
     };
