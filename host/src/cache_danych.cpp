@@ -18,6 +18,26 @@
 
 namespace tykacz::host {
 
+namespace {
+
+// UTF-8 checked only where it is not ASCII: the stored cache is nearly all ASCII.
+bool tekstUtf8(std::string_view t) {
+    std::size_t i = 0;
+    while (i < t.size()) {
+        if (static_cast<unsigned char>(t[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < t.size() && static_cast<unsigned char>(t[j]) >= 0x80) ++j;
+        if (!poprawneUtf8(t.substr(i, j - i))) return false;
+        i = j;
+    }
+    return true;
+}
+
+}  // namespace
+
 PlikCacheDanych::PlikCacheDanych(std::filesystem::path plik, std::size_t limit)
     : plik_(std::move(plik)), limit_(limit) {}
 
@@ -36,7 +56,7 @@ std::optional<std::string> PlikCacheDanych::wczytaj() const {
     const auto poczatek = tekst.find_first_not_of(" \t\r\n");
     const auto koniec = tekst.find_last_not_of(" \t\r\n");
     if (poczatek == std::string::npos || tekst[poczatek] != '[' || tekst[koniec] != ']') return std::nullopt;
-    if (!poprawneUtf8(tekst)) return std::nullopt;
+    if (!tekstUtf8(tekst)) return std::nullopt;
     return tekst;
 }
 
