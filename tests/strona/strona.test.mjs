@@ -10,9 +10,6 @@ import { adres, katalogZrzutow, kontekst, korzenRepo, otworz, przegladarkaDlaTes
 
 przegladarkaDlaTestow();
 
-// The host's commands of world data, beside what a test looks at.
-const DANE_SWIATA = ['pobierz_dane', 'dane_swiata_odczyt', 'dane_swiata_zapis'];
-
 describe('start pod polityką bezpieczeństwa', () => {
   test('moduł startuje, pokazuje pole wklejania i niczego nie ładuje z zewnątrz', async () => {
     const { karta, dziennik } = await otworz();
@@ -349,7 +346,7 @@ describe('plan z wklejonej rozpiski', () => {
       await karta.clock.pauseAt(PRZED_FEJKIEM);
       await wklej(karta, tabela, 'wczytaj');
       const stan = () => karta.evaluate(() => ({
-        polecenia: mostTykacza.wywolania.filter(([n]) => n !== 'ustaw_tooltip' && !DANE_SWIATA.includes(n)),
+        polecenia: mostTykacza.wywolania.filter(([n]) => n !== 'ustaw_tooltip' && !/^(pobierz_dane|dane_swiata_)/.test(n)),
         alarmy: alarmy.map((a) => [a.stan, a.rozkaz.nr, a.plan.tytul]),
         tony: tony.map((t) => [t.czestotliwosc, t.typ, Math.round(t.start * 100) / 100]),
       }));
@@ -451,6 +448,9 @@ describe('dane świata przez most hosta', () => {
     const bledy = [];
     karta.on('pageerror', (b) => bledy.push(String(b)));
     try {
+      // The clock is the context's: earlier tests may have held it; this one runs.
+      await karta.clock.install({ time: new Date('2026-12-15T20:00:00Z') });
+      await karta.clock.resume();
       await karta.addInitScript(({ rozpiska }) => {
         localStorage.setItem('rozpiska:sesja', JSON.stringify({ tekst: rozpiska, nick: 'ja' }));
         // Generated map files of a world whose village 10412 belongs to `wlasciciel`.
