@@ -271,6 +271,10 @@ std::string liczbaTekst(double x) {
     return wynik;
 }
 
+void dopiszLiczbeJson(std::string& cel, double x) { dopiszLiczbe(cel, x); }
+
+void dopiszTekstJson(std::string& cel, std::string_view tekst) { dopiszTekst(cel, tekst); }
+
 std::string jsonTekst(const Json& wartosc, int wciecie) {
     Pisarz p(wciecie);
     p.pisz(wartosc, 0);

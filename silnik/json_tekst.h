@@ -4,6 +4,7 @@
 // its older versions stored under the same keys.
 
 #include <string>
+#include <string_view>
 
 #include "rozpiska/rozkaz_json.h"
 
@@ -13,6 +14,11 @@ namespace tykacz {
 // back as the same number, "1e+21" and "1.5e-7" from those magnitudes on,
 // no trailing ".0", "0" for minus zero, "NaN", "Infinity", "-Infinity".
 std::string liczbaTekst(double x);
+
+// The same number, and a string as `jsonTekst` writes it, appended to `cel`:
+// for writers of large documents that build no JSON value first.
+void dopiszLiczbeJson(std::string& cel, double x);
+void dopiszTekstJson(std::string& cel, std::string_view tekst);
 
 // The value as JSON.stringify(value, null, wciecie) writes it: numbers as
 // above (not finite ones as null), strings with only the quote, the

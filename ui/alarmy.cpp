@@ -7,13 +7,12 @@
 namespace tykacz {
 
 std::vector<Rozkaz> Alarmy::obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const OpcjeStanu& opcje,
-                                   std::string_view nick, const UstawieniaPush& push) {
+                                   const Indeksy& indeksy, std::string_view nick, const UstawieniaPush& push) {
     const auto pary = doZadzwonienia(rozkazy, t, opcje);
-    static const Indeksy bezIndeksow;
     for (const auto& para : pary) {
         // The push carries the same link as the order's button.
         Rozkaz r = para.rozkaz;
-        r.url = linkRozkazu(para.rozkaz, bezIndeksow, nick);
+        r.url = linkRozkazu(para.rozkaz, indeksy, nick);
         const PlanAlarmu plan = planSygnalu(r, para.stan);
         // A new series replaces the one that plays: the last that sounds is heard.
         if (plan.dzwiek) dzwiek_.zagraj(OpcjeDzwieku{plan.zapetl, GLOSNOSC_DOMYSLNA});

@@ -12,6 +12,7 @@
 #include "silnik/stany.h"
 #include "sygnal/alarm.h"
 #include "sygnal/push.h"
+#include "swiat/konta.h"
 #include "ui/dzwiek.h"
 #include "ui/most.h"
 #include "ui/srodowisko.h"
@@ -27,8 +28,10 @@ public:
         : dzwiek_(dzwiek), most_(most), dokument_(dokument), powiadomienia_(powiadomienia) {}
 
     // The orders with what rang at `t` marked.
-    std::vector<Rozkaz> obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const OpcjeStanu& opcje, std::string_view nick,
-                               const UstawieniaPush& push);
+    // A substitution's push carries the owner's account, when its world's
+    // index is among `indeksy`.
+    std::vector<Rozkaz> obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const OpcjeStanu& opcje, const Indeksy& indeksy,
+                               std::string_view nick, const UstawieniaPush& push);
     void ucisz();
     void powiadom(const PlanAlarmu& plan);
 

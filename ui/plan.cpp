@@ -349,6 +349,7 @@ void pokazListe(const StanStrony& stan, const std::vector<Rozkaz>& lista, std::o
     opcje.zaznaczanie = stan.zaznaczanie;
     opcje.zaznaczone = stan.zaznaczone;
     opcje.wyprzedzenieMs = stan.wyprzedzenieMs;
+    opcje.zastepstwa = zastepstwa(lista, stan.indeksy, stan.nick);
     widok.ustawHtml("lista", htmlPlanu(lista, t, opcje));
 }
 

@@ -7,6 +7,7 @@
 // tests use a fake that records what the controller did. The implementations
 // carry no decisions: they do what they are told and report what happened.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "swiat/transport.h"
 #include "wspolne/czas.h"
 #include "wspolne/json.h"
 
@@ -197,7 +199,32 @@ public:
     virtual void otworzWPrzegladarce(std::string_view adres, std::function<void(bool udane, const std::string& blad)> po) = 0;
 };
 
+// The browser's own fetch of public data, used outside the host: no cookies
+// or other credentials, nothing from or into the HTTP cache. Both calls
+// answer exactly once, later, from the event loop.
+class Siec {
+public:
+    virtual ~Siec() = default;
+
+    using PoBajtach = std::function<void(swiat::Wynik<swiat::OdpowiedzSurowa>)>;
+    using PoRozpakowaniu = std::function<void(swiat::Wynik<std::string>)>;
+    // A GET with the headers: the status, the headers (names in lower case)
+    // and the body's bytes; a failure, with the browser's reason, when no
+    // response could be had or the body grew past `limit` bytes.
+    virtual void pobierzBajty(const std::string& adres, const Naglowki& naglowki, std::size_t limit,
+                              PoBajtach po) = 0;
+    // A gzip stream unpacked; a failure for damaged data or more than
+    // `limit` bytes of output.
+    virtual void rozpakujGzip(std::string gzip, std::size_t limit, PoRozpakowaniu po) = 0;
+};
+
 // All the roles at once: what the page's shell is given.
-class Srodowisko : public Dokument, public Zegar, public Audio, public PamiecStrony, public PowiadomieniaWeb, public Host {};
+class Srodowisko : public Dokument,
+                   public Zegar,
+                   public Audio,
+                   public PamiecStrony,
+                   public PowiadomieniaWeb,
+                   public Host,
+                   public Siec {};
 
 }  // namespace tykacz

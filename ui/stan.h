@@ -11,6 +11,7 @@
 
 #include "rozpiska/rozkaz.h"
 #include "silnik/stany.h"
+#include "swiat/konta.h"
 #include "sygnal/push.h"
 
 namespace tykacz {
@@ -59,6 +60,9 @@ struct StanStrony {
     UstawieniaPush push = USTAWIENIA_DOMYSLNE;
     // The schedules `tekst` was joined from, one for a schedule never merged.
     std::vector<std::string> czesci;
+    // The world indexes that have arrived, by world code; every order reads
+    // its own world's. Never emptied: earlier schedules' worlds stay.
+    Indeksy indeksy;
 };
 
 // The containers whose markup a transition makes stale: the document may

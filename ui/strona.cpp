@@ -19,6 +19,8 @@ Strona::Strona(Srodowisko& srodowisko)
       dzwiek_(srodowisko, srodowisko),
       alarmy_(dzwiek_, most_, srodowisko, srodowisko),
       magazyn_(srodowisko),
+      swiaty_(stan_, most_, srodowisko, srodowisko, srodowisko, [this] { return teraz(); },
+                  [this] { odswiezWidok(); }),
       widok_(srodowisko) {}
 
 void Strona::uruchom() {
@@ -129,9 +131,7 @@ void Strona::zapiszUstawienia() {
 
 Json Strona::bezpiecznyStan(std::string_view klucz) { return store::wczytajStan(magazyn_, klucz); }
 
-// World data comes with the world data store; until then villages keep their
-// coordinates.
-void Strona::dociagnijDaneSwiata(const std::vector<Rozkaz>&) {}
+void Strona::dociagnijDaneSwiata(const std::vector<Rozkaz>& rozkazy) { swiaty_.dociagnij(rozkazy); }
 
 // --- loading ----------------------------------------------------------------
 
@@ -269,7 +269,7 @@ void Strona::odswiezWidok() {
 // --- alarms -----------------------------------------------------------------
 
 void Strona::obsluzAlarmy(Chwila t) {
-    stan_.rozkazy = alarmy_.obsluz(std::move(stan_.rozkazy), t, opcjeCzasu(stan_), stan_.nick, stan_.push);
+    stan_.rozkazy = alarmy_.obsluz(std::move(stan_.rozkazy), t, opcjeCzasu(stan_), stan_.indeksy, stan_.nick, stan_.push);
 }
 
 void Strona::uciszAlarm() {

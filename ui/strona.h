@@ -16,6 +16,7 @@
 #include "rozpiska/rozkaz.h"
 #include "silnik/store.h"
 #include "ui/alarmy.h"
+#include "ui/dane_swiata.h"
 #include "ui/dzwiek.h"
 #include "ui/most.h"
 #include "ui/sesja.h"
@@ -80,7 +81,9 @@ public:
     void zapiszPostep();
     void zapiszUstawienia();
     Json bezpiecznyStan(std::string_view klucz);
+    // The indexes of the orders' worlds, asked for without waiting.
     void dociagnijDaneSwiata(const std::vector<Rozkaz>& rozkazy);
+    const SwiatyStrony& swiaty() const { return swiaty_; }
 
     void obsluzAlarmy(Chwila t);
     void uciszAlarm();
@@ -112,6 +115,8 @@ private:
     Alarmy alarmy_;
     MagazynStrony magazyn_;
     StanStrony stan_;
+    // After the state: its answers write into it.
+    SwiatyStrony swiaty_;
     // Apart from the model: the markup last written, the tooltip last sent,
     // the timers.
     Widok widok_;

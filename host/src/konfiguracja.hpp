@@ -23,6 +23,10 @@ struct KonfiguracjaAplikacji {
     std::string_view identyfikator;  // reverse-domain application identifier
     std::string_view schemat;        // URI scheme the page is served under
     std::string_view hostStrony;     // host part of the page origin: schemat://hostStrony
+    // The world data fetch reaches the game's domain with its subdomains and
+    // the program's own site, nothing else.
+    std::string_view domenaGry;
+    std::string_view stronaProgramu;
     KonfiguracjaOkna okno;
 };
 
@@ -32,6 +36,8 @@ inline constexpr KonfiguracjaAplikacji KONFIGURACJA{
     .identyfikator = "pl.wojowia.tykacz",
     .schemat = "tykacz",
     .hostStrony = "app",
+    .domenaGry = TYKACZ_DOMENA_GRY,
+    .stronaProgramu = TYKACZ_STRONA_PROGRAMU,
     .okno =
         {
             .etykieta = "main",

@@ -12,6 +12,12 @@ std::optional<std::filesystem::path> sciezkaZe(const char* zmienna) {
     return std::filesystem::path(wartosc);
 }
 
+std::optional<std::string> tekstZe(const char* zmienna) {
+    const char* wartosc = std::getenv(zmienna);
+    if (wartosc == nullptr || *wartosc == '\0') return std::nullopt;
+    return std::string(wartosc);
+}
+
 }  // namespace
 
 UstawieniaUruchomienia czytajSrodowisko() {
@@ -19,6 +25,8 @@ UstawieniaUruchomienia czytajSrodowisko() {
         .profil = sciezkaZe("TYKACZ_PROFIL"),
         .stronaTestowa = sciezkaZe("TYKACZ_TEST_STRONA"),
         .skryptTestowy = sciezkaZe("TYKACZ_TEST_SKRYPT"),
+        .testoweCa = sciezkaZe("TYKACZ_TEST_CA"),
+        .serwerTestowy = tekstZe("TYKACZ_TEST_SERWER"),
     };
 }
 

@@ -17,10 +17,17 @@
 //                       window.__tykaczTest, where the page puts its test hook
 //                       (tyknij(n): n refreshes of the one-second loop at once
 //                       on a clock moved a second each). For tests.
+//   TYKACZ_TEST_CA      a certificate file (PEM) that the world data fetch
+//                       trusts besides the system's. For tests.
+//   TYKACZ_TEST_SERWER  a loopback "127.0.0.1:port" (or "[::1]:port") that the
+//                       world data fetch connects to whatever host an address
+//                       names; the name still decides the scope and is what
+//                       the certificate is checked against. For tests.
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tykacz::host {
 
@@ -28,6 +35,8 @@ struct UstawieniaUruchomienia {
     std::optional<std::filesystem::path> profil;
     std::optional<std::filesystem::path> stronaTestowa;
     std::optional<std::filesystem::path> skryptTestowy;
+    std::optional<std::filesystem::path> testoweCa;
+    std::optional<std::string> serwerTestowy;
 };
 
 UstawieniaUruchomienia czytajSrodowisko();

@@ -7,11 +7,33 @@
 
 #include "bench/generator_swiata.h"
 #include "swiat/indeks.h"
+#include "swiat/magazyn.h"
 
 namespace {
 
 const tykacz::generator::TekstySwiata* teksty = nullptr;
 std::optional<tykacz::Indeks> indeks;
+std::string zapisany;  // the store's cache as the page stores it
+
+using namespace tykacz::swiat;
+
+// A store whose transport answers at once with the world's three files.
+Magazyn magazynZeSwiatem() {
+    return utworzMagazyn(
+        [](const std::string& url, const tykacz::Naglowki&, PoOdpowiedzi po) {
+            const std::string& t = url.ends_with("village.txt.gz")  ? teksty->wioski
+                                   : url.ends_with("player.txt.gz") ? teksty->gracze
+                                                                    : teksty->wojowia;
+            po(Wynik<OdpowiedzDanych>::ok({200, t, {{"etag", "\"abc\""}}}));
+        },
+        [] { return tykacz::Chwila{1'800'000'000'000}; });
+}
+
+int zapamietaj(Wynik<tykacz::Indeks>& w) {
+    if (!w.udany()) return -1;
+    indeks.emplace(std::move(*w.wartosc));
+    return static_cast<int>(indeks->wgKoordynat().size());
+}
 
 }  // namespace
 
@@ -33,4 +55,36 @@ int pomiar_zbuduj() {
 }
 
 void pomiar_zwolnij() { indeks.reset(); }
+
+// The three bodies arriving at the store, to the index; gives the villages found.
+int pomiar_magazyn() {
+    Magazyn m = magazynZeSwiatem();
+    int wiosek = 0;
+    m.indeks("pl231", {}, [&](Wynik<tykacz::Indeks> w) { wiosek = zapamietaj(w); });
+    return wiosek;
+}
+
+// The store's cache written as the page stores it; gives its size in bytes.
+double pomiar_zapisz() {
+    static const PamiecCache pamiec = [] {
+        Magazyn m = magazynZeSwiatem();
+        m.indeks("pl231", {}, [](Wynik<tykacz::Indeks>) {});
+        return m.pamiec();
+    }();
+    zapisany = cacheDoJson(pamiec);
+    return static_cast<double>(zapisany.size());
+}
+
+// A restart: the stored cache read back and the index built from it without
+// the network; gives the villages found.
+int pomiar_wczytaj() {
+    Magazyn m = utworzMagazyn(
+        [](const std::string&, const tykacz::Naglowki&, PoOdpowiedzi po) {
+            po(Wynik<OdpowiedzDanych>::porazka("bez sieci"));
+        },
+        [] { return tykacz::Chwila{1'800'000'000'000}; }, {[] { return cacheZJson(zapisany); }, {}});
+    int wiosek = 0;
+    m.indeks("pl231", {}, [&](Wynik<tykacz::Indeks> w) { wiosek = zapamietaj(w); });
+    return wiosek;
+}
 }

@@ -1,6 +1,7 @@
 // Times parsing the three map files of the generated world and building the
 // world index in WebAssembly under node, as the native benchmark
-// ParsujIZbudujIndeks does:
+// ParsujIZbudujIndeks does, and the world data store's work on them (the
+// native benchmarks of bench/magazyn_bench.cpp):
 //   NODE_PATH=/usr/share/nodejs node narzedzia/wasm/pomiar_swiata.mjs build/<wasm build>/narzedzia/wasm [runs]
 import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
@@ -22,18 +23,26 @@ const instantiateWasm = (importy, gotowe) => {
 
 const m = await utworz({ instantiateWasm });
 const bajtow = m._pomiar_przygotuj();
-const czasy = [];
-for (let i = 0; i < przebiegow; i++) {
-  const od = performance.now();
-  const wiosek = m._pomiar_zbuduj();
-  czasy.push(performance.now() - od);
-  if (wiosek !== 52021) throw new Error(`niepelny indeks: ${wiosek} wiosek`);
-  m._pomiar_zwolnij();
-}
-const pierwszy = czasy[0];
-czasy.sort((a, b) => a - b);
-const ms = (x) => x.toFixed(2);
+// Times `krok` over the runs; `sprzataj` runs after each, outside the clock.
+const zmierz = (krok, sprzataj = () => {}) => {
+  const czasy = [];
+  for (let i = 0; i < przebiegow; i++) {
+    const od = performance.now();
+    const wynik = krok();
+    czasy.push(performance.now() - od);
+    if (wynik !== 52021 && wynik !== true) throw new Error(`niepelny indeks: ${wynik}`);
+    sprzataj();
+  }
+  const pierwszy = czasy[0];
+  czasy.sort((a, b) => a - b);
+  const ms = (x) => x.toFixed(2);
+  return `min ${ms(czasy[0])} ms, mediana ${ms(czasy[czasy.length >> 1])} ms, pierwszy ${ms(pierwszy)} ms`;
+};
+
 console.log(`teksty: ${(bajtow / 1e6).toFixed(2)} MB, przebiegow: ${przebiegow}`);
-console.log(`parsowanie i indeks: min ${ms(czasy[0])} ms, mediana ${ms(czasy[czasy.length >> 1])} ms, ` +
-            `pierwszy ${ms(pierwszy)} ms`);
+console.log(`parsowanie i indeks: ${zmierz(() => m._pomiar_zbuduj(), () => m._pomiar_zwolnij())}`);
+console.log(`magazyn, trzy ciala do indeksu: ${zmierz(() => m._pomiar_magazyn(), () => m._pomiar_zwolnij())}`);
+let zapis = 0;
+console.log(`zapis cache: ${zmierz(() => (zapis = m._pomiar_zapisz()) > 0)}, ${(zapis / 1e6).toFixed(2)} MB`);
+console.log(`restart, cache do indeksu: ${zmierz(() => m._pomiar_wczytaj(), () => m._pomiar_zwolnij())}`);
 console.log(`pamiec WebAssembly: ${(m.HEAP8.length / 1e6).toFixed(1)} MB`);

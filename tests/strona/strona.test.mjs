@@ -346,7 +346,7 @@ describe('plan z wklejonej rozpiski', () => {
       await karta.clock.pauseAt(PRZED_FEJKIEM);
       await wklej(karta, tabela, 'wczytaj');
       const stan = () => karta.evaluate(() => ({
-        polecenia: mostTykacza.wywolania.filter(([n]) => n !== 'ustaw_tooltip'),
+        polecenia: mostTykacza.wywolania.filter(([n]) => n !== 'ustaw_tooltip' && !/^(pobierz_dane|dane_swiata_)/.test(n)),
         alarmy: alarmy.map((a) => [a.stan, a.rozkaz.nr, a.plan.tytul]),
         tony: tony.map((t) => [t.czestotliwosc, t.typ, Math.round(t.start * 100) / 100]),
       }));
@@ -427,6 +427,84 @@ describe('plan z wklejonej rozpiski', () => {
       assert.equal(await karta.textContent('#lista .wiersz__typ'), etykieta);
       assert.equal(await karta.locator('#lista img, #filtry img').count(), 0);
       assert.equal(await karta.evaluate(() => globalThis.zlo), undefined);
+    } finally {
+      await karta.evaluate(() => localStorage.clear()).catch(() => {});
+      await karta.close();
+    }
+  });
+});
+
+describe('dane świata przez most hosta', () => {
+  // One order from village 10412 on each of two worlds; the village belongs
+  // to Kowal on pl231 and to Nowak on pl232, and the nick is "ja".
+  const wiersz = (nr, swiat, czas) => `[*]${nr}[|][url=https://${swiat}.wojowia.pl/game.php?village=10412&screen=place` +
+    `&target=2287${nr}]Wyślij FEJK[/url][|][|]0[|]-[|]2026-12-15 ${czas}-${czas}[|][|][coord]499|612[/coord]` +
+    '[|][coord]511|598[/coord]\n';
+  const rozpiska = '[table]\n[**]Nr[||]Rozkaz[||]Off[||]Szl.[||]Burzenie[||]Wysyłka[||]Wejście[||]Z wioski[||]Do wioski[/**]\n' +
+    wiersz(1, 'pl231', '22:41:03') + wiersz(2, 'pl232', '22:45:00') + '[/table]\n';
+
+  test('dwa światy odpowiadające odwrotnie: każdy podpisuje tylko swoje rozkazy, cache raz do pliku hosta', async () => {
+    const karta = await kontekst.newPage();
+    const bledy = [];
+    karta.on('pageerror', (b) => bledy.push(String(b)));
+    try {
+      // The clock is the context's: earlier tests may have held it; this one runs.
+      await karta.clock.install({ time: new Date('2026-12-15T20:00:00Z') });
+      await karta.clock.resume();
+      await karta.addInitScript(({ rozpiska }) => {
+        localStorage.setItem('rozpiska:sesja', JSON.stringify({ tekst: rozpiska, nick: 'ja' }));
+        // Generated map files of a world whose village 10412 belongs to `wlasciciel`.
+        const mapa = (wlasciciel) => {
+          const wioski = ['10412,Gniazdo,499,612,7,300,1'];
+          for (let i = 0; i < 300; i++) wioski.push(`${20000 + i},Wioska+${i},${400 + (i % 100)},${500 + Math.floor(i / 100)},${i % 2 ? 8 : 0},100,${i + 2}`);
+          return {
+            'village.txt.gz': wioski.join('\n') + '\n',
+            'player.txt.gz': `7,${wlasciciel},1,1,300,1\n8,ja,0,150,15000,2\n`,
+            'ally.txt.gz': '1,Plemi%C4%99,PL,1,1,300,300,1\n',
+          };
+        };
+        globalThis.czekajace = [];
+        globalThis.mostTykacza = {
+          wywolania: [],
+          zapisy: [],
+          wywolaj(nazwa, a) {
+            this.wywolania.push(nazwa);
+            if (nazwa === 'dane_swiata_zapis') this.zapisy.push(a.tekst);
+            if (nazwa !== 'pobierz_dane') return Promise.resolve(null);
+            const swiat = a.adres.slice('https://'.length, a.adres.indexOf('.'));
+            const tekst = mapa(swiat === 'pl231' ? 'Kowal' : 'Nowak')[a.adres.slice(a.adres.lastIndexOf('/') + 1)];
+            const odpowiedz = { status: 200, naglowki: { etag: `"${swiat}"` }, tekst };
+            // pl231 waits until the test lets it go: pl232 answers first.
+            if (swiat === 'pl231') return new Promise((gotowe) => czekajace.push(() => gotowe(odpowiedz)));
+            return Promise.resolve(odpowiedz);
+          },
+          nasluchuj() {},
+          otworz() { return Promise.resolve(); },
+        };
+      }, { rozpiska });
+      await karta.goto(adres);
+      await karta.waitForSelector('.wiersz__konto');
+      const konta = () => karta.$$eval('.wiersz', (w) => w.map((el) => [el.dataset.nr,
+        el.querySelector('.wiersz__konto')?.textContent ?? null]));
+      assert.deepEqual(await konta(), [['1', null], ['2', '↪ Nowak']]);
+
+      await karta.evaluate(() => czekajace.forEach((f) => f()));
+      await karta.waitForFunction(() => document.querySelectorAll('.wiersz__konto').length === 2);
+      assert.deepEqual(await konta(), [['1', '↪ Kowal'], ['2', '↪ Nowak']]);
+      const most = await karta.evaluate(() => ({
+        wywolania: mostTykacza.wywolania.filter((n) => n !== 'ustaw_tooltip'),
+        zapisy: mostTykacza.zapisy.map((t) => JSON.parse(t).map(([klucz]) => klucz)),
+        lokalnie: localStorage.getItem('dane-swiata:cache'),
+      }));
+      // The stored cache is read once before any fetch; inside the host it
+      // never goes to the page's storage.
+      assert.equal(most.wywolania[0], 'dane_swiata_odczyt');
+      assert.equal(most.wywolania.filter((n) => n === 'pobierz_dane').length, 6);
+      assert.equal(most.lokalnie, null);
+      assert.deepEqual(most.zapisy.at(-1).sort(), ['pl231:gracze', 'pl231:wioski', 'pl231:wojowia',
+        'pl232:gracze', 'pl232:wioski', 'pl232:wojowia']);
+      assert.ok(most.zapisy.length <= 2, `${most.zapisy.length} zapisów`);
+      assert.deepEqual(bledy, []);
     } finally {
       await karta.evaluate(() => localStorage.clear()).catch(() => {});
       await karta.close();

@@ -258,7 +258,32 @@ public:
         obsluga(z);
     }
 
+    // The browser's fetch: every request waits until the test answers it.
+    struct ZapytanieSieci {
+        std::string adres;
+        Naglowki naglowki;
+        std::size_t limit = 0;
+        PoBajtach po;
+    };
+    std::vector<ZapytanieSieci> zapytaniaSieci;
+    void pobierzBajty(const std::string& adres, const Naglowki& naglowki, std::size_t limit, PoBajtach po) override {
+        zapytaniaSieci.push_back({adres, naglowki, limit, std::move(po)});
+    }
+    std::vector<std::pair<std::string, PoRozpakowaniu>> rozpakowania;
+    void rozpakujGzip(std::string gzip, std::size_t, PoRozpakowaniu po) override {
+        rozpakowania.emplace_back(std::move(gzip), std::move(po));
+    }
+
     bool hostDostepny() override { return host; }
+    // Commands whose answers the test gives later, in any order, by calling
+    // the held callback.
+    std::set<std::string, std::less<>> odroczonePolecenia;
+    struct OdroczoneWywolanie {
+        std::string polecenie;
+        nlohmann::json argumenty;
+        PoWywolaniu po;
+    };
+    std::vector<OdroczoneWywolanie> odroczone;
     // Commands that the host fails (as a wrong argument would).
     std::set<std::string, std::less<>> nieudanePolecenia;
     // The arguments as they left, with their members' order.
@@ -266,6 +291,10 @@ public:
     void wywolajHosta(std::string_view polecenie, const Json& argumenty, PoWywolaniu po) override {
         wywolaniaHosta.emplace_back(std::string(polecenie), nlohmann::json(argumenty));
         argumentyHostaTekst.push_back(argumenty.dump());
+        if (host && odroczonePolecenia.count(polecenie)) {
+            odroczone.push_back({std::string(polecenie), nlohmann::json(argumenty), std::move(po)});
+            return;
+        }
         if (po) po(host && !nieudanePolecenia.count(polecenie), nullptr);
     }
     std::map<std::string, std::function<void(const Json&)>, std::less<>> sluchaczeHosta;

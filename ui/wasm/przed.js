@@ -67,6 +67,56 @@ const TYKACZ = {
     });
   },
 
+  // A stream read whole; past `limit` bytes it is cancelled and fails.
+  async czytajDo(strumien, limit) {
+    const czytnik = strumien.getReader();
+    const kawalki = [];
+    let razem = 0;
+    for (;;) {
+      const { done, value } = await czytnik.read();
+      if (done) break;
+      razem += value.length;
+      if (razem > limit) {
+        czytnik.cancel().catch(() => {});
+        throw new Error(`ponad ${limit} bajtów`);
+      }
+      kawalki.push(value);
+    }
+    const bajty = new Uint8Array(razem);
+    let i = 0;
+    for (const k of kawalki) {
+      bajty.set(k, i);
+      i += k.length;
+    }
+    return bajty;
+  },
+
+  // The page's own GET: no cookies or credentials, no HTTP cache.
+  async pobierzBajty(adres, naglowki, limit) {
+    const odpowiedz = await fetch(adres, {
+      method: 'GET', headers: naglowki, credentials: 'omit', cache: 'no-store', redirect: 'follow',
+    });
+    const n = [];
+    odpowiedz.headers.forEach((wartosc, nazwa) => n.push([nazwa, wartosc]));
+    const bajty = odpowiedz.body ? await TYKACZ.czytajDo(odpowiedz.body, limit) : new Uint8Array(0);
+    return { status: odpowiedz.status, naglowki: n, bajty };
+  },
+
+  rozpakuj(bajty, limit) {
+    return TYKACZ.czytajDo(new Blob([bajty]).stream().pipeThrough(new DecompressionStream('gzip')), limit);
+  },
+
+  // Bytes copied into the module's memory; the C++ side frees them.
+  wModule(bajty) {
+    const p = _malloc(Math.max(1, bajty.length));
+    HEAPU8.set(bajty, p);
+    return p;
+  },
+
+  blad(e) {
+    return String(e && e.message ? e.message : e);
+  },
+
   audio() {
     if (TYKACZ.kontekst === undefined) {
       const K = globalThis.AudioContext || globalThis.webkitAudioContext;

@@ -255,6 +255,36 @@ EM_JS(void, js_otworz_w_przegladarce, (int uchwyt, const char* adres), {
   }
   obietnica.then(() => oddaj(true, ""), (e) => oddaj(false, String(e)));
 });
+EM_JS(void, js_pobierz_bajty, (int uchwyt, const char* adres, const char* naglowki, double limit), {
+  const oddaj = (blad, status, n, bajty) => {
+    const pb = TYKACZ.napis(blad), pn = TYKACZ.napis(JSON.stringify(n));
+    _tykacz_po_pobraniu(uchwyt, status, pn, TYKACZ.wModule(bajty), bajty.length, pb);
+    _free(pb);
+    _free(pn);
+  };
+  let obietnica;
+  try {
+    obietnica = TYKACZ.pobierzBajty(UTF8ToString(adres), JSON.parse(UTF8ToString(naglowki)), limit);
+  } catch (e) {
+    obietnica = Promise.reject(e);
+  }
+  obietnica.then((o) => oddaj("", o.status, o.naglowki, o.bajty),
+                 (e) => oddaj(TYKACZ.blad(e), 0, [], new Uint8Array(0)));
+});
+EM_JS(void, js_rozpakuj_gzip, (int uchwyt, const unsigned char* dane, int dlugosc, double limit), {
+  const oddaj = (blad, bajty) => {
+    const pb = TYKACZ.napis(blad);
+    _tykacz_po_rozpakowaniu(uchwyt, TYKACZ.wModule(bajty), bajty.length, pb);
+    _free(pb);
+  };
+  let obietnica;
+  try {
+    obietnica = TYKACZ.rozpakuj(HEAPU8.slice(dane, dane + dlugosc), limit);
+  } catch (e) {
+    obietnica = Promise.reject(e);
+  }
+  obietnica.then((b) => oddaj("", b), (e) => oddaj(TYKACZ.blad(e), new Uint8Array(0)));
+});
 // clang-format on
 
 std::string zNapisu(char* p) {
@@ -401,7 +431,50 @@ public:
         js_otworz_w_przegladarce(uchwyt, s(adres).c_str());
     }
 
+    void pobierzBajty(const std::string& adres, const tykacz::Naglowki& naglowki, std::size_t limit,
+                      PoBajtach po) override {
+        const int uchwyt = ++ostatni_;
+        poPobraniu_[uchwyt] = std::move(po);
+        Json n = Json::object();
+        for (const auto& [nazwa, wartosc] : naglowki) n[nazwa] = wartosc;
+        js_pobierz_bajty(uchwyt, adres.c_str(), n.dump().c_str(), static_cast<double>(limit));
+    }
+    void rozpakujGzip(std::string gzip, std::size_t limit, PoRozpakowaniu po) override {
+        const int uchwyt = ++ostatni_;
+        poRozpakowaniu_[uchwyt] = std::move(po);
+        js_rozpakuj_gzip(uchwyt, reinterpret_cast<const unsigned char*>(gzip.data()), static_cast<int>(gzip.size()),
+                         static_cast<double>(limit));
+    }
+
     // Calls from JavaScript.
+    void poPobraniu(int uchwyt, int status, const char* naglowki, char* bajty, int dlugosc, const char* blad) {
+        std::string tresc = wezBajty(bajty, dlugosc);
+        const auto it = poPobraniu_.find(uchwyt);
+        if (it == poPobraniu_.end()) return;
+        auto po = std::move(it->second);
+        poPobraniu_.erase(it);
+        using W = tykacz::swiat::Wynik<tykacz::swiat::OdpowiedzSurowa>;
+        if (blad && *blad) return po(W::porazka(blad));
+        tykacz::swiat::OdpowiedzSurowa o;
+        o.status = status;
+        const Json n = Json::parse(naglowki ? naglowki : "[]", nullptr, false);
+        if (n.is_array())
+            for (const auto& para : n)
+                if (para.is_array() && para.size() == 2 && para[0].is_string() && para[1].is_string())
+                    o.naglowki.emplace_back(para[0].get<std::string>(), para[1].get<std::string>());
+        o.bajty = std::move(tresc);
+        po(W::ok(std::move(o)));
+    }
+    void poRozpakowaniu(int uchwyt, char* bajty, int dlugosc, const char* blad) {
+        std::string tresc = wezBajty(bajty, dlugosc);
+        const auto it = poRozpakowaniu_.find(uchwyt);
+        if (it == poRozpakowaniu_.end()) return;
+        auto po = std::move(it->second);
+        poRozpakowaniu_.erase(it);
+        using W = tykacz::swiat::Wynik<std::string>;
+        if (blad && *blad) return po(W::porazka(blad));
+        po(W::ok(std::move(tresc)));
+    }
     int zdarzenie(const char* json) {
         if (!obslugaZdarzen_) return 0;
         const auto odpowiedz = obslugaZdarzen_(tykacz::zdarzenieZJson(json ? json : ""));
@@ -444,6 +517,13 @@ private:
     };
 
     static std::string s(std::string_view v) { return std::string(v); }
+    // Bytes the glue copied into the module's memory, taken over and freed.
+    static std::string wezBajty(char* p, int dlugosc) {
+        if (!p) return {};
+        std::string b(p, static_cast<std::size_t>(dlugosc > 0 ? dlugosc : 0));
+        std::free(p);
+        return b;
+    }
 
     tykacz::UchwytTimera nowyTimer(int ms, std::function<void()> co, bool powtarzaj) {
         const int uchwyt = ++ostatni_;
@@ -458,6 +538,8 @@ private:
     std::map<int, PoWywolaniu> poWywolaniu_;
     std::map<int, std::function<void(const Json&)>> zdarzeniaHosta_;
     std::map<int, std::function<void(bool, const std::string&)>> poOtwarciu_;
+    std::map<int, PoBajtach> poPobraniu_;
+    std::map<int, PoRozpakowaniu> poRozpakowaniu_;
     int ostatni_ = 0;
 };
 
@@ -479,6 +561,13 @@ EMSCRIPTEN_KEEPALIVE void tykacz_zdarzenie_hosta(int uchwyt, const char* json) {
 }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_otwarciu(int uchwyt, int udane, const char* blad) {
     if (srodowisko) srodowisko->poOtwarciu(uchwyt, udane != 0, blad);
+}
+EMSCRIPTEN_KEEPALIVE void tykacz_po_pobraniu(int uchwyt, int status, const char* naglowki, char* bajty, int dlugosc,
+                                             const char* blad) {
+    if (srodowisko) srodowisko->poPobraniu(uchwyt, status, naglowki, bajty, dlugosc, blad);
+}
+EMSCRIPTEN_KEEPALIVE void tykacz_po_rozpakowaniu(int uchwyt, char* bajty, int dlugosc, const char* blad) {
+    if (srodowisko) srodowisko->poRozpakowaniu(uchwyt, bajty, dlugosc, blad);
 }
 }
 

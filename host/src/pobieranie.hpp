@@ -1,0 +1,99 @@
+// The page's HTTP fetch of world data: GET over HTTPS within a fixed scope of
+// hosts, every redirect checked against the same scope, no cookies and no
+// credentials, bounded in time and in memory; the body read as the store
+// reads it (gzip unpacked, UTF-8 with replacement, no byte order mark).
+#pragma once
+
+#include "konfiguracja.hpp"
+#include "uruchomienie.hpp"
+
+#include "swiat/transport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tykacz::host {
+
+inline constexpr std::size_t MB = 1024 * 1024;
+
+// The hosts the fetch may reach, over HTTPS on the default port only.
+struct ZakresPobierania {
+    std::string domenaGry;       // itself and every subdomain ("www" and the worlds among them)
+    std::string stronaProgramu;  // this host only
+};
+
+// Why the address lies outside the scope (not an absolute HTTPS address on a
+// host of the scope, or carrying a user name, a password or another port);
+// none when it lies inside.
+std::optional<std::string> pozaZakresem(std::string_view adres, const ZakresPobierania& zakres);
+
+struct UstawieniaPobierania {
+    ZakresPobierania zakres;
+    long limitCzasuMs = 30'000;        // the whole request, redirects included
+    std::size_t limitCiala = 64 * MB;  // bytes received, per response
+    std::size_t limitRozpakowanych = 64 * MB;
+    int limitPrzekierowan = 10;
+    // Tests only. A certificate file trusted besides the system's, and a
+    // loopback "address:port" every connection goes to instead of the host
+    // an address names (the name still decides the scope and the
+    // certificate's check).
+    std::optional<std::filesystem::path> dodatkoweCa;
+    std::optional<std::string> serwerTestowy;
+};
+
+// The scope of the build's configuration, the limits above and the run's
+// test settings.
+UstawieniaPobierania ustawieniaPobierania(const KonfiguracjaAplikacji& konfiguracja,
+                                          const UstawieniaUruchomienia& uruchomienie);
+
+// A whole gzip stream (members one after another are all unpacked). Fails for
+// damaged or cut data, bytes after the last member, and output over `limit`.
+swiat::Wynik<std::string> rozpakujGzip(std::string_view gzip, std::size_t limit);
+
+class Pobieranie {
+public:
+    // Throws std::invalid_argument when the test server is not a loopback
+    // "127.x.y.z:port" or "[::1]:port".
+    explicit Pobieranie(UstawieniaPobierania ustawienia);
+
+    // GETs `adres` and waits for the answer: blocks for up to the time limit,
+    // so never call it on the main thread. Safe from several threads at once.
+    // Only the conditional headers (If-None-Match, If-Modified-Since) may be
+    // given. The response of any status comes back with its headers (names in
+    // lower case, repeated ones joined by ", ") and its text, empty for a 304.
+    // A failure, with its description, when the address or a redirect leaves
+    // the scope (nothing is sent there), a header is not allowed, a limit is
+    // passed, the gzip data is damaged, or the network fails.
+    swiat::Wynik<swiat::OdpowiedzDanych> pobierz(const std::string& adres, const Naglowki& naglowki) const;
+
+    const UstawieniaPobierania& ustawienia() const { return ustawienia_; }
+
+private:
+    UstawieniaPobierania ustawienia_;
+    std::string polaczZ_;  // CURLOPT_CONNECT_TO entry, empty without a test server
+};
+
+// Runs `pobierz` on a thread of its own and hands the outcome to `gotowe` on
+// that thread; returns at once.
+void pobierzWTle(std::shared_ptr<const Pobieranie> pobieranie, std::string adres, Naglowki naglowki,
+                 std::function<void(swiat::Wynik<swiat::OdpowiedzDanych>)> gotowe);
+
+// The page's request as the bridge carries it: {adres, naglowki: {name: value}}
+// (naglowki may be absent). None for any other shape.
+struct ZapytanieDanych {
+    std::string adres;
+    Naglowki naglowki;
+};
+std::optional<ZapytanieDanych> zapytanieZJson(const nlohmann::json& argumenty);
+
+// A response for the page: {status, naglowki: {name: value}, tekst}.
+nlohmann::json odpowiedzDoJson(const swiat::OdpowiedzDanych& odpowiedz);
+
+}  // namespace tykacz::host

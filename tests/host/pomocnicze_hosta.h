@@ -1,0 +1,116 @@
+// Shared set-up of the host's unit tests: a throwaway folder, and the
+// stand-in game server (serwer_danych.py) on loopback over HTTPS.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tykacz::host::testy {
+
+class KatalogTymczasowy {
+public:
+    KatalogTymczasowy() {
+        std::string wzor = (std::filesystem::temp_directory_path() / "tykacz-testy-XXXXXX").string();
+        if (!mkdtemp(wzor.data())) throw std::runtime_error("mkdtemp");
+        sciezka_ = wzor;
+    }
+    ~KatalogTymczasowy() {
+        std::error_code pomijany;
+        std::filesystem::remove_all(sciezka_, pomijany);
+    }
+    KatalogTymczasowy(const KatalogTymczasowy&) = delete;
+    KatalogTymczasowy& operator=(const KatalogTymczasowy&) = delete;
+
+    const std::filesystem::path& sciezka() const { return sciezka_; }
+    std::filesystem::path operator/(const std::string& nazwa) const { return sciezka_ / nazwa; }
+
+private:
+    std::filesystem::path sciezka_;
+};
+
+inline std::string czytajPlik(const std::filesystem::path& p) {
+    std::ifstream we(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(we), std::istreambuf_iterator<char>()};
+}
+
+// The server runs from construction to destruction; its certificate is made
+// for the given domains and their subdomains.
+class SerwerDanych {
+public:
+    explicit SerwerDanych(const std::vector<std::string>& domeny) {
+        int rura[2];
+        if (pipe(rura) != 0) throw std::runtime_error("pipe");
+        const std::string skrypt = std::string(TYKACZ_KATALOG_TESTOW_HOSTA) + "/serwer_danych.py";
+        const std::string katalog = katalog_.sciezka().string();
+        std::vector<std::string> argumenty{"python3", skrypt, katalog};
+        argumenty.insert(argumenty.end(), domeny.begin(), domeny.end());
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(rura[1], STDOUT_FILENO);
+            close(rura[0]);
+            close(rura[1]);
+            std::vector<char*> argv;
+            for (auto& a : argumenty) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execvp("python3", argv.data());
+            _exit(127);
+        }
+        close(rura[1]);
+        std::FILE* we = fdopen(rura[0], "r");
+        std::string linia;
+        for (int c; (c = std::fgetc(we)) != EOF && c != '\n';) linia.push_back(static_cast<char>(c));
+        std::fclose(we);
+        const auto opis = nlohmann::json::parse(linia, nullptr, false);
+        if (!opis.is_object()) {
+            zatrzymaj();
+            throw std::runtime_error("the test server did not start: " + linia);
+        }
+        port_ = opis.at("port").get<int>();
+        ca_ = opis.at("ca").get<std::string>();
+        dziennik_ = opis.at("log").get<std::string>();
+    }
+    ~SerwerDanych() { zatrzymaj(); }
+    SerwerDanych(const SerwerDanych&) = delete;
+    SerwerDanych& operator=(const SerwerDanych&) = delete;
+
+    int port() const { return port_; }
+    std::string adres() const { return "127.0.0.1:" + std::to_string(port_); }
+    const std::filesystem::path& ca() const { return ca_; }
+
+    // Every request the server has seen so far: {host, sciezka, naglowki}.
+    std::vector<nlohmann::json> zapytania() const {
+        std::vector<nlohmann::json> w;
+        std::ifstream we(dziennik_);
+        for (std::string linia; std::getline(we, linia);) w.push_back(nlohmann::json::parse(linia));
+        return w;
+    }
+
+private:
+    void zatrzymaj() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+    KatalogTymczasowy katalog_;
+    pid_t pid_ = 0;
+    int port_ = 0;
+    std::filesystem::path ca_;
+    std::filesystem::path dziennik_;
+};
+
+}  // namespace tykacz::host::testy

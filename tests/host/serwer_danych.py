@@ -1,0 +1,149 @@
+"""A stand-in for the game's servers on loopback, over HTTPS with a
+certificate made now by openssl for the given domains (each with its
+subdomains). Serves the map files of a small generated world gzip-compressed
+with ETag and Last-Modified, answers conditional requests with 304, and on
+demand: errors, "ERR" bodies, redirects (chains of them too), big bodies,
+gzip bombs, raw bytes, and the request's own headers.
+
+    serwer_danych.py KATALOG DOMENA...
+
+Writes the certificate and the log of requests (one JSON line each: host,
+path, headers) into KATALOG, prints one JSON line {"port", "ca", "log"} and
+serves until it is stopped."""
+import gzip
+import hashlib
+import http.server
+import json
+import os
+import ssl
+import subprocess
+import sys
+import threading
+import urllib.parse
+
+ZMIENIONO = "Mon, 14 Dec 2026 05:00:00 GMT"
+
+
+def zakoduj(nazwa):
+    return urllib.parse.quote_plus(nazwa, safe="-_.*")
+
+
+def swiat():
+    """village.txt, player.txt and ally.txt of a small world."""
+    plemiona = [(1, "Bractwo Żbika", "BŻ"), (2, "Zakon Świtu", "ZŚ")]
+    gracze = [(101, "Wojmir", 1), (102, "Łucja Śmiała", 2), (103, "Samotnik", 0)]
+    wioski = []
+    for i in range(40):
+        x, y = 500 + i % 8, 600 + i // 8
+        wlasciciel = gracze[i % 4][0] if i % 4 < 3 else 0
+        nazwa = f"Gród {i:03d}" if wlasciciel else "Wioska barbarzyńska"
+        wioski.append((1000 + i, nazwa, x, y, wlasciciel, 100 + 37 * i, i + 1))
+    return {
+        "village.txt": "".join(f"{w[0]},{zakoduj(w[1])},{w[2]},{w[3]},{w[4]},{w[5]},{w[6]}\n" for w in wioski),
+        "player.txt": "".join(f"{g[0]},{zakoduj(g[1])},{g[2]},10,1000,{n + 1}\n" for n, g in enumerate(gracze)),
+        "ally.txt": "".join(f"{p[0]},{zakoduj(p[1])},{zakoduj(p[2])},1,10,1000,1200,{p[0]}\n" for p in plemiona),
+    }
+
+
+PLIKI = {nazwa + ".gz": gzip.compress(tresc.encode(), mtime=0) for nazwa, tresc in swiat().items()}
+
+
+class Obsluga(http.server.BaseHTTPRequestHandler):
+    dziennik = None
+    blokada = threading.Lock()
+
+    def log_message(self, *_):
+        pass
+
+    def zapisz_w_dzienniku(self):
+        wpis = {"host": self.headers.get("Host", ""), "sciezka": self.path,
+                "naglowki": {k.lower(): v for k, v in self.headers.items()}}
+        with Obsluga.blokada, open(Obsluga.dziennik, "a", encoding="utf-8") as f:
+            f.write(json.dumps(wpis, ensure_ascii=False) + "\n")
+
+    def odpowiedz(self, status, cialo=b"", naglowki=(), dlugosc=True):
+        self.send_response(status)
+        for nazwa, wartosc in naglowki:
+            self.send_header(nazwa, wartosc)
+        if dlugosc:
+            self.send_header("Content-Length", str(len(cialo)))
+        self.end_headers()
+        try:
+            self.wfile.write(cialo)
+        except OSError:
+            pass
+
+    def do_GET(self):
+        self.zapisz_w_dzienniku()
+        adres = urllib.parse.urlsplit(self.path)
+        pytanie = dict(urllib.parse.parse_qsl(adres.query))
+        sciezka = adres.path
+        if sciezka.startswith("/map/") and sciezka[5:] in PLIKI:
+            cialo = PLIKI[sciezka[5:]]
+            etag = '"' + hashlib.sha1(cialo).hexdigest()[:16] + '"'
+            walidatory = [("ETag", etag), ("Last-Modified", ZMIENIONO)]
+            if self.headers.get("If-None-Match") == etag or self.headers.get("If-Modified-Since") == ZMIENIONO:
+                return self.odpowiedz(304, b"", walidatory, dlugosc=False)
+            # Served as plain bytes, as the game serves its map files.
+            return self.odpowiedz(200, cialo, walidatory + [("Content-Type", "application/octet-stream")])
+        if sciezka == "/blad":
+            return self.odpowiedz(int(pytanie.get("kod", "500")), b"<html>blad serwera</html>")
+        if sciezka == "/err":
+            return self.odpowiedz(200, "ERR Nie ma takiego świata\nreszta\n".encode())
+        if sciezka == "/przekieruj":
+            return self.odpowiedz(int(pytanie.get("kod", "302")), b"", [("Location", pytanie["do"])])
+        if sciezka == "/skoki":
+            zostalo = int(pytanie["n"])
+            if zostalo > 0:
+                return self.odpowiedz(302, b"", [("Location", f"/skoki?n={zostalo - 1}")])
+            return self.odpowiedz(200, PLIKI["ally.txt.gz"])
+        if sciezka == "/duze":
+            ile = int(pytanie["bajty"])
+            z_dlugoscia = pytanie.get("dlugosc") == "1"
+            self.send_response(200)
+            if z_dlugoscia:
+                self.send_header("Content-Length", str(ile))
+            self.end_headers()
+            kawalek = b"a" * 65536
+            try:
+                while ile > 0:
+                    self.wfile.write(kawalek[:ile])
+                    ile -= len(kawalek)
+            except OSError:
+                pass
+            return None
+        if sciezka == "/bomba":
+            return self.odpowiedz(200, gzip.compress(b"\0" * int(pytanie["bajty"]), mtime=0))
+        if sciezka == "/bajty":
+            return self.odpowiedz(200, bytes.fromhex(pytanie["hex"]))
+        if sciezka == "/naglowki":
+            return self.odpowiedz(200, json.dumps({k.lower(): v for k, v in self.headers.items()}).encode())
+        return self.odpowiedz(404, b"nie ma")
+
+
+def certyfikat(katalog, domeny):
+    klucz, cert = os.path.join(katalog, "klucz.pem"), os.path.join(katalog, "ca.pem")
+    nazwy = ",".join(f"DNS:{d},DNS:*.{d}" for d in domeny)
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                    "-nodes", "-keyout", klucz, "-out", cert, "-days", "2", "-subj", "/CN=serwer testowy tykacza",
+                    "-addext", f"subjectAltName={nazwy}"],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return klucz, cert
+
+
+def main():
+    katalog, domeny = sys.argv[1], sys.argv[2:]
+    klucz, cert = certyfikat(katalog, domeny)
+    Obsluga.dziennik = os.path.join(katalog, "zapytania.log")
+    open(Obsluga.dziennik, "w").close()
+    kontekst = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    kontekst.load_cert_chain(cert, klucz)
+    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Obsluga)
+    serwer.daemon_threads = True
+    serwer.socket = kontekst.wrap_socket(serwer.socket, server_side=True)
+    print(json.dumps({"port": serwer.server_address[1], "ca": cert, "log": Obsluga.dziennik}), flush=True)
+    serwer.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
