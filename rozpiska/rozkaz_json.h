@@ -2,13 +2,10 @@
 // The order record as JSON: every field by its record name, instants as whole
 // milliseconds, a null field as null, an absent field absent.
 
-#include <nlohmann/json.hpp>
-
 #include "rozpiska/rozkaz.h"
+#include "wspolne/json.h"
 
 namespace tykacz {
-
-using Json = nlohmann::ordered_json;
 
 // A number as the page's scripts would write it: a whole number without a
 // fraction, not-a-number and the infinities as null.

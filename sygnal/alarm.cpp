@@ -8,30 +8,13 @@
 
 namespace tykacz {
 
-namespace {
+int mocTrybu(const Rozkaz& r) { return opisTrybu(trybZNazwy(r.trybAlarmu)).moc; }
 
-// The order's mode as this Part of the program reads it: a missing or
-// unknown mode is the default one.
-std::string_view trybRozkazu(const Rozkaz& r) {
-    if (r.trybAlarmu)
-        for (const auto& m : MOC)
-            if (m.tryb == *r.trybAlarmu) return m.tryb;
-    return TRYB_DOMYSLNY;
-}
-
-}  // namespace
-
-int mocTrybu(std::string_view tryb) {
-    for (const auto& m : MOC)
-        if (m.tryb == tryb) return m.moc;
-    return mocTrybu(TRYB_DOMYSLNY);
-}
-
-std::string najmocniejszyTryb(const std::vector<Rozkaz>& rozkazy) {
-    std::string_view najmocniejszy = MOC.front().tryb;
+TrybAlarmu najmocniejszyTryb(const std::vector<Rozkaz>& rozkazy) {
+    TrybAlarmu najmocniejszy = TrybAlarmu::cichy;
     for (const auto& r : rozkazy)
-        if (mocTrybu(trybRozkazu(r)) > mocTrybu(najmocniejszy)) najmocniejszy = trybRozkazu(r);
-    return std::string(najmocniejszy);
+        if (mocTrybu(r) > opisTrybu(najmocniejszy).moc) najmocniejszy = trybZNazwy(r.trybAlarmu);
+    return najmocniejszy;
 }
 
 PlanAlarmu planAlarmu(const GrupaAlarmu& grupa) {
@@ -46,8 +29,8 @@ PlanAlarmu planAlarmu(const GrupaAlarmu& grupa) {
         if (const auto wejscie = opisWejscia(r)) plan.tresc += " \u00B7 wejście " + wejscie->zakres;
         if (!r.url.empty()) plan.linki.push_back({r.nr, r.url});
     }
-    plan.dzwiek = mocTrybu(plan.tryb) > mocTrybu("cichy");
-    plan.naWierzch = plan.zapetl = plan.tryb == "glosny";
+    plan.dzwiek = opisTrybu(plan.tryb).moc > opisTrybu(TrybAlarmu::cichy).moc;
+    plan.naWierzch = plan.zapetl = plan.tryb == TrybAlarmu::glosny;
     return plan;
 }
 
@@ -61,7 +44,7 @@ PlanAlarmu planSygnalu(const Rozkaz& rozkaz, Stan stan) {
 Json planDoJson(const PlanAlarmu& plan) {
     Json linki = Json::array();
     for (const auto& l : plan.linki) linki.push_back(Json{{"nr", liczbaJson(l.nr)}, {"url", l.url}});
-    return Json{{"tryb", plan.tryb},           {"tytul", plan.tytul},   {"tresc", plan.tresc},
+    return Json{{"tryb", nazwaTrybu(plan.tryb)},           {"tytul", plan.tytul},   {"tresc", plan.tresc},
                 {"dzwiek", plan.dzwiek},       {"naWierzch", plan.naWierzch}, {"zapetl", plan.zapetl},
                 {"linki", std::move(linki)}};
 }
@@ -77,7 +60,7 @@ PlanAlarmu planZJson(const Json& j) {
         const auto it = j.find(nazwa);
         return it != j.end() && it->is_boolean() && it->get<bool>();
     };
-    plan.tryb = tekst("tryb");
+    plan.tryb = trybZNazwy(std::optional<std::string>(tekst("tryb")));
     plan.tytul = tekst("tytul");
     plan.tresc = tekst("tresc");
     plan.dzwiek = prawda("dzwiek");

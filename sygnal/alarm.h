@@ -11,24 +11,14 @@
 #include "rozpiska/rozkaz.h"
 #include "rozpiska/rozkaz_json.h"
 #include "silnik/stany.h"
+#include "sygnal/tryby.h"
 #include "wspolne/czas.h"
 
 namespace tykacz {
 
-struct MocTrybu {
-    std::string_view tryb;
-    int moc;
-};
-
-// Signal modes by strength: notification only; one beep series; looping
-// beeps with the window on top.
-inline constexpr std::array<MocTrybu, 3> MOC{{{"cichy", 0}, {"normalny", 1}, {"glosny", 2}}};
-
-inline constexpr std::string_view TRYB_DOMYSLNY = "normalny";
-
-// The strength of a mode; an order without a mode, or with one this program
-// does not know, counts as the default mode.
-int mocTrybu(std::string_view tryb);
+// The strength of an order's mode; an order without a mode, or with one this
+// program does not know, counts as the default mode.
+int mocTrybu(const Rozkaz& r);
 
 struct LinkAlarmu {
     double nr = 0;
@@ -37,7 +27,7 @@ struct LinkAlarmu {
 };
 
 struct PlanAlarmu {
-    std::string tryb;
+    TrybAlarmu tryb = TRYB_DOMYSLNY;
     std::string tytul;
     std::string tresc;  // one line per order, joined by line feeds
     bool dzwiek = false;
@@ -53,8 +43,8 @@ struct GrupaAlarmu {
     std::vector<Rozkaz> rozkazy;
 };
 
-// The mode of greatest strength; the empty list gives "cichy".
-std::string najmocniejszyTryb(const std::vector<Rozkaz>& rozkazy);
+// The mode of greatest strength; the empty list gives `cichy`.
+TrybAlarmu najmocniejszyTryb(const std::vector<Rozkaz>& rozkazy);
 
 PlanAlarmu planAlarmu(const GrupaAlarmu& grupa);
 
@@ -63,7 +53,8 @@ PlanAlarmu planAlarmu(const GrupaAlarmu& grupa);
 PlanAlarmu planSygnalu(const Rozkaz& rozkaz, Stan stan);
 
 Json planDoJson(const PlanAlarmu& plan);
-// Member by member: a member of the wrong type takes its default; `linki`
+// Member by member: a member of the wrong type takes its default (an
+// unknown mode is the default mode); `linki`
 // that is not a list is empty, and a link without a text address is skipped.
 PlanAlarmu planZJson(const Json& j);
 

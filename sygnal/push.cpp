@@ -43,12 +43,6 @@ std::string_view serwerLubDomyslny(const std::string& serwer) {
     return serwer.empty() ? SERWER_DOMYSLNY : std::string_view(serwer);
 }
 
-int priorytet(std::string_view tryb) {
-    for (const auto& p : PRIORYTETY)
-        if (p.tryb == tryb) return p.priorytet;
-    return PRIORYTET_DOMYSLNY;
-}
-
 }  // namespace
 
 double losujBezpiecznie() {
@@ -82,7 +76,7 @@ std::optional<ZadaniePush> zadaniePush(const PlanAlarmu& plan, const UstawieniaP
     ladunek["topic"] = kanal;
     ladunek["title"] = plan.tytul;
     ladunek["message"] = plan.tresc;
-    ladunek["priority"] = priorytet(plan.tryb);
+    ladunek["priority"] = opisTrybu(plan.tryb).priorytet;
     if (!plan.linki.empty()) {
         ladunek["click"] = plan.linki.front().url;
         Json przyciski = Json::array();

@@ -22,14 +22,6 @@ inline constexpr std::string_view ZNAKI = "abcdefghijklmnopqrstuvwxyz0123456789"
 inline constexpr std::size_t DLUGOSC_KANALU = 10;
 inline constexpr std::string_view PREFIKS_KANALU = "wojowia-";
 
-struct PriorytetTrybu {
-    std::string_view tryb;
-    int priorytet;
-};
-// ntfy's priorities low, default and urgent for the three signal modes.
-inline constexpr std::array<PriorytetTrybu, 3> PRIORYTETY{{{"cichy", 2}, {"normalny", 3}, {"glosny", 5}}};
-inline constexpr int PRIORYTET_DOMYSLNY = 3;
-
 inline constexpr std::string_view SERWER_DOMYSLNY = "https://ntfy.sh";
 // The ntfy app shows at most three action buttons under a message.
 inline constexpr std::size_t MAKS_PRZYCISKOW = 3;

@@ -4,10 +4,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
-namespace tykacz {
+#include "sygnal/qr_wewnetrzne.h"
+
+namespace tykacz::budowaQr {
 
 namespace {
+
+// A broken invariant is a fault of the encoder, never of the text.
+void wymagaj(bool warunek, const char* co) {
+    if (!warunek) throw std::logic_error(std::string("qr: ") + co);
+}
 
 struct TabliceGF {
     std::array<std::uint8_t, 512> potegi{};  // doubled, so a sum of two logarithms indexes it directly
@@ -68,6 +77,7 @@ Bajty wielomianGeneratora(int stopien) {
 }
 
 Bajty bity(std::string_view tekst, const WersjaQr& wersja) {
+    wymagaj(tekst.size() <= static_cast<std::size_t>(pojemnosc(wersja)), "the text does not fit the version");
     const std::size_t wszystkich = static_cast<std::size_t>(wersja.danych) * 8;
     Bajty dane;
     ZapisBitow zapis(dane);
@@ -77,10 +87,12 @@ Bajty bity(std::string_view tekst, const WersjaQr& wersja) {
     zapis.dopisz(0, static_cast<int>(std::min<std::size_t>(4, wszystkich - zapis.ile())));
     if (zapis.ile() % 8) zapis.dopisz(0, static_cast<int>(8 - zapis.ile() % 8));
     for (bool ec = true; dane.size() < static_cast<std::size_t>(wersja.danych); ec = !ec) dane.push_back(ec ? 0xEC : 0x11);
+    wymagaj(dane.size() == static_cast<std::size_t>(wersja.danych), "data codewords");
     return dane;
 }
 
 Bajty korekcja(const Bajty& dane, int ile) {
+    wymagaj(ile > 0, "error correction codewords");
     const Bajty generator = wielomianGeneratora(ile);
     Bajty rejestr(static_cast<std::size_t>(ile), 0);
     for (std::uint8_t slowo : dane) {
@@ -143,6 +155,8 @@ SymbolQr szkielet(const WersjaQr& wersja) {
 void wstawDane(SymbolQr& s, const Bajty& slowa) {
     const int n = s.rozmiar;
     const std::size_t wszystkich = slowa.size() * 8;
+    const auto wolne = static_cast<std::size_t>(std::count(s.funkcyjny.begin(), s.funkcyjny.end(), 0));
+    wymagaj(wszystkich <= wolne, "the codewords exceed the free modules");
     std::size_t bit = 0;
     bool wGore = true;
     for (int prawa = n - 1; prawa >= 1; prawa -= 2) {
@@ -158,15 +172,18 @@ void wstawDane(SymbolQr& s, const Bajty& slowa) {
         }
         wGore = !wGore;
     }
+    wymagaj(bit == wolne, "every free module takes a bit");
 }
 
 void nalozMaske(SymbolQr& s, int maska) {
+    wymagaj(maska >= 0 && maska < static_cast<int>(MASKI.size()), "mask number");
     for (int r = 0; r < s.rozmiar; ++r)
         for (int c = 0; c < s.rozmiar; ++c)
             if (!s.czyFunkcyjny(r, c) && MASKI[static_cast<std::size_t>(maska)](r, c)) s.modul(r, c) ^= 1;
 }
 
 int bityFormatu(int maska) {
+    wymagaj(maska >= 0 && maska < static_cast<int>(MASKI.size()), "mask number");
     const int dane = 0b01 << 3 | maska;  // level L, then the mask
     int reszta = dane << 10;
     for (int i = 14; i >= 10; --i)
@@ -205,7 +222,7 @@ int kara(const SymbolQr& s) {
                     ++dlugosc;
                     continue;
                 }
-                if (dlugosc >= 5) wynik += 3 + dlugosc - 5;
+                if (dlugosc > SERIA_BEZ_KARY) wynik += KARA_SERII + dlugosc - (SERIA_BEZ_KARY + 1);
                 poprzedni = m;
                 dlugosc = 1;
             }
@@ -213,14 +230,21 @@ int kara(const SymbolQr& s) {
     int ciemnych = 0;
     for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c) {
+            wymagaj(s.modul(r, c) == 0 || s.modul(r, c) == 1, "an empty module");
             ciemnych += s.modul(r, c);
             if (r + 1 < n && c + 1 < n && s.modul(r, c) == s.modul(r + 1, c) && s.modul(r, c) == s.modul(r, c + 1) &&
                 s.modul(r, c) == s.modul(r + 1, c + 1))
-                wynik += 3;
+                wynik += KARA_BLOKU;
         }
     const double procent = ciemnych * 100.0 / (n * n);
-    return wynik + 10 * static_cast<int>(std::floor(std::fabs(procent - 50) / 5));
+    return wynik + KARA_ROWNOWAGI * static_cast<int>(std::floor(std::fabs(procent - 50) / KROK_ROWNOWAGI));
 }
+
+}  // namespace tykacz::budowaQr
+
+namespace tykacz {
+
+using namespace budowaQr;
 
 std::optional<Macierz> qr(std::string_view tekst) {
     const auto wersja = std::find_if(WERSJE_QR.begin(), WERSJE_QR.end(), [&](const WersjaQr& w) {

@@ -5,9 +5,9 @@
 // information). A text gets version 3 when it fits, as the settings view
 // expects, and the smallest larger version otherwise; a text too long for
 // version 5 gets no symbol, and the caller shows it as text instead.
-// Pure and deterministic: the same text always gives the same symbol.
+// Pure and deterministic: the same text always gives the same symbol. The
+// steps of the encoding live in qr_wewnetrzne.h, for the tests.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,78 +15,8 @@
 
 namespace tykacz {
 
-// Version 3 at level L.
-inline constexpr int ROZMIAR = 29;
-inline constexpr int DANYCH = 55;
-inline constexpr int KOREKCJI = 15;
-
-struct WersjaQr {
-    int numer;
-    int rozmiar;   // modules per side
-    int danych;    // data codewords
-    int korekcji;  // error correction codewords
-};
-
-inline constexpr std::array<WersjaQr, 3> WERSJE_QR{{{3, ROZMIAR, DANYCH, KOREKCJI}, {4, 33, 80, 20}, {5, 37, 108, 26}}};
-
-// Bytes of text a version holds: the 4-bit mode and 8-bit count go first.
-constexpr int pojemnosc(const WersjaQr& w) { return (w.danych * 8 - 12) / 8; }
-
-using Bajty = std::vector<std::uint8_t>;
 // Row 0 at the top, column 0 at the left; 1 dark, 0 light; no quiet zone.
 using Macierz = std::vector<std::vector<std::uint8_t>>;
-
-// Multiplication in GF(256) with the polynomial 0x11d.
-std::uint8_t mnoz(std::uint8_t a, std::uint8_t b);
-// The product of (x - 2^i) for i below `stopien`, leading coefficient first.
-Bajty wielomianGeneratora(int stopien);
-
-// The data codewords of a text that fits the version: mode, count, bytes,
-// terminator, padding to a byte, then 0xEC and 0x11 alternately.
-Bajty bity(std::string_view tekst, const WersjaQr& wersja = WERSJE_QR[0]);
-// The Reed-Solomon remainder of the data codewords.
-Bajty korekcja(const Bajty& dane, int ile = KOREKCJI);
-
-// A symbol being built. A module is -1 while empty; function patterns and
-// the reserved format areas are marked and take no data and no mask.
-struct SymbolQr {
-    int rozmiar = 0;
-    std::vector<std::int8_t> moduly;
-    std::vector<std::uint8_t> funkcyjny;
-
-    std::int8_t& modul(int r, int c) { return moduly[static_cast<std::size_t>(r * rozmiar + c)]; }
-    std::int8_t modul(int r, int c) const { return moduly[static_cast<std::size_t>(r * rozmiar + c)]; }
-    bool czyFunkcyjny(int r, int c) const { return funkcyjny[static_cast<std::size_t>(r * rozmiar + c)] != 0; }
-    void ustaw(int r, int c, bool ciemny);  // a function module; ignored outside the symbol
-};
-
-// The finder pattern with its top-left corner at (r, c), and its separator.
-void wzorzecSzukania(SymbolQr& s, int r, int c);
-// The 5 x 5 alignment pattern centred at (r, c).
-void wzorzecWyrownania(SymbolQr& s, int r, int c);
-// Finder, alignment and timing patterns, the dark module, the format areas.
-SymbolQr szkielet(const WersjaQr& wersja = WERSJE_QR[0]);
-// The codewords bit by bit in the zigzag of column pairs; remainder bits 0.
-void wstawDane(SymbolQr& s, const Bajty& slowa);
-
-using WarunekMaski = bool (*)(int r, int c);
-inline constexpr std::array<WarunekMaski, 8> MASKI{
-    [](int r, int c) { return (r + c) % 2 == 0; },
-    [](int r, int) { return r % 2 == 0; },
-    [](int, int c) { return c % 3 == 0; },
-    [](int r, int c) { return (r + c) % 3 == 0; },
-    [](int r, int c) { return (r / 2 + c / 3) % 2 == 0; },
-    [](int r, int c) { return (r * c) % 2 + (r * c) % 3 == 0; },
-    [](int r, int c) { return ((r * c) % 2 + (r * c) % 3) % 2 == 0; },
-    [](int r, int c) { return ((r + c) % 2 + (r * c) % 3) % 2 == 0; },
-};
-
-void nalozMaske(SymbolQr& s, int maska);
-// The fifteen format bits for level L and the mask, bit 14 first.
-int bityFormatu(int maska);
-void wstawFormat(SymbolQr& s, int maska);
-// Runs, 2 x 2 blocks and balance of dark and light.
-int kara(const SymbolQr& s);
 
 // The finished symbol; none for a text longer than the largest version holds.
 std::optional<Macierz> qr(std::string_view tekst);

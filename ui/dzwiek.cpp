@@ -25,25 +25,25 @@ std::vector<Ton> seria(double od, double glosnosc) {
 }
 
 bool Dzwiek::zaplanujSerie(double glosnosc, std::vector<int>& oscylatory) {
-    const auto zegar = srodowisko_.zegarDzwieku();
+    const auto zegar = audio_.zegarDzwieku();
     if (!zegar) return false;
     for (const auto& ton : seria(*zegar + OPOZNIENIE_STARTU, glosnosc))
-        oscylatory.push_back(srodowisko_.zagrajTon(ton));
+        oscylatory.push_back(audio_.zagrajTon(ton));
     return true;
 }
 
 void Dzwiek::zagraj(const OpcjeDzwieku& opcje) {
-    if (!srodowisko_.zegarDzwieku()) return;
+    if (!audio_.zegarDzwieku()) return;
     zatrzymaj();
     Biezacy b;
     zaplanujSerie(opcje.glosnosc, b.oscylatory);
     const double glosnosc = opcje.glosnosc;
     if (opcje.zapetl) {
-        b.powtarzacz = srodowisko_.ustawInterwal(OKRES_PETLI_DZWIEKU_MS, [this, glosnosc] {
+        b.powtarzacz = zegar_.ustawInterwal(OKRES_PETLI_DZWIEKU_MS, [this, glosnosc] {
             if (biezacy_) zaplanujSerie(glosnosc, biezacy_->oscylatory);
         });
     } else {
-        b.koniec = srodowisko_.ustawOpoznienie(KONIEC_SERII_MS, [this] {
+        b.koniec = zegar_.ustawOpoznienie(KONIEC_SERII_MS, [this] {
             // The series has ended by itself: its tones are already silent.
             if (biezacy_) biezacy_->koniec.reset();
             biezacy_.reset();
@@ -56,9 +56,9 @@ void Dzwiek::zatrzymaj() {
     if (!biezacy_) return;
     Biezacy b = std::move(*biezacy_);
     biezacy_.reset();
-    if (b.powtarzacz) srodowisko_.anulujTimer(*b.powtarzacz);
-    if (b.koniec) srodowisko_.anulujTimer(*b.koniec);
-    for (int o : b.oscylatory) srodowisko_.zatrzymajTon(o);
+    if (b.powtarzacz) zegar_.anulujTimer(*b.powtarzacz);
+    if (b.koniec) zegar_.anulujTimer(*b.koniec);
+    for (int o : b.oscylatory) audio_.zatrzymajTon(o);
 }
 
 }  // namespace tykacz

@@ -40,7 +40,7 @@ struct OpcjeDzwieku {
 
 class Dzwiek {
 public:
-    explicit Dzwiek(Srodowisko& srodowisko) : srodowisko_(srodowisko) {}
+    Dzwiek(Audio& audio, Zegar& zegar) : audio_(audio), zegar_(zegar) {}
     Dzwiek(const Dzwiek&) = delete;
     Dzwiek& operator=(const Dzwiek&) = delete;
 
@@ -64,7 +64,8 @@ private:
     // false when there is no sound.
     bool zaplanujSerie(double glosnosc, std::vector<int>& oscylatory);
 
-    Srodowisko& srodowisko_;
+    Audio& audio_;
+    Zegar& zegar_;
     std::optional<Biezacy> biezacy_;
 };
 

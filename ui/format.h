@@ -34,7 +34,7 @@ struct SkladoweCzasu {
     bool operator==(const SkladoweCzasu&) const = default;
 };
 
-// A range of instants; a point is a range whose ends are equal.
+// A live counter as shown: its text and whether it flashes.
 struct Licznik {
     std::string tekst;
     bool miga = false;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "wspolne/json.h"
 
 #include "sygnal/push.h"
 #include "ui/srodowisko.h"
@@ -21,15 +21,15 @@ inline constexpr std::string_view BLAD_PRZEGLADARKI = "Nie udało się otworzyć
 
 class Most {
 public:
-    using PoWyniku = std::function<void(const nlohmann::json&)>;
+    using PoWyniku = std::function<void(const Json&)>;
     using PoPowodzeniu = std::function<void(bool)>;
 
-    explicit Most(Srodowisko& srodowisko) : srodowisko_(srodowisko) {}
+    Most(Host& host, Dokument& dokument) : host_(host), dokument_(dokument) {}
 
     // The page runs inside the desktop host.
     bool dostepne();
     // The command's answer, or null outside the host and when the call fails.
-    void wywolaj(std::string_view nazwa, const nlohmann::ordered_json& argumenty = nlohmann::ordered_json::object(),
+    void wywolaj(std::string_view nazwa, const Json& argumenty = Json::object(),
                  PoWyniku po = {});
     void naWierzch(PoWyniku po = {});
     void zWierzchu(PoWyniku po = {});
@@ -41,16 +41,20 @@ public:
     void wyslijPush(const std::optional<ZadaniePush>& zadanie, PoPowodzeniu po = {});
     // A click on, or inside, a link to the web: inside the host it opens in
     // the system browser and the click's default is to be cancelled (true).
-    // A failure to open dispatches "rozpiska:blad" and hands its text to
-    // `naBlad`, the page's listener of that event.
+    // A failure to open dispatches "rozpiska:blad" with the message.
     bool przechwycLinki(const Zdarzenie& z);
-
-    std::function<void(const std::string&)> naBlad;
+    // Opens the address in the system browser; a failure as above.
+    void otworzLink(const std::string& adres);
 
 private:
-    void wywolajWprost(std::string_view nazwa, const nlohmann::ordered_json& argumenty, PoPowodzeniu po);
+    void wywolajWprost(std::string_view nazwa, const Json& argumenty, PoPowodzeniu po);
 
-    Srodowisko& srodowisko_;
+    Host& host_;
+    Dokument& dokument_;
 };
+
+// The address of the nearest link to the web on the event's way, none when
+// the nearest link leads elsewhere or there is none.
+std::optional<std::string> linkDoSieci(const Zdarzenie& z);
 
 }  // namespace tykacz

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <set>
 
 #include "rozpiska/parse.h"
+#include "silnik/punkty.h"
+#include "sygnal/tryby.h"
 #include "ui/format.h"
 #include "wspolne/tekst.h"
 
@@ -56,12 +59,6 @@ const std::string* nickDla(const OpcjePlanu& opcje, const Rozkaz& r) {
 
 }  // namespace
 
-const IkonaSygnalu& ikonaTrybu(const std::optional<std::string>& tryb) {
-    if (tryb)
-        for (const auto& ikona : IKONY_SYGNALU)
-            if (ikona.tryb == *tryb) return ikona;
-    return IKONY_SYGNALU[1];
-}
 
 Chwila ostatecznyTermin(const Rozkaz& r) { return czyPunktowy(r) ? r.czasStrzalu : r.oknoDo; }
 
@@ -210,9 +207,9 @@ std::string htmlStatusu(const Rozkaz& r, Stan stan, Chwila teraz) {
 }
 
 std::string ikonaSygnalu(const Rozkaz& r) {
-    const IkonaSygnalu& ikona = ikonaTrybu(r.trybAlarmu);
-    return "<span class=\"wiersz__sygnal\" title=\"sygnał: " + std::string(ikona.nazwa) + "\">" +
-           std::string(ikona.ikona) + "</span>";
+    const OpisTrybu& tryb = opisTrybu(trybZNazwy(r.trybAlarmu));
+    return "<span class=\"wiersz__sygnal\" title=\"sygnał: " + std::string(tryb.etykieta) + "\">" +
+           std::string(tryb.ikona) + "</span>";
 }
 
 std::string gwiazdka(const Rozkaz& r) {
@@ -289,6 +286,119 @@ std::string htmlPlanu(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const Op
             html += "<li class=\"wiersz-szczegoly\">" + opcje.szczegoly + "</li>";
     }
     return html;
+}
+
+// --- the view over the page state -------------------------------------------
+
+PokazanaLista pokazanaLista(const StanStrony& stan) {
+    PokazanaLista p;
+    p.zakladki = podzielNaZakladki(stan.rozkazy);
+    p.zakladka = stan.zakladka;
+    if (stan.filtrTypu) {
+        p.przefiltrowana = filtrujTyp(p.naZakladce(), stan.filtrTypu);
+        p.przefiltrowano = true;
+    }
+    return p;
+}
+
+void odswiezUkladPlanu(const StanStrony& stan, Widok& widok) {
+    const bool pusto = stan.rozkazy.empty();
+    const bool naPlanie = stan.panel == Panel::plan;
+    widok.pokaz("plan", naPlanie && !pusto);
+    widok.pokaz("pasek-zaznaczania", naPlanie && stan.zaznaczanie && !pusto);
+    widok.ustawFlage("przycisk-zaznacz", "aria-pressed", stan.zaznaczanie);
+}
+
+void pokazZakladki(const StanStrony& stan, const PokazanaLista& pokazana, Widok& widok) {
+    widok.dokument().ustawTekst("licznik-plan", std::to_string(pokazana.zakladki.plan.size()));
+    widok.dokument().ustawTekst("licznik-zrealizowane", std::to_string(pokazana.zakladki.zrealizowane.size()));
+    widok.ustawFlage("zakladka-plan", "aria-selected", stan.zakladka == Zakladka::plan);
+    widok.ustawFlage("zakladka-zrealizowane", "aria-selected", stan.zakladka == Zakladka::zrealizowane);
+    // A filter on a type that has left the tab shows the whole tab with no
+    // chip pressed.
+    const auto& naZakladce = pokazana.naZakladce();
+    const bool filtrDziala = stan.filtrTypu && std::any_of(naZakladce.begin(), naZakladce.end(), [&](const Rozkaz& r) {
+                                 return r.typ == *stan.filtrTypu;
+                             });
+    widok.ustawHtml("filtry", htmlFiltrow(naZakladce, filtrDziala ? stan.filtrTypu : std::nullopt));
+}
+
+void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<Rozkaz>& lista, Dokument& dokument) {
+    dokument.ustawTekst("licznik-zaznaczonych", "zaznaczono " + std::to_string(stan.zaznaczone.size()));
+    bool wszystkie = !lista.empty();
+    for (const auto& r : lista) wszystkie = wszystkie && stan.zaznaczone.count(r.nr) > 0;
+    dokument.ustawTekst("zazn-wszystkie", wszystkie ? "☐ odznacz wszystkie" : "☑ zaznacz wszystkie");
+}
+
+std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t) {
+    if (stan.rozwiniety == 0) return std::nullopt;
+    if (stan.rozwiniety)
+        for (const auto& r : lista)
+            if (r.nr == *stan.rozwiniety) return r.nr;
+    if (stan.zakladka == Zakladka::zrealizowane) return std::nullopt;
+    const Rozkaz* biezacy = aktualnyRozkaz(lista, t, opcjeCzasu(stan));
+    if (!biezacy) return std::nullopt;
+    return biezacy->nr;
+}
+
+void pokazListe(const StanStrony& stan, const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t,
+                Widok& widok) {
+    OpcjePlanu opcje;
+    if (stan.grupowanie) opcje.grupy = numeryGrup(stan.rozkazy);
+    opcje.rozwiniety = rozwiniety;
+    opcje.zaznaczanie = stan.zaznaczanie;
+    opcje.zaznaczone = stan.zaznaczone;
+    opcje.wyprzedzenieMs = stan.wyprzedzenieMs;
+    widok.ustawHtml("lista", htmlPlanu(lista, t, opcje));
+}
+
+void odswiezLiczniki(Dokument& dokument, Chwila t) {
+    const auto liczniki = dokument.liczniki();
+    for (std::size_t i = 0; i < liczniki.size(); ++i) {
+        const Licznik l = licznik(static_cast<Chwila>(liczniki[i].doMs) - t);
+        if (l.tekst != liczniki[i].tekst || l.miga != liczniki[i].miga) dokument.ustawLicznik(i, l.tekst, l.miga);
+    }
+}
+
+bool wEdycji(const StanStrony& stan, Dokument& dokument, std::string_view id) {
+    if (stan.formularz && dokument.zawieraSkupiony(id, "")) return true;
+    return stan.edycja && dokument.zawieraSkupiony(id, "szczegoly__edycja");
+}
+
+namespace {
+
+// What the list shows changes: nothing stays unfolded or in edit.
+Przerysuj nowaLista(StanStrony& stan) {
+    stan.rozwiniety.reset();
+    stan.edycja.reset();
+    stan.formularz.reset();
+    return {false, true, false};
+}
+
+}  // namespace
+
+Przerysuj wybierzZakladke(StanStrony& stan, Zakladka zakladka) {
+    stan.zakladka = zakladka;
+    return nowaLista(stan);
+}
+
+Przerysuj filtrujWedlugTypu(StanStrony& stan, const std::optional<std::string>& typ) {
+    stan.filtrTypu = typ;
+    const PokazanaLista pokazana = pokazanaLista(stan);
+    std::set<int> widoczne;
+    for (const auto& r : pokazana.lista()) widoczne.insert(r.nr);
+    std::erase_if(stan.zaznaczone, [&](int nr) { return !widoczne.count(nr); });
+    return nowaLista(stan);
+}
+
+Przerysuj przelaczZaznaczanie(StanStrony& stan) {
+    stan.zaznaczanie = !stan.zaznaczanie;
+    stan.panel = Panel::plan;
+    if (!stan.zaznaczanie) {
+        stan.zaznaczone.clear();
+        stan.ostatnieZaznaczenie.reset();
+    }
+    return {false, true, false};
 }
 
 }  // namespace tykacz

@@ -1,11 +1,12 @@
 #pragma once
-// The plan list: the two tabs' split, the type chips, and the list's markup
-// grouped by day, with group brackets and one row per order.
+// The plan list view: the two tabs' split, the type chips, and the list's
+// markup grouped by day, with group brackets and one row per order; drawn
+// from the page state, with the handlers of its tabs, chips and selection.
 //
-// Pure functions from orders, an instant and options to markup text. The
-// markup carries deadlines (`data-do`), never counter texts, so it stays the
-// same from second to second while only time passes; the controller writes
-// the counters in place.
+// The markup comes from pure functions of orders, an instant and options. It
+// carries deadlines (`data-do`), never counter texts, so it stays the same
+// from second to second while only time passes; the counters are written in
+// place.
 
 #include <array>
 #include <map>
@@ -17,6 +18,9 @@
 
 #include "rozpiska/rozkaz.h"
 #include "silnik/stany.h"
+#include "ui/srodowisko.h"
+#include "ui/stan.h"
+#include "ui/widok.h"
 #include "wspolne/czas.h"
 
 namespace tykacz {
@@ -30,20 +34,6 @@ static_assert(static_cast<std::size_t>(Stan::zrobiony) + 1 == ETYKIETY_WIERSZA.s
 inline constexpr std::string_view etykietaWiersza(Stan s) {
     return ETYKIETY_WIERSZA[static_cast<std::size_t>(s)];
 }
-
-struct IkonaSygnalu {
-    std::string_view tryb;
-    std::string_view ikona;
-    std::string_view nazwa;
-};
-inline constexpr std::array<IkonaSygnalu, 3> IKONY_SYGNALU = {{
-    {"cichy", "🔕", "cichy"},
-    {"normalny", "🔔", "normalny"},
-    {"glosny", "📢", "głośny"},
-}};
-
-// The entry of an order's signal mode; an unknown or missing mode is `normalny`.
-const IkonaSygnalu& ikonaTrybu(const std::optional<std::string>& tryb);
 
 // How long before its deadline a row shows a counter.
 inline constexpr Chwila LICZNIK_PRZED_MS = 5 * MS_MINUTA;
@@ -114,5 +104,48 @@ std::string plakietkaKonta(std::string_view nick);
 
 // An order's deadline: its send time for a point, its window's end otherwise.
 Chwila ostatecznyTermin(const Rozkaz& r);
+
+// --- the view over the page state -------------------------------------------
+
+// The tabs as the refresh shows them, and the list of the current tab and
+// type filter; without a filter the list is the tab's own.
+struct PokazanaLista {
+    Zakladki zakladki;
+    std::vector<Rozkaz> przefiltrowana;
+    bool przefiltrowano = false;
+    Zakladka zakladka = Zakladka::plan;
+
+    const std::vector<Rozkaz>& naZakladce() const {
+        return zakladka == Zakladka::zrealizowane ? zakladki.zrealizowane : zakladki.plan;
+    }
+    const std::vector<Rozkaz>& lista() const { return przefiltrowano ? przefiltrowana : naZakladce(); }
+};
+
+// The orders the list shows now: the current tab's, of the filtered type.
+PokazanaLista pokazanaLista(const StanStrony& stan);
+
+// The plan section, the selection bar and the select button.
+void odswiezUkladPlanu(const StanStrony& stan, Widok& widok);
+// Tab counters (every order of each tab, whatever the filter), tab
+// selection and chips.
+void pokazZakladki(const StanStrony& stan, const PokazanaLista& pokazana, Widok& widok);
+// The selection bar's texts.
+void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<Rozkaz>& lista, Dokument& dokument);
+// The unfolded order: the one unfolded by hand while it is shown, else the
+// current order of the plan tab; none when everything is folded by hand.
+std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t);
+void pokazListe(const StanStrony& stan, const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t,
+                Widok& widok);
+// The live counters' texts and flashing, written only where they change.
+void odswiezLiczniki(Dokument& dokument, Chwila t);
+// Whether the container holds an open edit that a redraw would throw away.
+bool wEdycji(const StanStrony& stan, Dokument& dokument, std::string_view id);
+
+// Handlers.
+Przerysuj wybierzZakladke(StanStrony& stan, Zakladka zakladka);
+// A chip: its type, or none to show all types; the selection keeps only
+// what stays visible.
+Przerysuj filtrujWedlugTypu(StanStrony& stan, const std::optional<std::string>& typ);
+Przerysuj przelaczZaznaczanie(StanStrony& stan);
 
 }  // namespace tykacz

@@ -33,8 +33,6 @@ const ElementZdarzenia* Zdarzenie::najblizszyZId(std::string_view id) const {
 
 namespace {
 
-using Json = nlohmann::json;
-
 std::string tekstZ(const Json& j, const char* klucz) {
     if (!j.is_object()) return {};
     const auto it = j.find(klucz);
@@ -71,6 +69,7 @@ Zdarzenie zdarzenieZJson(std::string_view json) {
     if (!j.is_object()) return z;
     z.rodzaj = tekstZ(j, "rodzaj");
     z.wartosc = tekstZ(j, "wartosc");
+    z.szczegoly = tekstZ(j, "szczegoly");
     z.zaznaczony = flagaZ(j, "zaznaczony");
     z.klawisz = tekstZ(j, "klawisz");
     z.ctrl = flagaZ(j, "ctrl");

@@ -1,8 +1,8 @@
 #pragma once
-// Everything the page controller needs from the browser, in one interface.
+// Everything the page controller needs from the browser, in roles.
 //
 // The controller (`strona`) touches the document, storage, the clock, timers,
-// sound, dialogs and the desktop host only through this interface. In the
+// sound, dialogs and the desktop host only through these interfaces. In the
 // browser it is implemented in ui/wasm over the real document; the native
 // tests use a fake that records what the controller did. The implementations
 // carry no decisions: they do what they are told and report what happened.
@@ -15,9 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "wspolne/czas.h"
+#include "wspolne/json.h"
 
 namespace tykacz {
 
@@ -36,9 +35,10 @@ struct ElementZdarzenia {
 
 // A document event handed to the controller.
 struct Zdarzenie {
-    std::string rodzaj;                  // "click", "change", "input", "keydown", "submit", "focusout"
+    std::string rodzaj;                  // "click", "change", "input", "keydown", "submit", "focusout", "rozpiska:blad"
     std::vector<ElementZdarzenia> droga;  // target first, then its ancestors
     std::string wartosc;                 // the target's value (fields) or empty
+    std::string szczegoly;               // a custom event's detail: a text as it is, else its JSON
     bool zaznaczony = false;             // the target's checked state
     std::string klawisz;                 // key events: KeyboardEvent.key
     bool ctrl = false;
@@ -91,11 +91,15 @@ struct LicznikStrony {
     bool miga = false;
 };
 
-class Srodowisko {
-public:
-    virtual ~Srodowisko() = default;
+// The environment in roles, so that each part of the page takes only what it
+// uses. Every role does what it is told and reports what happened.
 
-    // Document, by element id. An id that is not in the document is ignored.
+// The document: elements by id, events, dialogs. An id that is not in the
+// document is ignored.
+class Dokument {
+public:
+    virtual ~Dokument() = default;
+
     virtual bool maElement(std::string_view id) = 0;
     virtual void ustawHtml(std::string_view id, std::string_view html) = 0;
     virtual void ustawTekst(std::string_view id, std::string_view tekst) = 0;
@@ -119,48 +123,77 @@ public:
     // Document events of the given kinds, all delivered to one handler.
     using ObslugaZdarzen = std::function<OdpowiedzNaZdarzenie(const Zdarzenie&)>;
     virtual void nasluchujZdarzen(const std::vector<std::string>& rodzaje, ObslugaZdarzen obsluga) = 0;
+    // Dispatches a document event (a CustomEvent) with this detail.
+    virtual void wyslijZdarzenie(std::string_view nazwa, const Json& szczegoly) = 0;
 
-    // Key-value storage; every call may fail.
-    virtual OdczytMagazynu magazynPobierz(std::string_view klucz) = 0;
-    virtual bool magazynUstaw(std::string_view klucz, std::string_view wartosc) = 0;
-    virtual bool magazynUsun(std::string_view klucz) = 0;
+    // A confirmation dialog: whether the user agreed.
+    virtual bool potwierdz(std::string_view tekst) = 0;
+};
 
-    // The clock: the current instant.
+// The clock and timers.
+class Zegar {
+public:
+    virtual ~Zegar() = default;
+
+    // The current instant.
     virtual Chwila teraz() = 0;
-
-    // Timers. A repeating timer runs until it is cancelled.
+    // A repeating timer runs until it is cancelled.
     virtual UchwytTimera ustawInterwal(int ms, std::function<void()> co) = 0;
     virtual UchwytTimera ustawOpoznienie(int ms, std::function<void()> co) = 0;
     virtual void anulujTimer(UchwytTimera uchwyt) = 0;
+};
 
-    // Sound. The audio clock in seconds, or none when the page has no sound.
+// Sound.
+class Audio {
+public:
+    virtual ~Audio() = default;
+
+    // The audio clock in seconds, or none when the page has no sound.
     virtual std::optional<double> zegarDzwieku() = 0;
     virtual int zagrajTon(const Ton& ton) = 0;  // a handle for zatrzymajTon
     virtual void zatrzymajTon(int uchwyt) = 0;
+};
 
-    // Dialogs.
-    virtual bool potwierdz(std::string_view tekst) = 0;
+// Key-value storage; every call may fail.
+class PamiecStrony {
+public:
+    virtual ~PamiecStrony() = default;
 
-    // Web notifications: the permission as the browser names it ("default",
-    // "granted", "denied"), empty without the interface; the request ignores
-    // its answer and any failure.
+    virtual OdczytMagazynu magazynPobierz(std::string_view klucz) = 0;
+    virtual bool magazynUstaw(std::string_view klucz, std::string_view wartosc) = 0;
+    virtual bool magazynUsun(std::string_view klucz) = 0;
+};
+
+// Web notifications, the fallback outside the host.
+class PowiadomieniaWeb {
+public:
+    virtual ~PowiadomieniaWeb() = default;
+
+    // The permission as the browser names it ("default", "granted",
+    // "denied"), empty without the interface; the request ignores its answer
+    // and any failure.
     virtual std::string uprawnieniePowiadomien() = 0;
     virtual void poprosOPowiadomienia() = 0;
     // Shows a web notification; a failure to create it is ignored.
     virtual void pokazPowiadomienie(std::string_view tytul, std::string_view tresc, bool wymagaInterakcji) = 0;
+};
 
-    // Dispatches a document event (a CustomEvent) with this detail.
-    virtual void wyslijZdarzenie(std::string_view nazwa, const nlohmann::ordered_json& szczegoly) = 0;
+// The desktop host. Outside it `hostDostepny()` is false and every call
+// finishes without doing anything, reporting failure.
+class Host {
+public:
+    virtual ~Host() = default;
 
-    // The desktop host. Outside it `hostDostepny()` is false and every call
-    // finishes without doing anything, reporting failure.
-    using PoWywolaniu = std::function<void(bool udane, const nlohmann::json& wynik)>;
+    using PoWywolaniu = std::function<void(bool udane, const Json& wynik)>;
     virtual bool hostDostepny() = 0;
     // The arguments keep their members' order on the way to the host.
-    virtual void wywolajHosta(std::string_view polecenie, const nlohmann::ordered_json& argumenty,
+    virtual void wywolajHosta(std::string_view polecenie, const Json& argumenty,
                               PoWywolaniu po) = 0;
-    virtual void nasluchujHosta(std::string_view zdarzenie, std::function<void(const nlohmann::json&)> obsluga) = 0;
+    virtual void nasluchujHosta(std::string_view zdarzenie, std::function<void(const Json&)> obsluga) = 0;
     virtual void otworzWPrzegladarce(std::string_view adres, std::function<void(bool udane, const std::string& blad)> po) = 0;
 };
+
+// All the roles at once: what the page's shell is given.
+class Srodowisko : public Dokument, public Zegar, public Audio, public PamiecStrony, public PowiadomieniaWeb, public Host {};
 
 }  // namespace tykacz

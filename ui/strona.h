@@ -1,94 +1,33 @@
 #pragma once
-// The page controller: the one part of the page with side effects.
+// The page controller's shell: the one part of the page with side effects.
 //
-// It holds the page state, wires the document's events, restores the session
-// at start and runs the one-second loop. Everything it shows is built from
-// the state by pure functions; it reaches the browser only through
-// `Srodowisko`.
+// It holds the page state, turns the document's events into actions and
+// carries them out, restores the session at start, runs the one-second loop
+// in a fixed order of refresh steps, and owns storage and the host. What it
+// shows is drawn by the views (`plan`, `wklejanie`, `ustawienia`) from the
+// state; it reaches the browser only through the environment's roles.
 
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "rozpiska/rozkaz.h"
-#include "silnik/stany.h"
 #include "silnik/store.h"
-#include "sygnal/alarm.h"
-#include "sygnal/push.h"
+#include "ui/alarmy.h"
 #include "ui/dzwiek.h"
-#include "ui/format.h"
 #include "ui/most.h"
+#include "ui/sesja.h"
 #include "ui/srodowisko.h"
+#include "ui/stan.h"
+#include "ui/widok.h"
+#include "ui/wczytywanie.h"
+#include "ui/zdarzenia.h"
 
 namespace tykacz {
 
-using store::KLUCZ_SESJI;
-// The texts of a merged session, in the order they were merged.
-inline constexpr std::string_view KLUCZ_CZESCI = "rozpiska:sesja-czesci";
-inline constexpr std::string_view MOTYW_DOMYSLNY = "ciemny";
-
-struct Motyw {
-    std::string_view id;
-    std::string_view nazwa;
-};
-inline constexpr Motyw MOTYWY[] = {{"ciemny", "Ciemny"}, {"jasny", "Jasny"}};
-
-inline constexpr double ZOOM_MIN = 70;
-inline constexpr double ZOOM_MAX = 200;
 inline constexpr int MS_ZNIKANIA_KOMUNIKATU = 4000;
 inline constexpr int OKRES_PETLI_MS = 1000;
-
-bool czyZnanyMotyw(std::string_view id);
-
-// The quick edit of one time in the details.
-struct EdycjaCzasu {
-    int nr = 0;
-    std::string pole;
-};
-
-// The page state: the controller's one record.
-struct StanStrony {
-    std::vector<Rozkaz> rozkazy;
-    std::string tekst;
-    std::optional<std::string> klucz;
-    std::string zakladka = "plan";  // "plan" or "zrealizowane"
-    std::optional<std::string> filtrTypu;
-    // none: the current order unfolds by itself; a number: unfolded by hand;
-    // 0: everything folded by hand.
-    std::optional<int> rozwiniety;
-    std::optional<EdycjaCzasu> edycja;
-    std::optional<int> formularz;
-    bool zaznaczanie = false;
-    std::set<int> zaznaczone;
-    std::optional<int> ostatnieZaznaczenie;
-    std::string panel = "plan";  // "plan" or "ustawienia"
-    bool wklejanie = false;
-    // The markup last put into each container, by the container's id; a
-    // missing entry forces the next refresh to redraw it.
-    std::map<std::string, std::string, std::less<>> html;
-    std::optional<std::string> ostatniTooltip;
-    std::optional<UchwytTimera> znikanieKomunikatu;
-    double wyprzedzenieMs = WYPRZEDZENIE_DOMYSLNE;
-    double zoom = 100;
-    std::string motyw = std::string(MOTYW_DOMYSLNY);
-    bool grupowanie = false;
-    std::string nick;
-    UstawieniaPush push = USTAWIENIA_DOMYSLNE;
-    // The schedules `tekst` was joined from, one for a schedule never merged.
-    std::vector<std::string> czesci;
-};
-
-inline constexpr std::string_view BLAD_ROZPISKI =
-    "Nie rozpoznano rozpiski. Wklej całość razem ze znacznikami [table] albo [url=...].";
-inline constexpr std::string_view BLAD_WSZYSTKIE_OBECNE = "Wszystkie rozkazy z tej rozpiski są już na liście.";
-// The document event of every ring, with the order, its state and the plan.
-inline constexpr std::string_view ZDARZENIE_ALARMU = "rozpiska:alarm";
-
-inline constexpr std::string_view PYTANIE_ZASTAP =
-    "Zastąpić cały plan nową rozpiską?\n\nPostęp obecnych rozkazów przepadnie.";
 
 struct OpcjeWczytania {
     bool swiezy = false;
@@ -121,77 +60,57 @@ public:
     void odswiezWidok();
     void odswiezUklad();
 
-    void ustawHtml(std::string_view id, const std::string& html);
+    // Carries out one action; true when the event's default is to be cancelled.
+    OdpowiedzNaZdarzenie obsluzZdarzenie(const Zdarzenie& z);
+    void wykonaj(const Polecenie& p);
+
     void pokazBlad(std::string_view tekst);
     void pokazOk(std::string_view tekst, int msZnikania = MS_ZNIKANIA_KOMUNIKATU);
     void ukryjKomunikat();
 
     WynikWczytania ustawRozpiske(const std::string& tekst, const OpcjeWczytania& opcje);
     WynikWczytania dolaczRozpiske(const std::string& tekst);
-    void wyczyscWybor();
-    std::vector<Rozkaz> uzupelnijCzasyWejscia(std::vector<Rozkaz> rozkazy) const;
     void zapisz();
     void zapiszPostep();
     void zapiszUstawienia();
     Json bezpiecznyStan(std::string_view klucz);
     void dociagnijDaneSwiata(const std::vector<Rozkaz>& rozkazy);
 
-    // The orders the list shows now: the current tab's, of the filtered type.
-    std::vector<Rozkaz> biezacaLista() const;
-    std::optional<int> ktoryRozwiniety(const std::vector<Rozkaz>& lista, Chwila t) const;
-    void odswiezLiczniki(Chwila t);
-    bool wEdycji(std::string_view id);
-
-    void ustawMotyw(std::string_view id);
-    void ustawZoom(double procent);
-
-    OdpowiedzNaZdarzenie obsluzZdarzenie(const Zdarzenie& z);
-
-    // Alarms: what became due at `t` rings (the last step of every refresh);
-    // silencing stops the sound and releases the window; a notification
-    // goes to the host, or to the web interface outside it.
     void obsluzAlarmy(Chwila t);
     void uciszAlarm();
-    void powiadom(const PlanAlarmu& plan);
     const Dzwiek& dzwiek() const { return dzwiek_; }
 
 private:
     Chwila teraz();
-    OpcjeStanu opcjeCzasu() const;
-    void pokaz(std::string_view id, bool widoczny);
-    void ustawFlage(std::string_view id, std::string_view atrybut, bool wartosc);
     void odswiezTooltip(Chwila t);
     void wyczyscKomunikatowyTimer();
-    struct Przygotowana;
-    std::optional<Przygotowana> przygotuj(const std::string& tekst, Chwila t) const;
-    static std::vector<Rozkaz> nowePoza(const std::vector<Rozkaz>& obecne, std::vector<Rozkaz> dodawane);
-    std::string kluczPolaczonej(const std::string& tekst, const std::string& kluczPierwszej, Chwila t) const;
-    std::vector<std::string> czesciSesji(const std::string& tekst);
+    void przerysuj(const Przerysuj& co) { widok_.zapomnij(co); }
     void wczytajZPola();
     void dolaczZPola();
-
-    OdpowiedzNaZdarzenie obsluzKlik(const Zdarzenie& z);
-    OdpowiedzNaZdarzenie obsluzZmiane(const Zdarzenie& z);
-    OdpowiedzNaZdarzenie obsluzKlawiature(const Zdarzenie& z);
-    bool przechwycLink(const Zdarzenie& z);
 
     // The page's storage as the store reads and writes it.
     class MagazynStrony : public store::Magazyn {
     public:
-        explicit MagazynStrony(Srodowisko& s) : s_(s) {}
+        explicit MagazynStrony(PamiecStrony& p) : p_(p) {}
         std::optional<std::string> pobierz(std::string_view klucz) override;
         bool ustaw(std::string_view klucz, std::string_view wartosc) override;
         bool usun(std::string_view klucz) override;
 
     private:
-        Srodowisko& s_;
+        PamiecStrony& p_;
     };
 
     Srodowisko& srodowisko_;
     Most most_;
     Dzwiek dzwiek_;
+    Alarmy alarmy_;
     MagazynStrony magazyn_;
     StanStrony stan_;
+    // Apart from the model: the markup last written, the tooltip last sent,
+    // the timers.
+    Widok widok_;
+    std::optional<std::string> ostatniTooltip_;
+    std::optional<UchwytTimera> znikanieKomunikatu_;
     std::optional<UchwytTimera> petla_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "rozpiska/parse.h"
 #include "silnik/json_tekst.h"
+#include "sygnal/tryby.h"
 #include "ui/format.h"
 #include "ui/plan.h"
 #include "wspolne/tekst.h"
@@ -326,7 +327,7 @@ std::string htmlFormularza(const Rozkaz& r) {
 
     html += "<p class=\"formularz__podpowiedz\">zmiana jednego czasu przelicza drugi z przelotu</p>";
 
-    const std::string_view tryb = ikonaTrybu(r.trybAlarmu).tryb;
+    const std::string_view tryb = nazwaTrybu(trybZNazwy(r.trybAlarmu));
     html += "<dl><dt>sygnał</dt><dd><div class=\"formularz__sygnal\" role=\"radiogroup\" aria-label=\"Sygnał\">";
     for (const auto& t : TRYBY_SYGNALU) {
         html += "<label title=\"";

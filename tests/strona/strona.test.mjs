@@ -1,80 +1,14 @@
-// The built page in headless Chromium, served as the desktop host serves it:
-// from its own origin, with the real content security policy.
-//
-// TYKACZ_STRONA: the built index.html (its .sha256 lies beside it);
-// TYKACZ_ZRZUTY: where the screenshots go.
+// The built page in headless Chromium, served as the desktop host serves it
+// (pomocnik.mjs holds the set-up).
 
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
+import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { adres, katalogZrzutow, kontekst, korzenRepo, otworz, przegladarkaDlaTestow, sciezkaStrony }
+  from './pomocnik.mjs';
 
-const tutaj = path.dirname(fileURLToPath(import.meta.url));
-const korzenRepo = path.resolve(tutaj, '..', '..');
-const sciezkaStrony = process.env.TYKACZ_STRONA || path.join(korzenRepo, 'build', 'wasm', 'strona', 'index.html');
-const katalogZrzutow = process.env.TYKACZ_ZRZUTY || path.join(korzenRepo, 'build', 'strona-zrzuty');
-
-const strona = readFileSync(sciezkaStrony);
-const skrot = readFileSync(sciezkaStrony + '.sha256', 'utf8').trim();
-const POLITYKA = "default-src 'self'; style-src 'self' 'unsafe-inline'; " +
-  `script-src 'self' 'unsafe-inline' 'sha256-${skrot}' 'wasm-unsafe-eval'`;
-
-let serwer;
-let adres;
-let kontekst;
-let profil;
-
-before(async () => {
-  serwer = http.createServer((zadanie, odpowiedz) => {
-    if (zadanie.url === '/' || zadanie.url === '/index.html') {
-      odpowiedz.writeHead(200, {
-        'Content-Type': 'text/html; charset=utf-8',
-        'Content-Security-Policy': POLITYKA,
-        'Cache-Control': 'no-store',
-      });
-      odpowiedz.end(strona);
-    } else {
-      odpowiedz.writeHead(404);
-      odpowiedz.end();
-    }
-  });
-  await new Promise((gotowe) => serwer.listen(0, '127.0.0.1', gotowe));
-  adres = `http://127.0.0.1:${serwer.address().port}/index.html`;
-  profil = mkdtempSync(path.join(os.tmpdir(), 'tykacz-chromium-'));
-  kontekst = await chromium.launchPersistentContext(profil, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    chromiumSandbox: false,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    viewport: { width: 440, height: 860 },
-  });
-});
-
-after(async () => {
-  await kontekst?.close();
-  await new Promise((gotowe) => serwer?.close(gotowe));
-  if (profil) rmSync(profil, { recursive: true, force: true });
-});
-
-// Opens the page in a fresh tab and waits until the controller has shown
-// the paste box. Collects console messages, page errors and requests.
-async function otworz({ szerokosc = 440, wysokosc = 860, url = adres, przedStartem } = {}) {
-  const karta = await kontekst.newPage();
-  if (przedStartem) await karta.addInitScript(przedStartem);
-  const dziennik = { konsola: [], bledy: [], zadania: [] };
-  karta.on('console', (w) => dziennik.konsola.push(`${w.type()}: ${w.text()}`));
-  karta.on('pageerror', (b) => dziennik.bledy.push(String(b)));
-  karta.on('request', (z) => dziennik.zadania.push(z.url()));
-  await karta.setViewportSize({ width: szerokosc, height: wysokosc });
-  await karta.goto(url);
-  await karta.waitForSelector('#wklejanie:not([hidden])', { timeout: 10000 });
-  return { karta, dziennik };
-}
+przegladarkaDlaTestow();
 
 describe('start pod polityką bezpieczeństwa', () => {
   test('moduł startuje, pokazuje pole wklejania i niczego nie ładuje z zewnątrz', async () => {
@@ -138,6 +72,16 @@ describe('poza hostem i w hoście', () => {
     assert.deepEqual((await most()).otwarte, ['https://wojowia.pl/regulamin']);
     assert.equal(karta.url(), przed);
     assert.equal(kontekst.pages().length, kart, 'no new window was opened');
+    await karta.close();
+  });
+
+  test('zdarzenie rozpiska:blad pokazuje swój tekst jako błąd', async () => {
+    const { karta } = await otworz();
+    const tekst = 'Nie udało się otworzyć przeglądarki: Error: brak przeglądarki';
+    await karta.evaluate((t) => document.dispatchEvent(new CustomEvent('rozpiska:blad', { detail: t })), tekst);
+    assert.equal(await karta.textContent('#komunikat'), tekst);
+    assert.equal(await karta.getAttribute('#komunikat', 'class'), 'komunikat');
+    assert.equal(await karta.isVisible('#komunikat'), true);
     await karta.close();
   });
 });
@@ -289,6 +233,9 @@ describe('plan z wklejonej rozpiski', () => {
   const dwaPierwsze = tabela.slice(0, tabela.indexOf('[*]3')) + '[/table]\n';
   // 15 December 2026, 22:38:00 in Warsaw: the fake (order 3) goes at 22:41:03.
   const PRZED_FEJKIEM = new Date('2026-12-15T21:38:00Z');
+  // The page starts on a clock that runs, however slowly the machine loads
+  // it, and is then held at PRZED_FEJKIEM: only runFor moves it on.
+  const ROZRUCH = 60000;
 
   async function wklej(karta, tekst, przycisk) {
     if (!(await karta.isVisible('#wejscie'))) await karta.click('#przycisk-dodaj');
@@ -303,9 +250,10 @@ describe('plan z wklejonej rozpiski', () => {
     const pytania = [];
     karta.on('dialog', (d) => { pytania.push(d.message()); d.accept(); });
     try {
-      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.clock.install({ time: PRZED_FEJKIEM - ROZRUCH });
       await karta.goto(adres);
       await karta.waitForSelector('#wklejanie:not([hidden])');
+      await karta.clock.pauseAt(PRZED_FEJKIEM);
 
       await wklej(karta, tabela, 'wczytaj');
       assert.equal(await karta.isVisible('#plan'), true);
@@ -367,7 +315,7 @@ describe('plan z wklejonej rozpiski', () => {
     const bledy = [];
     karta.on('pageerror', (b) => bledy.push(String(b)));
     try {
-      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.clock.install({ time: PRZED_FEJKIEM - ROZRUCH });
       await karta.addInitScript(() => {
         globalThis.mostTykacza = {
           wywolania: [],
@@ -395,6 +343,7 @@ describe('plan z wklejonej rozpiski', () => {
       });
       await karta.goto(adres);
       await karta.waitForSelector('#wklejanie:not([hidden])');
+      await karta.clock.pauseAt(PRZED_FEJKIEM);
       await wklej(karta, tabela, 'wczytaj');
       const stan = () => karta.evaluate(() => ({
         polecenia: mostTykacza.wywolania.filter(([n]) => n !== 'ustaw_tooltip'),
@@ -439,7 +388,7 @@ describe('plan z wklejonej rozpiski', () => {
     const bledy = [];
     karta.on('pageerror', (b) => bledy.push(String(b)));
     try {
-      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.clock.install({ time: PRZED_FEJKIEM - ROZRUCH });
       await karta.addInitScript(() => {
         globalThis.powiadomienia = [];
         globalThis.Notification = class {
@@ -450,6 +399,7 @@ describe('plan z wklejonej rozpiski', () => {
       });
       await karta.goto(adres);
       await karta.waitForSelector('#wklejanie:not([hidden])');
+      await karta.clock.pauseAt(PRZED_FEJKIEM);
       await wklej(karta, tabela, 'wczytaj');
       await karta.clock.runFor(124000);
       assert.deepEqual(await karta.evaluate(() => powiadomienia),
@@ -464,9 +414,10 @@ describe('plan z wklejonej rozpiski', () => {
   test('etykiety z HTML-em pokazują się dosłownie i nic nie uruchamiają', async () => {
     const karta = await kontekst.newPage();
     try {
-      await karta.clock.install({ time: PRZED_FEJKIEM });
+      await karta.clock.install({ time: PRZED_FEJKIEM - ROZRUCH });
       await karta.goto(adres);
       await karta.waitForSelector('#wklejanie:not([hidden])');
+      await karta.clock.pauseAt(PRZED_FEJKIEM);
       const etykieta = '<img src=x onerror="window.zlo=1">';
       await wklej(karta, '[table]\n[**]Jednostka[||]Z wioski[||]Do wioski[||]Czas wyjścia[||]Rozkaz[/**]\n' +
         `[*][b]${etykieta}[/b][|][coord]499|612[/coord][|][coord]511|598[/coord][|]16.12 9:2:51[|]` +

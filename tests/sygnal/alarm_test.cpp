@@ -29,7 +29,7 @@ TEST(NajmocniejszyTryb, NajsilniejszyZGrupy) {
         // A damaged stored mode counts as the default one.
         {{zTrybem(p, "cichy"), zTrybem(p, "ryk")}, "normalny"},
     };
-    for (const auto& [rozkazy, tryb] : przypadki) EXPECT_EQ(najmocniejszyTryb(rozkazy), tryb) << rozkazy.size();
+    for (const auto& [rozkazy, tryb] : przypadki) EXPECT_EQ(nazwaTrybu(najmocniejszyTryb(rozkazy)), tryb) << rozkazy.size();
 }
 
 TEST(PlanAlarmu, TytulTrescILinki) {
@@ -49,12 +49,12 @@ TEST(PlanAlarmu, TytulTrescILinki) {
     EXPECT_EQ(dwa.tytul, "2 ataków o 10:49:00");
     EXPECT_EQ(dwa.tresc, "#12 OFF → 512|488 · wejście 10:49:00 - 10:51:00\n#7 fejk → —");
     EXPECT_EQ(dwa.linki, (std::vector<LinkAlarmu>{{12, a.url}}));
-    EXPECT_EQ(dwa.tryb, "normalny");
+    EXPECT_EQ(dwa.tryb, TrybAlarmu::normalny);
 
     const PlanAlarmu pusty = planAlarmu({czas, {}});
     EXPECT_EQ(pusty.tytul, "0 ataków o 10:49:00");
     EXPECT_EQ(pusty.tresc, "");
-    EXPECT_EQ(pusty.tryb, "cichy");
+    EXPECT_EQ(pusty.tryb, TrybAlarmu::cichy);
     EXPECT_FALSE(pusty.dzwiek);
 }
 
@@ -93,17 +93,17 @@ TEST(PlanSygnalu, CzasTytuluIGlosnoscWedlugStanu) {
         EXPECT_EQ(plan.dzwiek, p.dzwiek);
         EXPECT_EQ(plan.zapetl, p.zapetl);
         EXPECT_EQ(plan.naWierzch, p.naWierzch);
-        EXPECT_EQ(plan.tryb, p.tryb.value_or("normalny"));
+        EXPECT_EQ(nazwaTrybu(plan.tryb), p.tryb.value_or("normalny"));
         EXPECT_TRUE(plan.linki.empty());  // no url
     }
 }
 
 TEST(PlanJson, TamIZPowrotem) {
-    PlanAlarmu plan{"glosny", "OFF o 10:49:00", "#1 OFF → —", true, true, true, {{1, "https://a"}, {2.5, "b"}}};
+    PlanAlarmu plan{TrybAlarmu::glosny, "OFF o 10:49:00", "#1 OFF → —", true, true, true, {{1, "https://a"}, {2.5, "b"}}};
     EXPECT_EQ(planZJson(planDoJson(plan)), plan);
     const Json zepsuty = Json::parse(R"({"tryb": 5, "dzwiek": "tak", "linki": [{"nr": 1}, 7, {"nr": "x", "url": "u"}]})");
     const PlanAlarmu p = planZJson(zepsuty);
-    EXPECT_EQ(p.tryb, "");
+    EXPECT_EQ(p.tryb, TrybAlarmu::normalny);
     EXPECT_FALSE(p.dzwiek);
     ASSERT_EQ(p.linki.size(), 1u);
     EXPECT_EQ(p.linki[0].url, "u");

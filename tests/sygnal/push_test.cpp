@@ -8,7 +8,7 @@ namespace tykacz {
 namespace {
 
 PlanAlarmu planZLinkami(int ile, std::string tryb = "normalny") {
-    PlanAlarmu plan{std::move(tryb), "3 ataków o 10:49:00", "#1 OFF → —\n#2 fejk → 1|1", true, false, false, {}};
+    PlanAlarmu plan{trybZNazwy(std::optional<std::string>(tryb)), "3 ataków o 10:49:00", "#1 OFF → —\n#2 fejk → 1|1", true, false, false, {}};
     for (int i = 1; i <= ile; ++i) plan.linki.push_back({static_cast<double>(i), "https://pl1.wojowia.pl/?v=" + std::to_string(i)});
     return plan;
 }

@@ -1,11 +1,15 @@
 #include "sygnal/qr.h"
+#include "sygnal/qr_wewnetrzne.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace tykacz {
 namespace {
+
+using namespace budowaQr;
 
 // The polynomial's value at x, coefficients leading first.
 std::uint8_t wartosc(const Bajty& wspolczynniki, std::uint8_t x) {
@@ -132,6 +136,19 @@ TEST(KaraQr, TrzyReguly) {
     // Rows 0 and 1 dark over a checkerboard: two runs of 29, 28 blocks,
     // 58 + 392 = 450 dark, 53.5 % (under 55 % is no penalty).
     EXPECT_EQ(kara(symbol([](int r, int c) { return r < 2 || (r + c) % 2 == 0; })), 2 * 27 + 28 * 3);
+}
+
+TEST(NiezmiennikiQr, ZlamanyWarunekKrokuToBlad) {
+    // One byte more than version 3 holds would overwrite the count's meaning.
+    EXPECT_THROW(bity(std::string(54, 'a'), WERSJE_QR[0]), std::logic_error);
+    EXPECT_NO_THROW(bity(std::string(54, 'a'), WERSJE_QR[1]));
+    SymbolQr s = szkielet(WERSJE_QR[0]);
+    EXPECT_THROW(nalozMaske(s, 8), std::logic_error);
+    EXPECT_THROW(bityFormatu(-1), std::logic_error);
+    // Modules left empty cannot be scored.
+    EXPECT_THROW(kara(s), std::logic_error);
+    // More codewords than free modules.
+    EXPECT_THROW(wstawDane(s, Bajty(DANYCH + KOREKCJI + 1, 0)), std::logic_error);
 }
 
 TEST(Qr, RozmiarWedlugDlugosciTekstu) {

@@ -5,30 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "silnik/store.h"
-#include "tests/ui/falszywe_srodowisko.h"
+#include "tests/ui/pomocnik.h"
 
 namespace tykacz {
 namespace {
 
-using testy::FalszyweSrodowisko;
-
-std::string przyklad(const char* nazwa) {
-    std::ifstream plik(std::string(TYKACZ_KATALOG_TESTOW) + "/../przyklady/" + nazwa);
-    std::stringstream bufor;
-    bufor << plik.rdbuf();
-    return bufor.str();
-}
-
-// 15 December 2026, 22:38:00 in Warsaw; the fake (order 3) goes at 22:41:03,
-// so with a minute of lead time it rings at 22:40:03.
-constexpr Chwila PRZED_FEJKIEM = 1'797'370'680'000;
-constexpr Chwila ALARM_FEJKA = PRZED_FEJKIEM + 123'000;
-constexpr Chwila PO_FEJKU = PRZED_FEJKIEM + 184'000;
+using namespace testy;
 
 // The sample table with a second fake to the next village at the same second.
 std::string dwaFejki() {
@@ -65,8 +50,7 @@ std::unique_ptr<Strona> uruchom(FalszyweSrodowisko& s, bool host, bool push = fa
         s.magazyn[klucz] = postep.dump();
         s.timery.clear();
     }
-    auto strona = std::make_unique<Strona>(s);
-    strona->uruchom();
+    auto strona = uruchomZSesja(s, sesja);
     s.wywolaniaHosta.clear();
     s.argumentyHostaTekst.clear();
     return strona;
@@ -110,7 +94,7 @@ class DzwonieniePunktu : public ::testing::TestWithParam<PrzypadekDzwonienia> {}
 
 TEST_P(DzwonieniePunktu, RazNaStanZDzwiekiemPowiadomieniemIPushem) {
     const auto& p = GetParam();
-    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     if (*p.nieudane) s.nieudanePolecenia.insert(p.nieudane);
     auto strona = uruchom(s, p.host, p.push, p.uprawnienie);
@@ -176,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.opis); });
 
 TEST(DzwonienieStrony, DwaRozkazyWJednejSekundzieDwaPowiadomieniaDwaPushJedenDzwiek) {
-    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true, true, "", {}, dwaFejki());
     tyknij(s, ALARM_FEJKA);
@@ -192,7 +176,7 @@ TEST(DzwonienieStrony, DwaRozkazyWJednejSekundzieDwaPowiadomieniaDwaPushJedenDzw
 }
 
 TEST(DzwonienieStrony, GlosnyAlarmZapetlaPodnosiOknoAZamkniecieKonczyPetle) {
-    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true, false, "granted", {{3, "glosny"}});
     s.nieudanePolecenia.insert("powiadom");
@@ -229,7 +213,7 @@ TEST(DzwonienieStrony, GlosnyAlarmZapetlaPodnosiOknoAZamkniecieKonczyPetle) {
 }
 
 TEST(DzwonienieStrony, PetlaKonczySieSamaGdyNicNieJestWAlarmie) {
-    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true, false, "", {{3, "glosny"}});
     tyknij(s, ALARM_FEJKA);
@@ -243,7 +227,7 @@ TEST(DzwonienieStrony, PetlaKonczySieSamaGdyNicNieJestWAlarmie) {
 }
 
 TEST(DzwonienieStrony, CichyAlarmTylkoPowiadamia) {
-    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true, true, "", {{3, "cichy"}});
     tyknij(s, ALARM_FEJKA);
@@ -252,7 +236,7 @@ TEST(DzwonienieStrony, CichyAlarmTylkoPowiadamia) {
 }
 
 TEST(DzwonienieStrony, PoPrzebudzeniuKazdyZaleglyDzwoniRazJakoSpozniony) {
-    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true);
     // 16 December, 06:00: orders 1 to 3 have passed while the computer slept.
@@ -267,7 +251,7 @@ TEST(DzwonienieStrony, PoPrzebudzeniuKazdyZaleglyDzwoniRazJakoSpozniony) {
 }
 
 TEST(DzwonienieStrony, RestartWTrakcieDzwonieniaBezZapisuDzwoniPonownie) {
-    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     {
         auto strona = uruchom(s, true);
@@ -284,7 +268,7 @@ TEST(DzwonienieStrony, RestartWTrakcieDzwonieniaBezZapisuDzwoniPonownie) {
 }
 
 TEST(DzwonienieStrony, NieudanyPushPokazujeTekstHostaNieZatrzymujacAlarmu) {
-    auto s = FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+    auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true, true);
     tyknij(s, ALARM_FEJKA);

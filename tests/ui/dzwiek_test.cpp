@@ -25,7 +25,7 @@ TEST(StaleDzwieku, SeriaTrwa082SekundyAJejKoniecLiczySiePo920Ms) {
 TEST(SeriaDzwieku, CzteryPiskiNaPrzemianWysokiINiskiZMiekkimiBrzegami) {
     FalszyweSrodowisko s;
     s.zegarAudio = 5.0;
-    Dzwiek d(s);
+    Dzwiek d(s, s);
     d.zagraj();
 
     const struct {
@@ -54,7 +54,7 @@ TEST(SeriaDzwieku, CzteryPiskiNaPrzemianWysokiINiskiZMiekkimiBrzegami) {
 TEST(SeriaDzwieku, JednorazowaGraDo920MsIKonczySieSama) {
     FalszyweSrodowisko s;
     s.zegarAudio = 0.0;
-    Dzwiek d(s);
+    Dzwiek d(s, s);
     d.zagraj();
     EXPECT_TRUE(d.gra());
     EXPECT_FALSE(d.graWPetli());
@@ -69,7 +69,7 @@ TEST(SeriaDzwieku, JednorazowaGraDo920MsIKonczySieSama) {
 TEST(PetlaDzwieku, KolejnaSeriaCo1600MsOdBiezacegoCzasuAzDoZatrzymania) {
     FalszyweSrodowisko s;
     s.zegarAudio = 10.0;
-    Dzwiek d(s);
+    Dzwiek d(s, s);
     d.zagraj({.zapetl = true});
     EXPECT_TRUE(d.gra());
     EXPECT_TRUE(d.graWPetli());
@@ -93,7 +93,7 @@ TEST(PetlaDzwieku, KolejnaSeriaCo1600MsOdBiezacegoCzasuAzDoZatrzymania) {
 TEST(PetlaDzwieku, NowyDzwiekKonczyPetleIZaczynaSwoj) {
     FalszyweSrodowisko s;
     s.zegarAudio = 1.0;
-    Dzwiek d(s);
+    Dzwiek d(s, s);
     d.zagraj({.zapetl = true});
     d.zagraj();
     EXPECT_EQ(s.zatrzymaneTony.size(), 4u);  // the loop's series
@@ -105,7 +105,7 @@ TEST(PetlaDzwieku, NowyDzwiekKonczyPetleIZaczynaSwoj) {
 
 TEST(BezDzwieku, ZagrajNicNieRobi) {
     FalszyweSrodowisko s;  // no audio clock
-    Dzwiek d(s);
+    Dzwiek d(s, s);
     d.zagraj({.zapetl = true});
     d.zatrzymaj();
     EXPECT_FALSE(d.gra());

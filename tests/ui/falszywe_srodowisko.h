@@ -3,6 +3,7 @@
 // from the page's real markup, storage that can be made to fail, a clock and
 // timers that the test drives, and a record of what went to the host.
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -246,8 +247,15 @@ public:
         powiadomieniaWeb.push_back({std::string(tytul), std::string(tresc), wymagaInterakcji});
     }
     std::vector<std::pair<std::string, nlohmann::ordered_json>> zdarzeniaDokumentu;
-    void wyslijZdarzenie(std::string_view nazwa, const nlohmann::ordered_json& szczegoly) override {
+    // Dispatched events reach the listener as in a document, when it
+    // listens to their kind.
+    void wyslijZdarzenie(std::string_view nazwa, const Json& szczegoly) override {
         zdarzeniaDokumentu.emplace_back(std::string(nazwa), szczegoly);
+        if (!obsluga || std::find(rodzajeZdarzen.begin(), rodzajeZdarzen.end(), nazwa) == rodzajeZdarzen.end()) return;
+        Zdarzenie z;
+        z.rodzaj = nazwa;
+        z.szczegoly = szczegoly.is_string() ? szczegoly.get<std::string>() : szczegoly.dump();
+        obsluga(z);
     }
 
     bool hostDostepny() override { return host; }
@@ -255,13 +263,13 @@ public:
     std::set<std::string, std::less<>> nieudanePolecenia;
     // The arguments as they left, with their members' order.
     std::vector<std::string> argumentyHostaTekst;
-    void wywolajHosta(std::string_view polecenie, const nlohmann::ordered_json& argumenty, PoWywolaniu po) override {
+    void wywolajHosta(std::string_view polecenie, const Json& argumenty, PoWywolaniu po) override {
         wywolaniaHosta.emplace_back(std::string(polecenie), nlohmann::json(argumenty));
         argumentyHostaTekst.push_back(argumenty.dump());
         if (po) po(host && !nieudanePolecenia.count(polecenie), nullptr);
     }
-    std::map<std::string, std::function<void(const nlohmann::json&)>, std::less<>> sluchaczeHosta;
-    void nasluchujHosta(std::string_view zdarzenie, std::function<void(const nlohmann::json&)> obsluga) override {
+    std::map<std::string, std::function<void(const Json&)>, std::less<>> sluchaczeHosta;
+    void nasluchujHosta(std::string_view zdarzenie, std::function<void(const Json&)> obsluga) override {
         sluchaczeHosta[std::string(zdarzenie)] = std::move(obsluga);
     }
     std::vector<std::string> otwarte;

@@ -33,7 +33,7 @@ TEST_P(MostHosta, PoleceniaIWynikiBezOdrzucen) {
     FalszyweSrodowisko s;
     s.host = p.host;
     if (*p.nieudane) s.nieudanePolecenia.insert(p.nieudane);
-    Most most(s);
+    Most most(s, s);
     EXPECT_EQ(most.dostepne(), p.host);
 
     nlohmann::json wynik = "nic";
@@ -101,7 +101,7 @@ TEST(LinkiWHoscie, PrzechwytujeTylkoAdresyWWW) {
     for (const auto& p : przypadki) {
         FalszyweSrodowisko s;
         s.host = p.host;
-        Most most(s);
+        Most most(s, s);
         Zdarzenie z;
         z.rodzaj = "click";
         z.droga = p.droga;
@@ -113,9 +113,12 @@ TEST(LinkiWHoscie, NieudaneOtwarcieToZdarzenieBledu) {
     FalszyweSrodowisko s;
     s.host = true;
     s.otwarcieZawodzi = "Error: brak przeglądarki";
-    Most most(s);
+    Most most(s, s);
     std::string blad;
-    most.naBlad = [&](const std::string& t) { blad = t; };
+    s.nasluchujZdarzen({"rozpiska:blad"}, [&](const Zdarzenie& z) {
+        blad = z.szczegoly;
+        return OdpowiedzNaZdarzenie{};
+    });
     Zdarzenie z;
     z.droga = {element("A", {{"href", "https://wojowia.pl/"}}, "https://wojowia.pl/")};
     EXPECT_TRUE(most.przechwycLinki(z));

@@ -5,19 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "silnik/store.h"
-#include "tests/ui/falszywe_srodowisko.h"
-
-#include <fstream>
-#include <sstream>
+#include "tests/ui/pomocnik.h"
 
 namespace tykacz {
 namespace {
 
-using testy::FalszyweSrodowisko;
-
-FalszyweSrodowisko dokumentStrony() {
-    return FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
-}
+using namespace testy;
 
 struct PrzypadekSesji {
     const char* opis;
@@ -156,29 +149,6 @@ TEST(KomunikatyStrony, PotwierdzenieZnikaBladZostaje) {
 }
 
 // --- loading, the loop and restarts ------------------------------------------
-
-std::string przyklad(const char* nazwa) {
-    std::ifstream plik(std::string(TYKACZ_KATALOG_TESTOW) + "/../przyklady/" + nazwa);
-    std::stringstream bufor;
-    bufor << plik.rdbuf();
-    return bufor.str();
-}
-
-// The sample table's first two rows alone, and the sample whole.
-std::string dwaPierwsze() {
-    const std::string t = przyklad("tabela.txt");
-    const auto trzeci = t.find("[*]3");
-    return t.substr(0, trzeci) + "[/table]\n";
-}
-
-// 15 December 2026, 22:38:00 in Warsaw: the fake (order 3) goes at 22:41:03.
-constexpr Chwila PRZED_FEJKIEM = 1'797'370'680'000;
-
-void wklej(FalszyweSrodowisko& s, const std::string& tekst, const char* przycisk) {
-    s.el("wejscie");
-    s.elementy["wejscie"].wartosc = tekst;
-    s.zdarzenie("click", przycisk);
-}
 
 std::size_t ileRazy(const std::string& tekst, const std::string& wzor) {
     std::size_t n = 0;
@@ -345,10 +315,8 @@ TEST(RestartStrony, UstawieniaPushPrzetrwajaZapisSesji) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     const nlohmann::json push = {{"wlaczony", true}, {"kanal", "wojowia-abc"}, {"serwer", "https://ntfy.example"}};
-    s.magazyn["rozpiska:sesja"] = nlohmann::json{{"tekst", przyklad("tabela.txt")}, {"push", push}}.dump();
-    Strona strona(s);
-    strona.uruchom();
-    EXPECT_EQ(strona.stan().rozkazy.size(), 4u);
+    const auto strona = uruchomZSesja(s, {{"tekst", przyklad("tabela.txt")}, {"push", push}});
+    EXPECT_EQ(strona->stan().rozkazy.size(), 4u);
     EXPECT_EQ(nlohmann::json::parse(s.magazyn.at("rozpiska:sesja"))["push"], push);
 }
 

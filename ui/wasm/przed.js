@@ -35,7 +35,8 @@ const TYKACZ = {
   },
 
   // An event as plain data: the way from its target up to the root with every
-  // element's attributes, the target's value and the key.
+  // element's attributes, the target's value, the key and a custom event's
+  // detail.
   opisz(e) {
     const droga = [];
     for (let el = e.target; el && el.nodeType === 1; el = el.parentElement) {
@@ -50,6 +51,8 @@ const TYKACZ = {
       rodzaj: e.type,
       droga,
       wartosc: typeof cel.value === 'string' ? cel.value : '',
+      szczegoly: typeof e.detail === 'string' ? e.detail
+        : e.detail === undefined || e.detail === null ? '' : JSON.stringify(e.detail),
       zaznaczony: cel.checked === true,
       klawisz: typeof e.key === 'string' ? e.key : '',
       ctrl: !!e.ctrlKey, alt: !!e.altKey, meta: !!e.metaKey, shift: !!e.shiftKey,

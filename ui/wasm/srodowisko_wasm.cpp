@@ -1,5 +1,5 @@
-// The page"s environment in the browser: the document, storage, the clock,
-// timers, sound, dialogs and the desktop host"s bridge, each a thin call into
+// The page's environment in the browser: the document, storage, the clock,
+// timers, sound, dialogs and the desktop host's bridge, each a thin call into
 // JavaScript. The JavaScript here only carries out what it is told and
 // reports back; the controller decides.
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-using Json = nlohmann::json;
+using tykacz::Json;
 
 // clang-format off
 EM_JS(int, js_ma_element, (const char* id), {
@@ -275,7 +275,7 @@ public:
     void pokazPowiadomienie(std::string_view tytul, std::string_view tresc, bool wymagaInterakcji) override {
         js_pokaz_powiadomienie(s(tytul).c_str(), s(tresc).c_str(), wymagaInterakcji);
     }
-    void wyslijZdarzenie(std::string_view nazwa, const nlohmann::ordered_json& szczegoly) override {
+    void wyslijZdarzenie(std::string_view nazwa, const Json& szczegoly) override {
         js_wyslij_zdarzenie(s(nazwa).c_str(), szczegoly.dump().c_str());
     }
     bool zawieraSkupiony(std::string_view id, std::string_view klasa) override {
@@ -353,7 +353,7 @@ public:
     bool potwierdz(std::string_view tekst) override { return js_potwierdz(s(tekst).c_str()); }
 
     bool hostDostepny() override { return js_host_dostepny(); }
-    void wywolajHosta(std::string_view polecenie, const nlohmann::ordered_json& argumenty,
+    void wywolajHosta(std::string_view polecenie, const Json& argumenty,
                       PoWywolaniu po) override {
         const int uchwyt = ++ostatni_;
         poWywolaniu_[uchwyt] = std::move(po);

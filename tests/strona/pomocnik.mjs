@@ -1,0 +1,83 @@
+// The shared set-up of the browser tests: the built page served on loopback
+// as the desktop host serves it (its own origin, the real content security
+// policy), one headless Chromium for the whole file, and a fresh tab on it.
+//
+// TYKACZ_STRONA: the built index.html (its .sha256 lies beside it);
+// TYKACZ_ZRZUTY: where the screenshots go.
+
+import { after, before } from 'node:test';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const tutaj = path.dirname(fileURLToPath(import.meta.url));
+export const korzenRepo = path.resolve(tutaj, '..', '..');
+export const sciezkaStrony = process.env.TYKACZ_STRONA || path.join(korzenRepo, 'build', 'wasm', 'strona', 'index.html');
+export const katalogZrzutow = process.env.TYKACZ_ZRZUTY || path.join(korzenRepo, 'build', 'strona-zrzuty');
+
+const strona = readFileSync(sciezkaStrony);
+const skrot = readFileSync(sciezkaStrony + '.sha256', 'utf8').trim();
+const POLITYKA = "default-src 'self'; style-src 'self' 'unsafe-inline'; " +
+  `script-src 'self' 'unsafe-inline' 'sha256-${skrot}' 'wasm-unsafe-eval'`;
+
+let serwer;
+let profil;
+// Set once the browser is up (live bindings for the test file).
+export let adres;
+export let kontekst;
+
+// Starts the server and the browser before the file's tests and stops them
+// after; call once at the top of a test file.
+export function przegladarkaDlaTestow() {
+  before(async () => {
+    serwer = http.createServer((zadanie, odpowiedz) => {
+      if (zadanie.url === '/' || zadanie.url === '/index.html') {
+        odpowiedz.writeHead(200, {
+          'Content-Type': 'text/html; charset=utf-8',
+          'Content-Security-Policy': POLITYKA,
+          'Cache-Control': 'no-store',
+        });
+        odpowiedz.end(strona);
+      } else {
+        odpowiedz.writeHead(404);
+        odpowiedz.end();
+      }
+    });
+    await new Promise((gotowe) => serwer.listen(0, '127.0.0.1', gotowe));
+    adres = `http://127.0.0.1:${serwer.address().port}/index.html`;
+    profil = mkdtempSync(path.join(os.tmpdir(), 'tykacz-chromium-'));
+    kontekst = await chromium.launchPersistentContext(profil, {
+      executablePath: '/usr/bin/chromium',
+      headless: true,
+      chromiumSandbox: false,
+      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      viewport: { width: 440, height: 860 },
+    });
+  });
+
+  after(async () => {
+    await kontekst?.close();
+    await new Promise((gotowe) => serwer?.close(gotowe));
+    if (profil) rmSync(profil, { recursive: true, force: true });
+  });
+}
+
+// Opens the page in a fresh tab and waits until the controller has shown
+// the paste box. Collects console messages, page errors and requests.
+export async function otworz({ szerokosc = 440, wysokosc = 860, url = adres, przedStartem } = {}) {
+  const karta = await kontekst.newPage();
+  if (przedStartem) await karta.addInitScript(przedStartem);
+  const dziennik = { konsola: [], bledy: [], zadania: [] };
+  karta.on('console', (w) => dziennik.konsola.push(`${w.type()}: ${w.text()}`));
+  karta.on('pageerror', (b) => dziennik.bledy.push(String(b)));
+  karta.on('request', (z) => dziennik.zadania.push(z.url()));
+  await karta.setViewportSize({ width: szerokosc, height: wysokosc });
+  await karta.goto(url);
+  await karta.waitForSelector('#wklejanie:not([hidden])', { timeout: 10000 });
+  return { karta, dziennik };
+}
+

@@ -1,0 +1,58 @@
+#pragma once
+// The shared set-up of the page's tests: the document of the page's own
+// markup, the sample schedules, the common instants, a paste, and a page
+// started from a stored session.
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/ui/falszywe_srodowisko.h"
+#include "ui/strona.h"
+
+namespace tykacz::testy {
+
+// 15 December 2026, 22:38:00 in Warsaw; the sample table's fake (order 3)
+// goes at 22:41:03, so with a minute of lead time it rings at 22:40:03.
+inline constexpr Chwila PRZED_FEJKIEM = 1'797'370'680'000;
+inline constexpr Chwila ALARM_FEJKA = PRZED_FEJKIEM + 123'000;
+inline constexpr Chwila PO_FEJKU = PRZED_FEJKIEM + 184'000;
+
+// The document of the page's markup.
+inline FalszyweSrodowisko dokumentStrony() {
+    return FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+}
+
+// A sample schedule from przyklady/.
+inline std::string przyklad(const char* nazwa) {
+    std::ifstream plik(std::string(TYKACZ_KATALOG_TESTOW) + "/../przyklady/" + nazwa);
+    std::stringstream bufor;
+    bufor << plik.rdbuf();
+    return bufor.str();
+}
+
+// The sample table's first two rows alone.
+inline std::string dwaPierwsze() {
+    const std::string t = przyklad("tabela.txt");
+    const auto trzeci = t.find("[*]3");
+    return t.substr(0, trzeci) + "[/table]\n";
+}
+
+// The text typed into the paste box and the button clicked.
+inline void wklej(FalszyweSrodowisko& s, const std::string& tekst, const char* przycisk) {
+    s.elementy.at("wejscie").wartosc = tekst;
+    s.zdarzenie("click", przycisk);
+}
+
+// A page started from a stored session that holds `sesja` (a JSON object).
+inline std::unique_ptr<Strona> uruchomZSesja(FalszyweSrodowisko& s, const nlohmann::json& sesja) {
+    s.magazyn["rozpiska:sesja"] = sesja.dump();
+    auto strona = std::make_unique<Strona>(s);
+    strona->uruchom();
+    return strona;
+}
+
+}  // namespace tykacz::testy

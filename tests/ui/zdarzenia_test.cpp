@@ -1,0 +1,141 @@
+// Document events read as actions: which control, which key, in which
+// situation, with what the action carries.
+
+#include "ui/zdarzenia.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tykacz {
+namespace {
+
+ElementZdarzenia el(std::string tag, std::map<std::string, std::string> atrybuty = {}, std::string adres = "") {
+    ElementZdarzenia e;
+    e.tag = std::move(tag);
+    e.atrybuty = std::move(atrybuty);
+    if (const auto* id = e.atrybut("id")) e.id = *id;
+    if (const auto* klasy = e.atrybut("class")) e.klasy = {*klasy};
+    e.adres = std::move(adres);
+    return e;
+}
+
+Zdarzenie zdarzenie(std::string rodzaj, std::vector<ElementZdarzenia> droga = {}) {
+    Zdarzenie z;
+    z.rodzaj = std::move(rodzaj);
+    z.droga = std::move(droga);
+    return z;
+}
+
+Zdarzenie klawisz(std::string k, std::string aktywnyTag = "", bool ctrl = false) {
+    Zdarzenie z = zdarzenie("keydown");
+    z.klawisz = std::move(k);
+    z.aktywnyTag = std::move(aktywnyTag);
+    z.ctrl = ctrl;
+    return z;
+}
+
+Zdarzenie zmiana(std::string id, std::string wartosc) {
+    Zdarzenie z = zdarzenie("change", {el("SELECT", {{"id", id}}), el("SECTION", {{"id", "ustawienia"}})});
+    z.wartosc = std::move(wartosc);
+    return z;
+}
+
+const ElementZdarzenia LINK = el("A", {{"href", "https://wojowia.pl/regulamin"}}, "https://wojowia.pl/regulamin");
+const ElementZdarzenia STOPKA = el("P", {{"class", "ustawienia__stopka"}});
+
+struct Przypadek {
+    const char* opis;
+    Zdarzenie z;
+    KontekstZdarzenia k;
+    Polecenie oczekiwane;
+};
+
+Polecenie polecenie(Akcja a, std::string tekst = "", bool blokuj = false) {
+    Polecenie p;
+    p.akcja = a;
+    p.tekst = std::move(tekst);
+    p.zablokujDomyslne = blokuj;
+    return p;
+}
+
+Polecenie chip(std::optional<std::string> typ) {
+    Polecenie p = polecenie(Akcja::filtrujTyp);
+    p.typ = std::move(typ);
+    return p;
+}
+
+Polecenie zakladka(Zakladka z) {
+    Polecenie p = polecenie(Akcja::wybierzZakladke);
+    p.zakladka = z;
+    return p;
+}
+
+TEST(PolecenieZdarzenia, Tabela) {
+    const KontekstZdarzenia zwykly{};
+    const KontekstZdarzenia wHoscie{true, false, Panel::plan};
+    const KontekstZdarzenia gra{false, true, Panel::plan};
+    const KontekstZdarzenia wUstawieniach{false, false, Panel::ustawienia};
+    Zdarzenie blad = zdarzenie("rozpiska:blad");
+    blad.szczegoly = "Nie udało się otworzyć przeglądarki: Error: nie";
+
+    const std::vector<Przypadek> przypadki = {
+        {"przycisk po id, z wnętrza", zdarzenie("click", {el("SPAN"), el("BUTTON", {{"id", "przycisk-dodaj"}})}),
+         zwykly, polecenie(Akcja::przelaczWklejanie)},
+        {"zaznaczanie", zdarzenie("click", {el("BUTTON", {{"id", "przycisk-zaznacz"}})}), zwykly,
+         polecenie(Akcja::przelaczZaznaczanie)},
+        {"ustawienia", zdarzenie("click", {el("BUTTON", {{"id", "przycisk-ustawienia"}})}), zwykly,
+         polecenie(Akcja::przelaczUstawienia)},
+        {"wczytaj", zdarzenie("click", {el("BUTTON", {{"id", "wczytaj"}})}), zwykly, polecenie(Akcja::wczytaj)},
+        {"dodaj do obecnych", zdarzenie("click", {el("BUTTON", {{"id", "dodaj"}})}), zwykly, polecenie(Akcja::dolacz)},
+        {"anuluj", zdarzenie("click", {el("BUTTON", {{"id", "anuluj-wklejanie"}})}), zwykly,
+         polecenie(Akcja::anulujWklejanie)},
+        {"link w hoście otwiera się w przeglądarce", zdarzenie("click", {LINK, STOPKA}), wHoscie,
+         polecenie(Akcja::otworzLink, "https://wojowia.pl/regulamin", true)},
+        {"link poza hostem zostaje linkiem", zdarzenie("click", {LINK, STOPKA}), zwykly, polecenie(Akcja::brak)},
+        {"link nie do sieci", zdarzenie("click", {el("A", {{"href", "#plan"}})}), wHoscie, polecenie(Akcja::brak)},
+        {"chip wyłączony filtruje", zdarzenie("click", {el("BUTTON", {{"data-typ", "fejk"}, {"aria-pressed", "false"}}),
+                                                        el("DIV", {{"id", "filtry"}})}),
+         zwykly, chip("fejk")},
+        {"chip wciśnięty zdejmuje filtr", zdarzenie("click", {el("BUTTON", {{"data-typ", "fejk"}, {"aria-pressed", "true"}}),
+                                                              el("DIV", {{"id", "filtry"}})}),
+         zwykly, chip(std::nullopt)},
+        {"typ poza filtrami nic", zdarzenie("click", {el("SPAN", {{"data-typ", "fejk"}})}), zwykly,
+         polecenie(Akcja::brak)},
+        {"zakładka zrealizowane", zdarzenie("click", {el("BUTTON", {{"data-zakladka", "zrealizowane"}}),
+                                                      el("NAV", {{"class", "zakladki"}})}),
+         zwykly, zakladka(Zakladka::zrealizowane)},
+        {"nieznana zakładka to plan", zdarzenie("click", {el("BUTTON", {{"data-zakladka", "cos"}}),
+                                                          el("NAV", {{"class", "zakladki"}})}),
+         zwykly, zakladka(Zakladka::plan)},
+        {"zakładka poza paskiem zakładek nic", zdarzenie("click", {el("BUTTON", {{"data-zakladka", "plan"}})}), zwykly,
+         polecenie(Akcja::brak)},
+        {"motyw", zmiana("motyw", "jasny"), zwykly, polecenie(Akcja::ustawMotyw, "jasny")},
+        {"zoom", zmiana("zoom", "125"), zwykly, polecenie(Akcja::ustawZoom, "125")},
+        {"zmiana innego pola nic", zmiana("nick", "Ala"), zwykly, polecenie(Akcja::brak)},
+        {"klik na motyw to nie zmiana", zdarzenie("click", {el("SELECT", {{"id", "motyw"}})}), zwykly,
+         polecenie(Akcja::brak)},
+        {"spacja wycisza gdy gra", klawisz(" "), gra, polecenie(Akcja::wycisz, "", true)},
+        {"stara nazwa spacji", klawisz("Spacebar"), gra, polecenie(Akcja::wycisz, "", true)},
+        {"spacja bez dźwięku zostaje spacją", klawisz(" "), zwykly, polecenie(Akcja::brak)},
+        {"spacja na przycisku należy do przycisku", klawisz(" ", "BUTTON"), gra, polecenie(Akcja::brak)},
+        {"spacja w polu należy do pola", klawisz(" ", "TEXTAREA"), gra, polecenie(Akcja::brak)},
+        {"ctrl+spacja nie wycisza", klawisz(" ", "", true), gra, polecenie(Akcja::brak)},
+        {"escape zamyka ustawienia", klawisz("Escape"), wUstawieniach, polecenie(Akcja::wrocDoPlanu, "", true)},
+        {"escape w polu należy do pola", klawisz("Escape", "INPUT"), wUstawieniach, polecenie(Akcja::brak)},
+        {"escape na planie nic", klawisz("Escape"), zwykly, polecenie(Akcja::brak)},
+        {"błąd z dokumentu niesie tekst", blad, zwykly,
+         polecenie(Akcja::pokazBlad, "Nie udało się otworzyć przeglądarki: Error: nie")},
+        {"nieznany rodzaj", zdarzenie("submit", {el("FORM", {{"id", "wczytaj"}})}), zwykly, polecenie(Akcja::brak)},
+    };
+    for (const auto& p : przypadki) {
+        const Polecenie wynik = polecenieZdarzenia(p.z, p.k);
+        EXPECT_EQ(nazwaAkcji(wynik.akcja), nazwaAkcji(p.oczekiwane.akcja)) << p.opis;
+        EXPECT_EQ(wynik, p.oczekiwane) << p.opis;
+    }
+}
+
+}  // namespace
+}  // namespace tykacz

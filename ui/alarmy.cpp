@@ -1,0 +1,48 @@
+#include "ui/alarmy.h"
+
+#include "rozpiska/rozkaz_json.h"
+#include "silnik/dzwonienie.h"
+#include "swiat/konta.h"
+
+namespace tykacz {
+
+std::vector<Rozkaz> Alarmy::obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const OpcjeStanu& opcje,
+                                   std::string_view nick, const UstawieniaPush& push) {
+    const auto pary = doZadzwonienia(rozkazy, t, opcje);
+    static const Indeksy bezIndeksow;
+    for (const auto& para : pary) {
+        // The push carries the same link as the order's button.
+        Rozkaz r = para.rozkaz;
+        r.url = linkRozkazu(para.rozkaz, bezIndeksow, nick);
+        const PlanAlarmu plan = planSygnalu(r, para.stan);
+        // A new series replaces the one that plays: the last that sounds is heard.
+        if (plan.dzwiek) dzwiek_.zagraj(OpcjeDzwieku{plan.zapetl, GLOSNOSC_DOMYSLNA});
+        if (plan.naWierzch) most_.naWierzch();
+        powiadom(plan);
+        // Beside the sound and the notification, never instead of them.
+        most_.wyslijPush(zadaniePush(plan, push));
+        dokument_.wyslijZdarzenie(ZDARZENIE_ALARMU, Json{{"rozkaz", rozkazDoJson(para.rozkaz)},
+                                                        {"stan", nazwaStanu(para.stan)},
+                                                        {"plan", planDoJson(plan)}});
+    }
+    if (!pary.empty()) rozkazy = oznaczZadzwonione(std::move(rozkazy), pary);
+    // A loop that no order in alarm justifies any more stops; the window
+    // stays on top until the user silences the alarm.
+    if (uciszycPetle(rozkazy, t, opcje, dzwiek_.graWPetli())) dzwiek_.zatrzymaj();
+    return rozkazy;
+}
+
+void Alarmy::ucisz() {
+    dzwiek_.zatrzymaj();
+    most_.zWierzchu();
+}
+
+void Alarmy::powiadom(const PlanAlarmu& plan) {
+    most_.powiadomSystemowo(plan.tytul, plan.tresc, [this, plan](bool pokazane) {
+        if (pokazane) return;
+        if (powiadomienia_.uprawnieniePowiadomien() != "granted") return;
+        powiadomienia_.pokazPowiadomienie(plan.tytul, plan.tresc, plan.naWierzch);
+    });
+}
+
+}  // namespace tykacz

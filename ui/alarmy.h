@@ -1,0 +1,42 @@
+#pragma once
+// Alarm handling, the last step of every refresh: what became due rings
+// (sound, window on top, notification, push, the document event) and is
+// marked as signalled; a loop that nothing justifies any more stops.
+// Silencing stops the sound and releases the window; a notification goes to
+// the host, or to the web interface outside it.
+
+#include <string_view>
+#include <vector>
+
+#include "rozpiska/rozkaz.h"
+#include "silnik/stany.h"
+#include "sygnal/alarm.h"
+#include "sygnal/push.h"
+#include "ui/dzwiek.h"
+#include "ui/most.h"
+#include "ui/srodowisko.h"
+
+namespace tykacz {
+
+// The document event of every ring, with the order, its state and the plan.
+inline constexpr std::string_view ZDARZENIE_ALARMU = "rozpiska:alarm";
+
+class Alarmy {
+public:
+    Alarmy(Dzwiek& dzwiek, Most& most, Dokument& dokument, PowiadomieniaWeb& powiadomienia)
+        : dzwiek_(dzwiek), most_(most), dokument_(dokument), powiadomienia_(powiadomienia) {}
+
+    // The orders with what rang at `t` marked.
+    std::vector<Rozkaz> obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const OpcjeStanu& opcje, std::string_view nick,
+                               const UstawieniaPush& push);
+    void ucisz();
+    void powiadom(const PlanAlarmu& plan);
+
+private:
+    Dzwiek& dzwiek_;
+    Most& most_;
+    Dokument& dokument_;
+    PowiadomieniaWeb& powiadomienia_;
+};
+
+}  // namespace tykacz

@@ -1,0 +1,86 @@
+#pragma once
+// The page's model: the one record the views are drawn from and the handlers
+// change. It holds no view cache and no timer handle; those belong to the
+// shell (`strona`) and its `Widok`.
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rozpiska/rozkaz.h"
+#include "silnik/stany.h"
+#include "sygnal/push.h"
+
+namespace tykacz {
+
+// The list's two tabs: orders still to send and orders done.
+enum class Zakladka { plan, zrealizowane };
+// The two views of the page.
+enum class Panel { plan, ustawienia };
+
+// The tab's name in the document's `data-zakladka`.
+constexpr std::string_view nazwaZakladki(Zakladka z) { return z == Zakladka::plan ? "plan" : "zrealizowane"; }
+// Any other name is the plan tab.
+constexpr Zakladka zakladkaZNazwy(std::string_view nazwa) {
+    return nazwa == "zrealizowane" ? Zakladka::zrealizowane : Zakladka::plan;
+}
+
+inline constexpr std::string_view MOTYW_DOMYSLNY = "ciemny";
+
+// The quick edit of one time in the details.
+struct EdycjaCzasu {
+    int nr = 0;
+    std::string pole;
+};
+
+struct StanStrony {
+    std::vector<Rozkaz> rozkazy;
+    std::string tekst;
+    std::optional<std::string> klucz;
+    Zakladka zakladka = Zakladka::plan;
+    std::optional<std::string> filtrTypu;
+    // none: the current order unfolds by itself; a number: unfolded by hand;
+    // 0: everything folded by hand.
+    std::optional<int> rozwiniety;
+    std::optional<EdycjaCzasu> edycja;
+    std::optional<int> formularz;
+    bool zaznaczanie = false;
+    std::set<int> zaznaczone;
+    std::optional<int> ostatnieZaznaczenie;
+    Panel panel = Panel::plan;
+    bool wklejanie = false;
+    double wyprzedzenieMs = WYPRZEDZENIE_DOMYSLNE;
+    double zoom = 100;
+    std::string motyw = std::string(MOTYW_DOMYSLNY);
+    bool grupowanie = false;
+    std::string nick;
+    UstawieniaPush push = USTAWIENIA_DOMYSLNE;
+    // The schedules `tekst` was joined from, one for a schedule never merged.
+    std::vector<std::string> czesci;
+};
+
+// The containers whose markup a transition makes stale: the document may
+// show something the last markup does not, so the next refresh redraws them.
+struct Przerysuj {
+    bool pasek = false;
+    bool lista = false;
+    bool filtry = false;
+};
+
+// The engine's options from the state.
+inline OpcjeStanu opcjeCzasu(const StanStrony& stan) { return OpcjeStanu{stan.wyprzedzenieMs}; }
+
+// Clears the selection, its anchor, the unfolded order, the quick edit and
+// the edit form; every container is redrawn.
+inline Przerysuj wyczyscWybor(StanStrony& stan) {
+    stan.zaznaczone.clear();
+    stan.ostatnieZaznaczenie.reset();
+    stan.rozwiniety.reset();
+    stan.edycja.reset();
+    stan.formularz.reset();
+    return {true, true, true};
+}
+
+}  // namespace tykacz

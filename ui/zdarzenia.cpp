@@ -1,0 +1,149 @@
+#include "ui/zdarzenia.h"
+
+#include "ui/most.h"
+
+namespace tykacz {
+
+namespace {
+
+using Czytanie = std::optional<Polecenie> (*)(const Zdarzenie&, const KontekstZdarzenia&);
+
+// One rule: an event of this kind whose way passes the element with this id
+// (any way when empty) and that `czytaj` accepts, when given, is this action.
+struct Regula {
+    std::string_view rodzaj;
+    std::string_view id;
+    Akcja akcja;
+    Czytanie czytaj = nullptr;
+};
+
+bool bezModyfikatorow(const Zdarzenie& z) { return !z.ctrl && !z.alt && !z.meta; }
+
+bool poleTekstowe(std::string_view tag) { return tag == "INPUT" || tag == "TEXTAREA" || tag == "SELECT"; }
+
+// The space bar keeps its meaning on elements that give it one.
+bool spacjaWlasna(std::string_view tag) { return tag == "BUTTON" || tag == "A" || poleTekstowe(tag); }
+
+std::optional<Polecenie> czyLinkDoSieci(const Zdarzenie& z, const KontekstZdarzenia& k) {
+    if (!k.host) return std::nullopt;
+    const auto adres = linkDoSieci(z);
+    if (!adres) return std::nullopt;
+    Polecenie p;
+    p.tekst = *adres;
+    p.zablokujDomyslne = true;
+    return p;
+}
+
+std::optional<Polecenie> czyChip(const Zdarzenie& z, const KontekstZdarzenia&) {
+    const auto* chip = z.najblizszyZAtrybutem("data-typ");
+    if (!chip) return std::nullopt;
+    const auto* wcisniety = chip->atrybut("aria-pressed");
+    Polecenie p;
+    if (!(wcisniety && *wcisniety == "true")) p.typ = *chip->atrybut("data-typ");
+    return p;
+}
+
+std::optional<Polecenie> czyZakladka(const Zdarzenie& z, const KontekstZdarzenia&) {
+    const auto* zakladka = z.najblizszyZAtrybutem("data-zakladka");
+    if (!zakladka || !z.najblizszyZKlasa("zakladki")) return std::nullopt;
+    Polecenie p;
+    p.zakladka = zakladkaZNazwy(*zakladka->atrybut("data-zakladka"));
+    return p;
+}
+
+// A change of the control with this id, carrying its value.
+template <const std::string_view& ID>
+std::optional<Polecenie> czyZmiana(const Zdarzenie& z, const KontekstZdarzenia&) {
+    if (z.droga.empty() || z.droga.front().id != ID) return std::nullopt;
+    Polecenie p;
+    p.tekst = z.wartosc;
+    return p;
+}
+constexpr std::string_view MOTYW = "motyw";
+constexpr std::string_view ZOOM = "zoom";
+
+std::optional<Polecenie> czySpacjaWyciszy(const Zdarzenie& z, const KontekstZdarzenia& k) {
+    if ((z.klawisz != " " && z.klawisz != "Spacebar") || !bezModyfikatorow(z) || spacjaWlasna(z.aktywnyTag) || !k.gra)
+        return std::nullopt;
+    Polecenie p;
+    p.zablokujDomyslne = true;
+    return p;
+}
+
+// Escape leaves the settings, unless it belongs to a field.
+std::optional<Polecenie> czyEscapeWUstawieniach(const Zdarzenie& z, const KontekstZdarzenia& k) {
+    if (z.klawisz != "Escape" || !bezModyfikatorow(z) || k.panel != Panel::ustawienia || poleTekstowe(z.aktywnyTag))
+        return std::nullopt;
+    Polecenie p;
+    p.zablokujDomyslne = true;
+    return p;
+}
+
+std::optional<Polecenie> zeSzczegolami(const Zdarzenie& z, const KontekstZdarzenia&) {
+    Polecenie p;
+    p.tekst = z.szczegoly;
+    return p;
+}
+
+// In order: the first rule that matches wins.
+constexpr Regula REGULY[] = {
+    // Links to the web open in the system browser inside the desktop host;
+    // in the web view they would open the game inside the alarm clock's
+    // window. Outside the host links keep their own behaviour.
+    {"click", "", Akcja::otworzLink, czyLinkDoSieci},
+    {"click", "przycisk-dodaj", Akcja::przelaczWklejanie},
+    {"click", "przycisk-zaznacz", Akcja::przelaczZaznaczanie},
+    {"click", "przycisk-ustawienia", Akcja::przelaczUstawienia},
+    {"click", "wroc-do-planu", Akcja::wrocDoPlanu},
+    {"click", "wczytaj", Akcja::wczytaj},
+    {"click", "dodaj", Akcja::dolacz},
+    {"click", "filtry", Akcja::filtrujTyp, czyChip},
+    {"click", "anuluj-wklejanie", Akcja::anulujWklejanie},
+    {"click", "", Akcja::wybierzZakladke, czyZakladka},
+    {"change", "", Akcja::ustawMotyw, czyZmiana<MOTYW>},
+    {"change", "", Akcja::ustawZoom, czyZmiana<ZOOM>},
+    {"keydown", "", Akcja::wycisz, czySpacjaWyciszy},
+    {"keydown", "", Akcja::wrocDoPlanu, czyEscapeWUstawieniach},
+    {"rozpiska:blad", "", Akcja::pokazBlad, zeSzczegolami},
+};
+
+}  // namespace
+
+Polecenie polecenieZdarzenia(const Zdarzenie& z, const KontekstZdarzenia& k) {
+    for (const auto& r : REGULY) {
+        if (r.rodzaj != z.rodzaj) continue;
+        if (!r.id.empty() && !z.najblizszyZId(r.id)) continue;
+        Polecenie p;
+        if (r.czytaj) {
+            auto przeczytane = r.czytaj(z, k);
+            if (!przeczytane) continue;
+            p = std::move(*przeczytane);
+        }
+        p.akcja = r.akcja;
+        return p;
+    }
+    return {};
+}
+
+std::string_view nazwaAkcji(Akcja a) {
+    switch (a) {
+        case Akcja::brak: return "brak";
+        case Akcja::otworzLink: return "otworzLink";
+        case Akcja::przelaczWklejanie: return "przelaczWklejanie";
+        case Akcja::przelaczZaznaczanie: return "przelaczZaznaczanie";
+        case Akcja::przelaczUstawienia: return "przelaczUstawienia";
+        case Akcja::wrocDoPlanu: return "wrocDoPlanu";
+        case Akcja::wczytaj: return "wczytaj";
+        case Akcja::dolacz: return "dolacz";
+        case Akcja::anulujWklejanie: return "anulujWklejanie";
+        case Akcja::filtrujTyp: return "filtrujTyp";
+        case Akcja::wybierzZakladke: return "wybierzZakladke";
+        case Akcja::ustawMotyw: return "ustawMotyw";
+        case Akcja::ustawZoom: return "ustawZoom";
+        case Akcja::wycisz: return "wycisz";
+        case Akcja::pokazBlad: return "pokazBlad";
+    }
+    return "";
+}
+
+}  // namespace tykacz

@@ -1,0 +1,61 @@
+#pragma once
+// Document events as named actions. One pure function reads an event (with
+// the little of the page it must know) and names what the user asked for;
+// the shell carries the action out. Clicks, keys and document events all
+// pass through the one table of rules here, so a new control is one row.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/srodowisko.h"
+#include "ui/stan.h"
+
+namespace tykacz {
+
+enum class Akcja {
+    brak,
+    otworzLink,           // a link to the web, inside the host: `tekst` is its address
+    przelaczWklejanie,    // "＋ Dodaj"
+    przelaczZaznaczanie,  // "☑ Zaznacz"
+    przelaczUstawienia,   // "⚙ Ustawienia" / "← Plan"
+    wrocDoPlanu,          // "← Wróć do planu", Escape in the settings
+    wczytaj,              // "Wczytaj" / "Zastąp wszystkie"
+    dolacz,               // "Dodaj do obecnych"
+    anulujWklejanie,      // "Anuluj"
+    filtrujTyp,           // a type chip: `typ`, none to show every type
+    wybierzZakladke,      // a tab: `zakladka`
+    ustawMotyw,           // the theme list: `tekst` is the theme
+    ustawZoom,            // the zoom list: `tekst` is the percent
+    wycisz,               // the space bar while a sound plays
+    pokazBlad,            // "rozpiska:blad": `tekst` is the message
+};
+
+// An action with what it carries.
+struct Polecenie {
+    Akcja akcja = Akcja::brak;
+    std::string tekst;
+    std::optional<std::string> typ;
+    Zakladka zakladka = Zakladka::plan;
+    // The event's default is cancelled (a link opened elsewhere, a key used).
+    bool zablokujDomyslne = false;
+
+    bool operator==(const Polecenie&) const = default;
+};
+
+// What the reading of an event depends on besides the event.
+struct KontekstZdarzenia {
+    bool host = false;  // links open in the system browser
+    bool gra = false;   // a sound plays
+    Panel panel = Panel::plan;
+};
+
+// The document events the page listens to.
+inline constexpr std::string_view RODZAJE_ZDARZEN[] = {"click",  "change",   "input",        "keydown",
+                                                       "submit", "focusout", "rozpiska:blad"};
+
+Polecenie polecenieZdarzenia(const Zdarzenie& z, const KontekstZdarzenia& k);
+
+std::string_view nazwaAkcji(Akcja a);
+
+}  // namespace tykacz
