@@ -467,3 +467,67 @@ std::string htmlPanelu(const Rozkaz& r, Chwila t, const std::vector<Rozkaz>& lis
 }
 
 }  // namespace tykacz::ui
+
+namespace tykacz {
+
+std::string htmlSzczegolowDla(const StanStrony& stan, const Rozkaz& r, Chwila t, const std::vector<Rozkaz>& lista) {
+    ui::StanPanelu panel;
+    // World data comes with its store; until then villages keep their coordinates.
+    panel.indeksy = nullptr;
+    panel.nick = stan.nick;
+    panel.grupowanie = stan.grupowanie;
+    panel.wyprzedzenieMs = stan.wyprzedzenieMs;
+    panel.formularz = stan.formularz;
+    if (stan.edycja) {
+        panel.edycjaNr = stan.edycja->nr;
+        panel.edycjaPole = stan.edycja->pole;
+    }
+    return ui::htmlPanelu(r, t, lista, stan.rozkazy, panel);
+}
+
+Przerysuj otworzFormularz(StanStrony& stan, int nr) {
+    stan.formularz = nr;
+    stan.rozwiniety = nr;
+    stan.edycja.reset();
+    return {false, true, false};
+}
+
+Przerysuj zamknijFormularz(StanStrony& stan) {
+    stan.formularz.reset();
+    return {false, true, false};
+}
+
+ZapisFormularza zapiszFormularz(StanStrony& stan, int nr, const std::vector<KontrolkaZdarzenia>& kontrolki) {
+    const auto it = std::find_if(stan.rozkazy.begin(), stan.rozkazy.end(), [&](const Rozkaz& r) { return r.nr == nr; });
+    if (it == stan.rozkazy.end()) return {std::nullopt, zamknijFormularz(stan)};
+    const ui::WynikFormularza wynik = ui::odczytajFormularz(*it, ui::polaFormularza(kontrolki));
+    if (!wynik.zmiany) return {wynik.blad.value_or(std::string(ui::BLAD_CZASU)), {}};
+
+    const std::string link = it->url;
+    stan.rozkazy = przenumeruj(zapiszEdycje(std::move(stan.rozkazy), nr, *wynik.zmiany));
+    stan.formularz.reset();
+    if (stan.rozwiniety == nr) {
+        stan.rozwiniety.reset();
+        // Renumbering may have moved it; an order without a link cannot be told apart.
+        if (!link.empty())
+            for (const auto& r : stan.rozkazy)
+                if (r.url == link) {
+                    stan.rozwiniety = static_cast<int>(r.nr);
+                    break;
+                }
+    }
+    return {std::nullopt, {false, true, false}};
+}
+
+void pokazRodzaj(Dokument& dokument, std::string_view rodzaj) {
+    const auto pokazany = ui::idZestawu(rodzaj);
+    if (!pokazany) return;
+    for (const std::string_view id : {ui::ID_ZESTAWU_OKNA, ui::ID_ZESTAWU_PUNKTU}) {
+        if (id == *pokazany)
+            dokument.usunAtrybut(id, "hidden");
+        else
+            dokument.ustawAtrybut(id, "hidden", "");
+    }
+}
+
+}  // namespace tykacz

@@ -20,6 +20,9 @@
 #include "silnik/stany.h"
 #include "swiat/konta.h"
 #include "swiat/przelot.h"
+#include "ui/srodowisko.h"
+#include "ui/stan.h"
+#include "ui/widok.h"
 #include "wspolne/czas.h"
 
 namespace tykacz::ui {
@@ -110,13 +113,7 @@ struct PolaFormularza {
 };
 
 // One control of a submitted form as the document has it.
-struct KontrolkaFormularza {
-    std::string nazwa;
-    std::string typ;  // the input's type attribute ("text", "radio"), or "select"
-    std::string wartosc;
-    bool zaznaczona = false;               // a radio's checked state
-    std::optional<std::string> poczatkowa;  // `data-poczatkowa`, on time fields only
-};
+using KontrolkaFormularza = KontrolkaZdarzenia;
 PolaFormularza polaFormularza(const std::vector<KontrolkaFormularza>& kontrolki);
 
 // Either the changes for `zapiszEdycje` or a message for the user.
@@ -150,3 +147,33 @@ std::string htmlPanelu(const Rozkaz& r, Chwila t, const std::vector<Rozkaz>& lis
                        const std::vector<Rozkaz>& rozkazy, const StanPanelu& stan);
 
 }  // namespace tykacz::ui
+
+namespace tykacz {
+
+// --- the view over the page state -------------------------------------------
+
+// The panel of the unfolded order `r` of the shown `lista` at `t`: the edit
+// form while it is open on `r`, else the details.
+std::string htmlSzczegolowDla(const StanStrony& stan, const Rozkaz& r, Chwila t, const std::vector<Rozkaz>& lista);
+
+// Handlers.
+// Opens the edit form on order `nr` in place of its details; the order stays
+// unfolded while the form is open.
+Przerysuj otworzFormularz(StanStrony& stan, int nr);
+Przerysuj zamknijFormularz(StanStrony& stan);
+
+// A submitted form of order `nr`: the saved edit, or the message when the
+// form does not read, and then the state is left as it was.
+struct ZapisFormularza {
+    std::optional<std::string> blad;
+    Przerysuj przerysuj;
+};
+// On success the orders are renumbered, the form closes and the unfolded
+// order is followed by its link to its new number.
+ZapisFormularza zapiszFormularz(StanStrony& stan, int nr, const std::vector<KontrolkaZdarzenia>& kontrolki);
+
+// The kind switch: shows the chosen kind's set of time fields and hides the
+// other, in place, so that nothing typed is lost. Another value does nothing.
+void pokazRodzaj(Dokument& dokument, std::string_view rodzaj);
+
+}  // namespace tykacz
