@@ -7,13 +7,13 @@
 
 namespace tykacz {
 
-namespace {
-
 const Predkosc* predkoscDla(const TabelaPredkosci& tabela, std::string_view jednostka) {
     for (const auto& p : tabela)
         if (p.jednostka == jednostka) return &p;
     return nullptr;
 }
+
+namespace {
 
 // The first "digits|digits" in a text, any number of digits on either side.
 std::optional<std::pair<double, double>> punkt(std::string_view t) {

@@ -16,6 +16,8 @@ namespace tykacz {
 // Unit (or other lower-case parameter) -> positive count, in link order.
 using Sklad = std::vector<std::pair<std::string, double>>;
 
+// The unit's entry in the table; null when the table has none.
+const Predkosc* predkoscDla(const TabelaPredkosci& tabela, std::string_view jednostka);
 std::optional<std::string> najwolniejsza(const Sklad& sklad, const TabelaPredkosci& predkosci = PREDKOSCI);
 std::optional<double> dystans(std::string_view zrodlo, std::string_view cel);
 

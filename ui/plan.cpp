@@ -342,10 +342,11 @@ std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<Roz
 }
 
 void pokazListe(const StanStrony& stan, const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t,
-                Widok& widok) {
+                std::string szczegoly, Widok& widok) {
     OpcjePlanu opcje;
     if (stan.grupowanie) opcje.grupy = numeryGrup(stan.rozkazy);
     opcje.rozwiniety = rozwiniety;
+    opcje.szczegoly = std::move(szczegoly);
     opcje.zaznaczanie = stan.zaznaczanie;
     opcje.zaznaczone = stan.zaznaczone;
     opcje.wyprzedzenieMs = stan.wyprzedzenieMs;
@@ -361,9 +362,8 @@ void odswiezLiczniki(Dokument& dokument, Chwila t) {
     }
 }
 
-bool wEdycji(const StanStrony& stan, Dokument& dokument, std::string_view id) {
-    if (stan.formularz && dokument.zawieraSkupiony(id, "")) return true;
-    return stan.edycja && dokument.zawieraSkupiony(id, "szczegoly__edycja");
+bool wEdycji(const StanStrony& stan, const Widok& widok) {
+    return (stan.formularz || stan.edycja) && widok.wypisany("lista");
 }
 
 namespace {

@@ -135,8 +135,9 @@ void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<Rozkaz>& li
 // The unfolded order: the one unfolded by hand while it is shown, else the
 // current order of the plan tab; none when everything is folded by hand.
 std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t);
+// `szczegoly`: the markup of the unfolded order's panel.
 void pokazListe(const StanStrony& stan, const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t,
-                Widok& widok);
+                std::string szczegoly, Widok& widok);
 // The live counters' texts and flashing, written only where they change.
 void odswiezLiczniki(Dokument& dokument, Chwila t);
 
@@ -144,8 +145,10 @@ void odswiezLiczniki(Dokument& dokument, Chwila t);
 // it shows a counter, and the local day. While it stays the same, a second
 // only moves the counters.
 std::vector<std::uint8_t> podpisCzasu(const std::vector<Rozkaz>& rozkazy, Chwila t, const OpcjeStanu& opcje);
-// Whether the container holds an open edit that a redraw would throw away.
-bool wEdycji(const StanStrony& stan, Dokument& dokument, std::string_view id);
+// Whether the list shows an open edit form or quick edit that a redraw would
+// throw away, wherever the focus is. The list is drawn once when one opens
+// (its handler makes the list stale) and held until it closes.
+bool wEdycji(const StanStrony& stan, const Widok& widok);
 
 // Handlers.
 Przerysuj wybierzZakladke(StanStrony& stan, Zakladka zakladka);

@@ -79,6 +79,19 @@ Zdarzenie zdarzenieZJson(std::string_view json) {
     z.aktywnyTag = tekstZ(j, "aktywnyTag");
     z.aktywnyId = tekstZ(j, "aktywnyId");
     z.aktywnyTyp = tekstZ(j, "aktywnyTyp");
+    const auto kontrolki = j.find("kontrolki");
+    if (kontrolki != j.end() && kontrolki->is_array()) {
+        for (const auto& e : *kontrolki) {
+            if (!e.is_object()) continue;
+            KontrolkaZdarzenia k;
+            k.nazwa = tekstZ(e, "nazwa");
+            k.typ = tekstZ(e, "typ");
+            k.wartosc = tekstZ(e, "wartosc");
+            k.zaznaczona = flagaZ(e, "zaznaczona");
+            if (const auto p = e.find("poczatkowa"); p != e.end() && p->is_string()) k.poczatkowa = p->get<std::string>();
+            z.kontrolki.push_back(std::move(k));
+        }
+    }
     const auto droga = j.find("droga");
     if (droga != j.end() && droga->is_array()) {
         for (const auto& e : *droga) {

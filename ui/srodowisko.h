@@ -35,6 +35,17 @@ struct ElementZdarzenia {
     const std::string* atrybut(std::string_view nazwa) const;
 };
 
+// One named control of a submitted form as the document has it.
+struct KontrolkaZdarzenia {
+    std::string nazwa;
+    std::string typ;  // the input's type attribute ("text", "radio"), or "select"
+    std::string wartosc;
+    bool zaznaczona = false;               // a radio's checked state
+    std::optional<std::string> poczatkowa;  // `data-poczatkowa`, where the control has it
+
+    bool operator==(const KontrolkaZdarzenia&) const = default;
+};
+
 // A document event handed to the controller.
 struct Zdarzenie {
     std::string rodzaj;                  // "click", "change", "input", "keydown", "submit", "focusout", "rozpiska:blad"
@@ -50,6 +61,7 @@ struct Zdarzenie {
     std::string aktywnyTag;              // the focused element's tag, empty for none or the body
     std::string aktywnyId;
     std::string aktywnyTyp;              // the focused input's type attribute
+    std::vector<KontrolkaZdarzenia> kontrolki;  // a submitted form's named controls, in order
 
     // The nearest element on the way (the target included) that has the
     // attribute or the class; null when none has it.

@@ -8,6 +8,7 @@
 #include "ui/format.h"
 #include "ui/plan.h"
 #include "ui/sesja.h"
+#include "ui/szczegoly.h"
 #include "ui/ustawienia.h"
 #include "ui/wklejanie.h"
 
@@ -75,6 +76,18 @@ void Strona::wykonaj(const Polecenie& p) {
         case Akcja::ustawZoom: return ustawZoom(stan_, liczbaZTekstu(p.tekst).value_or(0), srodowisko_);
         case Akcja::wycisz: uciszAlarm(); break;
         case Akcja::pokazBlad: return pokazBlad(p.tekst);
+        case Akcja::otworzFormularz: przerysuj(otworzFormularz(stan_, *p.nr)); break;
+        case Akcja::zamknijFormularz: przerysuj(zamknijFormularz(stan_)); break;
+        case Akcja::zapiszFormularz: {
+            const ZapisFormularza zapis = zapiszFormularz(stan_, *p.nr, p.kontrolki);
+            // What the user typed stays in the form for another try.
+            if (zapis.blad) return pokazBlad(*zapis.blad);
+            ukryjKomunikat();
+            przerysuj(zapis.przerysuj);
+            zapiszPostep();
+            break;
+        }
+        case Akcja::zmienRodzaj: return pokazRodzaj(srodowisko_, p.tekst);
     }
     odswiezWidok();
 }
@@ -242,6 +255,13 @@ void Strona::odswiezTooltip(Chwila t) {
     most_.ustawTooltip(tekst);
 }
 
+std::string Strona::szczegolyListy(const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t) const {
+    if (!rozwiniety) return {};
+    for (const auto& r : lista)
+        if (r.nr == *rozwiniety) return htmlSzczegolowDla(stan_, r, t, lista);
+    return {};
+}
+
 void Strona::odswiezWidok() {
     const Chwila t = teraz();
     podpisCzasu_ = podpisCzasu(stan_.rozkazy, t, opcjeCzasu(stan_));
@@ -261,7 +281,7 @@ void Strona::odswiezWidok() {
     widok_.ustawHtml("pasek-gorny", pasek);
     widok_.pokaz("pasek-gorny", !pasek.empty());
 
-    if (!wEdycji(stan_, srodowisko_, "lista")) pokazListe(stan_, pokazana.lista(), rozwiniety, t, widok_);
+    if (!wEdycji(stan_, widok_)) pokazListe(stan_, pokazana.lista(), rozwiniety, t, szczegolyListy(pokazana.lista(), rozwiniety, t), widok_);
     odswiezLiczniki(srodowisko_, t);
     obsluzAlarmy(t);
 }

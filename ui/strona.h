@@ -4,7 +4,7 @@
 // It holds the page state, turns the document's events into actions and
 // carries them out, restores the session at start, runs the one-second loop
 // in a fixed order of refresh steps, and owns storage and the host. What it
-// shows is drawn by the views (`plan`, `wklejanie`, `ustawienia`) from the
+// shows is drawn by the views (`plan`, `szczegoly`, `wklejanie`, `ustawienia`) from the
 // state; it reaches the browser only through the environment's roles.
 
 #include <cstdint>
@@ -95,6 +95,8 @@ private:
     void wyczyscKomunikatowyTimer();
     void przerysuj(const Przerysuj& co) { widok_.zapomnij(co); }
     void wczytajZPola();
+    // The unfolded order's panel, empty when none of the shown list is unfolded.
+    std::string szczegolyListy(const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t) const;
     void dolaczZPola();
 
     // The page's storage as the store reads and writes it.

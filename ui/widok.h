@@ -23,6 +23,8 @@ public:
     // The next `ustawHtml` of the container writes whatever it is given.
     void zapomnij(std::string_view id);
     void zapomnij(const Przerysuj& co);
+    // Whether the container shows the markup last set and not forgotten.
+    bool wypisany(std::string_view id) const { return html_.find(id) != html_.end(); }
     // `hidden` for every show and hide.
     void pokaz(std::string_view id, bool widoczny);
     // "true" or "false" in the attribute (aria-pressed, aria-selected).

@@ -1,5 +1,7 @@
 #include "ui/zdarzenia.h"
 
+#include <charconv>
+
 #include "ui/most.h"
 
 namespace tykacz {
@@ -79,6 +81,52 @@ std::optional<Polecenie> czyEscapeWUstawieniach(const Zdarzenie& z, const Kontek
     return p;
 }
 
+// The order of the details or form the event happened in.
+std::optional<int> numerRozkazu(const Zdarzenie& z) {
+    const auto* el = z.najblizszyZAtrybutem("data-nr");
+    if (!el) return std::nullopt;
+    const std::string& tekst = *el->atrybut("data-nr");
+    int nr = 0;
+    const auto [koniec, blad] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), nr);
+    if (blad != std::errc() || koniec != tekst.data() + tekst.size() || nr < 1) return std::nullopt;
+    return nr;
+}
+
+// A click on an order's action button with this `data-akcja`.
+template <const std::string_view& AKCJA>
+std::optional<Polecenie> czyAkcjaRozkazu(const Zdarzenie& z, const KontekstZdarzenia&) {
+    const auto* przycisk = z.najblizszyZAtrybutem("data-akcja");
+    if (!przycisk || *przycisk->atrybut("data-akcja") != AKCJA) return std::nullopt;
+    const auto nr = numerRozkazu(z);
+    if (!nr) return std::nullopt;
+    Polecenie p;
+    p.nr = nr;
+    return p;
+}
+constexpr std::string_view EDYTUJ = "edytuj";
+constexpr std::string_view ANULUJ = "anuluj";
+
+// The edit form submitted: the page does not leave, the controller reads it.
+std::optional<Polecenie> czyFormularz(const Zdarzenie& z, const KontekstZdarzenia&) {
+    if (z.droga.empty() || !z.droga.front().maKlase("formularz")) return std::nullopt;
+    const auto nr = numerRozkazu(z);
+    if (!nr) return std::nullopt;
+    Polecenie p;
+    p.nr = nr;
+    p.kontrolki = z.kontrolki;
+    p.zablokujDomyslne = true;
+    return p;
+}
+
+std::optional<Polecenie> czyRodzaj(const Zdarzenie& z, const KontekstZdarzenia&) {
+    if (z.droga.empty() || !z.najblizszyZKlasa("formularz")) return std::nullopt;
+    const auto* nazwa = z.droga.front().atrybut("name");
+    if (!nazwa || *nazwa != "rodzaj") return std::nullopt;
+    Polecenie p;
+    p.tekst = z.wartosc;
+    return p;
+}
+
 std::optional<Polecenie> zeSzczegolami(const Zdarzenie& z, const KontekstZdarzenia&) {
     Polecenie p;
     p.tekst = z.szczegoly;
@@ -105,6 +153,10 @@ constexpr Regula REGULY[] = {
     {"keydown", "", Akcja::wycisz, czySpacjaWyciszy},
     {"keydown", "", Akcja::wrocDoPlanu, czyEscapeWUstawieniach},
     {"rozpiska:blad", "", Akcja::pokazBlad, zeSzczegolami},
+    {"click", "", Akcja::otworzFormularz, czyAkcjaRozkazu<EDYTUJ>},
+    {"click", "", Akcja::zamknijFormularz, czyAkcjaRozkazu<ANULUJ>},
+    {"submit", "", Akcja::zapiszFormularz, czyFormularz},
+    {"change", "", Akcja::zmienRodzaj, czyRodzaj},
 };
 
 }  // namespace
@@ -142,6 +194,10 @@ std::string_view nazwaAkcji(Akcja a) {
         case Akcja::ustawZoom: return "ustawZoom";
         case Akcja::wycisz: return "wycisz";
         case Akcja::pokazBlad: return "pokazBlad";
+        case Akcja::otworzFormularz: return "otworzFormularz";
+        case Akcja::zamknijFormularz: return "zamknijFormularz";
+        case Akcja::zapiszFormularz: return "zapiszFormularz";
+        case Akcja::zmienRodzaj: return "zmienRodzaj";
     }
     return "";
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
@@ -29,6 +30,10 @@ enum class Akcja {
     ustawZoom,            // the zoom list: `tekst` is the percent
     wycisz,               // the space bar while a sound plays
     pokazBlad,            // "rozpiska:blad": `tekst` is the message
+    otworzFormularz,      // "Edytuj" in an order's details: `nr`
+    zamknijFormularz,     // "Anuluj" in the edit form
+    zapiszFormularz,      // the edit form submitted: `nr` and `kontrolki`
+    zmienRodzaj,          // the form's kind switch: `tekst` is "okno" or "punkt"
 };
 
 // An action with what it carries.
@@ -37,6 +42,8 @@ struct Polecenie {
     std::string tekst;
     std::optional<std::string> typ;
     Zakladka zakladka = Zakladka::plan;
+    std::optional<int> nr;                      // the order the action is about
+    std::vector<KontrolkaZdarzenia> kontrolki;  // a submitted form's controls
     // The event's default is cancelled (a link opened elsewhere, a key used).
     bool zablokujDomyslne = false;
 

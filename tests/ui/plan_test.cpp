@@ -7,6 +7,7 @@
 
 #include "pomocnicze.h"
 #include "silnik/punkty.h"
+#include "tests/ui/falszywe_srodowisko.h"
 
 namespace tykacz {
 namespace {
@@ -446,6 +447,37 @@ TEST(HtmlPlanu, ZnacznikiStojaZSekundyNaSekundeDopokiNicSieNieZmieni) {
     }
     EXPECT_GT(zmiany, 0u);
     EXPECT_GT(stale, zmiany);
+}
+
+struct PrzypadekEdycji {
+    const char* opis;
+    std::optional<int> formularz;
+    std::optional<EdycjaCzasu> edycja;
+    bool listaWypisana;
+    bool wEdycji;
+};
+
+// An open form or quick edit holds the list wherever the focus is, but only
+// once the list shows it.
+TEST(WEdycji, ZalezyOdStanuNieOdSkupienia) {
+    const std::vector<PrzypadekEdycji> przypadki = {
+        {"nic otwartego", std::nullopt, std::nullopt, true, false},
+        {"formularz pokazany", 3, std::nullopt, true, true},
+        {"formularz jeszcze nie narysowany", 3, std::nullopt, false, false},
+        {"szybka edycja pokazana", std::nullopt, EdycjaCzasu{3, "wejscie"}, true, true},
+        {"szybka edycja jeszcze nie narysowana", std::nullopt, EdycjaCzasu{3, "wejscie"}, false, false},
+    };
+    for (const auto& p : przypadki) {
+        testy::FalszyweSrodowisko dokument;
+        dokument.elementy["lista"] = {};
+        dokument.skupiony = "nick";  // the focus outside the list
+        Widok widok(dokument);
+        if (p.listaWypisana) widok.ustawHtml("lista", "<li>");
+        StanStrony stan;
+        stan.formularz = p.formularz;
+        stan.edycja = p.edycja;
+        EXPECT_EQ(wEdycji(stan, widok), p.wEdycji) << p.opis;
+    }
 }
 
 }  // namespace

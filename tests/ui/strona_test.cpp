@@ -6,6 +6,7 @@
 
 #include "silnik/store.h"
 #include "tests/ui/pomocnik.h"
+#include "ui/szczegoly.h"
 
 namespace tykacz {
 namespace {
@@ -442,6 +443,156 @@ TEST(ZakladkiIFiltry, KlikZakladkiIChipaZmieniaPokazanaListe) {
     s.obsluga(zakladka);
     EXPECT_EQ(s.atrybut("zakladka-zrealizowane", "aria-selected"), "true");
     EXPECT_EQ(s.el("lista").html, "<li class=\"pusto\">Nic tu nie ma.</li>");
+}
+
+}  // namespace
+}  // namespace tykacz
+
+namespace tykacz {
+namespace {
+
+using namespace testy;
+
+// A page with the sample table loaded before the fake's alarm.
+struct ZTabela {
+    FalszyweSrodowisko s = dokumentStrony();
+    std::unique_ptr<Strona> strona;
+
+    ZTabela() {
+        s.zegar = PRZED_FEJKIEM;
+        strona = std::make_unique<Strona>(s);
+        strona->uruchom();
+        wklej(s, przyklad("tabela.txt"), "wczytaj");
+    }
+    // The support order: a window whose arrival is known.
+    const Rozkaz& wsparcie() const {
+        for (const auto& r : strona->stan().rozkazy)
+            if (r.url.find("target=22902") != std::string::npos) return r;
+        throw std::logic_error("no support order");
+    }
+    int nrWsparcia() const { return static_cast<int>(wsparcie().nr); }
+    const std::string& lista() const { return s.el("lista").html; }
+
+    // The event on a control inside the panel of order `nr`.
+    void wPanelu(const char* rodzaj, ElementZdarzenia cel, const char* panel, int nr,
+                 std::vector<KontrolkaZdarzenia> kontrolki = {}) {
+        Zdarzenie z;
+        z.rodzaj = rodzaj;
+        ElementZdarzenia p;
+        p.tag = "DIV";
+        p.klasy = {panel};
+        p.atrybuty = {{"class", panel}, {"data-nr", std::to_string(nr)}};
+        if (!cel.tag.empty()) z.droga.push_back(std::move(cel));
+        z.droga.push_back(std::move(p));
+        z.kontrolki = std::move(kontrolki);
+        s.obsluga(z);
+    }
+    void akcja(const char* nazwa, const char* panel, int nr) {
+        ElementZdarzenia b;
+        b.tag = "BUTTON";
+        b.atrybuty = {{"data-akcja", nazwa}};
+        wPanelu("click", b, panel, nr);
+    }
+    void wyslij(int nr, std::vector<KontrolkaZdarzenia> kontrolki) {
+        wPanelu("submit", {}, "formularz", nr, std::move(kontrolki));
+    }
+};
+
+KontrolkaZdarzenia pole(std::string nazwa, std::string wartosc, std::string poczatkowa) {
+    return {std::move(nazwa), "text", std::move(wartosc), false, std::move(poczatkowa)};
+}
+KontrolkaZdarzenia radio(std::string nazwa, std::string wartosc, bool zaznaczona) {
+    return {std::move(nazwa), "radio", std::move(wartosc), zaznaczona, std::nullopt};
+}
+
+// The support order's window form: only the arrival start moved by ten minutes.
+std::vector<KontrolkaZdarzenia> wejscieOkna(std::string wejscieOd) {
+    return {radio("rodzaj", "okno", true),    radio("rodzaj", "punkt", false),
+            pole("wyjscieOd", "16.12 07:15:00", "16.12 07:15:00"),
+            pole("wyjscieDo", "16.12 08:00:00", "16.12 08:00:00"),
+            pole("wejscieOd", std::move(wejscieOd), "16.12 09:10:00"),
+            pole("wejscieDo", "16.12 09:55:00", "16.12 09:55:00")};
+}
+
+TEST(PanelRozkazu, BiezacyRozkazPokazujeSzczegolyWLiscie) {
+    ZTabela p;
+    EXPECT_NE(p.lista().find("<li class=\"wiersz-szczegoly\"><div class=\"szczegoly\""), std::string::npos);
+    EXPECT_NE(p.lista().find("▶ Rozkaz"), std::string::npos);
+    EXPECT_EQ(p.lista().find("<form"), std::string::npos);
+}
+
+TEST(PanelRozkazu, FormularzZastepujeSzczegolyIListaCzekaNaJegoZamkniecie) {
+    ZTabela p;
+    const int nr = p.nrWsparcia();
+    p.akcja("edytuj", "szczegoly", nr);
+    EXPECT_EQ(p.strona->stan().formularz, nr);
+    EXPECT_NE(p.lista().find("<form class=\"formularz\" data-nr=\"" + std::to_string(nr) + "\""), std::string::npos);
+
+    // The focus is nowhere in the list, time passes and the fake starts
+    // ringing: the list that holds the form is not rewritten.
+    const std::string zForm = p.lista();
+    p.s.skupiony.clear();
+    p.s.zegar = ALARM_FEJKA + 1000;
+    p.s.interwal()->co();
+    EXPECT_EQ(p.lista(), zForm);
+
+    p.akcja("anuluj", "formularz", nr);
+    EXPECT_FALSE(p.strona->stan().formularz);
+    EXPECT_EQ(p.lista().find("<form"), std::string::npos);
+    EXPECT_NE(p.lista().find("wiersz--alarm"), std::string::npos);
+}
+
+TEST(PanelRozkazu, NieczytelnyCzasPokazujeBladIZostawiaFormularz) {
+    ZTabela p;
+    const int nr = p.nrWsparcia();
+    p.akcja("edytuj", "szczegoly", nr);
+    const Rozkaz przed = p.wsparcie();
+    const int zapisy = p.s.zapisyHtml;
+
+    p.wyslij(nr, wejscieOkna("jutro rano"));
+    EXPECT_EQ(p.s.el("komunikat").tekst, ui::BLAD_CZASU);
+    EXPECT_FALSE(p.s.ukryty("komunikat"));
+    EXPECT_EQ(p.s.zapisyHtml, zapisy);  // what was typed stays
+    EXPECT_EQ(p.strona->stan().formularz, nr);
+    EXPECT_EQ(p.wsparcie().oknoOd, przed.oknoOd);
+}
+
+TEST(PanelRozkazu, ZapisanyFormularzPrzesuwaWysylkeIZamykaSie) {
+    ZTabela p;
+    const int nr = p.nrWsparcia();
+    p.akcja("edytuj", "szczegoly", nr);
+    const Rozkaz przed = p.wsparcie();
+    const std::string kluczStanu = "rozpiska:" + *p.strona->stan().klucz;
+    const std::string zapisanyPrzed = p.s.magazyn.at(kluczStanu);
+    p.wyslij(nr, wejscieOkna("16.12 09:20:00"));
+
+    EXPECT_TRUE(p.s.ukryty("komunikat"));
+    EXPECT_FALSE(p.strona->stan().formularz);
+    const Rozkaz& po = p.wsparcie();
+    EXPECT_EQ(po.oknoOd, przed.oknoOd + 10 * 60'000);
+    EXPECT_EQ(po.oknoDo, przed.oknoDo);
+    // Still unfolded, by its link, with its details back in place of the form.
+    EXPECT_EQ(p.strona->stan().rozwiniety, static_cast<int>(po.nr));
+    EXPECT_EQ(p.lista().find("<form"), std::string::npos);
+    EXPECT_NE(p.lista().find("class=\"szczegoly\" data-nr=\"" + std::to_string(static_cast<int>(po.nr)) + "\""),
+              std::string::npos);
+    // The edit is kept with the progress.
+    EXPECT_NE(p.s.magazyn.at(kluczStanu), zapisanyPrzed);
+}
+
+TEST(PanelRozkazu, RodzajPrzelaczaZestawyPolBezPrzerysowania) {
+    FalszyweSrodowisko s;
+    s.elementy[std::string(ui::ID_ZESTAWU_OKNA)] = {};
+    s.elementy[std::string(ui::ID_ZESTAWU_PUNKTU)].atrybuty["hidden"] = "";
+    pokazRodzaj(s, "punkt");
+    EXPECT_TRUE(s.ukryty(std::string(ui::ID_ZESTAWU_OKNA)));
+    EXPECT_FALSE(s.ukryty(std::string(ui::ID_ZESTAWU_PUNKTU)));
+    pokazRodzaj(s, "okno");
+    EXPECT_FALSE(s.ukryty(std::string(ui::ID_ZESTAWU_OKNA)));
+    EXPECT_TRUE(s.ukryty(std::string(ui::ID_ZESTAWU_PUNKTU)));
+    pokazRodzaj(s, "cokolwiek");
+    EXPECT_FALSE(s.ukryty(std::string(ui::ID_ZESTAWU_OKNA)));
+    EXPECT_EQ(s.zapisyHtml, 0);
 }
 
 }  // namespace

@@ -73,6 +73,73 @@ Polecenie zakladka(Zakladka z) {
     return p;
 }
 
+Polecenie oRozkazie(Akcja a, int nr, bool blokuj = false) {
+    Polecenie p = polecenie(a, "", blokuj);
+    p.nr = nr;
+    return p;
+}
+
+const ElementZdarzenia SZCZEGOLY_7 = el("DIV", {{"class", "szczegoly"}, {"data-nr", "7"}});
+const ElementZdarzenia FORMULARZ_7 = el("FORM", {{"class", "formularz"}, {"data-nr", "7"}});
+
+Zdarzenie klikAkcji(std::string akcja, ElementZdarzenia panel) {
+    return zdarzenie("click", {el("BUTTON", {{"data-akcja", std::move(akcja)}}), el("DIV", {{"class", "menu__lista"}}),
+                               std::move(panel), el("UL", {{"id", "lista"}})});
+}
+
+Zdarzenie wyslanie(ElementZdarzenia form, std::vector<KontrolkaZdarzenia> kontrolki) {
+    Zdarzenie z = zdarzenie("submit", {std::move(form), el("LI"), el("UL", {{"id", "lista"}})});
+    z.kontrolki = std::move(kontrolki);
+    return z;
+}
+
+Zdarzenie zmianaRodzaju(std::string nazwa, std::string wartosc, bool wFormularzu = true) {
+    std::vector<ElementZdarzenia> droga = {el("INPUT", {{"type", "radio"}, {"name", nazwa}}), el("LABEL")};
+    if (wFormularzu) droga.push_back(FORMULARZ_7);
+    Zdarzenie z = zdarzenie("change", std::move(droga));
+    z.wartosc = std::move(wartosc);
+    return z;
+}
+
+TEST(PolecenieZdarzenia, PanelRozkazu) {
+    const KontekstZdarzenia zwykly{};
+    const std::vector<KontrolkaZdarzenia> kontrolki = {{"wyjscie", "text", "10:00:00", false, "09:00:00"},
+                                                       {"rodzaj", "radio", "punkt", true, std::nullopt}};
+    Polecenie zapis = oRozkazie(Akcja::zapiszFormularz, 7, true);
+    zapis.kontrolki = kontrolki;
+
+    const std::vector<Przypadek> przypadki = {
+        {"edytuj otwiera formularz rozkazu", klikAkcji("edytuj", SZCZEGOLY_7), zwykly,
+         oRozkazie(Akcja::otworzFormularz, 7)},
+        {"anuluj zamyka formularz", klikAkcji("anuluj", FORMULARZ_7), zwykly, oRozkazie(Akcja::zamknijFormularz, 7)},
+        {"edytuj bez numeru nic", klikAkcji("edytuj", el("DIV")), zwykly, polecenie(Akcja::brak)},
+        {"zły numer nic", klikAkcji("edytuj", el("DIV", {{"data-nr", "7a"}})), zwykly, polecenie(Akcja::brak)},
+        {"akcja następnego kroku jeszcze nic", klikAkcji("zrobione", SZCZEGOLY_7), zwykly, polecenie(Akcja::brak)},
+        {"wysłanie formularza niesie pola i nie przeładowuje", wyslanie(FORMULARZ_7, kontrolki), zwykly, zapis},
+        {"wysłanie innego formularza nic", wyslanie(el("FORM", {{"data-nr", "7"}}), kontrolki), zwykly,
+         polecenie(Akcja::brak)},
+        {"rodzaj w formularzu", zmianaRodzaju("rodzaj", "okno"), zwykly, polecenie(Akcja::zmienRodzaj, "okno")},
+        {"inny radiowy w formularzu nic", zmianaRodzaju("tryb", "glosny"), zwykly, polecenie(Akcja::brak)},
+        {"rodzaj poza formularzem nic", zmianaRodzaju("rodzaj", "okno", false), zwykly, polecenie(Akcja::brak)},
+    };
+    for (const auto& p : przypadki) {
+        const Polecenie wynik = polecenieZdarzenia(p.z, p.k);
+        EXPECT_EQ(nazwaAkcji(wynik.akcja), nazwaAkcji(p.oczekiwane.akcja)) << p.opis;
+        EXPECT_EQ(wynik, p.oczekiwane) << p.opis;
+    }
+}
+
+TEST(ZdarzenieZJson, KontrolkiFormularza) {
+    const Zdarzenie z = zdarzenieZJson(R"({"rodzaj":"submit","kontrolki":[
+        {"nazwa":"wyjscie","typ":"text","wartosc":"10:00","zaznaczona":false,"poczatkowa":"09:00"},
+        {"nazwa":"rodzaj","typ":"radio","wartosc":"okno","zaznaczona":true},
+        {"nazwa":7}, "zle"]})");
+    const std::vector<KontrolkaZdarzenia> oczekiwane = {{"wyjscie", "text", "10:00", false, "09:00"},
+                                                        {"rodzaj", "radio", "okno", true, std::nullopt},
+                                                        {"", "", "", false, std::nullopt}};
+    EXPECT_EQ(z.kontrolki, oczekiwane);
+}
+
 TEST(PolecenieZdarzenia, Tabela) {
     const KontekstZdarzenia zwykly{};
     const KontekstZdarzenia wHoscie{true, false, Panel::plan};

@@ -39,9 +39,27 @@ const TYKACZ = {
     return m && typeof m.wywolaj === 'function' ? m : null;
   },
 
+  // A submitted form's named controls as plain data.
+  kontrolki(form) {
+    if (!form || !form.elements) return [];
+    const wynik = [];
+    for (const el of form.elements) {
+      if (!el.name) continue;
+      const poczatkowa = el.getAttribute('data-poczatkowa');
+      wynik.push({
+        nazwa: el.name,
+        typ: el.tagName === 'SELECT' ? 'select' : (el.getAttribute('type') || 'text'),
+        wartosc: typeof el.value === 'string' ? el.value : '',
+        zaznaczona: el.checked === true,
+        poczatkowa: poczatkowa === null ? undefined : poczatkowa,
+      });
+    }
+    return wynik;
+  },
+
   // An event as plain data: the way from its target up to the root with every
-  // element's attributes, the target's value, the key and a custom event's
-  // detail.
+  // element's attributes, the target's value, the key, a custom event's
+  // detail and a submitted form's controls.
   opisz(e) {
     const droga = [];
     for (let el = e.target; el && el.nodeType === 1; el = el.parentElement) {
@@ -64,6 +82,7 @@ const TYKACZ = {
       aktywnyTag: maAktywny ? aktywny.tagName : '',
       aktywnyId: maAktywny ? aktywny.id : '',
       aktywnyTyp: maAktywny && aktywny.getAttribute('type') ? aktywny.getAttribute('type') : '',
+      kontrolki: e.type === 'submit' ? TYKACZ.kontrolki(cel) : [],
     });
   },
 

@@ -1,0 +1,158 @@
+// The unfolded order's panel and its edit form in headless Chromium, on the
+// built page under a held clock (pomocnik.mjs holds the set-up).
+
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { adres, kontekst, korzenRepo, przegladarkaDlaTestow } from './pomocnik.mjs';
+
+przegladarkaDlaTestow();
+
+const BLAD_CZASU = 'Nie rozumiem tego czasu. Wpisz np. 05.09 10:34:22:444 albo samo 10:34:22.';
+// The page starts on a running clock, however slowly the machine loads it,
+// and is then held: only runFor moves it on.
+const ROZRUCH = 60000;
+
+const przyklad = (nazwa) => readFileSync(path.join(korzenRepo, 'przyklady', nazwa), 'utf8');
+
+// A fresh tab at `chwila` with `tekst` loaded; the page's errors collected.
+async function zRozpiska(chwila, tekst) {
+  const karta = await kontekst.newPage();
+  const bledy = [];
+  karta.on('pageerror', (b) => bledy.push(String(b)));
+  await karta.clock.install({ time: chwila - ROZRUCH });
+  await karta.goto(adres);
+  await karta.waitForSelector('#wklejanie:not([hidden])');
+  await karta.clock.pauseAt(chwila);
+  await karta.fill('#wejscie', tekst);
+  await karta.click('#wczytaj');
+  await karta.waitForSelector('#lista .szczegoly');
+  return { karta, bledy };
+}
+
+// The panel's lines as label -> text.
+function polaPanelu(karta) {
+  return karta.evaluate(() => {
+    const pola = {};
+    for (const dt of document.querySelectorAll('#lista .szczegoly__pola > dt'))
+      pola[dt.textContent] = dt.nextElementSibling.textContent;
+    return pola;
+  });
+}
+
+async function otworzFormularz(karta) {
+  await karta.click('#lista .szczegoly .menu > summary');
+  await karta.click('#lista .szczegoly [data-akcja="edytuj"]');
+  await karta.waitForSelector('#lista form.formularz');
+}
+
+// The rows' numbers and times in list order.
+function wiersze(karta) {
+  return karta.evaluate(() => [...document.querySelectorAll('#lista .wiersz')].map(
+    (w) => `${w.dataset.nr} ${w.textContent}`));
+}
+
+async function zamknij(karta) {
+  await karta.evaluate(() => localStorage.clear()).catch(() => {});
+  await karta.close();
+}
+
+describe('panel rozkazu', () => {
+  test('planer: wojsko, dystans, akcje; punkt z obu zmienionych pól bierze wyjście; zły czas zostaje w polu', async () => {
+    // 15 September 2026, 20:50 in Warsaw: the nobleman has gone, the ram is next.
+    const { karta, bledy } = await zRozpiska(Date.parse('2026-09-15T18:50:00Z'), przyklad('planer.txt'));
+    try {
+      const pola = await polaPanelu(karta);
+      assert.equal(pola['z'], '499|612');
+      assert.equal(pola['cel'], '511|598');
+      assert.equal(pola['wojsko'], 'taran (330), topornik (3641)');
+      assert.match(pola['dystans'], /^18,4 · taran · 9:13:\d\d$/);
+      assert.match(pola['wejście'], /16\.09|\d\d:\d\d:\d\d/);
+      const rozkaz = karta.locator('#lista .szczegoly a.akcja--rozkaz');
+      assert.equal(await rozkaz.textContent(), '▶ Rozkaz');
+      assert.match(await rozkaz.getAttribute('href'), /^https:\/\/pl231\.wojowia\.pl\/game\.php\?village=10412&/);
+      assert.equal(await karta.locator('#lista .szczegoly [data-akcja="zrobione"]').count(), 1);
+      assert.equal(await karta.locator('#lista .szczegoly [data-akcja="priorytet"]').count(), 1);
+      const nr = await karta.getAttribute('#lista .szczegoly', 'data-nr');
+
+      // An unreadable time: the message, and what was typed stays.
+      await otworzFormularz(karta);
+      assert.equal(await karta.isVisible('#formularz-punkt'), true);
+      assert.equal(await karta.isVisible('#formularz-okno'), false);
+      await karta.fill('#formularz-punkt [name="wyjscie"]', 'jutro rano');
+      await karta.click('#lista form.formularz button[type="submit"]');
+      assert.equal(await karta.textContent('#komunikat'), BLAD_CZASU);
+      assert.equal(await karta.inputValue('#formularz-punkt [name="wyjscie"]'), 'jutro rano');
+      await karta.clock.runFor(2000);
+      assert.equal(await karta.inputValue('#formularz-punkt [name="wyjscie"]'), 'jutro rano');
+
+      // The kind switch shows the other set in place.
+      await karta.check('#lista form.formularz [name="rodzaj"][value="okno"]');
+      assert.equal(await karta.isVisible('#formularz-okno'), true);
+      assert.equal(await karta.isVisible('#formularz-punkt'), false);
+      await karta.check('#lista form.formularz [name="rodzaj"][value="punkt"]');
+      assert.equal(await karta.inputValue('#formularz-punkt [name="wyjscie"]'), 'jutro rano');
+
+      // Both times changed: the departure decides.
+      await karta.fill('#formularz-punkt [name="wyjscie"]', '15.09 21:10:00');
+      await karta.fill('#formularz-punkt [name="wejscie"]', '16.09 08:00:00');
+      await karta.click('#lista form.formularz button[type="submit"]');
+      await karta.waitForSelector('#lista .szczegoly');
+      assert.equal(await karta.isVisible('#komunikat'), false);
+      assert.equal(await karta.locator('#lista form.formularz').count(), 0);
+      assert.equal(await karta.getAttribute('#lista .szczegoly', 'data-nr'), nr);
+      assert.match((await wiersze(karta)).join('\n'), /21:10:00/);
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknij(karta);
+    }
+  });
+
+  test('tabela: okno ze zmienionym początkiem wejścia przesuwa wysyłkę o przelot i przenumerowuje', async () => {
+    // 16 December 2026, 00:30 in Warsaw: only the support (07:15-08:00, arriving 09:10-09:55) is ahead.
+    const { karta, bledy } = await zRozpiska(Date.parse('2026-12-15T23:30:00Z'), przyklad('tabela.txt'));
+    try {
+      const pola = await polaPanelu(karta);
+      assert.equal(pola['z'], '497|609');
+      assert.equal(pola['cel'], '505|603');
+      assert.match(pola['wejście'], /09:10:00.*09:55:00/);
+      // No unit goes 10 fields in 1:55, so none is named.
+      assert.equal(pola['dystans'], '10,0 · 1:55:00');
+      assert.equal(await karta.textContent('#lista .szczegoly__swiat'), 'świat 231');
+
+      await otworzFormularz(karta);
+      assert.equal(await karta.isVisible('#formularz-okno'), true);
+      const wejscieOd = await karta.inputValue('#formularz-okno [name="wejscieOd"]');
+      assert.match(wejscieOd, /^16\.12 09:10:00/);
+      // Earlier by eight hours: the window now opens before the first order's.
+      await karta.fill('#formularz-okno [name="wejscieOd"]', '16.12 01:10:00');
+      await karta.click('#lista form.formularz button[type="submit"]');
+      await karta.waitForSelector('#lista .szczegoly');
+
+      const pola2 = await polaPanelu(karta);
+      assert.match(pola2['wejście'], /01:10:00.*09:55:00/);
+      assert.equal(pola2['z'], '497|609');
+      // The departure start moved by the travel time (1:55); the end stayed.
+      assert.match((await wiersze(karta))[3], /^4 23:15:00 - 08:00:00/);
+
+      // Both arrivals earlier: the window now ends before the other orders'
+      // send times, and the list is numbered again in its new order.
+      await otworzFormularz(karta);
+      await karta.fill('#formularz-okno [name="wejscieOd"]', '16.12 00:00:00');
+      await karta.fill('#formularz-okno [name="wejscieDo"]', '16.12 00:30:00');
+      await karta.click('#lista form.formularz button[type="submit"]');
+      await karta.waitForSelector('#lista .szczegoly');
+      const po = await wiersze(karta);
+      assert.deepEqual(po.map((w) => w.split(' ')[0]), ['1', '2', '3', '4']);
+      const wsparcie = po.find((w) => w.includes('wsparcie'));
+      assert.match(wsparcie, /22:05:00 - 22:35:00/);
+      assert.notEqual(wsparcie.split(' ')[0], '4');
+      // Still unfolded under its new number, though its window has passed.
+      assert.equal(await karta.getAttribute('#lista .szczegoly', 'data-nr'), wsparcie.split(' ')[0]);
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknij(karta);
+    }
+  });
+});
