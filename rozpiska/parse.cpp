@@ -374,14 +374,7 @@ double dziesietnie(std::string_view t) {
         p += cyfryWykladnika;
     }
     if (p != t.size()) return NAN_;
-    const std::string kopia(t);
-#ifdef __GLIBC__
-    // The host may run under a locale whose decimal sign is a comma.
-    static const locale_t C = newlocale(LC_ALL_MASK, "C", nullptr);
-    return strtod_l(kopia.c_str(), nullptr, C);
-#else
-    return std::strtod(kopia.c_str(), nullptr);
-#endif
+    return liczbaC(t);
 }
 
 double jakoLiczba(std::string_view t) {

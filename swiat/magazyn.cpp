@@ -354,14 +354,7 @@ double wartoscLiczby(std::string_view t) {
         for (const char c : cyfry) x = x * 10 + (c - '0');
         return minus ? -x : x;
     }
-    const std::string kopia(t);
-#ifdef __GLIBC__
-    // A host may run under a locale whose decimal sign is a comma.
-    static const locale_t C = newlocale(LC_ALL_MASK, "C", nullptr);
-    return strtod_l(kopia.c_str(), nullptr, C);
-#else
-    return std::strtod(kopia.c_str(), nullptr);
-#endif
+    return liczbaC(t);
 }
 
 // A scanner of JSON text made for the persisted form: the cache of a large

@@ -1,6 +1,10 @@
 #include "wspolne/tekst.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <locale.h>
+#include <stdlib.h>
+#include <string>
 #include <vector>
 
 #include "wspolne/unicode_tabele.h"
@@ -260,6 +264,16 @@ bool zawieraBezWielkosci(std::string_view tekst, std::string_view szukany) {
         start = dalej;
     }
     return false;
+}
+
+double liczbaC(std::string_view tekst) {
+    const std::string kopia(tekst);
+#ifdef __GLIBC__
+    static const locale_t C = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtod_l(kopia.c_str(), nullptr, C);
+#else
+    return std::strtod(kopia.c_str(), nullptr);
+#endif
 }
 
 }  // namespace tykacz

@@ -46,4 +46,8 @@ bool zawieraBezWielkosci(std::string_view tekst, std::string_view szukany);
 
 inline bool cyfraAscii(char c) { return c >= '0' && c <= '9'; }
 
+// strtod of the whole text in the "C" locale, whatever the process's locale
+// (a host may run under one whose decimal sign is a comma).
+double liczbaC(std::string_view tekst);
+
 }  // namespace tykacz
