@@ -9,6 +9,8 @@
 #include "bench/generator_swiata.h"
 #include "swiat/magazyn.h"
 
+using namespace tykacz::swiat;
+
 namespace {
 
 using namespace tykacz::swiat;
@@ -20,7 +22,7 @@ const tykacz::generator::TekstySwiata& swiat() {
 
 // Answers at once, as a transport whose three bodies have just arrived.
 Transport transportZeSwiatem() {
-    return [](const std::string& url, const tykacz::Naglowki&, PoOdpowiedzi po) {
+    return [](const std::string& url, const tykacz::swiat::Naglowki&, PoOdpowiedzi po) {
         const auto& t = swiat();
         const std::string& tekst =
             url.ends_with("village.txt.gz") ? t.wioski : url.ends_with("player.txt.gz") ? t.gracze : t.wojowia;
@@ -30,7 +32,7 @@ Transport transportZeSwiatem() {
 }
 
 void indeks(Magazyn& m, benchmark::State& stan) {
-    m.indeks("pl231", {true}, [&](Wynik<tykacz::Indeks> w) {
+    m.indeks("pl231", {true}, [&](Wynik<tykacz::swiat::Indeks> w) {
         if (!w.udany() || w.wartosc->wgKoordynat().size() != 52021) stan.SkipWithError("niepelny indeks");
         benchmark::DoNotOptimize(w);
     });
@@ -58,7 +60,7 @@ BENCHMARK(MagazynTrzyCialaDoIndeksuZZapisem)->Unit(benchmark::kMillisecond);
 const PamiecCache& pamiecSwiata() {
     static const PamiecCache p = [] {
         Magazyn m = utworzMagazyn(transportZeSwiatem(), [] { return tykacz::Chwila{1'800'000'000'000}; });
-        m.indeks("pl231", {}, [](Wynik<tykacz::Indeks>) {});
+        m.indeks("pl231", {}, [](Wynik<tykacz::swiat::Indeks>) {});
         return m.pamiec();
     }();
     return p;
@@ -82,11 +84,11 @@ BENCHMARK(CacheDoJson)->Unit(benchmark::kMillisecond);
 void CacheZJsonDoIndeksu(benchmark::State& stan) {
     const std::string tekst = cacheDoJson(pamiecSwiata());
     for (auto _ : stan) {
-        Magazyn m = utworzMagazyn([](const std::string&, const tykacz::Naglowki&,
+        Magazyn m = utworzMagazyn([](const std::string&, const tykacz::swiat::Naglowki&,
                                      PoOdpowiedzi po) { po(Wynik<OdpowiedzDanych>::porazka("bez sieci")); },
                                   [] { return tykacz::Chwila{1'800'000'000'000}; },
                                   {[&] { return cacheZJson(tekst); }, {}});
-        m.indeks("pl231", {}, [&](Wynik<tykacz::Indeks> w) {
+        m.indeks("pl231", {}, [&](Wynik<tykacz::swiat::Indeks> w) {
             if (!w.udany() || w.wartosc->wgKoordynat().size() != 52021) stan.SkipWithError(w.blad.c_str());
             benchmark::DoNotOptimize(w);
         });

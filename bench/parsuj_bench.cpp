@@ -4,6 +4,8 @@
 
 #include "rozpiska/parse.h"
 
+using namespace tykacz::rozpiska;
+
 namespace {
 
 // A table schedule of `ile` rows, spread over a few days, as planners write them.
@@ -27,7 +29,7 @@ std::string tabela(int ile) {
 void ParsujTabele2000(benchmark::State& stan) {
     const std::string tekst = tabela(2000);
     for (auto _ : stan) {
-        auto wynik = tykacz::parsuj(tekst, {2026});
+        auto wynik = tykacz::rozpiska::parsuj(tekst, {2026});
         if (wynik.rozkazy.size() != 2000) stan.SkipWithError("zla liczba rozkazow");
         benchmark::DoNotOptimize(wynik);
     }

@@ -6,6 +6,10 @@
 #include "silnik/punkty.h"
 #include "ui/plan.h"
 
+using namespace tykacz::silnik;
+using namespace tykacz::ui;
+using namespace tykacz::rozpiska;
+
 namespace {
 
 using namespace tykacz;

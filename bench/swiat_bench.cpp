@@ -10,6 +10,8 @@
 #include "bench/generator_swiata.h"
 #include "swiat/indeks.h"
 
+using namespace tykacz::swiat;
+
 namespace {
 
 const tykacz::generator::TekstySwiata& swiat() {
@@ -17,9 +19,9 @@ const tykacz::generator::TekstySwiata& swiat() {
     return teksty;
 }
 
-tykacz::Indeks parsujIZbuduj(const tykacz::generator::TekstySwiata& t) {
-    return tykacz::zbudujIndeks(
-        {tykacz::parsujWioski(t.wioski), tykacz::parsujGraczy(t.gracze), tykacz::parsujWojowia(t.wojowia)});
+tykacz::swiat::Indeks parsujIZbuduj(const tykacz::generator::TekstySwiata& t) {
+    return tykacz::swiat::zbudujIndeks(
+        {tykacz::swiat::parsujWioski(t.wioski), tykacz::swiat::parsujGraczy(t.gracze), tykacz::swiat::parsujWojowia(t.wojowia)});
 }
 
 // What the page does when a world's three files arrive: parse them and build
@@ -42,7 +44,7 @@ BENCHMARK(ParsujIZbudujIndeks)->Unit(benchmark::kMillisecond);
 
 void ParsujWioski(benchmark::State& stan) {
     const auto& t = swiat();
-    for (auto _ : stan) benchmark::DoNotOptimize(tykacz::parsujWioski(t.wioski));
+    for (auto _ : stan) benchmark::DoNotOptimize(tykacz::swiat::parsujWioski(t.wioski));
 }
 BENCHMARK(ParsujWioski)->Unit(benchmark::kMillisecond);
 
@@ -51,7 +53,7 @@ void SzukajWioskiIPodpisz(benchmark::State& stan) {
     int i = 0;
     for (auto _ : stan) {
         const std::string tekst = std::to_string(386 + i % 229) + "|" + std::to_string(386 + (i / 229) % 229);
-        benchmark::DoNotOptimize(tykacz::podpisWioski(&indeks, tekst));
+        benchmark::DoNotOptimize(tykacz::swiat::podpisWioski(&indeks, tekst));
         ++i;
     }
 }
@@ -72,10 +74,10 @@ void PamiecIndeksu(benchmark::State& stan) {
     double indeksu = 0;
     for (auto _ : stan) {
         const double przed = wUzyciu();
-        tykacz::DaneSwiata dane{tykacz::parsujWioski(t.wioski), tykacz::parsujGraczy(t.gracze),
-                                tykacz::parsujWojowia(t.wojowia)};
+        tykacz::swiat::DaneSwiata dane{tykacz::swiat::parsujWioski(t.wioski), tykacz::swiat::parsujGraczy(t.gracze),
+                                tykacz::swiat::parsujWojowia(t.wojowia)};
         listy = wUzyciu() - przed;
-        const auto indeks = tykacz::zbudujIndeks(std::move(dane));
+        const auto indeks = tykacz::swiat::zbudujIndeks(std::move(dane));
         dane = {};
         indeksu = wUzyciu() - przed;
         benchmark::DoNotOptimize(indeks);
@@ -94,13 +96,13 @@ namespace {
 // The index alone, from lists parsed beforehand (copied while the clock stops).
 void ZbudujIndeks(benchmark::State& stan) {
     const auto& t = swiat();
-    const tykacz::DaneSwiata wzor{tykacz::parsujWioski(t.wioski), tykacz::parsujGraczy(t.gracze),
-                                  tykacz::parsujWojowia(t.wojowia)};
+    const tykacz::swiat::DaneSwiata wzor{tykacz::swiat::parsujWioski(t.wioski), tykacz::swiat::parsujGraczy(t.gracze),
+                                  tykacz::swiat::parsujWojowia(t.wojowia)};
     for (auto _ : stan) {
         stan.PauseTiming();
-        tykacz::DaneSwiata dane = wzor;
+        tykacz::swiat::DaneSwiata dane = wzor;
         stan.ResumeTiming();
-        auto indeks = tykacz::zbudujIndeks(std::move(dane));
+        auto indeks = tykacz::swiat::zbudujIndeks(std::move(dane));
         benchmark::DoNotOptimize(indeks);
         stan.PauseTiming();
         { auto doZwolnienia = std::move(indeks); }

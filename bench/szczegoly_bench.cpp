@@ -7,7 +7,13 @@
 #include "silnik/punkty.h"
 #include "swiat/indeks.h"
 #include "ui/plan.h"
+#include "ui/formularz.h"
 #include "ui/szczegoly.h"
+
+using namespace tykacz::silnik;
+using namespace tykacz::swiat;
+using namespace tykacz::ui;
+using namespace tykacz::rozpiska;
 
 namespace {
 

@@ -3,6 +3,10 @@
 #include "cli/komendy.h"
 #include "sygnal/alarm.h"
 
+using namespace tykacz::sygnal;
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
+
 namespace tykacz::cli {
 
 // The signal plan of one order (a JSON object on stdin) in state --stan.

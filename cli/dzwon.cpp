@@ -3,6 +3,9 @@
 #include "cli/komendy.h"
 #include "silnik/dzwonienie.h"
 
+using namespace tykacz::silnik;
+using namespace tykacz::rozpiska;
+
 namespace tykacz::cli {
 
 // Which orders signal at --teraz, and the list with those marks recorded.

@@ -39,26 +39,26 @@ std::int64_t wymaganaCalkowita(const Opcje& o, const std::string& nazwa);
 // look at orders at an instant.
 struct ChwilaIOpcje {
     Chwila teraz;
-    OpcjeStanu opcje;
+    silnik::OpcjeStanu opcje;
 };
 ChwilaIOpcje chwilaIOpcje(const Opcje& o);
 
 // How schedules are parsed: `--rok N` fixes the planner year; without it a
 // planner date falls in the year nearest to `teraz` (the clock when none).
-OpcjeParsowania opcjeParsowania(const Opcje& o, std::optional<Chwila> teraz);
+rozpiska::OpcjeParsowania opcjeParsowania(const Opcje& o, std::optional<Chwila> teraz);
 
 // All of standard input, which must be UTF-8.
 std::string wejscie();
 // A file's whole text, which must be UTF-8.
 std::string plik(const std::string& sciezka);
 
-Json listaDoJson(const std::vector<Rozkaz>& rozkazy);
+Json listaDoJson(const std::vector<rozpiska::Rozkaz>& rozkazy);
 // A JSON array of order objects on standard input.
-std::vector<Rozkaz> rozkazyZWejscia();
+std::vector<rozpiska::Rozkaz> rozkazyZWejscia();
 
 // How schedules are parsed: `--rok N` fixes the planner year; without it a
 // planner date falls in the year nearest to `teraz` (the clock when none).
-OpcjeParsowania opcjeParsowania(const Opcje& o, std::optional<Chwila> teraz);
+rozpiska::OpcjeParsowania opcjeParsowania(const Opcje& o, std::optional<Chwila> teraz);
 
 // All of standard input as one JSON document.
 Json jsonZWejscia();

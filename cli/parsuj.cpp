@@ -3,6 +3,8 @@
 #include "cli/komendy.h"
 #include "rozpiska/parse.h"
 
+using namespace tykacz::rozpiska;
+
 namespace tykacz::cli {
 
 int parsujKomenda(int argc, char** argv) {

@@ -3,6 +3,9 @@
 #include "cli/komendy.h"
 #include "swiat/przelot.h"
 
+using namespace tykacz::swiat;
+using namespace tykacz::rozpiska;
+
 namespace tykacz::cli {
 
 // What a rally-point link and two villages say about an attack's travel.

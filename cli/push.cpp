@@ -3,6 +3,8 @@
 #include "cli/komendy.h"
 #include "sygnal/push.h"
 
+using namespace tykacz::sygnal;
+
 namespace tykacz::cli {
 
 // The push request for an alarm plan (a JSON object on stdin), or null. The

@@ -4,6 +4,8 @@
 #include "sygnal/qr.h"
 #include "wspolne/tekst.h"
 
+using namespace tykacz::sygnal;
+
 namespace tykacz::cli {
 
 // The QR symbol of a text: a JSON array of rows, each a string of 0 (light)

@@ -3,6 +3,9 @@
 #include "cli/komendy.h"
 #include "silnik/stany.h"
 
+using namespace tykacz::silnik;
+using namespace tykacz::rozpiska;
+
 namespace tykacz::cli {
 
 int stanKomenda(int argc, char** argv) {

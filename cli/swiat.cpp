@@ -4,6 +4,9 @@
 #include "swiat/indeks.h"
 #include "wspolne/tekst.h"
 
+using namespace tykacz::swiat;
+using namespace tykacz::rozpiska;
+
 namespace tykacz::cli {
 
 namespace {

@@ -7,6 +7,9 @@
 #include "silnik/punkty.h"
 #include "silnik/store.h"
 
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
+
 namespace tykacz::cli {
 
 // A schedule loaded as the page loads it: fresh, or with a saved progress map

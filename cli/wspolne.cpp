@@ -10,6 +10,8 @@
 #include "rozpiska/parse.h"
 #include "wspolne/tekst.h"
 
+using namespace tykacz::rozpiska;
+
 namespace tykacz::cli {
 
 Opcje opcje(int argc, char** argv, std::initializer_list<std::string> znane,

@@ -1,6 +1,6 @@
 #include "dane/jednostki.h"
 
-namespace tykacz {
+namespace tykacz::dane {
 
 const TabelaPredkosci PREDKOSCI = {
     {"spy", 9},      {"light", 10}, {"knight", 10}, {"heavy", 11},   {"spear", 18},    {"sword", 22},
@@ -20,4 +20,4 @@ std::string_view nazwaJednostki(std::string_view jednostka) {
     return jednostka;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::dane

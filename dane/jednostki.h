@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace tykacz {
+namespace tykacz::dane {
 
 struct Predkosc {
     std::string_view jednostka;
@@ -21,4 +21,4 @@ extern const std::vector<std::pair<std::string_view, std::string_view>> NAZWY_JE
 // The unit's display name, or the identifier itself when it has none.
 std::string_view nazwaJednostki(std::string_view jednostka);
 
-}  // namespace tykacz
+}  // namespace tykacz::dane

@@ -6,15 +6,18 @@
 #include "rozpiska/parse.h"
 #include "swiat/przelot.h"
 
+using namespace tykacz::rozpiska;
+using namespace tykacz::swiat;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
     const std::string_view tekst(reinterpret_cast<const char*>(dane), rozmiar);
-    tykacz::parsuj(tekst, tykacz::OpcjeParsowania{2026});
+    tykacz::rozpiska::parsuj(tekst, tykacz::rozpiska::OpcjeParsowania{2026});
     // Every parser on the whole text, not only the one the text is detected as.
-    for (const auto& wpis : tykacz::PARSERY) wpis.parser(tekst, tykacz::OpcjeParsowania{2026});
+    for (const auto& wpis : tykacz::rozpiska::PARSERY) wpis.parser(tekst, tykacz::rozpiska::OpcjeParsowania{2026});
     // Links and coordinates come from the same pasted text.
-    tykacz::skladZUrl(tekst);
-    tykacz::swiatZUrl(tekst);
+    tykacz::swiat::skladZUrl(tekst);
+    tykacz::swiat::swiatZUrl(tekst);
     const std::size_t polowa = tekst.size() / 2;
-    tykacz::dystans(tekst.substr(0, polowa), tekst.substr(polowa));
+    tykacz::swiat::dystans(tekst.substr(0, polowa), tekst.substr(polowa));
     return 0;
 }

@@ -8,6 +8,9 @@
 #include "silnik/json_tekst.h"
 #include "silnik/store.h"
 
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
     using namespace tykacz;
     const std::string tekst(reinterpret_cast<const char*>(dane), rozmiar);

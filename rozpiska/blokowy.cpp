@@ -9,7 +9,7 @@
 #include "wspolne/tekst.h"
 #include "wspolne/unicode_tabele.h"
 
-namespace tykacz {
+namespace tykacz::rozpiska {
 
 using namespace skaner;
 
@@ -270,4 +270,4 @@ std::vector<Rozkaz> parsujBlokowy(std::string_view tekst, const OpcjeParsowania&
     return posortujPoStarcie(std::move(rozkazy));
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::rozpiska

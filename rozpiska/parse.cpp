@@ -11,7 +11,7 @@
 #include "rozpiska/skaner.h"
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+namespace tykacz::rozpiska {
 
 const std::vector<WpisParsera> PARSERY = {
     {"tabela", &parsujTabele},
@@ -405,4 +405,4 @@ std::optional<std::string> pusteNaNull(std::string_view tekst) {
     return std::string(tekst);
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::rozpiska

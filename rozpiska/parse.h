@@ -8,7 +8,7 @@
 
 #include "rozpiska/rozkaz.h"
 
-namespace tykacz {
+namespace tykacz::rozpiska {
 
 struct OpcjeParsowania {
     // The year that the planner format's dates lack.
@@ -93,4 +93,4 @@ double liczbaTekstu(std::string_view tekst);
 std::optional<double> liczba(std::string_view tekst);
 std::optional<std::string> pusteNaNull(std::string_view tekst);
 
-}  // namespace tykacz
+}  // namespace tykacz::rozpiska

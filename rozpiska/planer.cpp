@@ -5,7 +5,7 @@
 #include "rozpiska/skaner.h"
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+namespace tykacz::rozpiska {
 
 using namespace skaner;
 
@@ -55,4 +55,4 @@ std::vector<Rozkaz> parsujPlaner(std::string_view tekst, const OpcjeParsowania& 
     return posortujPoStarcie(std::move(rozkazy));
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::rozpiska

@@ -8,7 +8,7 @@
 
 #include "wspolne/czas.h"
 
-namespace tykacz {
+namespace tykacz::rozpiska {
 
 // Coordinates of a village, "x|y", exactly as the schedule writes them.
 using Koordynaty = std::string;
@@ -47,4 +47,4 @@ struct Rozkaz {
     bool operator==(const Rozkaz&) const = default;
 };
 
-}  // namespace tykacz
+}  // namespace tykacz::rozpiska

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tykacz {
+namespace tykacz::rozpiska {
 
 Json liczbaJson(double x) {
     if (!std::isfinite(x)) return nullptr;
@@ -120,4 +120,4 @@ Rozkaz rozkazZJson(const Json& j) {
     return r;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::rozpiska

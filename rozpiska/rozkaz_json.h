@@ -5,7 +5,7 @@
 #include "rozpiska/rozkaz.h"
 #include "wspolne/json.h"
 
-namespace tykacz {
+namespace tykacz::rozpiska {
 
 // A number as the page's scripts would write it: a whole number without a
 // fraction, not-a-number and the infinities as null.
@@ -17,4 +17,4 @@ Json rozkazDoJson(const Rozkaz& r);
 // default (absent, or zero for the times), so damaged input never throws.
 Rozkaz rozkazZJson(const Json& j);
 
-}  // namespace tykacz
+}  // namespace tykacz::rozpiska

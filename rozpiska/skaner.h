@@ -13,7 +13,7 @@
 #include "wspolne/tekst.h"
 #include "wspolne/unicode_tabele.h"
 
-namespace tykacz::skaner {
+namespace tykacz::rozpiska::skaner {
 
 inline constexpr std::size_t BRAK = std::string_view::npos;
 
@@ -198,4 +198,4 @@ inline std::string bezTagow(std::string_view t) {
     });
 }
 
-}  // namespace tykacz::skaner
+}  // namespace tykacz::rozpiska::skaner

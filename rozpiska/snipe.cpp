@@ -10,7 +10,10 @@
 #include "swiat/przelot.h"
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+using namespace tykacz::swiat;
+using namespace tykacz::dane;
+
+namespace tykacz::rozpiska {
 
 using namespace skaner;
 
@@ -150,4 +153,4 @@ std::vector<Rozkaz> parsujSnipe(std::string_view tekst, const OpcjeParsowania&) 
     return rozkazy;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::rozpiska

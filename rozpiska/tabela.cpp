@@ -1,6 +1,6 @@
 #include "rozpiska/parse.h"
 
-namespace tykacz {
+namespace tykacz::rozpiska {
 
 std::vector<Rozkaz> parsujTabele(std::string_view tekst, const OpcjeParsowania&) {
     std::vector<Rozkaz> rozkazy;
@@ -31,4 +31,4 @@ std::vector<Rozkaz> parsujTabele(std::string_view tekst, const OpcjeParsowania&)
     return posortujPoStarcie(std::move(rozkazy));
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::rozpiska

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace tykacz {
+namespace tykacz::silnik {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::optional<Chwila> chwilaZIso(std::string_view t) {
     return wynik;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::silnik

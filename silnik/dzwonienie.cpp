@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-namespace tykacz {
+using namespace tykacz::rozpiska;
+
+namespace tykacz::silnik {
 
 const std::vector<std::string>& slady(const Rozkaz& r) {
     static const std::vector<std::string> BRAK;
@@ -67,4 +69,4 @@ bool uciszycPetle(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeS
                         [&](const Rozkaz& r) { return stanRozkazu(r, teraz, opcje) == Stan::alarm; });
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::silnik

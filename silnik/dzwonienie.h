@@ -8,26 +8,26 @@
 
 #include "silnik/stany.h"
 
-namespace tykacz {
+namespace tykacz::silnik {
 
 // States with a signal of their own.
 inline constexpr Stan STANY_DZWONIACE[] = {Stan::mozna, Stan::alarm, Stan::spozniony};
 
 // An order and the state in which it must signal now.
 struct Para {
-    Rozkaz rozkaz;
+    rozpiska::Rozkaz rozkaz;
     Stan stan;
 };
 
 // The order's ringing marks; a missing list counts as empty.
-const std::vector<std::string>& slady(const Rozkaz& r);
-bool maSlad(const Rozkaz& r, Stan s);
+const std::vector<std::string>& slady(const rozpiska::Rozkaz& r);
+bool maSlad(const rozpiska::Rozkaz& r, Stan s);
 
-std::vector<Para> doZadzwonienia(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje);
-std::vector<Rozkaz> oznaczZadzwonione(std::vector<Rozkaz> rozkazy, const std::vector<Para>& pary);
-Rozkaz wyczyscSladyPoZmianie(Rozkaz r);
-std::vector<Rozkaz> przygotujPoWczytaniu(std::vector<Rozkaz> rozkazy, Chwila teraz, const OpcjeStanu& opcje);
+std::vector<Para> doZadzwonienia(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje);
+std::vector<rozpiska::Rozkaz> oznaczZadzwonione(std::vector<rozpiska::Rozkaz> rozkazy, const std::vector<Para>& pary);
+rozpiska::Rozkaz wyczyscSladyPoZmianie(rozpiska::Rozkaz r);
+std::vector<rozpiska::Rozkaz> przygotujPoWczytaniu(std::vector<rozpiska::Rozkaz> rozkazy, Chwila teraz, const OpcjeStanu& opcje);
 // Whether a looping alarm must stop now: it loops and nothing is in alarm.
-bool uciszycPetle(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje, bool petla = false);
+bool uciszycPetle(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje, bool petla = false);
 
-}  // namespace tykacz
+}  // namespace tykacz::silnik

@@ -8,7 +8,10 @@
 #include "silnik/punkty.h"
 #include "silnik/stany.h"
 
-namespace tykacz {
+using namespace tykacz::rozpiska;
+using namespace tykacz::swiat;
+
+namespace tykacz::silnik {
 
 namespace {
 
@@ -197,4 +200,4 @@ std::vector<Rozkaz> usun(std::vector<Rozkaz> rozkazy, const Numery& numery) {
     return rozkazy;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::silnik

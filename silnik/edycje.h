@@ -17,26 +17,26 @@
 #include "rozpiska/rozkaz.h"
 #include "swiat/przelot.h"
 
-namespace tykacz {
+namespace tykacz::silnik {
 
 using Numery = std::vector<double>;
 
 // The list with the order of that number replaced by a copy that `zmiana`
 // has given its new fields.
-std::vector<Rozkaz> zmien(std::vector<Rozkaz> rozkazy, double nr, const std::function<void(Rozkaz&)>& zmiana);
+std::vector<rozpiska::Rozkaz> zmien(std::vector<rozpiska::Rozkaz> rozkazy, double nr, const std::function<void(rozpiska::Rozkaz&)>& zmiana);
 
 // Done; the ringing marks stay.
-std::vector<Rozkaz> odhacz(std::vector<Rozkaz> rozkazy, double nr);
+std::vector<rozpiska::Rozkaz> odhacz(std::vector<rozpiska::Rozkaz> rozkazy, double nr);
 // Not done again, with the ringing marks emptied so that it rings again.
-std::vector<Rozkaz> cofnij(std::vector<Rozkaz> rozkazy, double nr);
-std::vector<Rozkaz> ustawTryb(std::vector<Rozkaz> rozkazy, const Numery& numery, const std::string& tryb);
-std::vector<Rozkaz> ustawPriorytet(std::vector<Rozkaz> rozkazy, const Numery& numery, bool priorytet);
+std::vector<rozpiska::Rozkaz> cofnij(std::vector<rozpiska::Rozkaz> rozkazy, double nr);
+std::vector<rozpiska::Rozkaz> ustawTryb(std::vector<rozpiska::Rozkaz> rozkazy, const Numery& numery, const std::string& tryb);
+std::vector<rozpiska::Rozkaz> ustawPriorytet(std::vector<rozpiska::Rozkaz> rozkazy, const Numery& numery, bool priorytet);
 // A new label; the schedule's label is kept in `typOryginalny` so that it can
 // always be chosen again.
-std::vector<Rozkaz> ustawTyp(std::vector<Rozkaz> rozkazy, const Numery& numery, const std::string& typ);
+std::vector<rozpiska::Rozkaz> ustawTyp(std::vector<rozpiska::Rozkaz> rozkazy, const Numery& numery, const std::string& typ);
 
 struct WynikEdycji {
-    std::vector<Rozkaz> rozkazy;
+    std::vector<rozpiska::Rozkaz> rozkazy;
     std::optional<std::string> ostrzezenie;
 };
 
@@ -45,12 +45,12 @@ inline constexpr std::string_view BRAK_WEJSCIA =
 
 // The order with its send time moved to `czas`: the arrival moves by as much,
 // and the ringing marks are emptied so that it rings at its new time.
-Rozkaz przesunieteCzasy(Rozkaz r, Chwila czas);
+rozpiska::Rozkaz przesunieteCzasy(rozpiska::Rozkaz r, Chwila czas);
 // A send time by hand: the order becomes a point. Leaving the coordinator's
 // window is allowed and warns of nothing.
-WynikEdycji ustawCzasRecznie(std::vector<Rozkaz> rozkazy, double nr, Chwila czas);
+WynikEdycji ustawCzasRecznie(std::vector<rozpiska::Rozkaz> rozkazy, double nr, Chwila czas);
 // An arrival by hand: the send time follows by the travel time.
-WynikEdycji ustawWejscieRecznie(std::vector<Rozkaz> rozkazy, double nr, Chwila wejscie);
+WynikEdycji ustawWejscieRecznie(std::vector<rozpiska::Rozkaz> rozkazy, double nr, Chwila wejscie);
 
 // What the edit form hands over, already checked: a point's send time, or a
 // window (start not after end); the signal mode when given, and the label
@@ -63,34 +63,34 @@ struct ZmianyEdycji {
     std::optional<std::string> trybAlarmu = {};
     std::optional<std::string> typ = {};
 };
-std::vector<Rozkaz> zapiszEdycje(std::vector<Rozkaz> rozkazy, double nr, const ZmianyEdycji& zmiany);
+std::vector<rozpiska::Rozkaz> zapiszEdycje(std::vector<rozpiska::Rozkaz> rozkazy, double nr, const ZmianyEdycji& zmiany);
 
 // The order's travel time: the fixed one, else its arrival minus its current
 // send time, else none.
-std::optional<double> czasPrzelotu(const Rozkaz& r);
+std::optional<double> czasPrzelotu(const rozpiska::Rozkaz& r);
 
 // At loading, after the send points were suggested: travel times fixed from
 // the schedule's arrival and window start, arrivals moved with the send time.
-std::vector<Rozkaz> zapamietajPrzelot(std::vector<Rozkaz> rozkazy);
+std::vector<rozpiska::Rozkaz> zapamietajPrzelot(std::vector<rozpiska::Rozkaz> rozkazy);
 
 struct OpcjeWyliczenia {
-    std::function<std::optional<double>(const DanePrzelotu&)> przelotMs = tykacz::przelotMs;
-    std::function<Sklad(std::string_view)> skladZUrl = tykacz::skladZUrl;
-    const TabelaPredkosci* predkosci = nullptr;  // none: the standard speeds
+    std::function<std::optional<double>(const swiat::DanePrzelotu&)> przelotMs = swiat::przelotMs;
+    std::function<swiat::Sklad(std::string_view)> skladZUrl = swiat::skladZUrl;
+    const dane::TabelaPredkosci* predkosci = nullptr;  // none: the standard speeds
 };
 // At loading, after `zapamietajPrzelot`: arrivals computed from the villages
 // and the troops of the link where the schedule gave none.
-std::vector<Rozkaz> dolaczWyliczonyPrzelot(std::vector<Rozkaz> rozkazy, const OpcjeWyliczenia& opcje = {});
+std::vector<rozpiska::Rozkaz> dolaczWyliczonyPrzelot(std::vector<rozpiska::Rozkaz> rozkazy, const OpcjeWyliczenia& opcje = {});
 
 struct CzasyRozkazu {
     bool punkt = false;
     Przedzial wyjscie;
     std::optional<Przedzial> wejscie;  // the send interval moved by the travel time
 };
-CzasyRozkazu czasyRozkazu(const Rozkaz& r);
+CzasyRozkazu czasyRozkazu(const rozpiska::Rozkaz& r);
 
 // Sorted by send time, equal times by the old number, and numbered 1..n.
-std::vector<Rozkaz> przenumeruj(std::vector<Rozkaz> rozkazy);
-std::vector<Rozkaz> usun(std::vector<Rozkaz> rozkazy, const Numery& numery);
+std::vector<rozpiska::Rozkaz> przenumeruj(std::vector<rozpiska::Rozkaz> rozkazy);
+std::vector<rozpiska::Rozkaz> usun(std::vector<rozpiska::Rozkaz> rozkazy, const Numery& numery);
 
-}  // namespace tykacz
+}  // namespace tykacz::silnik

@@ -12,7 +12,7 @@
 
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+namespace tykacz::silnik {
 
 namespace {
 
@@ -281,4 +281,4 @@ std::string jsonTekst(const Json& wartosc, int wciecie) {
     return std::move(p.wynik);
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::silnik

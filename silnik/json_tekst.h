@@ -8,7 +8,7 @@
 
 #include "rozpiska/rozkaz_json.h"
 
-namespace tykacz {
+namespace tykacz::silnik {
 
 // A number as the scripts turn it into text: the shortest digits that read
 // back as the same number, "1e+21" and "1.5e-7" from those magnitudes on,
@@ -28,4 +28,4 @@ void dopiszTekstJson(std::string& cel, std::string_view tekst);
 // UTF-8 are written as U+FFFD.
 std::string jsonTekst(const Json& wartosc, int wciecie = 0);
 
-}  // namespace tykacz
+}  // namespace tykacz::silnik

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <numeric>
 
-namespace tykacz {
+using namespace tykacz::rozpiska;
+
+namespace tykacz::silnik {
 
 Chwila punktDla(const Rozkaz& r, double buforMs) {
     const double dlugosc = static_cast<double>(r.oknoDo - r.oknoOd);
@@ -74,4 +76,4 @@ std::map<Chwila, int> numeryGrup(const std::vector<Rozkaz>& rozkazy) {
     return numery;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::silnik

@@ -7,7 +7,7 @@
 
 #include "rozpiska/rozkaz.h"
 
-namespace tykacz {
+namespace tykacz::silnik {
 
 // How far before the end of its window an order's own send point lies.
 inline constexpr double BUFOR_DOMYSLNY = 300'000;
@@ -17,9 +17,9 @@ struct OpcjeSugestii {
     bool przeliczReczne = false;  // also move the times set by hand
 };
 
-Chwila punktDla(const Rozkaz& r, double buforMs = BUFOR_DOMYSLNY);
-std::vector<Rozkaz> sugerujCzasy(std::vector<Rozkaz> rozkazy, const OpcjeSugestii& opcje = {});
+Chwila punktDla(const rozpiska::Rozkaz& r, double buforMs = BUFOR_DOMYSLNY);
+std::vector<rozpiska::Rozkaz> sugerujCzasy(std::vector<rozpiska::Rozkaz> rozkazy, const OpcjeSugestii& opcje = {});
 // Send time -> group number, for the times that two or more orders share.
-std::map<Chwila, int> numeryGrup(const std::vector<Rozkaz>& rozkazy);
+std::map<Chwila, int> numeryGrup(const std::vector<rozpiska::Rozkaz>& rozkazy);
 
-}  // namespace tykacz
+}  // namespace tykacz::silnik

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tykacz {
+using namespace tykacz::rozpiska;
+
+namespace tykacz::silnik {
 
 std::string_view nazwaStanu(Stan s) {
     switch (s) {
@@ -82,4 +84,4 @@ const Rozkaz* aktualnyRozkaz(const std::vector<Rozkaz>& rozkazy, Chwila teraz, c
     return nastepny ? nastepny->rozkaz : nullptr;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::silnik

@@ -10,7 +10,7 @@
 
 #include "rozpiska/rozkaz.h"
 
-namespace tykacz {
+namespace tykacz::silnik {
 
 enum class Stan { oczekuje, mozna, alarm, spozniony, zrobiony };
 
@@ -32,17 +32,17 @@ struct Termin {
 };
 
 struct NastepnyTermin {
-    const Rozkaz* rozkaz = nullptr;  // points into the list it was found in
+    const rozpiska::Rozkaz* rozkaz = nullptr;  // points into the list it was found in
     Chwila czas = 0;
     std::string_view jaki;
 };
 
-bool czyZrobiony(const Rozkaz& r);
-double wyprzedzenieDla(const Rozkaz& r, const OpcjeStanu& opcje);
-bool czyPunktowy(const Rozkaz& r);
-Stan stanRozkazu(const Rozkaz& r, Chwila teraz, const OpcjeStanu& opcje);
-std::vector<Termin> terminyRozkazu(const Rozkaz& r);
-std::optional<NastepnyTermin> nastepnyTermin(const std::vector<Rozkaz>& rozkazy, Chwila teraz);
-const Rozkaz* aktualnyRozkaz(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje);
+bool czyZrobiony(const rozpiska::Rozkaz& r);
+double wyprzedzenieDla(const rozpiska::Rozkaz& r, const OpcjeStanu& opcje);
+bool czyPunktowy(const rozpiska::Rozkaz& r);
+Stan stanRozkazu(const rozpiska::Rozkaz& r, Chwila teraz, const OpcjeStanu& opcje);
+std::vector<Termin> terminyRozkazu(const rozpiska::Rozkaz& r);
+std::optional<NastepnyTermin> nastepnyTermin(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila teraz);
+const rozpiska::Rozkaz* aktualnyRozkaz(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje);
 
-}  // namespace tykacz
+}  // namespace tykacz::silnik

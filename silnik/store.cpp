@@ -7,7 +7,9 @@
 #include "silnik/json_tekst.h"
 #include "wspolne/tekst.h"
 
-namespace tykacz::store {
+using namespace tykacz::rozpiska;
+
+namespace tykacz::silnik::store {
 
 std::optional<std::string> MagazynWPamieci::pobierz(std::string_view klucz) {
     const auto it = wartosci.find(klucz);
@@ -261,4 +263,4 @@ std::optional<Import> zImportu(const Json& plik) {
     return wynik;
 }
 
-}  // namespace tykacz::store
+}  // namespace tykacz::silnik::store

@@ -20,7 +20,7 @@
 #include "rozpiska/rozkaz.h"
 #include "rozpiska/rozkaz_json.h"
 
-namespace tykacz::store {
+namespace tykacz::silnik::store {
 
 inline constexpr std::string_view PREFIKS = "rozpiska:";
 inline constexpr std::string_view KLUCZ_SESJI = "rozpiska:sesja";
@@ -59,22 +59,22 @@ public:
 // The progress key of a schedule, over its orders as parsing returns them:
 // "r", a hash of every order's number, link and window start in base 36, "-"
 // and the number of orders.
-std::string kluczRozpiski(const std::vector<Rozkaz>& rozkazy);
+std::string kluczRozpiski(const std::vector<rozpiska::Rozkaz>& rozkazy);
 // An order's identity in the progress: its `zrodloId`, or its number as text.
-std::string kluczRozkazu(const Rozkaz& r);
+std::string kluczRozkazu(const rozpiska::Rozkaz& r);
 // One order's progress record; the stored progress and the schedule file
 // share it, so that the two cannot drift apart.
-Json zapisRozkazu(const Rozkaz& r);
+Json zapisRozkazu(const rozpiska::Rozkaz& r);
 // Identity -> progress record, for every order of the list.
-Json mapaStanu(const std::vector<Rozkaz>& rozkazy);
+Json mapaStanu(const std::vector<rozpiska::Rozkaz>& rozkazy);
 
-void zapiszStan(Magazyn& magazyn, std::string_view klucz, const std::vector<Rozkaz>& rozkazy);
+void zapiszStan(Magazyn& magazyn, std::string_view klucz, const std::vector<rozpiska::Rozkaz>& rozkazy);
 // The stored progress map; an empty object when there is none or it is not an
 // object.
 Json wczytajStan(Magazyn& magazyn, std::string_view klucz);
 // The orders with the saved progress laid over them; a map that is not an
 // object counts as empty.
-std::vector<Rozkaz> nalozStan(std::vector<Rozkaz> rozkazy, const Json& stan);
+std::vector<rozpiska::Rozkaz> nalozStan(std::vector<rozpiska::Rozkaz> rozkazy, const Json& stan);
 void skasujStan(Magazyn& magazyn, std::string_view klucz);
 
 // The session record is written whole, as given, so that a new setting
@@ -89,7 +89,7 @@ std::optional<Json> wczytajSesje(Magazyn& magazyn);
 // change.
 struct Eksport {
     std::string tekst;
-    std::vector<Rozkaz> rozkazy;
+    std::vector<rozpiska::Rozkaz> rozkazy;
     double wyprzedzenieMs = 0;
 };
 // The file record; `teraz` is the moment of saving.
@@ -105,4 +105,4 @@ struct Import {
 // None when the value is no saved schedule.
 std::optional<Import> zImportu(const Json& plik);
 
-}  // namespace tykacz::store
+}  // namespace tykacz::silnik::store

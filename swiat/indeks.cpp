@@ -8,7 +8,7 @@
 
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+namespace tykacz::swiat {
 
 namespace {
 
@@ -210,4 +210,4 @@ std::string podpisWioski(const Indeks* indeks, std::string_view tekst) {
     return podpis;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::swiat

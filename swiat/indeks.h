@@ -17,7 +17,7 @@
 #include "swiat/parsery.h"
 #include "swiat/pula.h"
 
-namespace tykacz {
+namespace tykacz::swiat {
 
 // The three parsed files of one world. A list that has not arrived is empty:
 // an index of villages alone works and only lacks owners and tribes.
@@ -144,4 +144,4 @@ const GraczIndeksu* graczZIndeksu(const Indeks* indeks, std::string_view nazwa);
 // itself when it holds no coordinates.
 std::string podpisWioski(const Indeks* indeks, std::string_view tekst);
 
-}  // namespace tykacz
+}  // namespace tykacz::swiat

@@ -8,7 +8,9 @@
 #include "swiat/przelot.h"
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+using namespace tykacz::rozpiska;
+
+namespace tykacz::swiat {
 
 namespace {
 
@@ -152,4 +154,4 @@ std::string podpowiedzNicka(const Indeksy& indeksy, std::string_view nick,
     return podpowiedz;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::swiat

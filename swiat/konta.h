@@ -15,7 +15,7 @@
 #include "rozpiska/rozkaz.h"
 #include "swiat/indeks.h"
 
-namespace tykacz {
+namespace tykacz::swiat {
 
 // World code -> the world's index.
 using Indeksy = std::map<std::string, Indeks, std::less<>>;
@@ -35,7 +35,7 @@ inline constexpr std::string_view PODPOWIEDZ_BEZ_DANYCH = "Sprawdzę po wczytani
 // value begins with digits).
 std::optional<double> idWioski(std::string_view link);
 
-std::optional<Rola> rolaRozkazu(const Rozkaz& rozkaz, const Indeks* indeks, std::string_view nick);
+std::optional<Rola> rolaRozkazu(const rozpiska::Rozkaz& rozkaz, const Indeks* indeks, std::string_view nick);
 
 // The address without the first `t` parameter of its query.
 std::string bezT(std::string_view adres);
@@ -44,16 +44,16 @@ std::string bezT(std::string_view adres);
 // village no `t`; the anchor stays last. Without a role the link as it is.
 std::string linkDoOtwarcia(std::string_view link, const std::optional<Rola>& rola);
 
-const Indeks* indeksRozkazu(const Rozkaz& rozkaz, const Indeksy& indeksy);
-std::string linkRozkazu(const Rozkaz& rozkaz, const Indeksy& indeksy, std::string_view nick);
+const Indeks* indeksRozkazu(const rozpiska::Rozkaz& rozkaz, const Indeksy& indeksy);
+std::string linkRozkazu(const rozpiska::Rozkaz& rozkaz, const Indeksy& indeksy, std::string_view nick);
 
 // Order number -> the owner's name, for substitutions only. Orders whose
 // number is not a whole number are left out: the plan cannot show them.
-std::map<int, std::string> zastepstwa(const std::vector<Rozkaz>& rozkazy, const Indeksy& indeksy,
+std::map<int, std::string> zastepstwa(const std::vector<rozpiska::Rozkaz>& rozkazy, const Indeksy& indeksy,
                                       std::string_view nick);
 
 // The world codes of the orders' links, each once, in order of first appearance.
-std::vector<std::string> swiatyRozkazow(const std::vector<Rozkaz>& rozkazy);
+std::vector<std::string> swiatyRozkazow(const std::vector<rozpiska::Rozkaz>& rozkazy);
 
 // "pl231" gives "231"; any other code stays whole.
 std::string krotko(std::string_view kod);
@@ -65,4 +65,4 @@ std::optional<std::string> opisSwiata(const std::optional<std::string>& kod);
 std::string podpowiedzNicka(const Indeksy& indeksy, std::string_view nick,
                             const std::optional<std::vector<std::string>>& swiaty = std::nullopt);
 
-}  // namespace tykacz
+}  // namespace tykacz::swiat

@@ -13,6 +13,8 @@
 #include "silnik/json_tekst.h"
 #include "wspolne/tekst.h"
 
+using namespace tykacz::silnik;
+
 namespace tykacz::swiat {
 
 const std::vector<ParserDanych> PARSERY_DANYCH = {

@@ -9,7 +9,9 @@
 #include "rozpiska/parse.h"
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+using namespace tykacz::rozpiska;
+
+namespace tykacz::swiat {
 
 namespace {
 
@@ -225,4 +227,4 @@ std::vector<Plemie> parsujWojowia(std::string_view tekst) {
     });
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::swiat

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tykacz {
+namespace tykacz::swiat {
 
 // A number of a map file, or none when the field is not a number.
 using Liczba = std::optional<double>;
@@ -66,4 +66,4 @@ std::vector<Wioska> parsujWioski(std::string_view tekst);
 std::vector<Gracz> parsujGraczy(std::string_view tekst);
 std::vector<Plemie> parsujWojowia(std::string_view tekst);
 
-}  // namespace tykacz
+}  // namespace tykacz::swiat

@@ -5,7 +5,9 @@
 
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+using namespace tykacz::dane;
+
+namespace tykacz::swiat {
 
 const Predkosc* predkoscDla(const TabelaPredkosci& tabela, std::string_view jednostka) {
     for (const auto& p : tabela)
@@ -129,4 +131,4 @@ std::vector<std::string> jednostkiZTempa(double przelot, double dyst, const Tabe
     return wynik;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::swiat

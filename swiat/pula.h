@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace tykacz {
+namespace tykacz::swiat {
 
 class Pula {
 public:
@@ -62,4 +62,4 @@ struct AlokatorPuli {
     }
 };
 
-}  // namespace tykacz
+}  // namespace tykacz::swiat

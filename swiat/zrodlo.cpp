@@ -4,7 +4,7 @@
 
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+namespace tykacz::swiat {
 
 const std::vector<PlikDanych> PLIKI = {
     {"wioski", "village.txt.gz", 3'600'000},
@@ -96,4 +96,4 @@ bool trzebaOdswiezyc(const std::optional<Chwila>& pobranoO, Chwila teraz, double
     return static_cast<double>(teraz - *pobranoO) >= okresMs;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::swiat

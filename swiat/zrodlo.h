@@ -13,7 +13,7 @@
 
 #include "wspolne/czas.h"
 
-namespace tykacz {
+namespace tykacz::swiat {
 
 // The game's domain, fixed when the program is built.
 inline constexpr std::string_view DOMENA_GRY = TYKACZ_DOMENA_GRY;
@@ -61,4 +61,4 @@ Znacznik znacznikZOdpowiedzi(const nlohmann::json& mapa);
 // Due when nothing was fetched yet, or the last fetch is at least a period old.
 bool trzebaOdswiezyc(const std::optional<Chwila>& pobranoO, Chwila teraz, double okresMs);
 
-}  // namespace tykacz
+}  // namespace tykacz::swiat

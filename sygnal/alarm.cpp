@@ -6,7 +6,11 @@
 
 #include "ui/format.h"
 
-namespace tykacz {
+using namespace tykacz::silnik;
+using namespace tykacz::ui;
+using namespace tykacz::rozpiska;
+
+namespace tykacz::sygnal {
 
 int mocTrybu(const Rozkaz& r) { return opisTrybu(trybZNazwy(r.trybAlarmu)).moc; }
 
@@ -76,4 +80,4 @@ PlanAlarmu planZJson(const Json& j) {
     return plan;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::sygnal

@@ -14,11 +14,11 @@
 #include "sygnal/tryby.h"
 #include "wspolne/czas.h"
 
-namespace tykacz {
+namespace tykacz::sygnal {
 
 // The strength of an order's mode; an order without a mode, or with one this
 // program does not know, counts as the default mode.
-int mocTrybu(const Rozkaz& r);
+int mocTrybu(const rozpiska::Rozkaz& r);
 
 struct LinkAlarmu {
     double nr = 0;
@@ -40,17 +40,17 @@ struct PlanAlarmu {
 // Orders that signal together, and the instant whose time the title shows.
 struct GrupaAlarmu {
     Chwila czas = 0;
-    std::vector<Rozkaz> rozkazy;
+    std::vector<rozpiska::Rozkaz> rozkazy;
 };
 
 // The mode of greatest strength; the empty list gives `cichy`.
-TrybAlarmu najmocniejszyTryb(const std::vector<Rozkaz>& rozkazy);
+TrybAlarmu najmocniejszyTryb(const std::vector<rozpiska::Rozkaz>& rozkazy);
 
 PlanAlarmu planAlarmu(const GrupaAlarmu& grupa);
 
 // The plan for one order that has just entered `stan`. Only the alarm itself
 // loops and raises the window: an opening window and lateness are one-off news.
-PlanAlarmu planSygnalu(const Rozkaz& rozkaz, Stan stan);
+PlanAlarmu planSygnalu(const rozpiska::Rozkaz& rozkaz, silnik::Stan stan);
 
 Json planDoJson(const PlanAlarmu& plan);
 // Member by member: a member of the wrong type takes its default (an
@@ -58,4 +58,4 @@ Json planDoJson(const PlanAlarmu& plan);
 // that is not a list is empty, and a link without a text address is skipped.
 PlanAlarmu planZJson(const Json& j);
 
-}  // namespace tykacz
+}  // namespace tykacz::sygnal

@@ -14,7 +14,9 @@
 
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+using namespace tykacz::silnik;
+
+namespace tykacz::sygnal {
 
 namespace {
 
@@ -123,4 +125,4 @@ std::optional<std::string> adresSubskrypcji(const UstawieniaPush& u) {
     return "ntfy://" + std::string(bezKoncowychUkosnikow(serwer)) + "/" + std::string(kanal);
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::sygnal

@@ -15,7 +15,7 @@
 #include "rozpiska/rozkaz_json.h"
 #include "sygnal/alarm.h"
 
-namespace tykacz {
+namespace tykacz::sygnal {
 
 // The characters of a channel name's random part.
 inline constexpr std::string_view ZNAKI = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -64,4 +64,4 @@ UstawieniaPush ustawieniaZSesji(const Json& sesja);
 // a channel.
 std::optional<std::string> adresSubskrypcji(const UstawieniaPush& ustawienia);
 
-}  // namespace tykacz
+}  // namespace tykacz::sygnal

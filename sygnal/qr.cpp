@@ -9,7 +9,7 @@
 
 #include "sygnal/qr_wewnetrzne.h"
 
-namespace tykacz::budowaQr {
+namespace tykacz::sygnal::budowaQr {
 
 namespace {
 
@@ -240,9 +240,9 @@ int kara(const SymbolQr& s) {
     return wynik + KARA_ROWNOWAGI * static_cast<int>(std::floor(std::fabs(procent - 50) / KROK_ROWNOWAGI));
 }
 
-}  // namespace tykacz::budowaQr
+}  // namespace tykacz::sygnal::budowaQr
 
-namespace tykacz {
+namespace tykacz::sygnal {
 
 using namespace budowaQr;
 
@@ -279,4 +279,4 @@ std::optional<Macierz> qr(std::string_view tekst) {
     return m;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::sygnal

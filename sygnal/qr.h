@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tykacz {
+namespace tykacz::sygnal {
 
 // Row 0 at the top, column 0 at the left; 1 dark, 0 light; no quiet zone.
 using Macierz = std::vector<std::vector<std::uint8_t>>;
@@ -21,4 +21,4 @@ using Macierz = std::vector<std::vector<std::uint8_t>>;
 // The finished symbol; none for a text longer than the largest version holds.
 std::optional<Macierz> qr(std::string_view tekst);
 
-}  // namespace tykacz
+}  // namespace tykacz::sygnal

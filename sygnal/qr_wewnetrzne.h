@@ -11,7 +11,7 @@
 
 #include "sygnal/qr.h"
 
-namespace tykacz::budowaQr {
+namespace tykacz::sygnal::budowaQr {
 
 // Version 3 at level L.
 inline constexpr int ROZMIAR = 29;
@@ -93,4 +93,4 @@ inline constexpr int KROK_ROWNOWAGI = 5;     // percent
 // Every module set (none left empty).
 int kara(const SymbolQr& s);
 
-}  // namespace tykacz::budowaQr
+}  // namespace tykacz::sygnal::budowaQr

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tykacz {
+namespace tykacz::sygnal {
 
 enum class TrybAlarmu { cichy, normalny, glosny };
 
@@ -20,12 +20,13 @@ struct OpisTrybu {
     int priorytet;              // ntfy's priorities low, default and urgent
     std::string_view ikona;     // the list's icon
     std::string_view etykieta;  // the list's name of the mode
+    std::string_view opis;      // what the mode does, as the edit form explains it
 };
 
 inline constexpr std::array<OpisTrybu, 3> TRYBY{{
-    {TrybAlarmu::cichy, "cichy", 0, 2, "🔕", "cichy"},
-    {TrybAlarmu::normalny, "normalny", 1, 3, "🔔", "normalny"},
-    {TrybAlarmu::glosny, "glosny", 2, 5, "📢", "głośny"},
+    {TrybAlarmu::cichy, "cichy", 0, 2, "🔕", "cichy", "cichy — tylko powiadomienie"},
+    {TrybAlarmu::normalny, "normalny", 1, 3, "🔔", "normalny", "normalny — powiadomienie i sygnał"},
+    {TrybAlarmu::glosny, "glosny", 2, 5, "📢", "głośny", "głośny — zapętlony alarm i okno na wierzch"},
 }};
 static_assert(TRYBY[static_cast<std::size_t>(TrybAlarmu::glosny)].tryb == TrybAlarmu::glosny);
 
@@ -45,4 +46,4 @@ inline TrybAlarmu trybZNazwy(const std::optional<std::string>& nazwa) {
     return nazwa ? trybZNazwy(std::optional<std::string_view>(*nazwa)) : TRYB_DOMYSLNY;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::sygnal

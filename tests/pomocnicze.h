@@ -16,8 +16,8 @@ inline Chwila lok(const std::string& t) {
 }
 
 // An order sent at one exact second.
-inline Rozkaz punkt(double nr, const std::string& czas) {
-    Rozkaz r;
+inline rozpiska::Rozkaz punkt(double nr, const std::string& czas) {
+    rozpiska::Rozkaz r;
     r.nr = nr;
     r.oknoOd = r.oknoDo = r.czasStrzalu = lok(czas);
     r.rodzaj = "punkt";
@@ -25,8 +25,8 @@ inline Rozkaz punkt(double nr, const std::string& czas) {
 }
 
 // An order with a send window; its send time is the window's start, as parsed.
-inline Rozkaz okno(double nr, const std::string& od, const std::string& do_) {
-    Rozkaz r;
+inline rozpiska::Rozkaz okno(double nr, const std::string& od, const std::string& do_) {
+    rozpiska::Rozkaz r;
     r.nr = nr;
     r.oknoOd = r.czasStrzalu = lok(od);
     r.oknoDo = lok(do_);

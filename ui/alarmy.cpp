@@ -4,7 +4,12 @@
 #include "silnik/dzwonienie.h"
 #include "swiat/konta.h"
 
-namespace tykacz {
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
+using namespace tykacz::swiat;
+using namespace tykacz::sygnal;
+
+namespace tykacz::ui {
 
 std::vector<Rozkaz> Alarmy::obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const OpcjeStanu& opcje,
                                    const Indeksy& indeksy, std::string_view nick, const UstawieniaPush& push) {
@@ -44,4 +49,4 @@ void Alarmy::powiadom(const PlanAlarmu& plan) {
     });
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

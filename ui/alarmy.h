@@ -17,7 +17,7 @@
 #include "ui/most.h"
 #include "ui/srodowisko.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 // The document event of every ring, with the order, its state and the plan.
 inline constexpr std::string_view ZDARZENIE_ALARMU = "rozpiska:alarm";
@@ -30,10 +30,10 @@ public:
     // The orders with what rang at `t` marked.
     // A substitution's push carries the owner's account, when its world's
     // index is among `indeksy`.
-    std::vector<Rozkaz> obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const OpcjeStanu& opcje, const Indeksy& indeksy,
-                               std::string_view nick, const UstawieniaPush& push);
+    std::vector<rozpiska::Rozkaz> obsluz(std::vector<rozpiska::Rozkaz> rozkazy, Chwila t, const silnik::OpcjeStanu& opcje, const swiat::Indeksy& indeksy,
+                               std::string_view nick, const sygnal::UstawieniaPush& push);
     void ucisz();
-    void powiadom(const PlanAlarmu& plan);
+    void powiadom(const sygnal::PlanAlarmu& plan);
 
 private:
     Dzwiek& dzwiek_;
@@ -42,4 +42,4 @@ private:
     PowiadomieniaWeb& powiadomienia_;
 };
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

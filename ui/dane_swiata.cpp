@@ -5,7 +5,10 @@
 
 #include "swiat/konta.h"
 
-namespace tykacz {
+using namespace tykacz::swiat;
+using namespace tykacz::rozpiska;
+
+namespace tykacz::ui {
 
 const Indeks* indeksDla(const StanStrony& stan, const Rozkaz& rozkaz) { return indeksRozkazu(rozkaz, stan.indeksy); }
 
@@ -144,4 +147,4 @@ void SwiatyStrony::zaplanujOdswiezenie() {
     });
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -20,7 +20,7 @@
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 // The host's commands of world data: a fetch, and the cache file read once
 // and replaced whole.
@@ -34,7 +34,7 @@ inline constexpr std::size_t LIMIT_DANYCH = std::size_t{64} * 1024 * 1024;
 
 // The index of the order's world, none while it has not arrived (or the
 // order's link names no world).
-const Indeks* indeksDla(const StanStrony& stan, const Rozkaz& rozkaz);
+const swiat::Indeks* indeksDla(const StanStrony& stan, const rozpiska::Rozkaz& rozkaz);
 
 // The host's answer to `pobierz_dane`, {status, naglowki: {name: value},
 // tekst}, as the store reads it; a failure for any other shape.
@@ -59,7 +59,7 @@ public:
     // that turn; a failure changes nothing. The store is created on the
     // first call; inside the host the requests wait for the stored cache to
     // be read.
-    void dociagnij(const std::vector<Rozkaz>& rozkazy);
+    void dociagnij(const std::vector<rozpiska::Rozkaz>& rozkazy);
 
     // The store, once created.
     const swiat::Magazyn* magazynDanych() const { return magazyn_ ? &*magazyn_ : nullptr; }
@@ -90,4 +90,4 @@ private:
     std::shared_ptr<SwiatyStrony*> zywy_;
 };
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace tykacz {
+namespace tykacz::ui {
 
 Ton pisk(double start, double czestotliwosc, double dlugosc, double glosnosc) {
     Ton t;
@@ -61,4 +61,4 @@ void Dzwiek::zatrzymaj() {
     for (int o : b.oscylatory) audio_.zatrzymajTon(o);
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -10,7 +10,7 @@
 
 #include "ui/srodowisko.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 inline constexpr int PISKOW = 4;                 // beeps per series
 inline constexpr double ODSTEP = 0.22;           // s, start of one beep to the start of the next
@@ -69,4 +69,4 @@ private:
     std::optional<Biezacy> biezacy_;
 };
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -5,7 +5,10 @@
 
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
+
+namespace tykacz::ui {
 
 namespace {
 
@@ -290,4 +293,19 @@ std::string esc(std::string_view tekst) {
     return wynik;
 }
 
-}  // namespace tykacz
+std::string przyciskAkcji(std::string_view klasy, std::string_view akcja, std::string_view tresc,
+                          std::string_view dodatki) {
+    std::string html = "<button class=\"";
+    html += klasy;
+    html += "\" type=\"button\" data-akcja=\"";
+    html += akcja;
+    html += '"';
+    html += dodatki;
+    html += '>';
+    html += tresc;
+    html += "</button>";
+    return html;
+}
+
+
+}  // namespace tykacz::ui

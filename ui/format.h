@@ -16,7 +16,7 @@
 #include "silnik/stany.h"
 #include "wspolne/czas.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 // Short weekday names, 0 = Sunday.
 inline constexpr std::array<std::string_view, 7> DNI = {"niedz", "pon", "wt", "śr", "czw", "pt", "sob"};
@@ -60,7 +60,7 @@ std::string dzienSkrot(Chwila data);
 // "08:05:10" when both are the same millisecond, else "08:05:10 - 08:06:00".
 std::string zakres(Chwila od, Chwila do_);
 // The arrival's day and range; none unless the order has both ends.
-std::optional<OpisWejscia> opisWejscia(const Rozkaz& r);
+std::optional<OpisWejscia> opisWejscia(const rozpiska::Rozkaz& r);
 // The word form for n by the Polish plural rule: 1 rozkaz, 2 rozkazy, 5 rozkazów.
 std::string odmiana(long long n, std::string_view jeden, std::string_view kilka, std::string_view wiele);
 // A lead time as minutes and seconds, rounded to whole seconds: 60 000 gives 01:00.
@@ -81,9 +81,13 @@ std::string doWysylki(Chwila teraz, Chwila cel);
 // The counter of rows and the top bar, rounded up: "1:02:03", "0:07".
 Licznik licznik(Chwila ms);
 // The tray tooltip: "OFF o 10:49:00 — za 12:34".
-std::string opisTray(const std::optional<NastepnyTermin>& termin, Chwila teraz);
+std::string opisTray(const std::optional<silnik::NastepnyTermin>& termin, Chwila teraz);
 // An exact time, the milliseconds (when not zero) in a small span of their own.
 std::string htmlCzasu(Chwila data);
+// A button naming its action in `data-akcja`; `tresc` and `dodatki` (extra
+// attributes) are markup already.
+std::string przyciskAkcji(std::string_view klasy, std::string_view akcja, std::string_view tresc,
+                          std::string_view dodatki = {});
 // The text of every time field: 07.09 08:05:10:000.
 std::string poleCzasuTekst(Chwila data);
 
@@ -97,4 +101,4 @@ std::string esc(const std::optional<T>& tekst) {
 // Appends the escaped text to `cel`.
 void dopiszEsc(std::string& cel, std::string_view tekst);
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

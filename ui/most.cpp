@@ -2,7 +2,9 @@
 
 #include <utility>
 
-namespace tykacz {
+using namespace tykacz::sygnal;
+
+namespace tykacz::ui {
 
 bool Most::dostepne() { return host_.hostDostepny(); }
 
@@ -69,4 +71,4 @@ void Most::otworzLink(const std::string& adres) {
     });
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -14,7 +14,7 @@
 #include "sygnal/push.h"
 #include "ui/srodowisko.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 inline constexpr std::string_view ZDARZENIE_BLEDU = "rozpiska:blad";
 inline constexpr std::string_view BLAD_PRZEGLADARKI = "Nie udało się otworzyć przeglądarki: ";
@@ -38,7 +38,7 @@ public:
     void ustawTooltip(const std::string& tekst);
     // False without a request (push off, no channel) or outside the host,
     // without calling anything; else whether the host accepted it.
-    void wyslijPush(const std::optional<ZadaniePush>& zadanie, PoPowodzeniu po = {});
+    void wyslijPush(const std::optional<sygnal::ZadaniePush>& zadanie, PoPowodzeniu po = {});
     // A click on, or inside, a link to the web: inside the host it opens in
     // the system browser and the click's default is to be cancelled (true).
     // A failure to open dispatches "rozpiska:blad" with the message.
@@ -57,4 +57,4 @@ private:
 // the nearest link leads elsewhere or there is none.
 std::optional<std::string> linkDoSieci(const Zdarzenie& z);
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -13,7 +13,12 @@
 #include "ui/format.h"
 #include "wspolne/tekst.h"
 
-namespace tykacz {
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
+using namespace tykacz::sygnal;
+using namespace tykacz::swiat;
+
+namespace tykacz::ui {
 
 namespace {
 
@@ -418,4 +423,4 @@ std::vector<std::uint8_t> podpisCzasu(const std::vector<Rozkaz>& rozkazy, Chwila
     return podpis;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -24,15 +24,15 @@
 #include "ui/widok.h"
 #include "wspolne/czas.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 // The status label of a row by state, in the order of `Stan`; empty: none.
 // A waiting row says nothing (thirty of them would be noise) and a ringing
 // one shows a counter instead.
 inline constexpr std::array<std::string_view, 5> ETYKIETY_WIERSZA = {"", "otwarte", "", "po czasie", "✓"};
-static_assert(static_cast<std::size_t>(Stan::zrobiony) + 1 == ETYKIETY_WIERSZA.size());
+static_assert(static_cast<std::size_t>(silnik::Stan::zrobiony) + 1 == ETYKIETY_WIERSZA.size());
 
-inline constexpr std::string_view etykietaWiersza(Stan s) {
+inline constexpr std::string_view etykietaWiersza(silnik::Stan s) {
     return ETYKIETY_WIERSZA[static_cast<std::size_t>(s)];
 }
 
@@ -40,8 +40,8 @@ inline constexpr std::string_view etykietaWiersza(Stan s) {
 inline constexpr Chwila LICZNIK_PRZED_MS = 5 * MS_MINUTA;
 
 struct Zakladki {
-    std::vector<Rozkaz> plan;          // not done
-    std::vector<Rozkaz> zrealizowane;  // done
+    std::vector<rozpiska::Rozkaz> plan;          // not done
+    std::vector<rozpiska::Rozkaz> zrealizowane;  // done
 };
 
 struct LiczbaTypu {
@@ -51,7 +51,7 @@ struct LiczbaTypu {
 };
 
 // The shown list in plan order, as the list's pieces walk it.
-using ListaPlanu = std::vector<const Rozkaz*>;
+using ListaPlanu = std::vector<const rozpiska::Rozkaz*>;
 
 struct OpcjePlanu {
     std::map<Chwila, int> grupy;     // send time -> group number; empty when grouping is off
@@ -72,10 +72,10 @@ struct OpcjeWiersza {
     std::optional<double> wyprzedzenieMs;
 };
 
-Zakladki podzielNaZakladki(const std::vector<Rozkaz>& rozkazy);
+Zakladki podzielNaZakladki(const std::vector<rozpiska::Rozkaz>& rozkazy);
 // By send time, then by number; the one order of the plan.
-std::vector<Rozkaz> posortujPlan(std::vector<Rozkaz> rozkazy);
-ListaPlanu kolejnoscPlanu(const std::vector<Rozkaz>& rozkazy);
+std::vector<rozpiska::Rozkaz> posortujPlan(std::vector<rozpiska::Rozkaz> rozkazy);
+ListaPlanu kolejnoscPlanu(const std::vector<rozpiska::Rozkaz>& rozkazy);
 
 // Type labels in alphabetical order by Polish collation (ą after a, ł after
 // l, ż last); letter case counts only between otherwise equal labels, lower
@@ -83,28 +83,28 @@ ListaPlanu kolejnoscPlanu(const std::vector<Rozkaz>& rozkazy);
 int porownajPolsku(std::string_view a, std::string_view b);
 // Orders per type label, in chip order: the five known labels first, then
 // the rest by Polish collation. The order does not depend on the counts.
-std::vector<LiczbaTypu> policzTypy(const std::vector<Rozkaz>& rozkazy);
+std::vector<LiczbaTypu> policzTypy(const std::vector<rozpiska::Rozkaz>& rozkazy);
 // The orders of exactly that type; all of them when `typ` is none or no
 // order carries it.
-std::vector<Rozkaz> filtrujTyp(const std::vector<Rozkaz>& rozkazy, const std::optional<std::string>& typ);
-std::string htmlFiltrow(const std::vector<Rozkaz>& rozkazy, const std::optional<std::string>& aktywny);
+std::vector<rozpiska::Rozkaz> filtrujTyp(const std::vector<rozpiska::Rozkaz>& rozkazy, const std::optional<std::string>& typ);
+std::string htmlFiltrow(const std::vector<rozpiska::Rozkaz>& rozkazy, const std::optional<std::string>& aktywny);
 
 // The list's items.
-std::string htmlPlanu(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjePlanu& opcje = {});
+std::string htmlPlanu(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila teraz, const OpcjePlanu& opcje = {});
 
 // Pieces of the list.
 std::string naglowekDnia(Chwila dzien, Chwila teraz, std::size_t ile);
 std::string klasaKlamry(const ListaPlanu& lista, std::size_t i, const std::map<Chwila, int>& grupy);
 std::string naglowekGrupy(const ListaPlanu& lista, std::size_t i);
-std::string htmlWiersza(const Rozkaz& r, Chwila teraz, const OpcjeWiersza& opcje = {});
-std::string czasWiersza(const Rozkaz& r);
-std::string htmlStatusu(const Rozkaz& r, Stan stan, Chwila teraz);
-std::string ikonaSygnalu(const Rozkaz& r);
-std::string gwiazdka(const Rozkaz& r);
+std::string htmlWiersza(const rozpiska::Rozkaz& r, Chwila teraz, const OpcjeWiersza& opcje = {});
+std::string czasWiersza(const rozpiska::Rozkaz& r);
+std::string htmlStatusu(const rozpiska::Rozkaz& r, silnik::Stan stan, Chwila teraz);
+std::string ikonaSygnalu(const rozpiska::Rozkaz& r);
+std::string gwiazdka(const rozpiska::Rozkaz& r);
 std::string plakietkaKonta(std::string_view nick);
 
 // An order's deadline: its send time for a point, its window's end otherwise.
-Chwila ostatecznyTermin(const Rozkaz& r);
+Chwila ostatecznyTermin(const rozpiska::Rozkaz& r);
 
 // --- the view over the page state -------------------------------------------
 
@@ -112,14 +112,14 @@ Chwila ostatecznyTermin(const Rozkaz& r);
 // type filter; without a filter the list is the tab's own.
 struct PokazanaLista {
     Zakladki zakladki;
-    std::vector<Rozkaz> przefiltrowana;
+    std::vector<rozpiska::Rozkaz> przefiltrowana;
     bool przefiltrowano = false;
     Zakladka zakladka = Zakladka::plan;
 
-    const std::vector<Rozkaz>& naZakladce() const {
+    const std::vector<rozpiska::Rozkaz>& naZakladce() const {
         return zakladka == Zakladka::zrealizowane ? zakladki.zrealizowane : zakladki.plan;
     }
-    const std::vector<Rozkaz>& lista() const { return przefiltrowano ? przefiltrowana : naZakladce(); }
+    const std::vector<rozpiska::Rozkaz>& lista() const { return przefiltrowano ? przefiltrowana : naZakladce(); }
 };
 
 // The orders the list shows now: the current tab's, of the filtered type.
@@ -131,12 +131,12 @@ void odswiezUkladPlanu(const StanStrony& stan, Widok& widok);
 // selection and chips.
 void pokazZakladki(const StanStrony& stan, const PokazanaLista& pokazana, Widok& widok);
 // The selection bar's texts.
-void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<Rozkaz>& lista, Dokument& dokument);
+void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<rozpiska::Rozkaz>& lista, Dokument& dokument);
 // The unfolded order: the one unfolded by hand while it is shown, else the
 // current order of the plan tab; none when everything is folded by hand.
-std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t);
+std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<rozpiska::Rozkaz>& lista, Chwila t);
 // `szczegoly`: the markup of the unfolded order's panel.
-void pokazListe(const StanStrony& stan, const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t,
+void pokazListe(const StanStrony& stan, const std::vector<rozpiska::Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t,
                 std::string szczegoly, Widok& widok);
 // The live counters' texts and flashing, written only where they change.
 void odswiezLiczniki(Dokument& dokument, Chwila t);
@@ -144,7 +144,7 @@ void odswiezLiczniki(Dokument& dokument, Chwila t);
 // What the list's markup takes from the clock: every order's state, whether
 // it shows a counter, and the local day. While it stays the same, a second
 // only moves the counters.
-std::vector<std::uint8_t> podpisCzasu(const std::vector<Rozkaz>& rozkazy, Chwila t, const OpcjeStanu& opcje);
+std::vector<std::uint8_t> podpisCzasu(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila t, const silnik::OpcjeStanu& opcje);
 // Whether the list shows an open edit form or quick edit that a redraw would
 // throw away, wherever the focus is. The list is drawn once when one opens
 // (its handler makes the list stale) and held until it closes.
@@ -157,4 +157,4 @@ Przerysuj wybierzZakladke(StanStrony& stan, Zakladka zakladka);
 Przerysuj filtrujWedlugTypu(StanStrony& stan, const std::optional<std::string>& typ);
 Przerysuj przelaczZaznaczanie(StanStrony& stan);
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

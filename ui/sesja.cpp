@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-namespace tykacz {
+using namespace tykacz::sygnal;
+
+namespace tykacz::ui {
 
 namespace {
 
@@ -58,4 +60,4 @@ std::optional<std::string> zapisCzesci(const StanStrony& stan) {
     return Json(stan.czesci).dump();
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

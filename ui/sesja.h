@@ -13,9 +13,9 @@
 #include "ui/stan.h"
 #include "wspolne/json.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
-using store::KLUCZ_SESJI;
+using silnik::store::KLUCZ_SESJI;
 // The texts of a merged session, in the order they were merged.
 inline constexpr std::string_view KLUCZ_CZESCI = "rozpiska:sesja-czesci";
 
@@ -27,7 +27,7 @@ struct Sesja {
     bool grupowanie = false;     // only a stored true
     std::string nick;
     std::optional<double> wyprzedzenieMs;  // finite
-    UstawieniaPush push;
+    sygnal::UstawieniaPush push;
     std::string tekst;  // empty: no schedule
 };
 
@@ -39,4 +39,4 @@ Json sesjaDoJson(const StanStrony& stan);
 // The value stored under KLUCZ_CZESCI, none when a single schedule needs no parts.
 std::optional<std::string> zapisCzesci(const StanStrony& stan);
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tykacz {
+namespace tykacz::ui {
 
 bool ElementZdarzenia::maKlase(std::string_view klasa) const {
     return std::find(klasy.begin(), klasy.end(), klasa) != klasy.end();
@@ -112,4 +112,4 @@ Zdarzenie zdarzenieZJson(std::string_view json) {
     return z;
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

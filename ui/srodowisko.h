@@ -20,7 +20,7 @@
 #include "wspolne/czas.h"
 #include "wspolne/json.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 // One element on the way from an event's target up to the root, as the
 // document had it when the event happened.
@@ -223,7 +223,7 @@ public:
     // A GET with the headers: the status, the headers (names in lower case)
     // and the body's bytes; a failure, with the browser's reason, when no
     // response could be had or the body grew past `limit` bytes.
-    virtual void pobierzBajty(const std::string& adres, const Naglowki& naglowki, std::size_t limit,
+    virtual void pobierzBajty(const std::string& adres, const swiat::Naglowki& naglowki, std::size_t limit,
                               PoBajtach po) = 0;
     // A gzip stream unpacked; a failure for damaged data or more than
     // `limit` bytes of output.
@@ -239,4 +239,4 @@ class Srodowisko : public Dokument,
                    public Host,
                    public Siec {};
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

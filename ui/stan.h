@@ -14,7 +14,7 @@
 #include "swiat/konta.h"
 #include "sygnal/push.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 // The list's two tabs: orders still to send and orders done.
 enum class Zakladka { plan, zrealizowane };
@@ -37,7 +37,7 @@ struct EdycjaCzasu {
 };
 
 struct StanStrony {
-    std::vector<Rozkaz> rozkazy;
+    std::vector<rozpiska::Rozkaz> rozkazy;
     std::string tekst;
     std::optional<std::string> klucz;
     Zakladka zakladka = Zakladka::plan;
@@ -52,17 +52,17 @@ struct StanStrony {
     std::optional<int> ostatnieZaznaczenie;
     Panel panel = Panel::plan;
     bool wklejanie = false;
-    double wyprzedzenieMs = WYPRZEDZENIE_DOMYSLNE;
+    double wyprzedzenieMs = silnik::WYPRZEDZENIE_DOMYSLNE;
     double zoom = 100;
     std::string motyw = std::string(MOTYW_DOMYSLNY);
     bool grupowanie = false;
     std::string nick;
-    UstawieniaPush push = USTAWIENIA_DOMYSLNE;
+    sygnal::UstawieniaPush push = sygnal::USTAWIENIA_DOMYSLNE;
     // The schedules `tekst` was joined from, one for a schedule never merged.
     std::vector<std::string> czesci;
     // The world indexes that have arrived, by world code; every order reads
     // its own world's. Never emptied: earlier schedules' worlds stay.
-    Indeksy indeksy;
+    swiat::Indeksy indeksy;
 };
 
 // The containers whose markup a transition makes stale: the document may
@@ -74,7 +74,7 @@ struct Przerysuj {
 };
 
 // The engine's options from the state.
-inline OpcjeStanu opcjeCzasu(const StanStrony& stan) { return OpcjeStanu{stan.wyprzedzenieMs}; }
+inline silnik::OpcjeStanu opcjeCzasu(const StanStrony& stan) { return silnik::OpcjeStanu{stan.wyprzedzenieMs}; }
 
 // Clears the selection, its anchor, the unfolded order, the quick edit and
 // the edit form; every container is redrawn.
@@ -87,4 +87,4 @@ inline Przerysuj wyczyscWybor(StanStrony& stan) {
     return {true, true, true};
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -6,13 +6,17 @@
 #include "silnik/dzwonienie.h"
 #include "silnik/edycje.h"
 #include "ui/format.h"
+#include "ui/formularz.h"
 #include "ui/plan.h"
 #include "ui/sesja.h"
 #include "ui/szczegoly.h"
 #include "ui/ustawienia.h"
 #include "ui/wklejanie.h"
 
-namespace tykacz {
+using namespace tykacz::silnik;
+using namespace tykacz::rozpiska;
+
+namespace tykacz::ui {
 
 Strona::Strona(Srodowisko& srodowisko)
     : srodowisko_(srodowisko),
@@ -324,4 +328,4 @@ void Strona::pokazOk(std::string_view tekst, int msZnikania) {
 
 void Strona::ukryjKomunikat() { widok_.pokaz("komunikat", false); }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -26,7 +26,7 @@
 #include "ui/wczytywanie.h"
 #include "ui/zdarzenia.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 inline constexpr int MS_ZNIKANIA_KOMUNIKATU = 4000;
 inline constexpr int OKRES_PETLI_MS = 1000;
@@ -82,7 +82,7 @@ public:
     void zapiszUstawienia();
     Json bezpiecznyStan(std::string_view klucz);
     // The indexes of the orders' worlds, asked for without waiting.
-    void dociagnijDaneSwiata(const std::vector<Rozkaz>& rozkazy);
+    void dociagnijDaneSwiata(const std::vector<rozpiska::Rozkaz>& rozkazy);
     const SwiatyStrony& swiaty() const { return swiaty_; }
 
     void obsluzAlarmy(Chwila t);
@@ -96,11 +96,11 @@ private:
     void przerysuj(const Przerysuj& co) { widok_.zapomnij(co); }
     void wczytajZPola();
     // The unfolded order's panel, empty when none of the shown list is unfolded.
-    std::string szczegolyListy(const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t) const;
+    std::string szczegolyListy(const std::vector<rozpiska::Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t) const;
     void dolaczZPola();
 
     // The page's storage as the store reads and writes it.
-    class MagazynStrony : public store::Magazyn {
+    class MagazynStrony : public silnik::store::Magazyn {
     public:
         explicit MagazynStrony(PamiecStrony& p) : p_(p) {}
         std::optional<std::string> pobierz(std::string_view klucz) override;
@@ -131,4 +131,4 @@ private:
     int tykowOdPelnego_ = 0;
 };
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

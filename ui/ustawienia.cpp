@@ -8,7 +8,7 @@
 
 #include "ui/format.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 bool czyZnanyMotyw(std::string_view id) {
     for (const auto& m : MOTYWY)
@@ -73,4 +73,4 @@ void ustawZoom(StanStrony& stan, double procent, Dokument& dokument) {
     dokument.ustawWartoscPola("zoom", wartosc);
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

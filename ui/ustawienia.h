@@ -11,7 +11,7 @@
 #include "ui/stan.h"
 #include "ui/widok.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 struct Motyw {
     std::string_view id;
@@ -43,4 +43,4 @@ void ustawMotyw(StanStrony& stan, std::string_view id, Widok& widok);
 // Percent, clamped to ZOOM_MIN..ZOOM_MAX; zero or not finite is 100.
 void ustawZoom(StanStrony& stan, double procent, Dokument& dokument);
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

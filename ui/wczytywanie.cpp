@@ -10,7 +10,10 @@
 #include "silnik/store.h"
 #include "wspolne/json.h"
 
-namespace tykacz {
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
+
+namespace tykacz::ui {
 
 namespace {
 
@@ -115,4 +118,4 @@ WynikDolaczenia dolacz(const Zaladowane& obecne, const std::string& tekst, Chwil
     return {std::move(d), {}};
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

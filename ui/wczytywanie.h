@@ -13,7 +13,7 @@
 #include "silnik/stany.h"
 #include "wspolne/czas.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 inline constexpr std::string_view BLAD_ROZPISKI =
     "Nie rozpoznano rozpiski. Wklej całość razem ze znacznikami [table] albo [url=...].";
@@ -23,7 +23,7 @@ inline constexpr std::string_view BLAD_WSZYSTKIE_OBECNE = "Wszystkie rozkazy z t
 struct Przygotowana {
     std::string format;
     std::string klucz;
-    std::vector<Rozkaz> rozkazy;
+    std::vector<rozpiska::Rozkaz> rozkazy;
 };
 
 // Parses and prepares a text pasted at `t`: send points, travel times kept,
@@ -31,11 +31,11 @@ struct Przygotowana {
 std::optional<Przygotowana> przygotuj(const std::string& tekst, Chwila t);
 
 // Arrival times where the schedule gives none, from the travel times.
-std::vector<Rozkaz> uzupelnijCzasyWejscia(std::vector<Rozkaz> rozkazy);
+std::vector<rozpiska::Rozkaz> uzupelnijCzasyWejscia(std::vector<rozpiska::Rozkaz> rozkazy);
 
 // The added orders of a merge: those not on the list yet by link and window
 // start, waiting and with the normal signal.
-std::vector<Rozkaz> nowePoza(const std::vector<Rozkaz>& obecne, std::vector<Rozkaz> dodawane);
+std::vector<rozpiska::Rozkaz> nowePoza(const std::vector<rozpiska::Rozkaz>& obecne, std::vector<rozpiska::Rozkaz> dodawane);
 
 // The progress key of a merged list: the key of what a parse of the joined
 // text gives, the same at the merge and at every restart; the first
@@ -54,7 +54,7 @@ std::vector<std::string> czesciSesji(const std::optional<std::string>& zapis, co
 struct Ladowanie {
     std::string format;
     std::string klucz;
-    std::vector<Rozkaz> rozkazy;
+    std::vector<rozpiska::Rozkaz> rozkazy;
     std::vector<std::string> czesci;
 };
 
@@ -64,7 +64,7 @@ std::optional<Ladowanie> zaladuj(const std::string& tekst, const std::vector<std
 // A merge into the loaded schedule, or the message why nothing changes.
 struct Dolaczenie {
     std::string format;
-    std::vector<Rozkaz> rozkazy;  // the whole list, prepared and numbered again
+    std::vector<rozpiska::Rozkaz> rozkazy;  // the whole list, prepared and numbered again
     std::string tekst;
     std::vector<std::string> czesci;
     std::string klucz;
@@ -77,12 +77,12 @@ struct WynikDolaczenia {
 };
 
 struct Zaladowane {
-    const std::vector<Rozkaz>& rozkazy;
+    const std::vector<rozpiska::Rozkaz>& rozkazy;
     const std::string& tekst;
     const std::optional<std::string>& klucz;
     const std::vector<std::string>& czesci;
 };
 
-WynikDolaczenia dolacz(const Zaladowane& obecne, const std::string& tekst, Chwila t, const OpcjeStanu& opcje);
+WynikDolaczenia dolacz(const Zaladowane& obecne, const std::string& tekst, Chwila t, const silnik::OpcjeStanu& opcje);
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

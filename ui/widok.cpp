@@ -1,6 +1,6 @@
 #include "ui/widok.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 void Widok::ustawHtml(std::string_view id, const std::string& html) {
     const auto it = html_.find(id);
@@ -30,4 +30,4 @@ void Widok::ustawFlage(std::string_view id, std::string_view atrybut, bool warto
     dokument_.ustawAtrybut(id, atrybut, wartosc ? "true" : "false");
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -10,7 +10,7 @@
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 class Widok {
 public:
@@ -36,4 +36,4 @@ private:
     std::map<std::string, std::string, std::less<>> html_;
 };
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -1,6 +1,6 @@
 #include "ui/wklejanie.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 void odswiezWklejanie(const StanStrony& stan, Widok& widok) {
     const bool pusto = stan.rozkazy.empty();
@@ -31,4 +31,4 @@ std::string potwierdzenieDolaczenia(int ile, int pominieto) {
     return "Dodano " + std::to_string(ile) + ".";
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -8,7 +8,7 @@
 #include "ui/stan.h"
 #include "ui/widok.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 inline constexpr std::string_view PYTANIE_ZASTAP =
     "Zastąpić cały plan nową rozpiską?\n\nPostęp obecnych rozkazów przepadnie.";
@@ -26,4 +26,4 @@ void zamknijWklejanie(StanStrony& stan);
 // when nothing was skipped.
 std::string potwierdzenieDolaczenia(int ile, int pominieto);
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

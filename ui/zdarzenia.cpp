@@ -4,7 +4,7 @@
 
 #include "ui/most.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 namespace {
 
@@ -202,4 +202,4 @@ std::string_view nazwaAkcji(Akcja a) {
     return "";
 }
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

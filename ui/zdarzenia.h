@@ -12,7 +12,7 @@
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
 
-namespace tykacz {
+namespace tykacz::ui {
 
 enum class Akcja {
     brak,
@@ -65,4 +65,4 @@ Polecenie polecenieZdarzenia(const Zdarzenie& z, const KontekstZdarzenia& k);
 
 std::string_view nazwaAkcji(Akcja a);
 
-}  // namespace tykacz
+}  // namespace tykacz::ui

@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 
+using namespace tykacz::swiat;
+
 namespace tykacz::host {
 
 namespace {

@@ -71,7 +71,7 @@ public:
     // A failure, with its description, when the address or a redirect leaves
     // the scope (nothing is sent there), a header is not allowed, a limit is
     // passed, the gzip data is damaged, or the network fails.
-    swiat::Wynik<swiat::OdpowiedzDanych> pobierz(const std::string& adres, const Naglowki& naglowki) const;
+    swiat::Wynik<swiat::OdpowiedzDanych> pobierz(const std::string& adres, const swiat::Naglowki& naglowki) const;
 
     const UstawieniaPobierania& ustawienia() const { return ustawienia_; }
 
@@ -82,14 +82,14 @@ private:
 
 // Runs `pobierz` on a thread of its own and hands the outcome to `gotowe` on
 // that thread; returns at once.
-void pobierzWTle(std::shared_ptr<const Pobieranie> pobieranie, std::string adres, Naglowki naglowki,
+void pobierzWTle(std::shared_ptr<const Pobieranie> pobieranie, std::string adres, swiat::Naglowki naglowki,
                  std::function<void(swiat::Wynik<swiat::OdpowiedzDanych>)> gotowe);
 
 // The page's request as the bridge carries it: {adres, naglowki: {name: value}}
 // (naglowki may be absent). None for any other shape.
 struct ZapytanieDanych {
     std::string adres;
-    Naglowki naglowki;
+    swiat::Naglowki naglowki;
 };
 std::optional<ZapytanieDanych> zapytanieZJson(const nlohmann::json& argumenty);
 

@@ -12,7 +12,7 @@
 namespace {
 
 const tykacz::generator::TekstySwiata* teksty = nullptr;
-std::optional<tykacz::Indeks> indeks;
+std::optional<tykacz::swiat::Indeks> indeks;
 std::string zapisany;  // the store's cache as the page stores it
 
 using namespace tykacz::swiat;
@@ -20,7 +20,7 @@ using namespace tykacz::swiat;
 // A store whose transport answers at once with the world's three files.
 Magazyn magazynZeSwiatem() {
     return utworzMagazyn(
-        [](const std::string& url, const tykacz::Naglowki&, PoOdpowiedzi po) {
+        [](const std::string& url, const tykacz::swiat::Naglowki&, PoOdpowiedzi po) {
             const std::string& t = url.ends_with("village.txt.gz")  ? teksty->wioski
                                    : url.ends_with("player.txt.gz") ? teksty->gracze
                                                                     : teksty->wojowia;
@@ -29,7 +29,7 @@ Magazyn magazynZeSwiatem() {
         [] { return tykacz::Chwila{1'800'000'000'000}; });
 }
 
-int zapamietaj(Wynik<tykacz::Indeks>& w) {
+int zapamietaj(Wynik<tykacz::swiat::Indeks>& w) {
     if (!w.udany()) return -1;
     indeks.emplace(std::move(*w.wartosc));
     return static_cast<int>(indeks->wgKoordynat().size());
@@ -49,8 +49,8 @@ double pomiar_przygotuj() {
 // Parses the three files and builds the index; gives the number of villages
 // found by coordinates.
 int pomiar_zbuduj() {
-    indeks.emplace(tykacz::zbudujIndeks({tykacz::parsujWioski(teksty->wioski), tykacz::parsujGraczy(teksty->gracze),
-                                         tykacz::parsujWojowia(teksty->wojowia)}));
+    indeks.emplace(tykacz::swiat::zbudujIndeks({tykacz::swiat::parsujWioski(teksty->wioski), tykacz::swiat::parsujGraczy(teksty->gracze),
+                                         tykacz::swiat::parsujWojowia(teksty->wojowia)}));
     return static_cast<int>(indeks->wgKoordynat().size());
 }
 
@@ -60,7 +60,7 @@ void pomiar_zwolnij() { indeks.reset(); }
 int pomiar_magazyn() {
     Magazyn m = magazynZeSwiatem();
     int wiosek = 0;
-    m.indeks("pl231", {}, [&](Wynik<tykacz::Indeks> w) { wiosek = zapamietaj(w); });
+    m.indeks("pl231", {}, [&](Wynik<tykacz::swiat::Indeks> w) { wiosek = zapamietaj(w); });
     return wiosek;
 }
 
@@ -68,7 +68,7 @@ int pomiar_magazyn() {
 double pomiar_zapisz() {
     static const PamiecCache pamiec = [] {
         Magazyn m = magazynZeSwiatem();
-        m.indeks("pl231", {}, [](Wynik<tykacz::Indeks>) {});
+        m.indeks("pl231", {}, [](Wynik<tykacz::swiat::Indeks>) {});
         return m.pamiec();
     }();
     zapisany = cacheDoJson(pamiec);
@@ -79,12 +79,12 @@ double pomiar_zapisz() {
 // the network; gives the villages found.
 int pomiar_wczytaj() {
     Magazyn m = utworzMagazyn(
-        [](const std::string&, const tykacz::Naglowki&, PoOdpowiedzi po) {
+        [](const std::string&, const tykacz::swiat::Naglowki&, PoOdpowiedzi po) {
             po(Wynik<OdpowiedzDanych>::porazka("bez sieci"));
         },
         [] { return tykacz::Chwila{1'800'000'000'000}; }, {[] { return cacheZJson(zapisany); }, {}});
     int wiosek = 0;
-    m.indeks("pl231", {}, [&](Wynik<tykacz::Indeks> w) { wiosek = zapamietaj(w); });
+    m.indeks("pl231", {}, [&](Wynik<tykacz::swiat::Indeks> w) { wiosek = zapamietaj(w); });
     return wiosek;
 }
 }

@@ -10,11 +10,11 @@
 extern "C" {
 
 char* smoke_parsuj(const char* tekst, int rok) {
-    const auto wynik = tykacz::parsuj(tekst, tykacz::OpcjeParsowania{rok});
+    const auto wynik = tykacz::rozpiska::parsuj(tekst, tykacz::rozpiska::OpcjeParsowania{rok});
     tykacz::Json j = tykacz::Json::object();
     j["format"] = wynik.format ? tykacz::Json(*wynik.format) : tykacz::Json(nullptr);
     j["rozkazy"] = tykacz::Json::array();
-    for (const auto& r : wynik.rozkazy) j["rozkazy"].push_back(tykacz::rozkazDoJson(r));
+    for (const auto& r : wynik.rozkazy) j["rozkazy"].push_back(tykacz::rozpiska::rozkazDoJson(r));
     const std::string s = j.dump();
     char* wyjscie = static_cast<char*>(std::malloc(s.size() + 1));
     std::memcpy(wyjscie, s.c_str(), s.size() + 1);

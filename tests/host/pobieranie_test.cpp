@@ -12,6 +12,8 @@
 #include <cctype>
 #include <future>
 
+using namespace tykacz::swiat;
+
 namespace tykacz::host {
 namespace {
 

@@ -6,6 +6,8 @@
 #include "rozpiska/przyklady.h"
 #include "rozpiska/parse.h"
 
+using namespace tykacz::rozpiska;
+
 namespace tykacz {
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include "pomocnicze.h"
 
+using namespace tykacz::rozpiska;
+
 namespace tykacz {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "rozpiska/przyklady.h"
 #include "rozpiska/parse.h"
 
+using namespace tykacz::rozpiska;
+
 namespace tykacz {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "rozpiska/parse.h"
 #include "rozpiska/przyklady.h"
 
+using namespace tykacz::rozpiska;
+
 namespace tykacz {
 namespace {
 

@@ -5,6 +5,8 @@
 #include "pomocnicze.h"
 #include "rozpiska/parse.h"
 
+using namespace tykacz::rozpiska;
+
 namespace tykacz {
 namespace {
 

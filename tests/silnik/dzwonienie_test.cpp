@@ -4,6 +4,9 @@
 
 #include "pomocnicze.h"
 
+using namespace tykacz::silnik;
+using namespace tykacz::rozpiska;
+
 namespace tykacz {
 namespace {
 

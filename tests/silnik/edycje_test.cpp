@@ -7,6 +7,10 @@
 #include "silnik/edycje.h"
 #include "silnik/punkty.h"
 
+using namespace tykacz::silnik;
+using namespace tykacz::rozpiska;
+using namespace tykacz::swiat;
+
 namespace tykacz {
 namespace {
 

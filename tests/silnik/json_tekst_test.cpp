@@ -8,6 +8,8 @@
 
 #include "silnik/json_tekst.h"
 
+using namespace tykacz::silnik;
+
 namespace tykacz {
 namespace {
 

@@ -15,6 +15,9 @@
 #include "silnik/punkty.h"
 #include "silnik/store.h"
 
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
+
 namespace tykacz {
 namespace {
 

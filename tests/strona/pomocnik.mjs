@@ -23,46 +23,59 @@ const skrot = readFileSync(sciezkaStrony + '.sha256', 'utf8').trim();
 const POLITYKA = "default-src 'self'; style-src 'self' 'unsafe-inline'; " +
   `script-src 'self' 'unsafe-inline' 'sha256-${skrot}' 'wasm-unsafe-eval'`;
 
-let serwer;
-let profil;
 // Set once the browser is up (live bindings for the test file).
 export let adres;
 export let kontekst;
 
+// Serves the built page on loopback and starts headless Chromium on a
+// throwaway profile; `zatrzymaj` undoes both.
+export async function uruchomPrzegladarke() {
+  const serwerStrony = http.createServer((zadanie, odpowiedz) => {
+    if (zadanie.url === '/' || zadanie.url === '/index.html') {
+      odpowiedz.writeHead(200, {
+        'Content-Type': 'text/html; charset=utf-8',
+        'Content-Security-Policy': POLITYKA,
+        'Cache-Control': 'no-store',
+      });
+      odpowiedz.end(strona);
+    } else {
+      odpowiedz.writeHead(404);
+      odpowiedz.end();
+    }
+  });
+  await new Promise((gotowe) => serwerStrony.listen(0, '127.0.0.1', gotowe));
+  const katalogProfilu = mkdtempSync(path.join(os.tmpdir(), 'tykacz-chromium-'));
+  const kontekstPrzegladarki = await chromium.launchPersistentContext(katalogProfilu, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    chromiumSandbox: false,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    viewport: { width: 440, height: 860 },
+  });
+  return {
+    adres: `http://127.0.0.1:${serwerStrony.address().port}/index.html`,
+    kontekst: kontekstPrzegladarki,
+    async zatrzymaj() {
+      await kontekstPrzegladarki.close();
+      await new Promise((gotowe) => serwerStrony.close(gotowe));
+      rmSync(katalogProfilu, { recursive: true, force: true });
+    },
+  };
+}
+
 // Starts the server and the browser before the file's tests and stops them
 // after; call once at the top of a test file.
 export function przegladarkaDlaTestow() {
+  let przegladarka;
   before(async () => {
-    serwer = http.createServer((zadanie, odpowiedz) => {
-      if (zadanie.url === '/' || zadanie.url === '/index.html') {
-        odpowiedz.writeHead(200, {
-          'Content-Type': 'text/html; charset=utf-8',
-          'Content-Security-Policy': POLITYKA,
-          'Cache-Control': 'no-store',
-        });
-        odpowiedz.end(strona);
-      } else {
-        odpowiedz.writeHead(404);
-        odpowiedz.end();
-      }
-    });
-    await new Promise((gotowe) => serwer.listen(0, '127.0.0.1', gotowe));
-    adres = `http://127.0.0.1:${serwer.address().port}/index.html`;
-    profil = mkdtempSync(path.join(os.tmpdir(), 'tykacz-chromium-'));
-    kontekst = await chromium.launchPersistentContext(profil, {
-      executablePath: '/usr/bin/chromium',
-      headless: true,
-      chromiumSandbox: false,
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-      viewport: { width: 440, height: 860 },
-    });
+    przegladarka = await uruchomPrzegladarke();
+    adres = przegladarka.adres;
+    kontekst = przegladarka.kontekst;
   });
 
   after(async () => {
-    await kontekst?.close();
-    await new Promise((gotowe) => serwer?.close(gotowe));
-    if (profil) rmSync(profil, { recursive: true, force: true });
+    await przegladarka?.zatrzymaj();
   });
 }
 

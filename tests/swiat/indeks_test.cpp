@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tykacz::swiat;
+
 namespace tykacz {
 namespace {
 

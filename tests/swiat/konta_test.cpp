@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace tykacz::swiat;
+using namespace tykacz::rozpiska;
+
 namespace tykacz {
 namespace {
 

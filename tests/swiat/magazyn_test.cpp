@@ -7,6 +7,9 @@
 
 #include "silnik/czas_iso.h"
 
+using namespace tykacz::silnik;
+using namespace tykacz::swiat;
+
 namespace tykacz::swiat {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace tykacz::swiat;
+
 namespace tykacz {
 namespace {
 

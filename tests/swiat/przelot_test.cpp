@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+using namespace tykacz::swiat;
+using namespace tykacz::dane;
+
 namespace tykacz {
 namespace {
 

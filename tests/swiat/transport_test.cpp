@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace tykacz::swiat;
+
 namespace tykacz::swiat {
 namespace {
 

@@ -6,6 +6,10 @@
 
 #include "pomocnicze.h"
 
+using namespace tykacz::silnik;
+using namespace tykacz::sygnal;
+using namespace tykacz::rozpiska;
+
 namespace tykacz {
 namespace {
 

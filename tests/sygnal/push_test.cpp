@@ -4,6 +4,8 @@
 
 #include <set>
 
+using namespace tykacz::sygnal;
+
 namespace tykacz {
 namespace {
 

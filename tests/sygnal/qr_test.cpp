@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace tykacz::sygnal;
+
 namespace tykacz {
 namespace {
 

@@ -10,6 +10,9 @@
 #include "silnik/store.h"
 #include "tests/ui/pomocnik.h"
 
+using namespace tykacz::silnik;
+using namespace tykacz::ui;
+
 namespace tykacz {
 namespace {
 

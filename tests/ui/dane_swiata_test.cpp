@@ -9,6 +9,9 @@
 #include "tests/ui/pomocnik.h"
 #include "ui/dane_swiata.h"
 
+using namespace tykacz::swiat;
+using namespace tykacz::ui;
+
 namespace tykacz::testy {
 namespace {
 

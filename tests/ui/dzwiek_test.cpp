@@ -6,6 +6,8 @@
 
 #include "tests/ui/falszywe_srodowisko.h"
 
+using namespace tykacz::ui;
+
 namespace tykacz {
 namespace {
 

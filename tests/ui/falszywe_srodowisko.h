@@ -16,7 +16,7 @@
 
 namespace tykacz::testy {
 
-class FalszyweSrodowisko : public Srodowisko {
+class FalszyweSrodowisko : public ui::Srodowisko {
 public:
     struct Element {
         std::string tag;
@@ -44,7 +44,7 @@ public:
     Chwila zegar = 1'780'000'000'000;
     std::map<int, Timer> timery;
     std::vector<std::string> rodzajeZdarzen;
-    ObslugaZdarzen obsluga;
+    ui::Dokument::ObslugaZdarzen obsluga;
     std::string skupiony;
     bool zgoda = true;
 
@@ -110,21 +110,21 @@ public:
     }
 
     // A click, or another event, on the element with this id.
-    OdpowiedzNaZdarzenie zdarzenie(const std::string& rodzaj, const std::string& id,
+    ui::OdpowiedzNaZdarzenie zdarzenie(const std::string& rodzaj, const std::string& id,
                                    const std::string& wartosc = "", const std::string& klawisz = "") {
-        Zdarzenie z;
+        ui::Zdarzenie z;
         z.rodzaj = rodzaj;
         z.wartosc = wartosc;
         z.klawisz = klawisz;
         if (!id.empty()) {
-            ElementZdarzenia e;
+            ui::ElementZdarzenia e;
             e.tag = el(id).tag;
             e.id = id;
             e.atrybuty = el(id).atrybuty;
             e.atrybuty["id"] = id;
             z.droga.push_back(e);
         }
-        return obsluga ? obsluga(z) : OdpowiedzNaZdarzenie{};
+        return obsluga ? obsluga(z) : ui::OdpowiedzNaZdarzenie{};
     }
 
     bool maElement(std::string_view id) override { return elementy.find(id) != elementy.end(); }
@@ -161,13 +161,13 @@ public:
     // their texts live here until the markup around them is replaced.
     std::map<std::size_t, std::pair<std::string, bool>> tekstyLicznikow;
     int zapisyLicznikow = 0;
-    std::vector<LicznikStrony> liczniki() override {
-        std::vector<LicznikStrony> wynik;
+    std::vector<ui::LicznikStrony> liczniki() override {
+        std::vector<ui::LicznikStrony> wynik;
         for (const auto& [id, e] : elementy) {
             std::size_t p = 0;
             while ((p = e.html.find("data-do=\"", p)) != std::string::npos) {
                 p += 9;
-                LicznikStrony l;
+                ui::LicznikStrony l;
                 l.doMs = std::stod(e.html.substr(p, e.html.find('"', p) - p));
                 const auto it = tekstyLicznikow.find(wynik.size());
                 if (it != tekstyLicznikow.end()) std::tie(l.tekst, l.miga) = it->second;
@@ -188,7 +188,7 @@ public:
         obsluga = std::move(o);
     }
 
-    OdczytMagazynu magazynPobierz(std::string_view klucz) override {
+    ui::OdczytMagazynu magazynPobierz(std::string_view klucz) override {
         if (odczytZawodzi) return {false, std::nullopt};
         const auto it = magazyn.find(klucz);
         if (it == magazyn.end()) return {true, std::nullopt};
@@ -207,22 +207,22 @@ public:
 
     Chwila teraz() override { return zegar; }
 
-    UchwytTimera ustawInterwal(int ms, std::function<void()> co) override {
+    ui::UchwytTimera ustawInterwal(int ms, std::function<void()> co) override {
         timery[++ostatni_] = Timer{ms, true, std::move(co)};
         return ostatni_;
     }
-    UchwytTimera ustawOpoznienie(int ms, std::function<void()> co) override {
+    ui::UchwytTimera ustawOpoznienie(int ms, std::function<void()> co) override {
         timery[++ostatni_] = Timer{ms, false, std::move(co)};
         return ostatni_;
     }
-    void anulujTimer(UchwytTimera uchwyt) override { timery.erase(uchwyt); }
+    void anulujTimer(ui::UchwytTimera uchwyt) override { timery.erase(uchwyt); }
 
     // Sound: none unless the test gives the audio clock a time.
     std::optional<double> zegarAudio;
-    std::vector<std::pair<int, Ton>> tony;  // every tone scheduled, with its handle
+    std::vector<std::pair<int, ui::Ton>> tony;  // every tone scheduled, with its handle
     std::vector<int> zatrzymaneTony;
     std::optional<double> zegarDzwieku() override { return zegarAudio; }
-    int zagrajTon(const Ton& ton) override {
+    int zagrajTon(const ui::Ton& ton) override {
         tony.emplace_back(++ostatni_, ton);
         return ostatni_;
     }
@@ -252,7 +252,7 @@ public:
     void wyslijZdarzenie(std::string_view nazwa, const Json& szczegoly) override {
         zdarzeniaDokumentu.emplace_back(std::string(nazwa), szczegoly);
         if (!obsluga || std::find(rodzajeZdarzen.begin(), rodzajeZdarzen.end(), nazwa) == rodzajeZdarzen.end()) return;
-        Zdarzenie z;
+        ui::Zdarzenie z;
         z.rodzaj = nazwa;
         z.szczegoly = szczegoly.is_string() ? szczegoly.get<std::string>() : szczegoly.dump();
         obsluga(z);
@@ -261,12 +261,12 @@ public:
     // The browser's fetch: every request waits until the test answers it.
     struct ZapytanieSieci {
         std::string adres;
-        Naglowki naglowki;
+        swiat::Naglowki naglowki;
         std::size_t limit = 0;
         PoBajtach po;
     };
     std::vector<ZapytanieSieci> zapytaniaSieci;
-    void pobierzBajty(const std::string& adres, const Naglowki& naglowki, std::size_t limit, PoBajtach po) override {
+    void pobierzBajty(const std::string& adres, const swiat::Naglowki& naglowki, std::size_t limit, PoBajtach po) override {
         zapytaniaSieci.push_back({adres, naglowki, limit, std::move(po)});
     }
     std::vector<std::pair<std::string, PoRozpakowaniu>> rozpakowania;

@@ -6,6 +6,10 @@
 
 #include "pomocnicze.h"
 
+using namespace tykacz::ui;
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
+
 namespace tykacz {
 namespace {
 

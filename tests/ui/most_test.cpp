@@ -7,6 +7,9 @@
 
 #include "tests/ui/falszywe_srodowisko.h"
 
+using namespace tykacz::ui;
+using namespace tykacz::sygnal;
+
 namespace tykacz {
 namespace {
 

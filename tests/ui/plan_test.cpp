@@ -9,6 +9,10 @@
 #include "silnik/punkty.h"
 #include "tests/ui/falszywe_srodowisko.h"
 
+using namespace tykacz::silnik;
+using namespace tykacz::ui;
+using namespace tykacz::rozpiska;
+
 namespace tykacz {
 namespace {
 

@@ -48,9 +48,9 @@ inline void wklej(FalszyweSrodowisko& s, const std::string& tekst, const char* p
 }
 
 // A page started from a stored session that holds `sesja` (a JSON object).
-inline std::unique_ptr<Strona> uruchomZSesja(FalszyweSrodowisko& s, const nlohmann::json& sesja) {
+inline std::unique_ptr<ui::Strona> uruchomZSesja(FalszyweSrodowisko& s, const nlohmann::json& sesja) {
     s.magazyn["rozpiska:sesja"] = sesja.dump();
-    auto strona = std::make_unique<Strona>(s);
+    auto strona = std::make_unique<ui::Strona>(s);
     strona->uruchom();
     return strona;
 }

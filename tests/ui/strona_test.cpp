@@ -6,7 +6,12 @@
 
 #include "silnik/store.h"
 #include "tests/ui/pomocnik.h"
+#include "ui/formularz.h"
 #include "ui/szczegoly.h"
+
+using namespace tykacz::silnik;
+using namespace tykacz::ui;
+using namespace tykacz::rozpiska;
 
 namespace tykacz {
 namespace {

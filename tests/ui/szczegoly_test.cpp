@@ -1,3 +1,4 @@
+#include "ui/formularz.h"
 #include "ui/szczegoly.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,11 @@
 #include "pomocnicze.h"
 #include "swiat/indeks.h"
 #include "swiat/parsery.h"
+
+using namespace tykacz::swiat;
+using namespace tykacz::ui;
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
 
 namespace tykacz::ui {
 namespace {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace tykacz::ui;
+
 namespace tykacz {
 namespace {
 

@@ -14,6 +14,8 @@
 #include "ui/srodowisko.h"
 #include "ui/strona.h"
 
+using namespace tykacz::ui;
+
 namespace {
 
 using tykacz::Json;
@@ -294,7 +296,7 @@ std::string zNapisu(char* p) {
     return s;
 }
 
-class SrodowiskoWasm final : public tykacz::Srodowisko {
+class SrodowiskoWasm final : public tykacz::ui::Srodowisko {
 public:
     bool maElement(std::string_view id) override { return js_ma_element(s(id).c_str()); }
     void ustawHtml(std::string_view id, std::string_view html) override {
@@ -333,15 +335,15 @@ public:
     }
     // The counters as last read from the document and written since: the
     // document is read again only after a write that may have changed them.
-    std::vector<tykacz::LicznikStrony> liczniki() override {
+    std::vector<tykacz::ui::LicznikStrony> liczniki() override {
         if (liczniki_) return *liczniki_;
         const Json j = Json::parse(zNapisu(js_liczniki()), nullptr, false);
-        std::vector<tykacz::LicznikStrony> wynik;
+        std::vector<tykacz::ui::LicznikStrony> wynik;
         if (j.is_array()) {
             // One entry per element, whatever it holds, so that the indexes
             // stay those of the document.
             for (const auto& e : j) {
-                tykacz::LicznikStrony l;
+                tykacz::ui::LicznikStrony l;
                 if (e.is_array() && e.size() == 3) {
                     if (e[0].is_number()) l.doMs = e[0].get<double>();
                     if (e[1].is_string()) l.tekst = e[1].get<std::string>();
@@ -368,9 +370,9 @@ public:
         js_nasluchuj_zdarzen(Json(rodzaje).dump().c_str());
     }
 
-    tykacz::OdczytMagazynu magazynPobierz(std::string_view klucz) override {
+    tykacz::ui::OdczytMagazynu magazynPobierz(std::string_view klucz) override {
         char* wartosc = nullptr;
-        tykacz::OdczytMagazynu odczyt;
+        tykacz::ui::OdczytMagazynu odczyt;
         odczyt.udany = js_magazyn_pobierz(s(klucz).c_str(), &wartosc);
         if (wartosc) odczyt.wartosc = zNapisu(wartosc);
         return odczyt;
@@ -382,13 +384,13 @@ public:
 
     tykacz::Chwila teraz() override { return static_cast<tykacz::Chwila>(js_teraz()); }
 
-    tykacz::UchwytTimera ustawInterwal(int ms, std::function<void()> co) override {
+    tykacz::ui::UchwytTimera ustawInterwal(int ms, std::function<void()> co) override {
         return nowyTimer(ms, std::move(co), true);
     }
-    tykacz::UchwytTimera ustawOpoznienie(int ms, std::function<void()> co) override {
+    tykacz::ui::UchwytTimera ustawOpoznienie(int ms, std::function<void()> co) override {
         return nowyTimer(ms, std::move(co), false);
     }
-    void anulujTimer(tykacz::UchwytTimera uchwyt) override {
+    void anulujTimer(tykacz::ui::UchwytTimera uchwyt) override {
         js_anuluj_timer(uchwyt);
         timery_.erase(uchwyt);
     }
@@ -398,7 +400,7 @@ public:
         if (t < 0) return std::nullopt;
         return t;
     }
-    int zagrajTon(const tykacz::Ton& ton) override {
+    int zagrajTon(const tykacz::ui::Ton& ton) override {
         Json obwiednia = Json::array();
         for (const auto& [czas, wartosc] : ton.obwiednia) obwiednia.push_back({czas, wartosc});
         const Json opis = {{"ksztalt", ton.ksztalt},     {"czestotliwosc", ton.czestotliwosc},
@@ -431,7 +433,7 @@ public:
         js_otworz_w_przegladarce(uchwyt, s(adres).c_str());
     }
 
-    void pobierzBajty(const std::string& adres, const tykacz::Naglowki& naglowki, std::size_t limit,
+    void pobierzBajty(const std::string& adres, const tykacz::swiat::Naglowki& naglowki, std::size_t limit,
                       PoBajtach po) override {
         const int uchwyt = ++ostatni_;
         poPobraniu_[uchwyt] = std::move(po);
@@ -477,7 +479,7 @@ public:
     }
     int zdarzenie(const char* json) {
         if (!obslugaZdarzen_) return 0;
-        const auto odpowiedz = obslugaZdarzen_(tykacz::zdarzenieZJson(json ? json : ""));
+        const auto odpowiedz = obslugaZdarzen_(tykacz::ui::zdarzenieZJson(json ? json : ""));
         return odpowiedz.zablokujDomyslne ? 1 : 0;
     }
     void timer(int uchwyt) {
@@ -525,7 +527,7 @@ private:
         return b;
     }
 
-    tykacz::UchwytTimera nowyTimer(int ms, std::function<void()> co, bool powtarzaj) {
+    tykacz::ui::UchwytTimera nowyTimer(int ms, std::function<void()> co, bool powtarzaj) {
         const int uchwyt = ++ostatni_;
         timery_[uchwyt] = Timer{std::move(co), powtarzaj};
         js_ustaw_timer(uchwyt, ms, powtarzaj);
@@ -533,7 +535,7 @@ private:
     }
 
     ObslugaZdarzen obslugaZdarzen_;
-    std::optional<std::vector<tykacz::LicznikStrony>> liczniki_;  // none: read the document again
+    std::optional<std::vector<tykacz::ui::LicznikStrony>> liczniki_;  // none: read the document again
     std::map<int, Timer> timery_;
     std::map<int, PoWywolaniu> poWywolaniu_;
     std::map<int, std::function<void(const Json&)>> zdarzeniaHosta_;
@@ -574,7 +576,7 @@ EMSCRIPTEN_KEEPALIVE void tykacz_po_rozpakowaniu(int uchwyt, char* bajty, int dl
 int main() {
     static SrodowiskoWasm s;
     srodowisko = &s;
-    static tykacz::Strona strona(s);
+    static tykacz::ui::Strona strona(s);
     strona.uruchom();
     return 0;
 }
