@@ -110,8 +110,12 @@ void OknoGtk::zapytaj(Pytanie pytanie, std::function<void(std::optional<std::siz
         gtk_button_set_label(GTK_BUTTON(przycisk), pytanie.odpowiedzi[i].c_str());
     }
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), static_cast<gint>(pytanie.domyslna));
-    if (GtkWidget* domyslny = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), static_cast<gint>(pytanie.domyslna)))
+    if (GtkWidget* domyslny =
+            gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), static_cast<gint>(pytanie.domyslna))) {
+        // Enter chooses it: show which one that is.
+        gtk_style_context_add_class(gtk_widget_get_style_context(domyslny), GTK_STYLE_CLASS_SUGGESTED_ACTION);
         gtk_widget_grab_focus(domyslny);
+    }
 
     struct Oczekiwanie {
         OknoGtk* okno;
