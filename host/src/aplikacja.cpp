@@ -107,14 +107,23 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
     platforma.ustawSkrypty(std::move(skrypty));
     platforma.ustawOdbiorWiadomosci([&most](Okno& okno, const std::string& wiadomosc) { most.odbierz(okno, wiadomosc); });
 
-    // 3. The setup step: the notification identity and the tray join it.
-    platforma.ustawKrokStartowy([](Platforma&) {});
+    // 3. The setup step: the notification identity (not fatal), then the
+    //    tray (fatal).
+    platforma.ustawKrokStartowy([&rozszerzenia, &zaplecze](Platforma& p) {
+        if (zaplecze.tozsamosc) zarejestrujTozsamoscLubZglos(zaplecze.tozsamosc, KONFIGURACJA);
+        if (zaplecze.zasobnik)
+            rozszerzenia.zasobnik = zaplecze.zasobnik(
+                p, OPIS_ZASOBNIKA,
+                [&p] {
+                    if (Okno* okno = p.okno(KONFIGURACJA.okno.etykieta)) przywrocOkno(*okno);
+                },
+                [&p](std::string_view id) { wybranoZMenu(p, id); });
+    });
 
-    // 4. Closing a window never ends the program: it hides the window and the
-    //    page goes on running, its timer and alarms included.
-    platforma.ustawSluchaczaZamkniecia([](Okno& okno, ProsbaZamkniecia& prosba) {
-        prosba.anuluj();
-        okno.ukryj();
+    // 4. Closing a window never ends the program: it hides the window while
+    //    a tray can bring it back, else asks (zasobnik.hpp).
+    platforma.ustawSluchaczaZamkniecia([&platforma, &rozszerzenia](Okno& okno, ProsbaZamkniecia& prosba) {
+        zamknijOkno(platforma, okno, prosba, rozszerzenia.zasobnik.get());
     });
 
     // 5. Build the window on the page and run.

@@ -30,6 +30,10 @@ ZasobyStrony przygotujStrone(const KonfiguracjaAplikacji& konfiguracja, const Us
 struct Zaplecze {
     std::function<std::unique_ptr<Powiadomienia>(Platforma&, const KonfiguracjaAplikacji&, std::function<void()>)>
         powiadomienia;
+    std::function<void(const KonfiguracjaAplikacji&)> tozsamosc;
+    std::function<std::unique_ptr<Zasobnik>(Platforma&, const OpisZasobnika&, std::function<void()>,
+                                            std::function<void(std::string_view)>)>
+        zasobnik;
 };
 
 // Registers everything with the platform and runs it; returns the exit

@@ -9,7 +9,10 @@ int main() {
     try {
         UstawieniaUruchomienia ustawienia = czytajSrodowisko();
         std::unique_ptr<Platforma> platforma = utworzPlatforme();
-        return uruchomTykacza(*platforma, ustawienia, {.powiadomienia = utworzPowiadomienia});
+        return uruchomTykacza(*platforma, ustawienia,
+                              {.powiadomienia = utworzPowiadomienia,
+                               .tozsamosc = zarejestrujTozsamosc,
+                               .zasobnik = utworzZasobnik});
     } catch (const std::exception& e) {
         std::cerr << "nie udalo sie uruchomic tykacza: " << e.what() << std::endl;
         return 1;

@@ -30,6 +30,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A question a window asks in a small modal dialog of its own.
+struct Pytanie {
+    std::string tytul;
+    std::string tresc;
+    std::vector<std::string> odpowiedzi;  // the buttons, in this order
+    std::size_t domyslna = 0;             // the one Enter chooses; below odpowiedzi.size()
+};
+
 // One window of the host. Called on the main thread only. Errors of the
 // window operations are not reported: a window operation never fails a call.
 class Okno {
@@ -40,11 +48,17 @@ public:
     virtual void ukryj() = 0;
     virtual bool ukryte() const = 0;
     virtual void przywroc() = 0;  // un-minimize
+    virtual void minimalizuj() = 0;
     virtual void ustawFokus() = 0;
     virtual void ustawNaWierzchu(bool naWierzchu) = 0;
     // Evaluates JavaScript in the window's page without waiting; the result
     // is dropped. Answers and events reach the page this way.
     virtual void wykonajSkrypt(const std::string& kod) = 0;
+    // Shows the question in a modal dialog of the window and returns at once;
+    // `odpowiedz` later gets the index of the chosen answer, or nothing when
+    // the dialog was dismissed. While one question is open another only
+    // brings it to the front and is dropped.
+    virtual void zapytaj(Pytanie pytanie, std::function<void(std::optional<std::size_t>)> odpowiedz) = 0;
 
     // Delivers a host event to the page's listeners of that name (most.cpp).
     void emituj(std::string_view zdarzenie, const nlohmann::json& dane);

@@ -24,4 +24,15 @@ public:
 std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const KonfiguracjaAplikacji& konfiguracja,
                                                    std::function<void()> poKliknieciu);
 
+// Registers the identity under which the desktop shows the program's
+// notifications (name and icon), rewritten the same at every start (defined by
+// the backend). Throws std::runtime_error with the failure's description.
+void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja);
+
+// The setup step's first part: the identity, whose failure is the stderr line
+// "nie udalo sie zarejestrowac tozsamosci powiadomien: <description>" and
+// start-up goes on.
+void zarejestrujTozsamoscLubZglos(const std::function<void(const KonfiguracjaAplikacji&)>& rejestracja,
+                                  const KonfiguracjaAplikacji& konfiguracja);
+
 }  // namespace tykacz::host

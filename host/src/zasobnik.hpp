@@ -1,14 +1,38 @@
 // The icon in the desktop's tray (notification area), which keeps the alarm
-// clock reachable while its window is hidden.
+// clock reachable while its window is hidden, and the close rule that depends
+// on it.
 #pragma once
 
 #include "platforma.hpp"
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace tykacz::host {
+
+struct PozycjaMenu {
+    std::string_view id;
+    std::string_view tekst;
+};
+
+struct OpisZasobnika {
+    std::string_view id;          // the icon's id
+    std::string_view tytul;       // the item's name, shown where a tray names its icons
+    std::string_view podpowiedz;  // the tooltip until the page sets one
+    std::span<const PozycjaMenu> menu;  // in this order, all enabled
+};
+
+inline constexpr PozycjaMenu MENU_ZASOBNIKA[] = {{"pokaz", "Pokaż"}, {"zakoncz", "Zakończ"}};
+
+inline constexpr OpisZasobnika OPIS_ZASOBNIKA{
+    .id = "tykacz",
+    .tytul = "Tykacz Wojowia",
+    .podpowiedz = "Tykacz do rozpisek",
+    .menu = MENU_ZASOBNIKA,
+};
 
 class Zasobnik {
 public:
@@ -16,6 +40,31 @@ public:
 
     // Replaces the tooltip text; the icon and the menu never change.
     virtual void ustawPodpowiedz(std::string tekst) = 0;
+
+    // Whether a tray shows the icon now, so that a hidden window can be
+    // brought back through it.
+    virtual bool widoczny() const = 0;
 };
+
+// The tray of this build (defined by the backend). `klikniecie` runs on a
+// left click on the icon, `wybor` with the id of the chosen menu item; both on
+// the main thread. Throws BladUruchomienia when the icon cannot be made.
+std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobnika& opis,
+                                         std::function<void()> klikniecie,
+                                         std::function<void(std::string_view id)> wybor);
+
+// What a menu item does: "pokaz" brings the main window back (not on top),
+// "zakoncz" ends the program with status 0 at once; any other id nothing.
+void wybranoZMenu(Platforma& platforma, std::string_view id);
+
+// The question asked on closing the window when no tray shows the icon.
+extern const Pytanie PYTANIE_BEZ_ZASOBNIKA;
+
+// The close rule. The request is always cancelled. While a tray shows the
+// icon the window is hidden and the page runs on. Without one a hidden window
+// could never come back and the program never end, so the window asks:
+// minimized (the default) it stays in the taskbar and its alarms keep time;
+// ended, the program exits with status 0; dismissed, nothing changes.
+void zamknijOkno(Platforma& platforma, Okno& okno, ProsbaZamkniecia& prosba, const Zasobnik* zasobnik);
 
 }  // namespace tykacz::host

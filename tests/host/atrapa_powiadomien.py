@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A stand-in notification service on the session bus for the host's tests:
 owns org.freedesktop.Notifications, writes every Notify call as one JSON line
-to the file given as its argument, and prints "gotowa" once the name is its."""
+to the file given as its argument (with its "desktop-entry" hint), and prints "gotowa" once the name is its."""
 import json
 import sys
 
@@ -23,11 +23,12 @@ licznik = [0]
 
 def wywolanie(_polaczenie, _nadawca, _sciezka, _interfejs, metoda, parametry, wywolanie_):
     if metoda == "Notify":
-        nadawca, _, _, tytul, tresc, akcje, _, _ = parametry.unpack()
+        nadawca, _, _, tytul, tresc, akcje, wskazowki, _ = parametry.unpack()
         licznik[0] += 1
         with open(zapis, "a", encoding="utf-8") as f:
             f.write(json.dumps({"id": licznik[0], "nadawca": nadawca, "tytul": tytul, "tresc": tresc,
-                                "akcje": akcje}, ensure_ascii=False) + "\n")
+                                "akcje": akcje, "desktop-entry": wskazowki.get("desktop-entry")},
+                               ensure_ascii=False) + "\n")
         wywolanie_.return_value(GLib.Variant("(u)", (licznik[0],)))
     elif metoda == "GetCapabilities":
         wywolanie_.return_value(GLib.Variant("(as)", (["body", "actions"],)))

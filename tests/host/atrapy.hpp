@@ -39,6 +39,7 @@ public:
     void ukryj() override { kroki.push_back("ukryj"); }
     bool ukryte() const override { return false; }
     void przywroc() override { kroki.push_back("przywroc"); }
+    void minimalizuj() override { kroki.push_back("minimalizuj"); }
     void ustawFokus() override { kroki.push_back("fokus"); }
     void ustawNaWierzchu(bool naWierzchu) override { kroki.push_back(naWierzchu ? "na_wierzch" : "z_wierzchu"); }
     void wykonajSkrypt(const std::string& kod) override {
@@ -47,11 +48,16 @@ public:
         if (w && w->contains("zdarzenie")) zdarzenia.emplace_back((*w)["zdarzenie"].get<std::string>(), (*w)["dane"]);
         if (w && w->contains("id")) odpowiedzi.push_back(*w);
     }
+    void zapytaj(Pytanie pytanie, std::function<void(std::optional<std::size_t>)> odpowiedz) override {
+        kroki.push_back("zapytaj");
+        pytania.emplace_back(std::move(pytanie), std::move(odpowiedz));
+    }
 
     std::vector<std::string> kroki;
     std::vector<std::string> skrypty;
     std::vector<std::pair<std::string, nlohmann::json>> zdarzenia;
     std::vector<nlohmann::json> odpowiedzi;  // answers to calls: {id, wynik} or {id, blad}
+    std::vector<std::pair<Pytanie, std::function<void(std::optional<std::size_t>)>>> pytania;
 };
 
 class PowiadomieniaZapisujace final : public Powiadomienia {
@@ -63,7 +69,9 @@ public:
 class ZasobnikZapisujacy final : public Zasobnik {
 public:
     void ustawPodpowiedz(std::string tekst) override { podpowiedzi.push_back(std::move(tekst)); }
+    bool widoczny() const override { return widac; }
     std::vector<std::string> podpowiedzi;
+    bool widac = true;
 };
 
 // Functions for the main thread wait in a queue until the test runs them;
@@ -85,7 +93,7 @@ public:
     void otworzWPrzegladarce(std::string adres, KoniecOtwierania koniec) override {
         otwierane.emplace_back(std::move(adres), std::move(koniec));
     }
-    void zakoncz(int) override {}
+    void zakoncz(int kod) override { zakonczono = kod; }
 
     // Waits (bounded) for `ile` queued functions, then runs them.
     bool wykonajKolejke(std::size_t ile) {
@@ -105,6 +113,7 @@ public:
 
     OknoZapisujace okno_;
     bool oknoIstnieje = true;
+    std::optional<int> zakonczono;
     std::vector<std::pair<std::string, KoniecOtwierania>> otwierane;
 
 private:

@@ -9,11 +9,14 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 
 TYTUL = "Tykacz do rozpisek"
+ID_APLIKACJI = "pl.wojowia.tykacz"
+KATALOG = os.path.dirname(os.path.abspath(__file__))
 LIMIT = 60.0  # seconds: bound of every wait
 
 
@@ -30,9 +33,10 @@ def czekaj_na(warunek, opis, limit=LIMIT, co=0.1):
 
 
 class Pulpit:
-    """Xvfb on a free display with the openbox window manager."""
+    """Xvfb on a free display with the openbox window manager and, unless
+    `zasobnik` is false, an XEmbed tray (trayer) at the top right."""
 
-    def __init__(self, szerokosc=1920, wysokosc=1080):
+    def __init__(self, szerokosc=1920, wysokosc=1080, zasobnik=True):
         odczyt, zapis = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(zapis), "-screen", "0", f"{szerokosc}x{wysokosc}x24", "-nolisten", "tcp"],
@@ -48,6 +52,15 @@ class Pulpit:
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         czekaj_na(lambda: subprocess.run(["wmctrl", "-m"], env=self.env(), capture_output=True).returncode == 0,
                   "the window manager")
+        self.zasobnik = None
+        if zasobnik:
+            self.zasobnik = subprocess.Popen(
+                ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                 "--SetDockType", "true", "--transparent", "true", "--alpha", "0", "--tint", "0xe8e8e8"],
+                env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # trayer takes the tray's selection before it maps its window.
+            czekaj_na(lambda: self.uruchom("xdotool", "search", "--onlyvisible", "--pid",
+                                           str(self.zasobnik.pid)).stdout.split(), "the tray")
 
     def env(self, **dodatkowe):
         e = dict(os.environ)
@@ -60,7 +73,9 @@ class Pulpit:
         return subprocess.run(list(polecenie), env=self.env(), capture_output=True, text=True)
 
     def zamknij(self):
-        for p in (self.wm, self.xvfb):
+        for p in (self.zasobnik, self.wm, self.xvfb):
+            if p is None:
+                continue
             p.terminate()
             try:
                 p.wait(10)
@@ -84,7 +99,9 @@ class Host:
         self.plik_skryptu = os.path.join(katalog, f"skrypt-{id(self)}.js")
         with open(self.plik_skryptu, "w", encoding="utf-8") as f:
             f.write(skrypt)
-        dodatkowe = {"TYKACZ_TEST_SKRYPT": self.plik_skryptu, "NO_AT_BRIDGE": "1"}
+        # The desktop entry and icon written at every start go to the test's folder.
+        dodatkowe = {"TYKACZ_TEST_SKRYPT": self.plik_skryptu, "NO_AT_BRIDGE": "1",
+                     "XDG_DATA_HOME": os.path.join(katalog, "xdg-dane")}
         if strona:
             dodatkowe["TYKACZ_TEST_STRONA"] = strona
         dodatkowe.update(env or {})
@@ -130,11 +147,13 @@ class Host:
         if self.proces.poll() is None:
             self.proces.send_signal(sygnal)
         try:
-            return self.proces.wait(limit)
+            kod = self.proces.wait(limit)
         except subprocess.TimeoutExpired:
             self.proces.kill()
             self.proces.wait()
             raise AssertionError("the host did not end on a signal") from None
+        czekaj_na_zwolnienie(ID_APLIKACJI, self.proces.pid)
+        return kod
 
     def __enter__(self):
         return self
@@ -143,6 +162,80 @@ class Host:
         if self.proces.poll() is None:
             self.proces.kill()
             self.proces.wait()
+        czekaj_na_zwolnienie(ID_APLIKACJI, self.proces.pid)
+
+
+def wlasciciel(nazwa):
+    """The process id of a name's owner on the session bus, or None (also
+    without a bus)."""
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        return None
+    r = subprocess.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+                        "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                        nazwa], capture_output=True, text=True)
+    liczby = re.findall(r"\d+", r.stdout) if r.returncode == 0 else []
+    return int(liczby[-1]) if liczby else None
+
+
+def czekaj_na_zwolnienie(nazwa, pid=None):
+    """Waits until the bus has taken a name from its ended owner (`pid`, or
+    any), so that the next program to start does not find it taken (the host
+    is one per user)."""
+    czekaj_na(lambda: wlasciciel(nazwa) is None or (pid is not None and wlasciciel(nazwa) != pid),
+              f"{nazwa} free on the bus")
+
+
+def python_z_gi():
+    for interpreter in (sys.executable, "/usr/bin/python3"):
+        if subprocess.run([interpreter, "-c", "import gi"], capture_output=True).returncode == 0:
+            return interpreter
+    raise AssertionError("no python3 with gi (python3-gi) for the stand-ins on the bus")
+
+
+def wywolaj_dbus(nazwa, sciezka, interfejs, metoda, typ="()", argumenty=()):
+    """Calls a method on the session bus: {"wynik": ...} or {"blad": text}."""
+    r = subprocess.run([python_z_gi(), os.path.join(KATALOG, "klient_dbus.py"), nazwa, sciezka, interfejs, metoda,
+                        typ, json.dumps(list(argumenty))], capture_output=True, text=True, timeout=LIMIT)
+    assert r.returncode == 0, r.stderr
+    return json.loads(r.stdout)
+
+
+def wlasciwosc_dbus(nazwa, sciezka, interfejs, wlasciwosc):
+    w = wywolaj_dbus(nazwa, sciezka, "org.freedesktop.DBus.Properties", "Get", "(ss)", (interfejs, wlasciwosc))
+    assert "wynik" in w, w
+    return w["wynik"][0]
+
+
+class Obserwator:
+    """The stand-in StatusNotifierWatcher (atrapa_obserwatora.py) on the
+    session bus; linie() gives what it wrote so far."""
+
+    def __init__(self):
+        self.proces = subprocess.Popen([python_z_gi(), os.path.join(KATALOG, "atrapa_obserwatora.py")],
+                                       stdout=subprocess.PIPE, text=True)
+        assert self.proces.stdout.readline().strip() == "gotowy"
+        self._linie = []
+        threading.Thread(target=lambda: [self._linie.append(json.loads(l)) for l in self.proces.stdout],
+                         daemon=True).start()
+
+    def linie(self):
+        return list(self._linie)
+
+    def element(self):
+        """The bus name of the first item that registered."""
+        return czekaj_na(lambda: next((l["zarejestrowany"] for l in self.linie() if "zarejestrowany" in l), None),
+                         "an item registered with the watcher")
+
+    def zamknij(self):
+        self.proces.terminate()
+        self.proces.wait(LIMIT)
+        czekaj_na_zwolnienie("org.kde.StatusNotifierWatcher")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.zamknij()
 
 
 def rozpiska(ile, otwarte=False):

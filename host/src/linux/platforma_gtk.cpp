@@ -10,6 +10,8 @@
 #include <webkit2/webkit2.h>
 
 #include <csignal>
+#include <exception>
+#include <utility>
 #include <cstring>
 #include <iostream>
 
@@ -61,17 +63,25 @@ public:
     OknoGtk(std::string etykieta, GtkWindow* okno, WebKitWebView* widok)
         : etykieta_(std::move(etykieta)), okno_(okno), widok_(widok) {}
 
+    ~OknoGtk() override {
+        // Gone with the window: its answer is never given.
+        if (GtkWidget* d = std::exchange(pytanie_, nullptr)) gtk_widget_destroy(d);
+    }
+
     std::string_view etykieta() const override { return etykieta_; }
     void pokaz() override { gtk_widget_show(GTK_WIDGET(okno_)); }
     void ukryj() override { gtk_widget_hide(GTK_WIDGET(okno_)); }
     bool ukryte() const override { return !gtk_widget_get_visible(GTK_WIDGET(okno_)); }
     void przywroc() override { gtk_window_deiconify(okno_); }
+    void minimalizuj() override { gtk_window_iconify(okno_); }
     void ustawFokus() override { gtk_window_present(okno_); }
     void ustawNaWierzchu(bool naWierzchu) override { gtk_window_set_keep_above(okno_, naWierzchu); }
     void wykonajSkrypt(const std::string& kod) override {
         webkit_web_view_evaluate_javascript(widok_, kod.c_str(), static_cast<gssize>(kod.size()), nullptr, nullptr,
                                             nullptr, nullptr, nullptr);
     }
+
+    void zapytaj(Pytanie pytanie, std::function<void(std::optional<std::size_t>)> odpowiedz) override;
 
     GtkWindow* gtk() const { return okno_; }
     WebKitWebView* widok() const { return widok_; }
@@ -80,7 +90,54 @@ private:
     std::string etykieta_;
     GtkWindow* okno_;
     WebKitWebView* widok_;
+    GtkWidget* pytanie_ = nullptr;  // the open question's dialog
 };
+
+void OknoGtk::zapytaj(Pytanie pytanie, std::function<void(std::optional<std::size_t>)> odpowiedz) {
+    if (pytanie_) {
+        gtk_window_present(GTK_WINDOW(pytanie_));
+        return;
+    }
+    GtkWidget* dialog = gtk_message_dialog_new(okno_, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", pytanie.tytul.c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", pytanie.tresc.c_str());
+    // Its own title: the main window's is how the window is found.
+    gtk_window_set_title(GTK_WINDOW(dialog), pytanie.tytul.c_str());
+    for (std::size_t i = 0; i < pytanie.odpowiedzi.size(); ++i) {
+        GtkWidget* przycisk = gtk_dialog_add_button(GTK_DIALOG(dialog), "", static_cast<gint>(i));
+        // Plain text: an underscore in an answer is no mnemonic.
+        gtk_button_set_use_underline(GTK_BUTTON(przycisk), FALSE);
+        gtk_button_set_label(GTK_BUTTON(przycisk), pytanie.odpowiedzi[i].c_str());
+    }
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), static_cast<gint>(pytanie.domyslna));
+    if (GtkWidget* domyslny =
+            gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), static_cast<gint>(pytanie.domyslna))) {
+        // Enter chooses it: show which one that is.
+        gtk_style_context_add_class(gtk_widget_get_style_context(domyslny), GTK_STYLE_CLASS_SUGGESTED_ACTION);
+        gtk_widget_grab_focus(domyslny);
+    }
+
+    struct Oczekiwanie {
+        OknoGtk* okno;
+        std::size_t odpowiedzi;
+        std::function<void(std::optional<std::size_t>)> odpowiedz;
+    };
+    g_signal_connect_data(
+        dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint numer, gpointer dane) {
+            auto* o = static_cast<Oczekiwanie*>(dane);
+            auto odpowiedz = std::move(o->odpowiedz);
+            std::optional<std::size_t> wybor;
+            if (numer >= 0 && static_cast<std::size_t>(numer) < o->odpowiedzi) wybor = static_cast<std::size_t>(numer);
+            o->okno->pytanie_ = nullptr;
+            gtk_widget_destroy(GTK_WIDGET(d));  // frees `o`
+            if (odpowiedz) odpowiedz(wybor);
+        }),
+        new Oczekiwanie{this, pytanie.odpowiedzi.size(), std::move(odpowiedz)},
+        [](gpointer dane, GClosure*) { delete static_cast<Oczekiwanie*>(dane); }, GConnectFlags{});
+    pytanie_ = dialog;
+    gtk_widget_show_all(dialog);
+    gtk_window_present(GTK_WINDOW(dialog));
+}
 
 class PlatformaGtk final : public Platforma {
 public:
@@ -98,6 +155,7 @@ public:
             gtk_widget_destroy(okno);
         }
         if (kontekst_) g_object_unref(kontekst_);
+        if (aplikacja_) g_object_unref(aplikacja_);
     }
 
     std::string kanalStrony() const override { return KANAL_STRONY; }
@@ -130,7 +188,7 @@ public:
     void zakoncz(int kod) override {
         kod_ = kod;
         konczy_ = true;
-        if (gtk_main_level() > 0) gtk_main_quit();
+        if (aplikacja_) g_application_quit(G_APPLICATION(aplikacja_));
     }
 
 private:
@@ -140,6 +198,8 @@ private:
     static gboolean naDecyzje(WebKitWebView*, WebKitPolicyDecision* decyzja, WebKitPolicyDecisionType typ, gpointer);
     static void naZmianeLadowania(WebKitWebView*, WebKitLoadEvent zdarzenie, gpointer dane);
     static void naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessTerminationReason powod, gpointer);
+    static void naAktywacje(GApplication*, gpointer dane);
+    void zbuduj();
     void uruchomHakTestowy() {
         if (hakTestowy_ && okno_) hakTestowy_(*okno_);
     }
@@ -152,6 +212,10 @@ private:
 
     const KonfiguracjaAplikacji* konfiguracja_ = nullptr;
     const ZasobyStrony* zasoby_ = nullptr;
+    const UstawieniaUruchomienia* ustawienia_ = nullptr;
+    GtkApplication* aplikacja_ = nullptr;
+    bool zbudowana_ = false;
+    std::exception_ptr bladBudowy_;
     WebKitWebContext* kontekst_ = nullptr;
     std::unique_ptr<OknoGtk> okno_;
     std::vector<guint> zrodlaSygnalow_;
@@ -166,12 +230,45 @@ int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
     konfiguracja_ = &konfiguracja;
     zasoby_ = &zasoby;
     const std::string identyfikator(konfiguracja.identyfikator);
-    const std::string schemat(konfiguracja.schemat);
 
     g_set_prgname(identyfikator.c_str());
     g_set_application_name(std::string(konfiguracja.nazwaProduktu).c_str());
+    // Checked here: the application's own start-up would end the process.
     if (!gtk_init_check(nullptr, nullptr)) throw BladUruchomienia("brak polaczenia z ekranem (zmienna DISPLAY)");
+    // The window's class is the application id, as its desktop entry is named.
+    gdk_set_program_class(identyfikator.c_str());
     ustawIkone();
+    ustawienia_ = &ustawienia;
+
+    // One alarm clock per user: a second start hands over to the running one
+    // (which shows its window) and its run ends with status 0.
+    aplikacja_ = gtk_application_new(identyfikator.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+    g_signal_connect(aplikacja_, "activate", G_CALLBACK(&PlatformaGtk::naAktywacje), this);
+    const int status = g_application_run(G_APPLICATION(aplikacja_), 0, nullptr);
+    if (bladBudowy_) std::rethrow_exception(bladBudowy_);
+    return konczy_ ? kod_ : status;
+}
+
+void PlatformaGtk::naAktywacje(GApplication* aplikacja, gpointer dane) {
+    auto* self = static_cast<PlatformaGtk*>(dane);
+    if (self->zbudowana_) {
+        // Another start of the program.
+        if (self->okno_) przywrocOkno(*self->okno_);
+        return;
+    }
+    self->zbudowana_ = true;
+    try {
+        self->zbuduj();
+    } catch (...) {
+        self->bladBudowy_ = std::current_exception();
+        g_application_quit(aplikacja);
+    }
+}
+
+void PlatformaGtk::zbuduj() {
+    const KonfiguracjaAplikacji& konfiguracja = *konfiguracja_;
+    const UstawieniaUruchomienia& ustawienia = *ustawienia_;
+    const std::string schemat(konfiguracja.schemat);
 
     // The profile: the page's local storage must survive restarts.
     linux_::KatalogiProfilu profil;
@@ -211,7 +308,7 @@ int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
     g_object_unref(ustawieniaWidoku);
 
     const KonfiguracjaOkna& ko = konfiguracja.okno;
-    GtkWidget* okno = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* okno = gtk_application_window_new(aplikacja_);
     gtk_window_set_title(GTK_WINDOW(okno), std::string(ko.tytul).c_str());
     gtk_window_set_default_size(GTK_WINDOW(okno), ko.szerokosc, ko.wysokosc);
     GdkGeometry geometria{};
@@ -240,7 +337,7 @@ int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
 
     if (krokStartowy_) krokStartowy_(*this);
 
-    // Until the tray offers "Zakończ", the usual signals end the program.
+    // Besides the tray's "Zakończ", the usual signals end the program.
     for (int sygnal : {SIGINT, SIGTERM}) {
         zrodlaSygnalow_.push_back(g_unix_signal_add(
             sygnal,
@@ -260,8 +357,6 @@ int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
             this));
     }
 
-    if (!konczy_) gtk_main();
-    return kod_;
 }
 
 void PlatformaGtk::naZadanieZasobu(WebKitURISchemeRequest* zadanie, gpointer dane) {

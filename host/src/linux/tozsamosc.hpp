@@ -1,0 +1,31 @@
+// The notification identity on Linux: the desktop entry named after the
+// application id and the icon in the user's hicolor theme, through which the
+// desktop shows the program's notifications as sent by "Tykacz Wojowia".
+#pragma once
+
+#include "konfiguracja.hpp"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tykacz::host::linux_ {
+
+// The program's path as a desktop entry's Exec value: quoted when it holds a
+// character the format reserves, "%" doubled, and escaped as a key file's
+// string value.
+std::string wartoscExec(std::string_view program);
+
+// The desktop entry's text for `program`; `klasaOkna` is the window's
+// WM_CLASS, which StartupWMClass names.
+std::string wpisPulpitu(const KonfiguracjaAplikacji& konfiguracja, std::string_view program,
+                        std::string_view klasaOkna);
+
+// Writes $dane/applications/<id>.desktop and the icon in PNG in
+// $dane/icons/hicolor/<n>x<n>/apps/<id>.png, each replaced whole, the same
+// bytes at every start. Throws std::runtime_error with the failure's
+// description.
+void zapiszTozsamosc(const KonfiguracjaAplikacji& konfiguracja, const std::filesystem::path& dane,
+                     std::string_view program, std::string_view klasaOkna);
+
+}  // namespace tykacz::host::linux_
