@@ -1,5 +1,6 @@
 // Tykacz Wojowia: the desktop host around the alarm clock's page.
 #include "aplikacja.hpp"
+#include "cache_danych.hpp"
 
 #include <exception>
 #include <iostream>
@@ -9,7 +10,8 @@ int main() {
     try {
         UstawieniaUruchomienia ustawienia = czytajSrodowisko();
         std::unique_ptr<Platforma> platforma = utworzPlatforme();
-        return uruchomTykacza(*platforma, ustawienia, {.powiadomienia = utworzPowiadomienia});
+        return uruchomTykacza(*platforma, ustawienia,
+                              {.powiadomienia = utworzPowiadomienia, .plikCacheDanych = plikCacheDanychPlatformy});
     } catch (const std::exception& e) {
         std::cerr << "nie udalo sie uruchomic tykacza: " << e.what() << std::endl;
         return 1;
