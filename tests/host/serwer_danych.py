@@ -8,7 +8,7 @@ gzip bombs, raw bytes, and the request's own headers.
     serwer_danych.py KATALOG DOMENA...
 
 Writes the certificate and the log of requests (one JSON line each: host,
-path, headers, the status answered) into KATALOG, prints one JSON line
+path, headers, the status answered, when the answer began) into KATALOG, prints one JSON line
 {"port", "ca", "log"} and serves until it is stopped.
 
 What a world serves is read from KATALOG at every request: the map files of
@@ -24,6 +24,7 @@ import ssl
 import subprocess
 import sys
 import threading
+import time
 import urllib.parse
 
 ZMIENIONO = "Mon, 14 Dec 2026 05:00:00 GMT"
@@ -81,7 +82,8 @@ class Obsluga(http.server.BaseHTTPRequestHandler):
 
     def zapisz_w_dzienniku(self, status):
         wpis = {"host": self.headers.get("Host", ""), "sciezka": self.path,
-                "naglowki": {k.lower(): v for k, v in self.headers.items()}, "status": status}
+                "naglowki": {k.lower(): v for k, v in self.headers.items()}, "status": status,
+                "czas": time.time()}
         with Obsluga.blokada, open(Obsluga.dziennik, "a", encoding="utf-8") as f:
             f.write(json.dumps(wpis, ensure_ascii=False) + "\n")
 

@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from srodowisko import Host, SerwerDanych, czekaj_na, uruchom_testy  # noqa: E402
 
-PROGRAM = sys.argv[1]
+PROGRAM = sys.argv[1] if __name__ == "__main__" else None
 GODZINA = 3600 * 1000
 MODUL_GOTOWY = "return !document.getElementById('wklejanie').hidden;"
 # The small world of serwer_danych.py: 501|600 is "Gród 001" of Łucja Śmiała
