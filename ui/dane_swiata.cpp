@@ -127,6 +127,12 @@ void SwiatyStrony::zaplanujZapis(const swiat::PamiecCache& pamiec) {
     zapis_ = zegar_.ustawOpoznienie(0, [this] {
         zapis_.reset();
         if (!doZapisu_) return;
+        // Names first: the redraw due in this turn goes before the write of megabytes.
+        if (odswiezenie_) {
+            zegar_.anulujTimer(*odswiezenie_);
+            odswiezenie_.reset();
+            if (odswiez_) odswiez_();
+        }
         const std::string tekst = swiat::cacheDoJson(*doZapisu_);
         doZapisu_.reset();
         // A failed write keeps the value stored before it; the cache in

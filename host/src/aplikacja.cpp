@@ -2,6 +2,7 @@
 
 #include "haki_testowe.hpp"
 #include "most.hpp"
+#include "polecenia_danych.hpp"
 #include "push.hpp"
 
 #include <fstream>
@@ -27,6 +28,19 @@ std::string bezBialychZnakowNaKoncu(std::string s) {
 }
 
 }  // namespace
+
+std::unique_ptr<DaneSwiataHosta> przygotujDaneSwiata(const UstawieniaUruchomienia& ustawienia,
+                                                     const Zaplecze& zaplecze) {
+    std::shared_ptr<const Pobieranie> pobieranie;
+    try {
+        pobieranie = std::make_shared<const Pobieranie>(ustawieniaPobierania(KONFIGURACJA, ustawienia));
+    } catch (const std::invalid_argument& e) {
+        throw BladUruchomienia(e.what());
+    }
+    std::optional<std::filesystem::path> plik;
+    if (zaplecze.plikCacheDanych) plik = zaplecze.plikCacheDanych(KONFIGURACJA, ustawienia);
+    return std::make_unique<DaneSwiataHosta>(std::move(pobieranie), std::move(plik));
+}
 
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
     // Every handler reads and converts all its arguments first: a bad one
@@ -97,7 +111,13 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
     });
 
     // 2. The page's commands, reached through the bridge.
-    Most most(platforma, utworzPolecenia(platforma, rozszerzenia));
+    Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
+
+    // 2a. World data: the fetch and the cache file, with their commands.
+    std::unique_ptr<DaneSwiataHosta> daneSwiata = przygotujDaneSwiata(ustawienia, zaplecze);
+    dodajPoleceniaDanychSwiata(polecenia, platforma, *daneSwiata);
+
+    Most most(platforma, std::move(polecenia));
     Odlaczenie odlaczenie{platforma};
     std::vector<std::string> skrypty{skryptMostu(platforma.kanalStrony())};
     if (ustawienia.skryptTestowy) {

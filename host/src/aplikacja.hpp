@@ -7,6 +7,7 @@
 #include "powiadomienia.hpp"
 #include "zasobnik.hpp"
 
+#include <filesystem>
 #include <memory>
 
 namespace tykacz::host {
@@ -34,7 +35,17 @@ struct Zaplecze {
     std::function<std::unique_ptr<Zasobnik>(Platforma&, const OpisZasobnika&, std::function<void()>,
                                             std::function<void(std::string_view)>)>
         zasobnik;
+    // Where the world data cache file lives; missing: no cache file.
+    std::function<std::filesystem::path(const KonfiguracjaAplikacji&, const UstawieniaUruchomienia&)> plikCacheDanych;
 };
+
+struct DaneSwiataHosta;
+
+// The world data fetch of this build's scope with the run's test settings,
+// and the cache file where the backend keeps it. Throws BladUruchomienia for
+// a test server that is not on loopback.
+std::unique_ptr<DaneSwiataHosta> przygotujDaneSwiata(const UstawieniaUruchomienia& ustawienia,
+                                                     const Zaplecze& zaplecze);
 
 // Registers everything with the platform and runs it; returns the exit
 // status. Throws BladUruchomienia.

@@ -4,6 +4,9 @@
 // page's business.
 #pragma once
 
+#include "konfiguracja.hpp"
+#include "uruchomienie.hpp"
+
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
@@ -17,6 +20,11 @@
 namespace tykacz::host {
 
 inline constexpr std::string_view NAZWA_PLIKU_CACHE = "dane-swiata.json";
+
+// The cache file in the user's cache folder of this platform, or in the run's
+// own profile folder (defined by the backend). Creates nothing.
+std::filesystem::path plikCacheDanychPlatformy(const KonfiguracjaAplikacji& konfiguracja,
+                                               const UstawieniaUruchomienia& ustawienia);
 
 class PlikCacheDanych {
 public:

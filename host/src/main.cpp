@@ -1,5 +1,6 @@
 // Tykacz Wojowia: the desktop host around the alarm clock's page.
 #include "aplikacja.hpp"
+#include "cache_danych.hpp"
 
 #include <exception>
 #include <iostream>
@@ -12,7 +13,8 @@ int main() {
         return uruchomTykacza(*platforma, ustawienia,
                               {.powiadomienia = utworzPowiadomienia,
                                .tozsamosc = zarejestrujTozsamosc,
-                               .zasobnik = utworzZasobnik});
+                               .zasobnik = utworzZasobnik,
+                               .plikCacheDanych = plikCacheDanychPlatformy});
     } catch (const std::exception& e) {
         std::cerr << "nie udalo sie uruchomic tykacza: " << e.what() << std::endl;
         return 1;

@@ -1,6 +1,7 @@
 #include "most.hpp"
 
 #include <iostream>
+#include <memory>
 #include <optional>
 
 namespace tykacz::host {
@@ -17,7 +18,9 @@ namespace {
 constexpr std::string_view MOST_POCZATEK = R"JS(((wyslij) => {
   const sluchacze = new Map();
   const oczekujace = new Map();
-  let ostatni = 0;
+  // Numbers go on from a random point, so that an answer still on its way
+  // to a page that was loaded again cannot settle a call of the new one.
+  let ostatni = Math.floor(Math.random() * 2 ** 40);
   const zapytaj = (tresc) => new Promise((spelnij, odrzuc) => {
     const id = ++ostatni;
     oczekujace.set(id, { spelnij, odrzuc });
@@ -127,11 +130,24 @@ void Most::odbierz(Okno& okno, std::string_view wiadomosc) {
     auto polecenie = w.find("polecenie");
     if (polecenie == w.end() || !polecenie->is_string()) return odrzuc(okno, numer, "niepoprawne wywolanie polecenia");
     nlohmann::json argumenty = w.value("argumenty", nlohmann::json());
+    // A plain command answers during the call, to the window that called; a
+    // later answer goes to the window found anew, if it is still there.
+    auto wywolujace = std::make_shared<Okno*>(&okno);
     try {
-        odpowiedz(okno, numer, polecenia_.wykonaj(okno, polecenie->get<std::string>(), argumenty));
+        polecenia_.wykonaj(okno, polecenie->get<std::string>(), argumenty,
+                           [&platforma = platforma_, etykieta = std::string(okno.etykieta()), numer,
+                            wywolujace](Polecenia::Wynik wynik) {
+                               Okno* cel = *wywolujace ? *wywolujace : platforma.okno(etykieta);
+                               if (!cel) return;
+                               if (wynik.blad)
+                                   odrzuc(*cel, numer, *wynik.blad);
+                               else
+                                   odpowiedz(*cel, numer, std::move(wynik.wartosc));
+                           });
     } catch (const std::exception& e) {
         odrzuc(okno, numer, e.what());
     }
+    *wywolujace = nullptr;
 }
 
 void Most::otworz(Okno& okno, long long id, std::string adres) {

@@ -2,15 +2,37 @@
 
 namespace tykacz::host {
 
-void Polecenia::dodaj(std::string nazwa, Obsluga obsluga) { obslugi_[std::move(nazwa)] = std::move(obsluga); }
+void Polecenia::dodaj(std::string nazwa, Obsluga obsluga) {
+    obslugiPozniej_.erase(nazwa);
+    obslugi_[std::move(nazwa)] = std::move(obsluga);
+}
 
-nlohmann::json Polecenia::wykonaj(Okno& okno, const std::string& nazwa, const nlohmann::json& argumenty) const {
-    auto it = obslugi_.find(nazwa);
-    if (it == obslugi_.end()) throw BladPolecenia("nieznane polecenie: " + nazwa);
+void Polecenia::dodajPozniej(std::string nazwa, ObslugaPozniej obsluga) {
+    obslugi_.erase(nazwa);
+    obslugiPozniej_[std::move(nazwa)] = std::move(obsluga);
+}
+
+const nlohmann::json& Polecenia::sprawdzArgumenty(const std::string& nazwa, const nlohmann::json& argumenty) const {
+    if (!obslugi_.contains(nazwa) && !obslugiPozniej_.contains(nazwa))
+        throw BladPolecenia("nieznane polecenie: " + nazwa);
     static const nlohmann::json brak = nlohmann::json::object();
     if (!argumenty.is_null() && !argumenty.is_object())
         throw BladPolecenia("argumenty polecenia " + nazwa + " nie sa obiektem");
-    return it->second(okno, argumenty.is_null() ? brak : argumenty);
+    return argumenty.is_null() ? brak : argumenty;
+}
+
+nlohmann::json Polecenia::wykonaj(Okno& okno, const std::string& nazwa, const nlohmann::json& argumenty) const {
+    const nlohmann::json& a = sprawdzArgumenty(nazwa, argumenty);
+    auto it = obslugi_.find(nazwa);
+    if (it == obslugi_.end()) throw BladPolecenia("polecenie " + nazwa + " odpowiada pozniej");
+    return it->second(okno, a);
+}
+
+void Polecenia::wykonaj(Okno& okno, const std::string& nazwa, const nlohmann::json& argumenty,
+                        Odpowiedz odpowiedz) const {
+    const nlohmann::json& a = sprawdzArgumenty(nazwa, argumenty);
+    if (auto it = obslugiPozniej_.find(nazwa); it != obslugiPozniej_.end()) return it->second(okno, a, std::move(odpowiedz));
+    odpowiedz({obslugi_.find(nazwa)->second(okno, a), std::nullopt});
 }
 
 const nlohmann::json& Polecenia::wartosc(const nlohmann::json& argumenty, const char* nazwa) {

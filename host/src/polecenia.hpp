@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,16 +29,39 @@ public:
 
     void dodaj(std::string nazwa, Obsluga obsluga);
 
+    // The answer of a command that finishes later: its value, or the text the
+    // page's call is rejected with. Called once, on the main thread.
+    struct Wynik {
+        nlohmann::json wartosc;
+        std::optional<std::string> blad;
+    };
+    using Odpowiedz = std::function<void(Wynik wynik)>;
+    // A command whose work runs off the main thread. It checks its arguments
+    // before it starts anything (throwing BladPolecenia, and then never
+    // answering) and hands `odpowiedz` its answer later.
+    using ObslugaPozniej = std::function<void(Okno& okno, const nlohmann::json& argumenty, Odpowiedz odpowiedz)>;
+
+    void dodajPozniej(std::string nazwa, ObslugaPozniej obsluga);
+
     // Runs the named command for the window that called. `argumenty` is an
-    // object (null counts as no arguments). Throws BladPolecenia.
+    // object (null counts as no arguments). Throws BladPolecenia, also for a
+    // command that answers later.
     nlohmann::json wykonaj(Okno& okno, const std::string& nazwa, const nlohmann::json& argumenty) const;
+
+    // Runs a command of either kind: a plain one answers before this returns,
+    // one added with dodajPozniej when its work is done. Throws BladPolecenia
+    // for a call that cannot start, with nothing done.
+    void wykonaj(Okno& okno, const std::string& nazwa, const nlohmann::json& argumenty, Odpowiedz odpowiedz) const;
 
     // Argument readers for handlers; they throw BladPolecenia.
     static std::string tekst(const nlohmann::json& argumenty, const char* nazwa);
     static const nlohmann::json& wartosc(const nlohmann::json& argumenty, const char* nazwa);
 
 private:
+    const nlohmann::json& sprawdzArgumenty(const std::string& nazwa, const nlohmann::json& argumenty) const;
+
     std::map<std::string, Obsluga, std::less<>> obslugi_;
+    std::map<std::string, ObslugaPozniej, std::less<>> obslugiPozniej_;
 };
 
 // Whether the page may have this address opened in the system's default

@@ -8,8 +8,13 @@ gzip bombs, raw bytes, and the request's own headers.
     serwer_danych.py KATALOG DOMENA...
 
 Writes the certificate and the log of requests (one JSON line each: host,
-path, headers) into KATALOG, prints one JSON line {"port", "ca", "log"} and
-serves until it is stopped."""
+path, headers, the status answered, when the answer began) into KATALOG, prints one JSON line
+{"port", "ca", "log"} and serves until it is stopped.
+
+What a world serves is read from KATALOG at every request: the map files of
+KATALOG/swiaty/<host>/ when that folder exists (a bigger world), else the
+small one; and KATALOG/tryby.json, {host: "500" | "przekieruj"}, makes a
+host answer its map files with a 500 or a redirect outside the game."""
 import gzip
 import hashlib
 import http.server
@@ -19,6 +24,7 @@ import ssl
 import subprocess
 import sys
 import threading
+import time
 import urllib.parse
 
 ZMIENIONO = "Mon, 14 Dec 2026 05:00:00 GMT"
@@ -48,6 +54,25 @@ def swiat():
 PLIKI = {nazwa + ".gz": gzip.compress(tresc.encode(), mtime=0) for nazwa, tresc in swiat().items()}
 
 
+KATALOG = ""
+
+
+def tryby():
+    try:
+        with open(os.path.join(KATALOG, "tryby.json"), encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return {}
+
+
+def plik_swiata(host, nazwa):
+    sciezka = os.path.join(KATALOG, "swiaty", os.path.basename(host), nazwa)
+    if not host or not os.path.isfile(sciezka):
+        return PLIKI[nazwa]
+    with open(sciezka, "rb") as f:
+        return f.read()
+
+
 class Obsluga(http.server.BaseHTTPRequestHandler):
     dziennik = None
     blokada = threading.Lock()
@@ -55,11 +80,16 @@ class Obsluga(http.server.BaseHTTPRequestHandler):
     def log_message(self, *_):
         pass
 
-    def zapisz_w_dzienniku(self):
+    def zapisz_w_dzienniku(self, status):
         wpis = {"host": self.headers.get("Host", ""), "sciezka": self.path,
-                "naglowki": {k.lower(): v for k, v in self.headers.items()}}
+                "naglowki": {k.lower(): v for k, v in self.headers.items()}, "status": status,
+                "czas": time.time()}
         with Obsluga.blokada, open(Obsluga.dziennik, "a", encoding="utf-8") as f:
             f.write(json.dumps(wpis, ensure_ascii=False) + "\n")
+
+    def send_response(self, code, message=None):
+        self.zapisz_w_dzienniku(code)
+        super().send_response(code, message)
 
     def odpowiedz(self, status, cialo=b"", naglowki=(), dlugosc=True):
         self.send_response(status)
@@ -74,12 +104,17 @@ class Obsluga(http.server.BaseHTTPRequestHandler):
             pass
 
     def do_GET(self):
-        self.zapisz_w_dzienniku()
         adres = urllib.parse.urlsplit(self.path)
         pytanie = dict(urllib.parse.parse_qsl(adres.query))
         sciezka = adres.path
         if sciezka.startswith("/map/") and sciezka[5:] in PLIKI:
-            cialo = PLIKI[sciezka[5:]]
+            host = self.headers.get("Host", "").split(":")[0].lower()
+            tryb = tryby().get(host)
+            if tryb == "500":
+                return self.odpowiedz(500, b"<html>blad serwera</html>")
+            if tryb == "przekieruj":
+                return self.odpowiedz(302, b"", [("Location", "https://evil.example" + sciezka)])
+            cialo = plik_swiata(host, sciezka[5:])
             etag = '"' + hashlib.sha1(cialo).hexdigest()[:16] + '"'
             walidatory = [("ETag", etag), ("Last-Modified", ZMIENIONO)]
             if self.headers.get("If-None-Match") == etag or self.headers.get("If-Modified-Since") == ZMIENIONO:
@@ -132,7 +167,9 @@ def certyfikat(katalog, domeny):
 
 
 def main():
+    global KATALOG
     katalog, domeny = sys.argv[1], sys.argv[2:]
+    KATALOG = katalog
     klucz, cert = certyfikat(katalog, domeny)
     Obsluga.dziennik = os.path.join(katalog, "zapytania.log")
     open(Obsluga.dziennik, "w").close()

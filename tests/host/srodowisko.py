@@ -13,6 +13,7 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 
 TYTUL = "Tykacz do rozpisek"
 ID_APLIKACJI = "pl.wojowia.tykacz"
@@ -314,3 +315,73 @@ def katalog_tymczasowy():
 
 def usun(katalog):
     shutil.rmtree(katalog, ignore_errors=True)
+
+
+class SerwerDanych:
+    """The stand-in game server (serwer_danych.py) on loopback over HTTPS for
+    the given domains, with the host's switches that make the world data
+    fetch go to it and trust its certificate."""
+
+    def __init__(self, katalog, domeny=("wojowia.pl", "tykacz-wojowia.pl")):
+        self.katalog = os.path.join(katalog, "serwer")
+        os.makedirs(self.katalog)
+        skrypt = os.path.join(os.path.dirname(os.path.abspath(__file__)), "serwer_danych.py")
+        self.proces = subprocess.Popen(["python3", skrypt, self.katalog, *domeny], stdout=subprocess.PIPE, text=True)
+        opis = json.loads(self.proces.stdout.readline())
+        self.port, self.ca, self.dziennik = opis["port"], opis["ca"], opis["log"]
+
+    def env(self):
+        return {"TYKACZ_TEST_CA": self.ca, "TYKACZ_TEST_SERWER": f"127.0.0.1:{self.port}"}
+
+    def zapytania(self):
+        """Every request so far: {host, sciezka, naglowki, status}."""
+        with open(self.dziennik, encoding="utf-8") as f:
+            return [json.loads(linia) for linia in f if linia.strip()]
+
+    def ustaw_tryby(self, tryby):
+        """{host: "500" | "przekieruj"}: how a world's map files are answered."""
+        sciezka = os.path.join(self.katalog, "tryby.json")
+        with open(sciezka + ".tmp", "w", encoding="utf-8") as f:
+            json.dump(tryby, f)
+        os.replace(sciezka + ".tmp", sciezka)
+
+    def swiat(self, host, pliki):
+        """Serves these map files ({"village.txt.gz": bytes, ...}) for `host`."""
+        folder = os.path.join(self.katalog, "swiaty", host)
+        os.makedirs(folder, exist_ok=True)
+        for nazwa, tresc in pliki.items():
+            with open(os.path.join(folder, nazwa), "wb") as f:
+                f.write(tresc)
+
+    def zamknij(self):
+        self.proces.terminate()
+        self.proces.wait(10)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.zamknij()
+
+
+def uruchom_testy(funkcje, wybrane):
+    """Runs the test functions (name -> function(pulpit, katalog)) whose
+    names are among `wybrane` (all when empty) on one desktop, each with a
+    throwaway folder; prints one line per test and returns the exit status."""
+    testy = [(n, f) for n, f in funkcje.items() if n.startswith("test_") and (not wybrane or n in wybrane)]
+    udane = nieudane = 0
+    with Pulpit() as pulpit:
+        for nazwa, test in testy:
+            katalog = katalog_tymczasowy()
+            try:
+                test(pulpit, katalog)
+                udane += 1
+                print(f"ok   {nazwa}", flush=True)
+            except Exception:
+                nieudane += 1
+                print(f"FAIL {nazwa}", flush=True)
+                traceback.print_exc()
+            finally:
+                usun(katalog)
+    print(f"{udane} passed, {nieudane} failed")
+    return 1 if nieudane else 0

@@ -150,8 +150,12 @@ const TYKACZ = {
 // A test hook, present only when the desktop host runs a test script (it
 // then defines window.__tykaczTest before the page): tyknij(ile) runs the
 // repeating timers `ile` times at once, the page's clock a second later each
-// time, so that minutes of the one-second loop pass in one call.
+// time, so that minutes of the one-second loop pass in one call; przesun(ms)
+// only moves the page's clock on, as if that time had passed.
 if (globalThis.__tykaczTest && typeof globalThis.__tykaczTest === 'object') {
+  globalThis.__tykaczTest.przesun = (ms) => {
+    TYKACZ.przesuniecieZegara += Number(ms) || 0;
+  };
   globalThis.__tykaczTest.tyknij = (ile) => {
     for (let i = 0; i < ile; i++) {
       TYKACZ.przesuniecieZegara += 1000;

@@ -1,5 +1,7 @@
 #include "linux/profil.hpp"
 
+#include "cache_danych.hpp"
+
 #include <glib.h>
 
 #include <stdexcept>
@@ -7,7 +9,7 @@
 
 namespace tykacz::host::linux_ {
 
-KatalogiProfilu przygotujProfil(std::string_view identyfikator, const std::optional<std::filesystem::path>& wlasny) {
+KatalogiProfilu katalogiProfilu(std::string_view identyfikator, const std::optional<std::filesystem::path>& wlasny) {
     KatalogiProfilu k;
     if (wlasny) {
         k.dane = *wlasny / "dane";
@@ -16,6 +18,11 @@ KatalogiProfilu przygotujProfil(std::string_view identyfikator, const std::optio
         k.dane = std::filesystem::path(g_get_user_data_dir()) / identyfikator;
         k.podreczne = std::filesystem::path(g_get_user_cache_dir()) / identyfikator;
     }
+    return k;
+}
+
+KatalogiProfilu przygotujProfil(std::string_view identyfikator, const std::optional<std::filesystem::path>& wlasny) {
+    KatalogiProfilu k = katalogiProfilu(identyfikator, wlasny);
     for (const auto& katalog : {k.dane, k.podreczne}) {
         std::error_code blad;
         std::filesystem::create_directories(katalog, blad);
@@ -26,3 +33,12 @@ KatalogiProfilu przygotujProfil(std::string_view identyfikator, const std::optio
 }
 
 }  // namespace tykacz::host::linux_
+
+namespace tykacz::host {
+
+std::filesystem::path plikCacheDanychPlatformy(const KonfiguracjaAplikacji& konfiguracja,
+                                               const UstawieniaUruchomienia& ustawienia) {
+    return linux_::katalogiProfilu(konfiguracja.identyfikator, ustawienia.profil).podreczne / NAZWA_PLIKU_CACHE;
+}
+
+}  // namespace tykacz::host

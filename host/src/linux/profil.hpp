@@ -13,8 +13,10 @@ struct KatalogiProfilu {
 };
 
 // $XDG_DATA_HOME/<id> (default ~/.local/share/<id>) and $XDG_CACHE_HOME/<id>;
-// with an explicit folder, both live inside it. Creates the folders; throws
-// std::runtime_error when it cannot.
+// with an explicit folder, both live inside it.
+KatalogiProfilu katalogiProfilu(std::string_view identyfikator, const std::optional<std::filesystem::path>& wlasny);
+
+// The same folders, created; throws std::runtime_error when it cannot.
 KatalogiProfilu przygotujProfil(std::string_view identyfikator, const std::optional<std::filesystem::path>& wlasny);
 
 }  // namespace tykacz::host::linux_

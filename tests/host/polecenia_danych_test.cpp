@@ -1,0 +1,262 @@
+// The bridge's commands that answer later, and the world data commands on
+// it: the fetch against the stand-in game server on loopback, and the cache
+// file read and replaced through the bridge.
+#include "atrapy.hpp"
+#include "most.hpp"
+#include "polecenia_danych.hpp"
+#include "pomocnicze_hosta.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tykacz::host {
+namespace {
+
+using testy::czytajPlik;
+using testy::KatalogTymczasowy;
+
+TEST(PoleceniaPozniej, OdpowiedzDochodziGdyPraceSkonczonoDoOknaKtoreJeszczeJest) {
+    PlatformaZapisujaca platforma;
+    Polecenia polecenia;
+    std::vector<Polecenia::Odpowiedz> czekajace;
+    polecenia.dodajPozniej("licz", [&](Okno&, const nlohmann::json& argumenty, Polecenia::Odpowiedz odpowiedz) {
+        Polecenia::tekst(argumenty, "co");
+        czekajace.push_back(std::move(odpowiedz));
+    });
+    polecenia.dodaj("teraz", [](Okno&, const nlohmann::json&) { return nlohmann::json(7); });
+    Most most(platforma, std::move(polecenia));
+    OknoZapisujace& okno = platforma.okno_;
+
+    most.odbierz(okno, R"({"id":1,"polecenie":"licz","argumenty":{"co":"a"}})");
+    most.odbierz(okno, R"({"id":2,"polecenie":"licz","argumenty":{"co":"b"}})");
+    most.odbierz(okno, R"({"id":3,"polecenie":"licz","argumenty":{}})");  // refused before it starts
+    most.odbierz(okno, R"({"id":4,"polecenie":"teraz"})");
+    ASSERT_EQ(czekajace.size(), 2u);
+    ASSERT_EQ(okno.odpowiedzi.size(), 2u);
+    EXPECT_EQ(okno.odpowiedzi[0]["id"], 3);
+    EXPECT_EQ(okno.odpowiedzi[0]["blad"], "brak argumentu co");
+    EXPECT_EQ(okno.odpowiedzi[1], (nlohmann::json{{"id", 4}, {"wynik", 7}}));
+
+    // Answers in the order the work ends, each to its own call.
+    czekajace[1]({nlohmann::json{{"x", 1}}, std::nullopt});
+    czekajace[0]({nullptr, "nie wyszlo"});
+    ASSERT_EQ(okno.odpowiedzi.size(), 4u);
+    EXPECT_EQ(okno.odpowiedzi[2], (nlohmann::json{{"id", 2}, {"wynik", {{"x", 1}}}}));
+    EXPECT_EQ(okno.odpowiedzi[3], (nlohmann::json{{"id", 1}, {"blad", "nie wyszlo"}}));
+
+    // The window went away meanwhile: the answer has nowhere to go.
+    most.odbierz(okno, R"({"id":5,"polecenie":"licz","argumenty":{"co":"c"}})");
+    platforma.oknoIstnieje = false;
+    czekajace[2]({1, std::nullopt});
+    EXPECT_EQ(okno.odpowiedzi.size(), 4u);
+}
+
+TEST(PoleceniaPozniej, WprostNieDaSieIchWykonac) {
+    Polecenia polecenia;
+    bool ruszone = false;
+    polecenia.dodajPozniej("licz", [&](Okno&, const nlohmann::json&, Polecenia::Odpowiedz) { ruszone = true; });
+    OknoZapisujace okno;
+    EXPECT_THROW(polecenia.wykonaj(okno, "licz", nlohmann::json::object()), BladPolecenia);
+    EXPECT_THROW(polecenia.wykonaj(okno, "licz", "zle", [](Polecenia::Wynik) {}), BladPolecenia);
+    EXPECT_FALSE(ruszone);
+}
+
+// The bridge over the program's commands and the world data commands of a
+// fetch that reaches the stand-in server, with a cache file in a throwaway
+// folder. One server for the whole group: its certificate takes a moment.
+class DaneSwiataNaMoscie : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { serwer_ = new testy::SerwerDanych({"wojowia.pl", "tykacz-wojowia.pl"}); }
+    static void TearDownTestSuite() {
+        delete serwer_;
+        serwer_ = nullptr;
+    }
+
+    static UstawieniaPobierania ustawienia(std::optional<std::string> serwer = std::nullopt) {
+        UstawieniaPobierania u;
+        u.zakres = {"wojowia.pl", "tykacz-wojowia.pl"};
+        u.dodatkoweCa = serwer_->ca();
+        u.serwerTestowy = serwer ? *serwer : serwer_->adres();
+        return u;
+    }
+
+    struct Stanowisko {
+        explicit Stanowisko(UstawieniaPobierania u, std::optional<std::filesystem::path> plik)
+            : dane(std::make_shared<const Pobieranie>(std::move(u)), std::move(plik)) {
+            Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
+            dodajPoleceniaDanychSwiata(polecenia, platforma, dane);
+            most.emplace(platforma, std::move(polecenia));
+        }
+        OknoZapisujace& okno() { return platforma.okno_; }
+        // Sends one call and waits (bounded) for its answer to reach the main thread.
+        nlohmann::json wywolaj(const nlohmann::json& wywolanie) {
+            const std::size_t przed = okno().odpowiedzi.size();
+            most->odbierz(okno(), wywolanie.dump());
+            if (okno().odpowiedzi.size() == przed) {
+                EXPECT_TRUE(platforma.wykonajKolejke(1)) << wywolanie;
+            }
+            EXPECT_EQ(okno().odpowiedzi.size(), przed + 1) << wywolanie;
+            return okno().odpowiedzi.size() > przed ? okno().odpowiedzi.back() : nlohmann::json();
+        }
+
+        PlatformaZapisujaca platforma;
+        Rozszerzenia rozszerzenia;
+        DaneSwiataHosta dane;
+        std::optional<Most> most;
+    };
+
+    static std::size_t zapytaniaDo(const std::string& host) {
+        std::size_t n = 0;
+        for (const auto& z : serwer_->zapytania())
+            if (z["host"].get<std::string>().starts_with(host)) ++n;
+        return n;
+    }
+
+    static testy::SerwerDanych* serwer_;
+};
+
+testy::SerwerDanych* DaneSwiataNaMoscie::serwer_ = nullptr;
+
+nlohmann::json pobierzDane(int id, const std::string& adres, nlohmann::json naglowki = nlohmann::json::object()) {
+    return {{"id", id}, {"polecenie", "pobierz_dane"}, {"argumenty", {{"adres", adres}, {"naglowki", naglowki}}}};
+}
+
+TEST_F(DaneSwiataNaMoscie, PobranieOdpowiadaPoPowrocieNaGlownyWatek) {
+    Stanowisko s(ustawienia(), std::nullopt);
+    s.most->odbierz(s.okno(), pobierzDane(1, "https://pl231.wojowia.pl/map/village.txt.gz").dump());
+    EXPECT_TRUE(s.okno().odpowiedzi.empty());  // nothing before the main thread runs the answer
+    ASSERT_TRUE(s.platforma.wykonajKolejke(1));
+    ASSERT_EQ(s.okno().odpowiedzi.size(), 1u);
+    const nlohmann::json& o = s.okno().odpowiedzi[0];
+    ASSERT_TRUE(o.contains("wynik")) << o;
+    EXPECT_EQ(o["id"], 1);
+    const nlohmann::json& w = o["wynik"];
+    EXPECT_EQ(w["status"], 200);
+    EXPECT_TRUE(w["tekst"].get<std::string>().starts_with("1000,Gr%C3%B3d+000,500,600,101,")) << w["tekst"];
+    ASSERT_TRUE(w["naglowki"].contains("etag")) << w;
+    EXPECT_EQ(w["naglowki"]["last-modified"], "Mon, 14 Dec 2026 05:00:00 GMT");
+
+    // The validators come back to the server, which confirms with 304.
+    const auto potwierdzenie = s.wywolaj(
+        pobierzDane(2, "https://pl231.wojowia.pl/map/village.txt.gz", {{"If-None-Match", w["naglowki"]["etag"]}}));
+    EXPECT_EQ(potwierdzenie["wynik"]["status"], 304) << potwierdzenie;
+    EXPECT_EQ(potwierdzenie["wynik"]["tekst"], "");
+}
+
+TEST_F(DaneSwiataNaMoscie, BledyIOdpowiedziPobierania) {
+    Stanowisko s(ustawienia(), std::nullopt);
+    struct Przypadek {
+        const char* adres;
+        nlohmann::json naglowki;
+        std::optional<int> status;  // none: the call is rejected
+        const char* blad;           // ... with a text that contains this
+    } przypadki[] = {
+        // A server's answer of any status is the page's to judge.
+        {"https://pl231.wojowia.pl/blad?kod=500", nlohmann::json::object(), 500, nullptr},
+        {"https://pl231.wojowia.pl/err", nlohmann::json::object(), 200, nullptr},
+        {"https://pl231.wojowia.pl/przekieruj?do=https://evil.example/x", nlohmann::json::object(), std::nullopt,
+         "przekierowanie poza zakres pobierania"},
+        {"https://pl231.wojowia.pl/map/ally.txt.gz", {{"Cookie", "sid=1"}}, std::nullopt, "niedozwolony naglowek"},
+    };
+    int id = 0;
+    for (const auto& p : przypadki) {
+        const auto o = s.wywolaj(pobierzDane(++id, p.adres, p.naglowki));
+        EXPECT_EQ(o["id"], id) << p.adres;
+        if (p.status) {
+            ASSERT_TRUE(o.contains("wynik")) << p.adres << ": " << o;
+            EXPECT_EQ(o["wynik"]["status"], *p.status) << p.adres;
+        } else {
+            ASSERT_TRUE(o.contains("blad")) << p.adres << ": " << o;
+            EXPECT_NE(o["blad"].get<std::string>().find(p.blad), std::string::npos) << o;
+        }
+    }
+    EXPECT_EQ(zapytaniaDo("evil.example"), 0u);
+}
+
+TEST_F(DaneSwiataNaMoscie, ZlyAdresIZleArgumentyOdrzuconeOdRazuBezWysylania) {
+    Stanowisko s(ustawienia(), std::nullopt);
+    const std::size_t przed = serwer_->zapytania().size();
+    const nlohmann::json zle[] = {
+        pobierzDane(1, "https://evil.example/map/village.txt.gz"),
+        pobierzDane(2, "http://pl231.wojowia.pl/map/village.txt.gz"),
+        pobierzDane(3, "https://pl231.wojowia.pl:8443/map/village.txt.gz"),
+        pobierzDane(4, "https://user:haslo@pl231.wojowia.pl/map/village.txt.gz"),
+        pobierzDane(5, "https://pl231.wojowia.pl/map/village.txt.gz", {{"If-None-Match", 5}}),
+        pobierzDane(6, "https://pl231.wojowia.pl/map/village.txt.gz", "naglowki"),
+        {{"id", 7}, {"polecenie", "pobierz_dane"}, {"argumenty", {{"adres", 5}}}},
+        {{"id", 8}, {"polecenie", "pobierz_dane"}},
+    };
+    for (const auto& w : zle) {
+        s.most->odbierz(s.okno(), w.dump());
+        ASSERT_FALSE(s.okno().odpowiedzi.empty()) << w;  // at once, not later
+        const auto& o = s.okno().odpowiedzi.back();
+        EXPECT_EQ(o["id"], w["id"]);
+        EXPECT_TRUE(o.contains("blad")) << o;
+    }
+    EXPECT_EQ(s.okno().odpowiedzi.size(), std::size(zle));
+    EXPECT_NE(s.okno().odpowiedzi[0]["blad"].get<std::string>().find("adres poza zakresem pobierania"),
+              std::string::npos);
+    EXPECT_EQ(serwer_->zapytania().size(), przed);
+}
+
+TEST_F(DaneSwiataNaMoscie, BrakOdpowiedziToBladWywolania) {
+    // Nothing listens on the test server's address: no response can be had.
+    Stanowisko s(ustawienia("127.0.0.1:1"), std::nullopt);
+    const auto o = s.wywolaj(pobierzDane(1, "https://pl231.wojowia.pl/map/village.txt.gz"));
+    ASSERT_TRUE(o.contains("blad")) << o;
+    EXPECT_FALSE(o["blad"].get<std::string>().empty());
+}
+
+TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
+    KatalogTymczasowy k;
+    const auto plik = k / "podreczne" / "dane-swiata.json";
+    const std::string tekst = R"([["pl231:wioski",{"dane":[],"znacznik":{"etag":null,"zmodyfikowano":null},)"
+                              R"("pobranoO":"2026-12-14T05:00:00.000Z"}]])";
+    {
+        Stanowisko s(ustawienia(), plik);
+        const nlohmann::json odczyt = {{"id", 1}, {"polecenie", "dane_swiata_odczyt"}};
+        EXPECT_EQ(s.wywolaj(odczyt), (nlohmann::json{{"id", 1}, {"wynik", nullptr}}));  // no file yet
+        EXPECT_EQ(s.wywolaj({{"id", 2}, {"polecenie", "dane_swiata_zapis"}, {"argumenty", {{"tekst", 5}}}})["blad"],
+                  "argument tekst nie jest tekstem");
+        EXPECT_EQ(s.wywolaj({{"id", 3}, {"polecenie", "dane_swiata_zapis"}, {"argumenty", {{"tekst", tekst}}}}),
+                  (nlohmann::json{{"id", 3}, {"wynik", nullptr}}));
+    }  // the write still due is done when the commands go
+    EXPECT_EQ(czytajPlik(plik), tekst);
+    {
+        Stanowisko s(ustawienia(), plik);
+        EXPECT_EQ(s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}})["wynik"], tekst);
+    }
+    // A damaged file reads as an empty cache.
+    std::ofstream(plik, std::ios::binary) << tekst.substr(0, tekst.size() - 3);
+    {
+        Stanowisko s(ustawienia(), plik);
+        EXPECT_EQ(s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}})["wynik"], nullptr);
+    }
+    // Without a cache file both commands still answer.
+    Stanowisko s(ustawienia(), std::nullopt);
+    EXPECT_EQ(s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}})["wynik"], nullptr);
+    EXPECT_EQ(s.wywolaj({{"id", 2}, {"polecenie", "dane_swiata_zapis"}, {"argumenty", {{"tekst", "[]"}}}}),
+              (nlohmann::json{{"id", 2}, {"wynik", nullptr}}));
+}
+
+TEST(DaneSwiataHosta, SerwerTestowySpozaPetliNieUruchamiaProgramu) {
+    UstawieniaUruchomienia u;
+    u.serwerTestowy = "10.0.0.1:443";
+    EXPECT_THROW(przygotujDaneSwiata(u, {}), BladUruchomienia);
+    u.serwerTestowy.reset();
+    const auto dane = przygotujDaneSwiata(u, {});
+    EXPECT_FALSE(dane->plik.has_value());
+    Zaplecze zaplecze;
+    zaplecze.plikCacheDanych = [](const KonfiguracjaAplikacji& k, const UstawieniaUruchomienia&) {
+        return std::filesystem::path("/nie-ma") / std::string(k.identyfikator) / "dane-swiata.json";
+    };
+    const auto zPlikiem = przygotujDaneSwiata(u, zaplecze);
+    ASSERT_TRUE(zPlikiem->plik.has_value());
+    EXPECT_EQ(zPlikiem->plik->sciezka(), "/nie-ma/pl.wojowia.tykacz/dane-swiata.json");
+    EXPECT_EQ(zPlikiem->pobieranie->ustawienia().zakres.domenaGry, "wojowia.pl");
+}
+
+}  // namespace
+}  // namespace tykacz::host
