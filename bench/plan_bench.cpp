@@ -45,8 +45,6 @@ void HtmlPlanu500(benchmark::State& stan) {
     const auto rozkazy = plan(500, start);
     OpcjePlanu o;
     o.grupy = numeryGrup(rozkazy);
-    o.rozwiniety = 40;
-    o.szczegoly = "<div class=\"szczegoly\">szczegóły</div>";
     o.zaznaczanie = true;
     for (int nr = 1; nr <= 500; nr += 4) o.zaznaczone.insert(nr);
     for (int nr = 3; nr <= 500; nr += 23) o.zastepstwa[nr] = "Gracz \"Drugi\"";

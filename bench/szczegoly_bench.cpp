@@ -78,8 +78,8 @@ void PanelRozkazu500(benchmark::State& stan) {
 }
 BENCHMARK(PanelRozkazu500)->Unit(benchmark::kMicrosecond);
 
-// One refresh of the list with the panel built: the panel and the whole
-// list's markup that carries it.
+// One refresh of the list with the panel built: the panel, and the whole
+// list's markup, which the refresh builds to compare with what is shown.
 void ListaZPanelem500(benchmark::State& stan) {
     const auto rozkazy = plan(START);
     ui::StanPanelu s;
@@ -88,10 +88,10 @@ void ListaZPanelem500(benchmark::State& stan) {
     s.grupowanie = true;
     OpcjePlanu o;
     o.grupy = numeryGrup(rozkazy);
-    o.rozwiniety = 41;
     for (auto _ : stan) {
-        o.szczegoly = ui::htmlPanelu(rozkazy[40], TERAZ, rozkazy, rozkazy, s);
+        auto panel = ui::htmlPanelu(rozkazy[40], TERAZ, rozkazy, rozkazy, s);
         auto html = htmlPlanu(rozkazy, TERAZ, o);
+        benchmark::DoNotOptimize(panel);
         benchmark::DoNotOptimize(html);
     }
 }

@@ -244,12 +244,12 @@ Przerysuj otworzFormularz(StanStrony& stan, int nr) {
     stan.formularz = nr;
     stan.rozwiniety = nr;
     stan.edycja.reset();
-    return {false, true, false};
+    return {.panel = true};
 }
 
 Przerysuj zamknijFormularz(StanStrony& stan) {
     stan.formularz.reset();
-    return {false, true, false};
+    return {.panel = true};
 }
 
 ZapisFormularza zapiszFormularz(StanStrony& stan, int nr, const std::vector<KontrolkaZdarzenia>& kontrolki) {

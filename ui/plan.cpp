@@ -233,13 +233,13 @@ std::string htmlWiersza(const Rozkaz& r, Chwila teraz, const OpcjeWiersza& opcje
     html.reserve(400);
     html += "<li class=\"wiersz wiersz--";
     html += nazwaStanu(stan);
-    if (opcje.rozwiniety) html += " wiersz--rozwiniety";
     if (opcje.zaznaczanie) html += " wiersz--zaznaczanie";
     if (!opcje.klamra.empty()) {
         html += ' ';
         html += opcje.klamra;
     }
-    html += "\" data-nr=\"" + liczbaTekst(r.nr) + "\">";
+    const std::string nr = liczbaTekst(r.nr);
+    html += "\" id=\"" + idWiersza(nr) + "\" data-nr=\"" + nr + "\">";
     if (opcje.zaznaczanie) {
         html += "<input class=\"wiersz__zazn\" type=\"checkbox\" aria-label=\"Zaznacz rozkaz\"";
         html += opcje.zaznaczony ? " checked>" : ">";
@@ -265,7 +265,7 @@ std::string htmlPlanu(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const Op
     for (std::size_t i = 0; i < lista.size(); ++i) dni[i] = dzienLokalny(lista[i]->czasStrzalu);
 
     std::string html;
-    html.reserve(lista.size() * 320 + opcje.szczegoly.size());
+    html.reserve(lista.size() * 400);
     for (std::size_t i = 0; i < lista.size(); ++i) {
         const Rozkaz& r = *lista[i];
         if (i == 0 || dni[i] != dni[i - 1]) {
@@ -277,18 +277,16 @@ std::string htmlPlanu(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const Op
         if (klamra.find("wiersz--grupa-poczatek") != std::string::npos) html += naglowekGrupy(lista, i);
 
         const auto nr = numerCalkowity(r.nr);
-        const bool rozwiniety = opcje.rozwiniety && r.nr == *opcje.rozwiniety;
         const std::string* nick = nickDla(opcje, r);
         OpcjeWiersza w;
-        w.rozwiniety = rozwiniety;
         w.zaznaczanie = opcje.zaznaczanie;
         w.zaznaczony = nr && opcje.zaznaczone.count(*nr) > 0;
         w.klamra = klamra;
         w.konto = nick ? std::string_view(*nick) : std::string_view();
         w.wyprzedzenieMs = opcje.wyprzedzenieMs;
         html += htmlWiersza(r, teraz, w);
-        if (rozwiniety && !opcje.szczegoly.empty())
-            html += "<li class=\"wiersz-szczegoly\">" + opcje.szczegoly + "</li>";
+        // Every row has its panel's slot, so that unfolding writes two rows, not the list.
+        html += "<li class=\"wiersz-szczegoly\" id=\"" + idPanelu(liczbaTekst(r.nr)) + "\" hidden></li>";
     }
     return html;
 }
@@ -346,17 +344,14 @@ std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<Roz
     return biezacy->nr;
 }
 
-void pokazListe(const StanStrony& stan, const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t,
-                std::string szczegoly, Widok& widok) {
+void pokazListe(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t, Widok& widok) {
     OpcjePlanu opcje;
     if (stan.grupowanie) opcje.grupy = numeryGrup(stan.rozkazy);
-    opcje.rozwiniety = rozwiniety;
-    opcje.szczegoly = std::move(szczegoly);
     opcje.zaznaczanie = stan.zaznaczanie;
     opcje.zaznaczone = stan.zaznaczone;
     opcje.wyprzedzenieMs = stan.wyprzedzenieMs;
     opcje.zastepstwa = zastepstwa(lista, stan.indeksy, stan.nick);
-    widok.ustawHtml("lista", htmlPlanu(lista, t, opcje));
+    if (widok.ustawHtml("lista", htmlPlanu(lista, t, opcje))) widok.listaNaNowo();
 }
 
 void odswiezLiczniki(Dokument& dokument, Chwila t) {
@@ -368,7 +363,10 @@ void odswiezLiczniki(Dokument& dokument, Chwila t) {
 }
 
 bool wEdycji(const StanStrony& stan, const Widok& widok) {
-    return (stan.formularz || stan.edycja) && widok.wypisany("lista");
+    const std::optional<int> nr = stan.formularz ? stan.formularz
+                                  : stan.edycja  ? std::optional<int>(stan.edycja->nr)
+                                                 : std::nullopt;
+    return nr && widok.wypisany("lista") && widok.wypisany(idPanelu(liczbaTekst(*nr)));
 }
 
 namespace {

@@ -55,8 +55,6 @@ using ListaPlanu = std::vector<const rozpiska::Rozkaz*>;
 
 struct OpcjePlanu {
     std::map<Chwila, int> grupy;     // send time -> group number; empty when grouping is off
-    std::optional<int> rozwiniety;   // number of the unfolded order
-    std::string szczegoly;           // markup of its details panel
     bool zaznaczanie = false;
     std::set<int> zaznaczone;
     std::map<int, std::string> zastepstwa;  // order number -> nick of the account it is sent from
@@ -64,7 +62,6 @@ struct OpcjePlanu {
 };
 
 struct OpcjeWiersza {
-    bool rozwiniety = false;
     bool zaznaczanie = false;
     bool zaznaczony = false;
     std::string_view klamra;  // bracket classes
@@ -135,9 +132,9 @@ void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<rozpiska::R
 // The unfolded order: the one unfolded by hand while it is shown, else the
 // current order of the plan tab; none when everything is folded by hand.
 std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<rozpiska::Rozkaz>& lista, Chwila t);
-// `szczegoly`: the markup of the unfolded order's panel.
-void pokazListe(const StanStrony& stan, const std::vector<rozpiska::Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t,
-                std::string szczegoly, Widok& widok);
+// The list without its unfolded order: every row has an empty, hidden slot
+// for its panel (ids from idWiersza and idPanelu), which Widok::rozwin fills.
+void pokazListe(const StanStrony& stan, const std::vector<rozpiska::Rozkaz>& lista, Chwila t, Widok& widok);
 // The live counters' texts and flashing, written only where they change.
 void odswiezLiczniki(Dokument& dokument, Chwila t);
 

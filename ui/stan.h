@@ -71,6 +71,7 @@ struct Przerysuj {
     bool pasek = false;
     bool lista = false;
     bool filtry = false;
+    bool panel = false;  // the unfolded order's panel, written again even when its markup is the same
 };
 
 // The engine's options from the state.

@@ -5,6 +5,7 @@
 
 #include "silnik/dzwonienie.h"
 #include "silnik/edycje.h"
+#include "silnik/json_tekst.h"
 #include "ui/format.h"
 #include "ui/formularz.h"
 #include "ui/plan.h"
@@ -26,7 +27,8 @@ Strona::Strona(Srodowisko& srodowisko)
       magazyn_(srodowisko),
       swiaty_(stan_, most_, srodowisko, srodowisko, srodowisko, [this] { return teraz(); },
                   [this] { odswiezWidok(); }),
-      widok_(srodowisko) {}
+      widok_(srodowisko),
+      komunikat_(widok_, srodowisko) {}
 
 void Strona::uruchom() {
     if (!srodowisko_.maElement("lista")) return;
@@ -80,8 +82,9 @@ void Strona::wykonaj(const Polecenie& p) {
         case Akcja::ustawZoom: return ustawZoom(stan_, liczbaZTekstu(p.tekst).value_or(0), srodowisko_);
         case Akcja::wycisz: uciszAlarm(); break;
         case Akcja::pokazBlad: return pokazBlad(p.tekst);
-        case Akcja::otworzFormularz: przerysuj(otworzFormularz(stan_, *p.nr)); break;
-        case Akcja::zamknijFormularz: przerysuj(zamknijFormularz(stan_)); break;
+        // Only the panel changes: the list stays as it is on screen.
+        case Akcja::otworzFormularz: przerysuj(otworzFormularz(stan_, *p.nr)); return odswiezPanel();
+        case Akcja::zamknijFormularz: przerysuj(zamknijFormularz(stan_)); return odswiezPanel();
         case Akcja::zapiszFormularz: {
             const ZapisFormularza zapis = zapiszFormularz(stan_, *p.nr, p.kontrolki);
             // What the user typed stays in the form for another try.
@@ -259,11 +262,20 @@ void Strona::odswiezTooltip(Chwila t) {
     most_.ustawTooltip(tekst);
 }
 
-std::string Strona::szczegolyListy(const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t) const {
-    if (!rozwiniety) return {};
-    for (const auto& r : lista)
-        if (r.nr == *rozwiniety) return htmlSzczegolowDla(stan_, r, t, lista);
-    return {};
+void Strona::pokazPanel(const std::vector<Rozkaz>& lista, Chwila t) {
+    const auto rozwiniety = ktoryRozwiniety(stan_, lista, t);
+    std::string html;
+    if (rozwiniety)
+        for (const auto& r : lista)
+            if (r.nr == *rozwiniety) html = htmlSzczegolowDla(stan_, r, t, lista);
+    widok_.rozwin(rozwiniety ? std::optional<std::string>(liczbaTekst(*rozwiniety)) : std::nullopt, html);
+}
+
+void Strona::odswiezPanel() {
+    if (listaZalegla_) return odswiezWidok();
+    if (wEdycji(stan_, widok_)) return;
+    const Chwila t = teraz();
+    pokazPanel(pokazanaLista(stan_).lista(), t);
 }
 
 void Strona::odswiezWidok() {
@@ -278,14 +290,17 @@ void Strona::odswiezWidok() {
     // Nick hint: comes with the accounts.
     pokazZakladki(stan_, pokazana, widok_);
     pokazPasekZaznaczania(stan_, pokazana.lista(), srodowisko_);
-    const auto rozwiniety = ktoryRozwiniety(stan_, pokazana.lista(), t);
 
     // Top bar: hidden while it has nothing to say.
     const std::string pasek;
     widok_.ustawHtml("pasek-gorny", pasek);
     widok_.pokaz("pasek-gorny", !pasek.empty());
 
-    if (!wEdycji(stan_, widok_)) pokazListe(stan_, pokazana.lista(), rozwiniety, t, szczegolyListy(pokazana.lista(), rozwiniety, t), widok_);
+    listaZalegla_ = wEdycji(stan_, widok_);
+    if (!listaZalegla_) {
+        pokazListe(stan_, pokazana.lista(), t, widok_);
+        pokazPanel(pokazana.lista(), t);
+    }
     odswiezLiczniki(srodowisko_, t);
     obsluzAlarmy(t);
 }
@@ -300,32 +315,5 @@ void Strona::uciszAlarm() {
     alarmy_.ucisz();
     widok_.zapomnij("pasek-gorny");
 }
-
-// --- messages ---------------------------------------------------------------
-
-void Strona::wyczyscKomunikatowyTimer() {
-    if (znikanieKomunikatu_) srodowisko_.anulujTimer(*znikanieKomunikatu_);
-    znikanieKomunikatu_.reset();
-}
-
-void Strona::pokazBlad(std::string_view tekst) {
-    wyczyscKomunikatowyTimer();
-    srodowisko_.ustawAtrybut("komunikat", "class", "komunikat");
-    srodowisko_.ustawTekst("komunikat", tekst);
-    widok_.pokaz("komunikat", true);
-}
-
-void Strona::pokazOk(std::string_view tekst, int msZnikania) {
-    wyczyscKomunikatowyTimer();
-    srodowisko_.ustawTekst("komunikat", tekst);
-    srodowisko_.ustawAtrybut("komunikat", "class", "komunikat komunikat--ok");
-    widok_.pokaz("komunikat", true);
-    znikanieKomunikatu_ = srodowisko_.ustawOpoznienie(msZnikania, [this] {
-        znikanieKomunikatu_.reset();
-        ukryjKomunikat();
-    });
-}
-
-void Strona::ukryjKomunikat() { widok_.pokaz("komunikat", false); }
 
 }  // namespace tykacz::ui

@@ -18,6 +18,7 @@
 #include "ui/alarmy.h"
 #include "ui/dane_swiata.h"
 #include "ui/dzwiek.h"
+#include "ui/komunikat.h"
 #include "ui/most.h"
 #include "ui/sesja.h"
 #include "ui/srodowisko.h"
@@ -71,9 +72,11 @@ public:
     OdpowiedzNaZdarzenie obsluzZdarzenie(const Zdarzenie& z);
     void wykonaj(const Polecenie& p);
 
-    void pokazBlad(std::string_view tekst);
-    void pokazOk(std::string_view tekst, int msZnikania = MS_ZNIKANIA_KOMUNIKATU);
-    void ukryjKomunikat();
+    void pokazBlad(std::string_view tekst) { komunikat_.pokazBlad(tekst); }
+    void pokazOk(std::string_view tekst, int msZnikania = MS_ZNIKANIA_KOMUNIKATU) {
+        komunikat_.pokazOk(tekst, msZnikania);
+    }
+    void ukryjKomunikat() { komunikat_.ukryj(); }
 
     WynikWczytania ustawRozpiske(const std::string& tekst, const OpcjeWczytania& opcje);
     WynikWczytania dolaczRozpiske(const std::string& tekst);
@@ -92,11 +95,12 @@ public:
 private:
     Chwila teraz();
     void odswiezTooltip(Chwila t);
-    void wyczyscKomunikatowyTimer();
     void przerysuj(const Przerysuj& co) { widok_.zapomnij(co); }
     void wczytajZPola();
-    // The unfolded order's panel, empty when none of the shown list is unfolded.
-    std::string szczegolyListy(const std::vector<rozpiska::Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t) const;
+    // The unfolded order of the shown `lista` and its panel in its slot.
+    void pokazPanel(const std::vector<rozpiska::Rozkaz>& lista, Chwila t);
+    // The refresh of an action that changed the unfolded order's panel alone.
+    void odswiezPanel();
     void dolaczZPola();
 
     // The page's storage as the store reads and writes it.
@@ -122,9 +126,11 @@ private:
     // Apart from the model: the markup last written, the tooltip last sent,
     // the timers.
     Widok widok_;
+    Komunikat komunikat_;
     std::optional<std::string> ostatniTooltip_;
-    std::optional<UchwytTimera> znikanieKomunikatu_;
     std::optional<UchwytTimera> petla_;
+    // A refresh left the list as it was, under an open form or quick edit.
+    bool listaZalegla_ = false;
     // What the list's markup takes from the clock, at the last full redraw:
     // every order's state and whether it shows a counter, and the local day.
     std::vector<std::uint8_t> podpisCzasu_;

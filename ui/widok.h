@@ -4,6 +4,7 @@
 // state. The cache of that markup lives here, apart from the model.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,9 @@ public:
 
     Dokument& dokument() { return dokument_; }
 
-    // Replaces the container's content unless the markup is the one last set.
-    void ustawHtml(std::string_view id, const std::string& html);
+    // Replaces the container's content unless the markup is the one last
+    // set; whether it wrote.
+    bool ustawHtml(std::string_view id, const std::string& html);
     // The next `ustawHtml` of the container writes whatever it is given.
     void zapomnij(std::string_view id);
     void zapomnij(const Przerysuj& co);
@@ -30,10 +32,23 @@ public:
     // "true" or "false" in the attribute (aria-pressed, aria-selected).
     void ustawFlage(std::string_view id, std::string_view atrybut, bool wartosc);
 
+    // The list's unfolded order: the row `nr` (a data-nr value) marked
+    // unfolded and its panel slot showing `html`, the row unfolded before
+    // folded; none folds it. Only what changed is written, so that moving
+    // the panel costs two rows, not the list.
+    void rozwin(const std::optional<std::string>& nr, const std::string& html);
+    // The list was written anew: every row is folded and every slot empty.
+    void listaNaNowo();
+
 private:
     Dokument& dokument_;
     // The markup last put into each container, by the container's id.
     std::map<std::string, std::string, std::less<>> html_;
+    std::optional<std::string> rozwiniety_;  // the data-nr of the unfolded row on screen
 };
+
+// The ids of a row of the list and of the slot for its panel under it.
+std::string idWiersza(std::string_view nr);
+std::string idPanelu(std::string_view nr);
 
 }  // namespace tykacz::ui

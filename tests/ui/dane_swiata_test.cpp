@@ -58,7 +58,7 @@ void odpowiedzSieci(FalszyweSrodowisko& s, std::string_view swiat, int status = 
 }
 
 bool pokazuje(const FalszyweSrodowisko& s, std::string_view tekst) {
-    return s.el("lista").html.find(tekst) != std::string::npos;
+    return s.wMiejscu("lista").find(tekst) != std::string::npos;
 }
 
 TEST(DaneSwiataStrony, DwaSwiatyOdpowiadajaceOdwrotnieEtykietujaKazdyTylkoSwojeRozkazy) {

@@ -25,6 +25,7 @@ public:
         std::string tekst;
         std::string wartosc;
         bool zaznaczony = false;
+        std::string rodzic;  // the element whose markup made this one; empty: the page's own
     };
     struct Timer {
         int ms = 0;
@@ -58,7 +59,13 @@ public:
         std::stringstream bufor;
         bufor << plik.rdbuf();
         FalszyweSrodowisko s;
-        const std::string html = bufor.str();
+        s.dodajElementy(bufor.str(), "");
+        return s;
+    }
+
+    // Every element with an id in `html`, with its tag, its class and whether
+    // it starts hidden, made by `rodzic`.
+    void dodajElementy(const std::string& html, const std::string& rodzic) {
         std::size_t poz = 0;
         while ((poz = html.find('<', poz)) != std::string::npos) {
             const std::size_t koniec = html.find('>', poz);
@@ -72,9 +79,33 @@ public:
             for (auto& c : el.tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             el.atrybuty["class"] = wartoscAtrybutu(znacznik, "class");
             if (maAtrybut(znacznik, "hidden")) el.atrybuty["hidden"] = "";
-            s.elementy[id] = el;
+            el.rodzic = rodzic;
+            elementy[id] = el;
         }
-        return s;
+    }
+
+    // The elements made by the markup of `rodzic`, and theirs in turn.
+    void usunPotomkow(const std::string& rodzic) {
+        std::vector<std::string> dzieci;
+        for (const auto& [id, el] : elementy)
+            if (el.rodzic == rodzic && !rodzic.empty()) dzieci.push_back(id);
+        for (const auto& id : dzieci) {
+            usunPotomkow(id);
+            elementy.erase(id);
+        }
+    }
+
+    // An element's markup as the document shows it: the current content of
+    // the empty elements its markup made put in their place.
+    std::string wMiejscu(const std::string& id) const {
+        std::string html = el(id).html;
+        for (const auto& [idDziecka, dziecko] : elementy) {
+            if (dziecko.rodzic != id) continue;
+            const auto poz = html.find("id=\"" + idDziecka + "\"");
+            if (poz == std::string::npos) continue;
+            html.insert(html.find('>', poz) + 1, wMiejscu(idDziecka));
+        }
+        return html;
     }
 
     bool ukryty(const std::string& id) const {
@@ -131,7 +162,11 @@ public:
     void ustawHtml(std::string_view id, std::string_view html) override {
         ++zapisyHtml;
         tekstyLicznikow.clear();
-        if (auto* e = znajdz(id)) e->html = html;
+        if (auto* e = znajdz(id)) {
+            e->html = html;
+            usunPotomkow(std::string(id));
+            dodajElementy(std::string(html), std::string(id));
+        }
     }
     void ustawTekst(std::string_view id, std::string_view tekst) override {
         if (auto* e = znajdz(id)) e->tekst = tekst;

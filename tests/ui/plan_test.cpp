@@ -155,21 +155,24 @@ TEST(HtmlPlanu, WzorcowaListaZDniamiIWierszami) {
     EXPECT_EQ(htmlPlanu(rozkazy, TERAZ),
               "<li class=\"dzien\" aria-hidden=\"true\"><span>dziś · pon 07.09</span>"
               "<span class=\"dzien__ile\">2</span></li>"
-              "<li class=\"wiersz wiersz--oczekuje\" data-nr=\"1\">"
+              "<li class=\"wiersz wiersz--oczekuje\" id=\"wiersz-1\" data-nr=\"1\">"
               "<span class=\"wiersz__czas\">12:30:00<span class=\"wiersz__punkt\" title=\"dokładny czas\"> ●</span></span>"
               "<span class=\"wiersz__typ typ--szlachcic\">szlachcic</span>"
               "<span class=\"wiersz__status\"></span></li>"
-              "<li class=\"wiersz wiersz--oczekuje\" data-nr=\"2\">"
+              "<li class=\"wiersz-szczegoly\" id=\"panel-1\" hidden></li>"
+              "<li class=\"wiersz wiersz--oczekuje\" id=\"wiersz-2\" data-nr=\"2\">"
               "<span class=\"wiersz__czas\">13:00:00<span class=\"ms\">:250</span>"
               "<span class=\"wiersz__punkt\" title=\"dokładny czas\"> ●</span></span>"
               "<span class=\"wiersz__typ typ--inny\">Taran</span>"
               "<span class=\"wiersz__status\"></span></li>"
+              "<li class=\"wiersz-szczegoly\" id=\"panel-2\" hidden></li>"
               "<li class=\"dzien\" aria-hidden=\"true\"><span>jutro · wt 08.09</span>"
               "<span class=\"dzien__ile\">1</span></li>"
-              "<li class=\"wiersz wiersz--oczekuje\" data-nr=\"3\">"
+              "<li class=\"wiersz wiersz--oczekuje\" id=\"wiersz-3\" data-nr=\"3\">"
               "<span class=\"wiersz__czas\">09:00:00 - 10:30:00</span>"
               "<span class=\"wiersz__typ typ--off\">OFF</span>"
-              "<span class=\"wiersz__status\"></span></li>");
+              "<span class=\"wiersz__status\"></span></li>"
+              "<li class=\"wiersz-szczegoly\" id=\"panel-3\" hidden></li>");
 }
 
 TEST(NaglowekDnia, DzisJutroIGoleDni) {
@@ -204,7 +207,7 @@ TEST(HtmlPlanu, NaglowekDniaPrzedPierwszymRozkazemDniaZLiczbaRozkazow) {
     EXPECT_LT(poz("data-nr=\"3\""), poz("<span>śr 09.09</span><span class=\"dzien__ile\">2<"));
     EXPECT_LT(poz("śr 09.09"), poz("data-nr=\"4\""));
     EXPECT_EQ(ileRazy(html, "class=\"dzien\""), 4u);
-    EXPECT_NE(poz("wiersz--spozniony\" data-nr=\"1\""), std::string::npos);
+    EXPECT_NE(poz("wiersz--spozniony\" id=\"wiersz-1\" data-nr=\"1\""), std::string::npos);
 }
 
 struct PrzypadekStatusu {
@@ -267,14 +270,13 @@ TEST(HtmlWiersza, KomorkiWTrybieZaznaczaniaRozwinietyIZastepstwo) {
     r.priorytet = true;
     r.trybAlarmu = "glosny";
     OpcjeWiersza o;
-    o.rozwiniety = true;
     o.zaznaczanie = true;
     o.zaznaczony = true;
     o.klamra = "wiersz--grupa wiersz--grupa-poczatek";
     o.konto = "Kasia";
     EXPECT_EQ(htmlWiersza(r, TERAZ, o),
-              "<li class=\"wiersz wiersz--oczekuje wiersz--rozwiniety wiersz--zaznaczanie wiersz--grupa "
-              "wiersz--grupa-poczatek\" data-nr=\"2.5\">"
+              "<li class=\"wiersz wiersz--oczekuje wiersz--zaznaczanie wiersz--grupa "
+              "wiersz--grupa-poczatek\" id=\"wiersz-2.5\" data-nr=\"2.5\">"
               "<input class=\"wiersz__zazn\" type=\"checkbox\" aria-label=\"Zaznacz rozkaz\" checked>"
               "<span class=\"wiersz__czas\">13:00:00<span class=\"wiersz__punkt\" title=\"dokładny czas\"> ●</span></span>"
               "<span class=\"wiersz__typ typ--fejk\"><span class=\"wiersz__gwiazdka\" title=\"priorytet\">★</span>fejk"
@@ -300,22 +302,61 @@ TEST(IkonaSygnalu, NieznanyTrybJestNormalny) {
     }
 }
 
-TEST(HtmlPlanu, RozwinietyWierszNiesieSzczegolyZaSoba) {
+TEST(HtmlPlanu, KazdyWierszMaPustyUkrytySlotPaneluZaSoba) {
     const std::vector<Rozkaz> rozkazy = {punkt(1, "OFF", "2026-09-07 13:00:00"), punkt(2, "OFF", "2026-09-07 14:00:00")};
-    OpcjePlanu o;
-    o.rozwiniety = 1;
-    o.szczegoly = "<div class=\"szczegoly\">…</div>";
-    const std::string html = htmlPlanu(rozkazy, TERAZ, o);
-    const auto wiersz1 = html.find("wiersz--rozwiniety\" data-nr=\"1\"");
-    const auto szczegoly = html.find("<li class=\"wiersz-szczegoly\"><div class=\"szczegoly\">…</div></li>");
+    const std::string html = htmlPlanu(rozkazy, TERAZ, {});
+    const auto wiersz1 = html.find("id=\"wiersz-1\" data-nr=\"1\"");
+    const auto slot1 = html.find("<li class=\"wiersz-szczegoly\" id=\"panel-1\" hidden></li>");
     ASSERT_NE(wiersz1, std::string::npos);
-    ASSERT_NE(szczegoly, std::string::npos);
-    EXPECT_LT(wiersz1, szczegoly);
-    EXPECT_LT(szczegoly, html.find("data-nr=\"2\""));
-    EXPECT_EQ(ileRazy(html, "wiersz--rozwiniety"), 1u);
+    ASSERT_NE(slot1, std::string::npos);
+    EXPECT_LT(wiersz1, slot1);
+    EXPECT_LT(slot1, html.find("data-nr=\"2\""));
+    EXPECT_EQ(ileRazy(html, "class=\"wiersz-szczegoly\""), 2u);
+    EXPECT_EQ(html.find("aria-expanded"), std::string::npos);
+}
 
-    o.szczegoly.clear();
-    EXPECT_EQ(htmlPlanu(rozkazy, TERAZ, o).find("wiersz-szczegoly"), std::string::npos);
+// Moving the unfolded order writes the two rows and their slots, never the
+// list; after the list is written anew the panel is written again.
+TEST(Widok, RozwinPrzenosiPanelBezListy) {
+    testy::FalszyweSrodowisko dokument;
+    dokument.elementy["lista"] = {};
+    Widok widok(dokument);
+    widok.ustawHtml("lista", htmlPlanu({punkt(1, "OFF", "2026-09-07 13:00:00"), punkt(2, "OFF", "2026-09-07 14:00:00")},
+                                       TERAZ, {}));
+    const std::string lista = dokument.el("lista").html;
+
+    widok.rozwin("1", "<p>A</p>");
+    EXPECT_EQ(dokument.atrybut("wiersz-1", "aria-expanded"), "true");
+    EXPECT_FALSE(dokument.ukryty("panel-1"));
+    EXPECT_EQ(dokument.el("panel-1").html, "<p>A</p>");
+
+    widok.rozwin("2", "<p>B</p>");
+    EXPECT_EQ(dokument.atrybut("wiersz-1", "aria-expanded"), "");
+    EXPECT_TRUE(dokument.ukryty("panel-1"));
+    EXPECT_EQ(dokument.el("panel-1").html, "");
+    EXPECT_EQ(dokument.atrybut("wiersz-2", "aria-expanded"), "true");
+    EXPECT_EQ(dokument.el("panel-2").html, "<p>B</p>");
+    EXPECT_EQ(dokument.el("lista").html, lista);
+
+    const int zapisy = dokument.zapisyHtml;
+    widok.rozwin("2", "<p>B</p>");
+    EXPECT_EQ(dokument.zapisyHtml, zapisy);
+    widok.zapomnij(Przerysuj{.panel = true});
+    widok.rozwin("2", "<p>B</p>");
+    EXPECT_EQ(dokument.zapisyHtml, zapisy + 1);
+
+    // A new list has every slot empty and hidden: the panel goes in again.
+    widok.zapomnij("lista");
+    widok.ustawHtml("lista", lista);
+    widok.listaNaNowo();
+    EXPECT_TRUE(dokument.ukryty("panel-2"));
+    widok.rozwin("2", "<p>B</p>");
+    EXPECT_FALSE(dokument.ukryty("panel-2"));
+    EXPECT_EQ(dokument.el("panel-2").html, "<p>B</p>");
+
+    widok.rozwin(std::nullopt, "");
+    EXPECT_TRUE(dokument.ukryty("panel-2"));
+    EXPECT_EQ(dokument.atrybut("wiersz-2", "aria-expanded"), "");
 }
 
 TEST(HtmlPlanu, ZaznaczanieIZastepstwaPoNumerze) {
@@ -476,7 +517,10 @@ TEST(WEdycji, ZalezyOdStanuNieOdSkupienia) {
         dokument.elementy["lista"] = {};
         dokument.skupiony = "nick";  // the focus outside the list
         Widok widok(dokument);
-        if (p.listaWypisana) widok.ustawHtml("lista", "<li>");
+        if (p.listaWypisana) {
+            widok.ustawHtml("lista", "<li id=\"wiersz-3\"></li><li id=\"panel-3\" hidden></li>");
+            widok.rozwin("3", "<form>");
+        }
         StanStrony stan;
         stan.formularz = p.formularz;
         stan.edycja = p.edycja;

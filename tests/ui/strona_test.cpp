@@ -476,7 +476,8 @@ struct ZTabela {
         throw std::logic_error("no support order");
     }
     int nrWsparcia() const { return static_cast<int>(wsparcie().nr); }
-    const std::string& lista() const { return s.el("lista").html; }
+    // The list as the document shows it, with the unfolded order's panel.
+    std::string lista() const { return s.wMiejscu("lista"); }
 
     // The event on a control inside the panel of order `nr`.
     void wPanelu(const char* rodzaj, ElementZdarzenia cel, const char* panel, int nr,
@@ -521,7 +522,14 @@ std::vector<KontrolkaZdarzenia> wejscieOkna(std::string wejscieOd) {
 
 TEST(PanelRozkazu, BiezacyRozkazPokazujeSzczegolyWLiscie) {
     ZTabela p;
-    EXPECT_NE(p.lista().find("<li class=\"wiersz-szczegoly\"><div class=\"szczegoly\""), std::string::npos);
+    const std::string lista = p.lista();
+    const std::string znacznik = "<div class=\"szczegoly\" data-nr=\"";
+    const auto poz = lista.find(znacznik);
+    ASSERT_NE(poz, std::string::npos);
+    const std::string nr = lista.substr(poz + znacznik.size(), lista.find('"', poz + znacznik.size()) - poz - znacznik.size());
+    // The panel sits in the slot under its row, shown, the row marked unfolded.
+    EXPECT_FALSE(p.s.ukryty("panel-" + nr));
+    EXPECT_EQ(p.s.atrybut("wiersz-" + nr, "aria-expanded"), "true");
     EXPECT_NE(p.lista().find("▶ Rozkaz"), std::string::npos);
     EXPECT_EQ(p.lista().find("<form"), std::string::npos);
 }
@@ -529,8 +537,11 @@ TEST(PanelRozkazu, BiezacyRozkazPokazujeSzczegolyWLiscie) {
 TEST(PanelRozkazu, FormularzZastepujeSzczegolyIListaCzekaNaJegoZamkniecie) {
     ZTabela p;
     const int nr = p.nrWsparcia();
+    const std::string wierszePrzed = p.s.el("lista").html;
     p.akcja("edytuj", "szczegoly", nr);
     EXPECT_EQ(p.strona->stan().formularz, nr);
+    // Only the panel's slot is written: the rows stay as they were.
+    EXPECT_EQ(p.s.el("lista").html, wierszePrzed);
     EXPECT_NE(p.lista().find("<form class=\"formularz\" data-nr=\"" + std::to_string(nr) + "\""), std::string::npos);
 
     // The focus is nowhere in the list, time passes and the fake starts

@@ -1,0 +1,34 @@
+#include "ui/komunikat.h"
+
+namespace tykacz::ui {
+
+namespace {
+constexpr std::string_view ID = "komunikat";
+}  // namespace
+
+void Komunikat::anulujZnikanie() {
+    if (znikanie_) zegar_.anulujTimer(*znikanie_);
+    znikanie_.reset();
+}
+
+void Komunikat::pokazBlad(std::string_view tekst) {
+    anulujZnikanie();
+    widok_.dokument().ustawAtrybut(ID, "class", "komunikat");
+    widok_.dokument().ustawTekst(ID, tekst);
+    widok_.pokaz(ID, true);
+}
+
+void Komunikat::pokazOk(std::string_view tekst, int msZnikania) {
+    anulujZnikanie();
+    widok_.dokument().ustawTekst(ID, tekst);
+    widok_.dokument().ustawAtrybut(ID, "class", "komunikat komunikat--ok");
+    widok_.pokaz(ID, true);
+    znikanie_ = zegar_.ustawOpoznienie(msZnikania, [this] {
+        znikanie_.reset();
+        ukryj();
+    });
+}
+
+void Komunikat::ukryj() { widok_.pokaz(ID, false); }
+
+}  // namespace tykacz::ui

@@ -1,0 +1,30 @@
+#pragma once
+// The message line under the paste box: an error stays until the next
+// message or until it is hidden; a confirmation hides itself after a while.
+
+#include <optional>
+#include <string_view>
+
+#include "ui/srodowisko.h"
+#include "ui/widok.h"
+
+namespace tykacz::ui {
+
+class Komunikat {
+public:
+    Komunikat(Widok& widok, Zegar& zegar) : widok_(widok), zegar_(zegar) {}
+
+    void pokazBlad(std::string_view tekst);
+    // Hidden again after `msZnikania` (> 0), unless another message came first.
+    void pokazOk(std::string_view tekst, int msZnikania);
+    void ukryj();
+
+private:
+    void anulujZnikanie();
+
+    Widok& widok_;
+    Zegar& zegar_;
+    std::optional<UchwytTimera> znikanie_;
+};
+
+}  // namespace tykacz::ui
