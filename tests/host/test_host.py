@@ -470,6 +470,59 @@ def test_pamiec_strony_przy_licznikach(pulpit, katalog):
         assert host.zakoncz() == 0
 
 
+def test_panel_i_formularz_w_oknie(pulpit, katalog):
+    """The real window: the next order is unfolded with its panel under its
+    row; "Edytuj" puts the form in its place without rewriting the rows, and
+    a saved form moves the order's send window. TYKACZ_ZRZUTY: a folder for
+    screenshots of the panel and the form in both themes."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    with Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
+        assert host.wynik() == "object"
+        okno = host.okno()
+        czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable", "the window shown")
+        czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page ready")
+        host.zapytaj(f"""
+            window.confirm = () => true;
+            document.getElementById('wejscie').value = {json.dumps(rozpiska(4))};
+            document.getElementById('wczytaj').click();
+            return 1;""")
+        panel = czekaj_na(lambda: host.zapytaj("""
+            const p = document.querySelector('#lista .wiersz-szczegoly:not([hidden]) .szczegoly');
+            return p && [p.dataset.nr, document.getElementById('wiersz-' + p.dataset.nr).getAttribute('aria-expanded'),
+                         p.querySelector('.akcja--rozkaz').textContent];"""), "the next order's panel")
+        assert panel == ["1", "true", "▶ Rozkaz"], panel
+        zrzuty = os.environ.get("TYKACZ_ZRZUTY")
+
+        def zrzut(nazwa):
+            if not zrzuty:
+                return
+            os.makedirs(zrzuty, exist_ok=True)
+            for motyw in ("ciemny", "jasny"):
+                host.zapytaj(f"document.documentElement.setAttribute('data-motyw', '{motyw}'); return 1;")
+                time.sleep(0.5)  # the next frame painted; only the picture waits, no check does
+                subprocess.run(["import", "-display", pulpit.display, "-window", okno,
+                                os.path.join(zrzuty, f"okno-{nazwa}-{motyw}.png")], check=True)
+
+        zrzut("panel")
+        wiersze = host.zapytaj("""
+            const w = document.getElementById('wiersz-2');
+            w.dataset.znacznik = 'ten sam';
+            document.querySelector('#lista .szczegoly [data-akcja="edytuj"]').click();
+            return !!document.querySelector('#lista form.formularz[data-nr="1"]') && w.isConnected
+                && document.getElementById('wiersz-2').dataset.znacznik;""")
+        assert wiersze == "ten sam", "the form replaced the details without rewriting the rows"
+        zrzut("formularz")
+        czas = host.zapytaj("""
+            const f = document.querySelector('#lista form.formularz');
+            const pole = f.querySelector('[name="wyjscieOd"]');
+            pole.value = pole.value.replace(/06:00:00/, '06:10:00');
+            f.requestSubmit();
+            return [!!document.querySelector('#lista form.formularz'),
+                    document.querySelector('#wiersz-1 .wiersz__czas').textContent];""")
+        assert czas == [False, "06:10:00 - 06:30:00"], czas
+        assert host.zakoncz() == 0
+
+
 def main():
     wybrane = sys.argv[4:]
     testy = [(n, f) for n, f in globals().items() if n.startswith("test_") and (not wybrane or n in wybrane)]
