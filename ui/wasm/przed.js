@@ -121,6 +121,15 @@ const TYKACZ = {
     return { status: odpowiedz.status, naglowki: n, bajty };
   },
 
+  // A POST of bytes; resolves to whether the answer's status was 2xx.
+  async wyslijBajty(adres, bajty) {
+    const odpowiedz = await fetch(adres, {
+      method: 'POST', body: bajty, credentials: 'omit', cache: 'no-store', redirect: 'error',
+      headers: { 'Content-Type': 'application/octet-stream' },
+    });
+    return odpowiedz.ok;
+  },
+
   rozpakuj(bajty, limit) {
     return TYKACZ.czytajDo(new Blob([bajty]).stream().pipeThrough(new DecompressionStream('gzip')), limit);
   },
