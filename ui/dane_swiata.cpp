@@ -10,6 +10,18 @@ using namespace tykacz::rozpiska;
 
 namespace tykacz::ui {
 
+namespace {
+
+// The server part of an address ("pl231.wojowia.pl"): a world's files share it.
+std::string serwerAdresu(std::string_view url) {
+    const auto poczatek = url.find("://");
+    if (poczatek == std::string_view::npos) return std::string(url);
+    url.remove_prefix(poczatek + 3);
+    return std::string(url.substr(0, url.find('/')));
+}
+
+}  // namespace
+
 const Indeks* indeksDla(const StanStrony& stan, const Rozkaz& rozkaz) { return indeksRozkazu(rozkaz, stan.indeksy); }
 
 swiat::Wynik<swiat::OdpowiedzDanych> odpowiedzHosta(const Json& wynik) {
@@ -29,16 +41,34 @@ swiat::Wynik<swiat::OdpowiedzDanych> odpowiedzHosta(const Json& wynik) {
     return W::ok(std::move(o));
 }
 
+std::optional<std::string> adresBajtow(const Json& wynik) {
+    if (!wynik.is_object()) return std::nullopt;
+    const auto adres = wynik.find("adres");
+    if (adres == wynik.end() || !adres->is_string()) return std::nullopt;
+    return adres->get<std::string>();
+}
+
 swiat::Transport transportDanych(Most& most, Siec& siec) {
     if (most.dostepne()) {
-        return [&most](const std::string& url, const Naglowki& naglowki, swiat::PoOdpowiedzi po) {
+        return [&most, &siec](const std::string& url, const Naglowki& naglowki, swiat::PoOdpowiedzi po) {
             Json h = Json::object();
             for (const auto& [nazwa, wartosc] : naglowki) h[nazwa] = wartosc;
             most.wywolaj(POLECENIE_POBIERZ_DANE, Json{{"adres", url}, {"naglowki", std::move(h)}},
-                         [url, po = std::move(po)](const Json& wynik) {
-                             if (wynik.is_null())
-                                 return po(swiat::Wynik<swiat::OdpowiedzDanych>::porazka("Nie udało się pobrać " + url));
-                             po(odpowiedzHosta(wynik));
+                         [&siec, url, po = std::move(po)](const Json& wynik) mutable {
+                             using W = swiat::Wynik<swiat::OdpowiedzDanych>;
+                             if (wynik.is_null()) return po(W::porazka("Nie udało się pobrać " + url));
+                             auto odpowiedz = odpowiedzHosta(wynik);
+                             const auto adres = adresBajtow(wynik);
+                             if (!odpowiedz.udany() || !adres) return po(std::move(odpowiedz));
+                             // The body's text, already unpacked and decoded by the host.
+                             siec.pobierzBajty(*adres, {}, LIMIT_DANYCH,
+                                               [url, o = std::move(*odpowiedz.wartosc), po = std::move(po)](
+                                                   swiat::Wynik<swiat::OdpowiedzSurowa> bajty) mutable {
+                                                   if (!bajty.udany() || bajty.wartosc->status != 200)
+                                                       return po(W::porazka("Nie udało się pobrać " + url));
+                                                   o.tekst = std::move(bajty.wartosc->bajty);
+                                                   po(W::ok(std::move(o)));
+                                               });
                          });
         };
     }
@@ -81,11 +111,7 @@ void SwiatyStrony::dociagnij(const std::vector<Rozkaz>& rozkazy) {
         // The host keeps the cache in a file; its text comes once, later.
         std::weak_ptr<SwiatyStrony*> zywy = zywy_;
         most_.wywolaj(POLECENIE_ODCZYT_CACHE, Json::object(), [zywy](const Json& wynik) {
-            const auto ja = zywy.lock();
-            if (!ja) return;
-            std::optional<swiat::PamiecCache> zapisana;
-            if (wynik.is_string()) zapisana = swiat::cacheZJson(wynik.get_ref<const std::string&>());
-            (*ja)->utworz(std::move(zapisana));
+            if (const auto ja = zywy.lock()) (*ja)->wczytajCache(wynik);
         });
         return;
     }
@@ -95,8 +121,37 @@ void SwiatyStrony::dociagnij(const std::vector<Rozkaz>& rozkazy) {
     utworz(std::move(zapisana));
 }
 
+// The host's answer: the text itself, or the address of its bytes; anything
+// else, or bytes that cannot be had, is an empty cache.
+void SwiatyStrony::wczytajCache(const Json& wynik) {
+    if (wynik.is_string()) return utworz(swiat::cacheZJson(wynik.get_ref<const std::string&>()));
+    const auto adres = adresBajtow(wynik);
+    if (!adres) return utworz(std::nullopt);
+    std::weak_ptr<SwiatyStrony*> zywy = zywy_;
+    siec_.pobierzBajty(*adres, {}, LIMIT_CACHE, [zywy](swiat::Wynik<swiat::OdpowiedzSurowa> bajty) {
+        const auto ja = zywy.lock();
+        if (!ja) return;
+        std::optional<swiat::PamiecCache> zapisana;
+        if (bajty.udany() && bajty.wartosc->status == 200) zapisana = swiat::cacheZJson(bajty.wartosc->bajty);
+        (*ja)->utworz(std::move(zapisana));
+    });
+}
+
 void SwiatyStrony::utworz(std::optional<swiat::PamiecCache> zapisana) {
-    magazyn_.emplace(swiat::utworzMagazyn(transportDanych(most_, siec_), teraz_, trwalyCacheDanych(std::move(zapisana))));
+    // Counts the requests on their way per server (a world's files share
+    // one), so that the cache is written once a world's files are all answered.
+    std::weak_ptr<SwiatyStrony*> zywy = zywy_;
+    swiat::Transport liczony = [zywy, transport = transportDanych(most_, siec_)](
+                                   const std::string& url, const Naglowki& naglowki, swiat::PoOdpowiedzi po) {
+        std::string serwer = serwerAdresu(url);
+        if (const auto ja = zywy.lock()) ++(*ja)->wToku_[serwer];
+        transport(url, naglowki,
+                  [zywy, serwer = std::move(serwer), po = std::move(po)](swiat::Wynik<swiat::OdpowiedzDanych> wynik) {
+                      po(std::move(wynik));
+                      if (const auto ja = zywy.lock()) (*ja)->poOdpowiedzi(serwer);
+                  });
+    };
+    magazyn_.emplace(swiat::utworzMagazyn(std::move(liczony), teraz_, trwalyCacheDanych(std::move(zapisana))));
     czytaCache_ = false;
     const auto kody = std::move(czekajace_);
     czekajace_.clear();
@@ -119,29 +174,46 @@ swiat::Trwaly SwiatyStrony::trwalyCacheDanych(std::optional<swiat::PamiecCache> 
     return trwaly;
 }
 
-// The stored form of a large world runs to megabytes: the changes of one
-// turn (three files of a world, several worlds) make one write.
+// The stored form of a large world runs to megabytes: the changes of a
+// world's three files make one write, after the last of them (a change with
+// nothing on its way is written too), a moment later, so that turning
+// megabytes into text never holds back the frame that shows the names.
 void SwiatyStrony::zaplanujZapis(const swiat::PamiecCache& pamiec) {
     doZapisu_ = pamiec;
-    if (zapis_) return;
-    zapis_ = zegar_.ustawOpoznienie(0, [this] {
-        zapis_.reset();
-        if (!doZapisu_) return;
-        // Names first: the redraw due in this turn goes before the write of megabytes.
-        if (odswiezenie_) {
-            zegar_.anulujTimer(*odswiezenie_);
-            odswiezenie_.reset();
-            if (odswiez_) odswiez_();
-        }
-        const std::string tekst = swiat::cacheDoJson(*doZapisu_);
-        doZapisu_.reset();
-        // A failed write keeps the value stored before it; the cache in
-        // memory works on either way.
-        if (most_.dostepne())
-            most_.wywolaj(POLECENIE_ZAPIS_CACHE, Json{{"tekst", tekst}});
-        else
-            pamiec_.magazynUstaw(swiat::KLUCZ_CACHE_DANYCH, tekst);
-    });
+    if (!wToku_.empty() || zapis_) return;
+    zapis_ = zegar_.ustawOpoznienie(OPOZNIENIE_ZAPISU_MS, [this] { zapisz(); });
+}
+
+void SwiatyStrony::poOdpowiedzi(const std::string& serwer) {
+    const auto it = wToku_.find(serwer);
+    if (it == wToku_.end() || --it->second > 0) return;
+    wToku_.erase(it);
+    if (!doZapisu_ || zapis_) return;
+    zapis_ = zegar_.ustawOpoznienie(OPOZNIENIE_ZAPISU_MS, [this] { zapisz(); });
+}
+
+void SwiatyStrony::zapisz() {
+    zapis_.reset();
+    if (!doZapisu_) return;
+    // Names first: the redraw due in this turn goes before the write of megabytes.
+    if (odswiezenie_) {
+        zegar_.anulujTimer(*odswiezenie_);
+        odswiezenie_.reset();
+        if (odswiez_) odswiez_();
+    }
+    std::string tekst = swiat::cacheDoJson(*doZapisu_);
+    doZapisu_.reset();
+    // A failed write keeps the value stored before it; the cache in memory
+    // works on either way.
+    if (!most_.dostepne()) {
+        pamiec_.magazynUstaw(swiat::KLUCZ_CACHE_DANYCH, tekst);
+        return;
+    }
+    // The host gives an address the bytes are posted to, once.
+    most_.wywolaj(POLECENIE_ZAPIS_CACHE, Json::object(),
+                  [&siec = siec_, tekst = std::move(tekst)](const Json& wynik) mutable {
+                      if (const auto adres = adresBajtow(wynik)) siec.wyslijBajty(*adres, std::move(tekst), {});
+                  });
 }
 
 // Indexes arriving in one turn make one redraw.

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,9 @@
 namespace tykacz::ui {
 
 // The host's commands of world data: a fetch, and the cache file read once
-// and replaced whole.
+// and replaced whole. Bodies and the cache cross as bytes: the host's answers
+// carry a one-time address to fetch them from (or, for a write, to post them
+// to) instead of the text.
 inline constexpr std::string_view POLECENIE_POBIERZ_DANE = "pobierz_dane";
 inline constexpr std::string_view POLECENIE_ODCZYT_CACHE = "dane_swiata_odczyt";
 inline constexpr std::string_view POLECENIE_ZAPIS_CACHE = "dane_swiata_zapis";
@@ -31,14 +34,20 @@ inline constexpr std::string_view POLECENIE_ZAPIS_CACHE = "dane_swiata_zapis";
 // The cap on a body and on its unpacked text in the browser's fetch, so that
 // a broken or hostile server cannot exhaust the page's memory.
 inline constexpr std::size_t LIMIT_DANYCH = std::size_t{64} * 1024 * 1024;
+// How long after the data arrived the cache is written (ms, ≥ 0).
+inline constexpr int OPOZNIENIE_ZAPISU_MS = 500;
+// The cap on the stored cache read back from the host (its file's own cap).
+inline constexpr std::size_t LIMIT_CACHE = std::size_t{256} * 1024 * 1024;
 
 // The index of the order's world, none while it has not arrived (or the
 // order's link names no world).
 const swiat::Indeks* indeksDla(const StanStrony& stan, const rozpiska::Rozkaz& rozkaz);
 
 // The host's answer to `pobierz_dane`, {status, naglowki: {name: value},
-// tekst}, as the store reads it; a failure for any other shape.
+// tekst?}, as the store reads it; a failure for any other shape.
 swiat::Wynik<swiat::OdpowiedzDanych> odpowiedzHosta(const Json& wynik);
+// The one-time address in a host's answer ({adres}), none without one.
+std::optional<std::string> adresBajtow(const Json& wynik);
 
 // The transport of the page: the host's fetch when the host is there, else
 // the browser's fetch with gzip unpacked by the browser, both capped.
@@ -69,6 +78,9 @@ private:
     void zapytaj(const std::string& kod);
     swiat::Trwaly trwalyCacheDanych(std::optional<swiat::PamiecCache> zapisana);
     void zaplanujZapis(const swiat::PamiecCache& pamiec);
+    void zapisz();
+    void poOdpowiedzi(const std::string& serwer);
+    void wczytajCache(const Json& wynik);
     void zaplanujOdswiezenie();
 
     StanStrony& stan_;
@@ -82,8 +94,11 @@ private:
     std::optional<swiat::Magazyn> magazyn_;
     bool czytaCache_ = false;
     std::vector<std::string> czekajace_;  // world codes asked for before the store was there
-    // One write of the whole cache per turn, of its newest state.
+    // One write of the whole cache, of its newest state, once the last of a
+    // world's files on their way is answered: the three files of a world
+    // make one write.
     std::optional<swiat::PamiecCache> doZapisu_;
+    std::map<std::string, int> wToku_;  // requests not answered yet, by the address's server
     std::optional<UchwytTimera> zapis_;
     std::optional<UchwytTimera> odswiezenie_;
     // Gone with the module: answers of the host that come later are dropped.

@@ -211,9 +211,10 @@ public:
     virtual void otworzWPrzegladarce(std::string_view adres, std::function<void(bool udane, const std::string& blad)> po) = 0;
 };
 
-// The browser's own fetch of public data, used outside the host: no cookies
-// or other credentials, nothing from or into the HTTP cache. Both calls
-// answer exactly once, later, from the event loop.
+// The browser's own fetch: of public data outside the host, and of the bytes
+// the host hands over under one-time addresses of the page's origin. No
+// cookies or other credentials, nothing from or into the HTTP cache. Every
+// call answers exactly once, later, from the event loop.
 class Siec {
 public:
     virtual ~Siec() = default;
@@ -228,6 +229,8 @@ public:
     // A gzip stream unpacked; a failure for damaged data or more than
     // `limit` bytes of output.
     virtual void rozpakujGzip(std::string gzip, std::size_t limit, PoRozpakowaniu po) = 0;
+    // A POST of `bajty` as the body; true when a response of status 2xx came.
+    virtual void wyslijBajty(const std::string& adres, std::string bajty, std::function<void(bool)> po) = 0;
 };
 
 // All the roles at once: what the page's shell is given.

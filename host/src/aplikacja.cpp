@@ -39,7 +39,9 @@ std::unique_ptr<DaneSwiataHosta> przygotujDaneSwiata(const UstawieniaUruchomieni
     }
     std::optional<std::filesystem::path> plik;
     if (zaplecze.plikCacheDanych) plik = zaplecze.plikCacheDanych(KONFIGURACJA, ustawienia);
-    return std::make_unique<DaneSwiataHosta>(std::move(pobieranie), std::move(plik));
+    return std::make_unique<DaneSwiataHosta>(
+        std::move(pobieranie), std::move(plik),
+        std::string(KONFIGURACJA.schemat) + "://" + std::string(KONFIGURACJA.hostStrony));
 }
 
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
@@ -148,6 +150,7 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
 
     // 5. Build the window on the page and run.
     ZasobyStrony zasoby = przygotujStrone(KONFIGURACJA, ustawienia);
+    zasoby.ustawSklad(daneSwiata->sklad);
     return platforma.uruchom(KONFIGURACJA, zasoby, ustawienia);
 }
 

@@ -347,11 +347,13 @@ std::optional<ZapytanieDanych> zapytanieZJson(const nlohmann::json& argumenty) {
     return z;
 }
 
-nlohmann::json odpowiedzDoJson(const OdpowiedzDanych& odpowiedz) {
+nlohmann::json odpowiedzDoJson(const OdpowiedzDanych& odpowiedz, const std::string& adresTresci) {
     nlohmann::json naglowki = nlohmann::json::object();
     for (const auto& [nazwa, wartosc] : odpowiedz.naglowki)
         naglowki[swiat::tekstZBajtow(nazwa)] = swiat::tekstZBajtow(wartosc);  // header bytes need not be UTF-8
-    return {{"status", odpowiedz.status}, {"naglowki", std::move(naglowki)}, {"tekst", odpowiedz.tekst}};
+    nlohmann::json j{{"status", odpowiedz.status}, {"naglowki", std::move(naglowki)}};
+    if (!adresTresci.empty()) j["adres"] = adresTresci;
+    return j;
 }
 
 }  // namespace tykacz::host

@@ -93,7 +93,8 @@ struct ZapytanieDanych {
 };
 std::optional<ZapytanieDanych> zapytanieZJson(const nlohmann::json& argumenty);
 
-// A response for the page: {status, naglowki: {name: value}, tekst}.
-nlohmann::json odpowiedzDoJson(const swiat::OdpowiedzDanych& odpowiedz);
+// A response for the page without its body: {status, naglowki: {name:
+// value}}, and {adres} of the body's bytes when `adresTresci` is not empty.
+nlohmann::json odpowiedzDoJson(const swiat::OdpowiedzDanych& odpowiedz, const std::string& adresTresci);
 
 }  // namespace tykacz::host

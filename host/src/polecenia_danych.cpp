@@ -6,8 +6,9 @@
 
 namespace tykacz::host {
 
-DaneSwiataHosta::DaneSwiataHosta(std::shared_ptr<const Pobieranie> p, std::optional<std::filesystem::path> plikCache)
-    : pobieranie(std::move(p)) {
+DaneSwiataHosta::DaneSwiataHosta(std::shared_ptr<const Pobieranie> p, std::optional<std::filesystem::path> plikCache,
+                                 std::string pochodzenieStrony)
+    : pobieranie(std::move(p)), sklad(std::make_shared<SkladJednorazowy>(std::move(pochodzenieStrony))) {
     if (!plikCache) return;
     plik.emplace(*plikCache);
     zapis = std::make_unique<ZapisCacheWTle>(*plik, [](const std::string& blad) {
@@ -24,13 +25,16 @@ void dodajPoleceniaDanychSwiata(Polecenia& polecenia, Platforma& platforma, Dane
         if (const auto powod = pozaZakresem(zapytanie->adres, dane.pobieranie->ustawienia().zakres))
             throw BladPolecenia("adres poza zakresem pobierania (" + *powod + "): " + zapytanie->adres);
         pobierzWTle(dane.pobieranie, std::move(zapytanie->adres), std::move(zapytanie->naglowki),
-                    [uchwyt = platforma.uchwyt(), odpowiedz = std::move(odpowiedz)](
+                    [uchwyt = platforma.uchwyt(), sklad = dane.sklad, odpowiedz = std::move(odpowiedz)](
                         swiat::Wynik<swiat::OdpowiedzDanych> wynik) mutable {
-                        // The body is turned into the answer here, off the main thread.
+                        // The body is laid down here, off the main thread.
                         Polecenia::Wynik w;
-                        if (wynik.udany())
-                            w.wartosc = odpowiedzDoJson(*wynik.wartosc);
-                        else
+                        if (wynik.udany()) {
+                            std::string adres;
+                            if (!wynik.wartosc->tekst.empty())
+                                adres = sklad->odloz(std::move(wynik.wartosc->tekst), "text/plain; charset=utf-8");
+                            w.wartosc = odpowiedzDoJson(*wynik.wartosc, adres);
+                        } else
                             w.blad = std::move(wynik.blad);
                         uchwyt.naGlownymWatku([w = std::move(w), odpowiedz = std::move(odpowiedz)](Platforma&) mutable {
                             if (w.blad) std::cerr << "nie udalo sie pobrac danych swiata: " << *w.blad << std::endl;
@@ -42,20 +46,23 @@ void dodajPoleceniaDanychSwiata(Polecenia& polecenia, Platforma& platforma, Dane
                                                                      Polecenia::Odpowiedz odpowiedz) {
         // The disk is read off the main thread; a missing or bad file is null.
         std::optional<PlikCacheDanych> plik = dane.plik;
-        std::thread([plik = std::move(plik), uchwyt = platforma.uchwyt(), odpowiedz = std::move(odpowiedz)]() mutable {
+        std::thread([plik = std::move(plik), sklad = dane.sklad, uchwyt = platforma.uchwyt(),
+                     odpowiedz = std::move(odpowiedz)]() mutable {
             std::optional<std::string> tekst;
             if (plik) tekst = plik->wczytaj();
             Polecenia::Wynik w;
-            if (tekst) w.wartosc = std::move(*tekst);
+            if (tekst) w.wartosc = {{"adres", sklad->odloz(std::move(*tekst), "application/json")}};
             uchwyt.naGlownymWatku([w = std::move(w), odpowiedz = std::move(odpowiedz)](Platforma&) mutable {
                 odpowiedz(std::move(w));
             });
         }).detach();
     });
-    polecenia.dodaj("dane_swiata_zapis", [&dane](Okno&, const nlohmann::json& argumenty) {
-        std::string tekst = Polecenia::tekst(argumenty, "tekst");
-        if (dane.zapis) dane.zapis->zapisz(std::move(tekst));
-        return nlohmann::json();
+    polecenia.dodaj("dane_swiata_zapis", [&dane](Okno&, const nlohmann::json&) {
+        // Posted bytes reach the writing thread; without a file they are dropped.
+        ZapisCacheWTle* zapis = dane.zapis.get();
+        return nlohmann::json{{"adres", dane.sklad->przyjmij([zapis](std::string bajty) {
+                                   if (zapis) zapis->zapisz(std::move(bajty));
+                               })}};
     });
 }
 

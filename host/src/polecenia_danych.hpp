@@ -1,18 +1,24 @@
 // The page's commands of world data: the fetch of the game's map files, and
 // the world data cache kept in a file of the host (no web storage quota).
+// Bodies and the cache run to megabytes: they cross as bytes under one-time
+// addresses of the page's origin (sklad_jednorazowy.hpp), never inside the
+// answers.
 //
-//   pobierz_dane { adres, naglowki }  -> { status, naglowki, tekst }, later;
+//   pobierz_dane { adres, naglowki }  -> { status, naglowki, adres? }, later:
+//       `adres` (absent for an empty body) gives the body's text, once;
 //       rejected with the reason when the address lies outside the fetch's
 //       scope (nothing is sent) or no response can be had
-//   dane_swiata_odczyt                -> the cache file's text, or null, later
-//   dane_swiata_zapis { tekst }       -> null at once; the file is replaced
-//       off the main thread
+//   dane_swiata_odczyt                -> { adres } giving the cache file's
+//       text once, or null for none or a bad one; later
+//   dane_swiata_zapis                 -> { adres } at once: the bytes posted
+//       there, once, replace the file off the main thread
 #pragma once
 
 #include "cache_danych.hpp"
 #include "platforma.hpp"
 #include "pobieranie.hpp"
 #include "polecenia.hpp"
+#include "sklad_jednorazowy.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -23,9 +29,13 @@ namespace tykacz::host {
 // What the commands work with; it must outlive the platform's event loop.
 // The destructor waits for a write of the cache still due.
 struct DaneSwiataHosta {
-    DaneSwiataHosta(std::shared_ptr<const Pobieranie> pobieranie, std::optional<std::filesystem::path> plikCache);
+    // `pochodzenieStrony`: the page's origin, the only one its addresses serve.
+    DaneSwiataHosta(std::shared_ptr<const Pobieranie> pobieranie, std::optional<std::filesystem::path> plikCache,
+                    std::string pochodzenieStrony);
 
     std::shared_ptr<const Pobieranie> pobieranie;
+    // Served under the page's scheme (ZasobyStrony::ustawSklad).
+    std::shared_ptr<SkladJednorazowy> sklad;
     // None without a cache file: a read gives null, a write does nothing.
     std::optional<PlikCacheDanych> plik;
     std::unique_ptr<ZapisCacheWTle> zapis;

@@ -1,6 +1,7 @@
 #include "zasob_strony.hpp"
 
 #include "polityka.hpp"
+#include "sklad_jednorazowy.hpp"
 
 #include <brotli/decode.h>
 
@@ -22,6 +23,15 @@ ZasobyStrony::ZasobyStrony(std::string sciezka, std::string strona, std::string 
     : sciezka_(std::move(sciezka)),
       strona_(std::make_shared<const std::string>(std::move(strona))),
       skrot_(std::move(skrotSkryptu)) {}
+
+Odpowiedz ZasobyStrony::odpowiedz(ZadanieZasobu zadanie) const {
+    if (sklad_ && SkladJednorazowy::obejmuje(zadanie.sciezka)) return sklad_->obsluz(std::move(zadanie));
+    return odpowiedz(zadanie.sciezka);
+}
+
+bool ZasobyStrony::przyjmujeTresc(std::string_view sciezka) const {
+    return sklad_ && SkladJednorazowy::obejmuje(sciezka);
+}
 
 Odpowiedz ZasobyStrony::odpowiedz(std::string_view sciezka) const {
     Odpowiedz o;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,19 +31,38 @@ struct Odpowiedz {
     std::vector<std::pair<std::string, std::string>> naglowki;
 };
 
+// One request of the page's scheme as the backend received it.
+struct ZadanieZasobu {
+    std::string metoda = "GET";
+    std::string sciezka;
+    std::optional<std::string> pochodzenie;  // the Origin header, when sent
+    std::optional<std::string> odsylacz;     // the Referer header, when sent
+    std::string tresc;                       // the body, read up to SkladJednorazowy::LIMIT_PRZYJECIA
+    bool trescZaDuza = false;                // the body went past that limit
+};
+
+class SkladJednorazowy;
+
 // What the page origin serves: the one page under its path with its policy;
-// every other path is not found.
+// every other path is not found, but the one-time addresses of the store
+// when one is set.
 class ZasobyStrony {
 public:
     ZasobyStrony(std::string sciezka, std::string strona, std::string skrotSkryptu);
 
     Odpowiedz odpowiedz(std::string_view sciezka) const;
+    Odpowiedz odpowiedz(ZadanieZasobu zadanie) const;
+    // The store of one-time addresses, or none.
+    void ustawSklad(std::shared_ptr<SkladJednorazowy> sklad) { sklad_ = std::move(sklad); }
+    // Whether a request of this path is worth reading the body of.
+    bool przyjmujeTresc(std::string_view sciezka) const;
     const std::string& skrotSkryptu() const { return skrot_; }
 
 private:
     std::string sciezka_;
     std::shared_ptr<const std::string> strona_;
     std::string skrot_;
+    std::shared_ptr<SkladJednorazowy> sklad_;
 };
 
 }  // namespace tykacz::host

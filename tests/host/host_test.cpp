@@ -4,10 +4,14 @@
 #include "atrapy.hpp"
 #include "platforma.hpp"
 #include "polecenia.hpp"
+#include "sklad_jednorazowy.hpp"
 #include "zasob_strony.hpp"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -144,6 +148,102 @@ TEST(ZasobyStrony, TylkoStronaMaPolitykeIIstnieje) {
     EXPECT_TRUE(polityka);
     for (const char* inna : {"/", "", "/index.html/", "/INDEX.HTML", "/../index.html"})
         EXPECT_EQ(zasoby.odpowiedz(inna).status, 404) << inna;
+}
+
+constexpr const char* POCHODZENIE = "tykacz://app";
+
+std::string sciezkaAdresu(const std::string& adres) {
+    EXPECT_TRUE(adres.starts_with(std::string(POCHODZENIE) + "/jednorazowe/")) << adres;
+    return adres.substr(std::string(POCHODZENIE).size());
+}
+
+ZadanieZasobu zadanie(std::string metoda, std::string sciezka, std::optional<std::string> pochodzenie,
+                      std::optional<std::string> odsylacz = std::nullopt, std::string tresc = {}) {
+    ZadanieZasobu z;
+    z.metoda = std::move(metoda);
+    z.sciezka = std::move(sciezka);
+    z.pochodzenie = std::move(pochodzenie);
+    z.odsylacz = std::move(odsylacz);
+    z.tresc = std::move(tresc);
+    return z;
+}
+
+// Bytes laid down for the page: served once, only to the page's origin,
+// through the page's own scheme; the page itself stays where it was.
+TEST(SkladJednorazowy, AdresDoPobraniaRazITylkoDlaStrony) {
+    auto sklad = std::make_shared<SkladJednorazowy>(POCHODZENIE);
+    ZasobyStrony zasoby("/index.html", "<p>x", "AAAA");
+    zasoby.ustawSklad(sklad);
+    const std::string adres = sklad->odloz("[1,2]", "application/json");
+    const std::string sciezka = sciezkaAdresu(adres);
+    EXPECT_EQ(sciezka.size(), std::string("/jednorazowe/").size() + 32);
+    EXPECT_NE(sklad->odloz("x"), sklad->odloz("x"));  // never the same address twice
+    EXPECT_EQ(sklad->trzymaneBajty(), 7u);
+
+    struct Przypadek {
+        const char* opis;
+        ZadanieZasobu z;
+        int status;
+    } przypadki[] = {
+        {"another origin", zadanie("GET", sciezka, "https://evil.example"), 403},
+        {"an opaque origin", zadanie("GET", sciezka, "null"), 403},
+        {"no origin, a referrer elsewhere", zadanie("GET", sciezka, std::nullopt, "https://evil.example/"), 403},
+        {"no origin, no referrer", zadanie("GET", sciezka, std::nullopt), 403},
+        {"the origin as a prefix", zadanie("GET", sciezka, std::nullopt, "tykacz://app.evil/x"), 403},
+        {"a post to a download", zadanie("POST", sciezka, POCHODZENIE), 405},
+        {"an address never given", zadanie("GET", "/jednorazowe/0123456789abcdef0123456789abcdef", POCHODZENIE), 404},
+        {"the prefix alone", zadanie("GET", "/jednorazowe/", POCHODZENIE), 404},
+        // None of the above used it up: the page still reads it, once.
+        {"the page", zadanie("GET", sciezka, POCHODZENIE), 200},
+        {"the page again", zadanie("GET", sciezka, POCHODZENIE), 404},
+    };
+    for (auto& p : przypadki) {
+        const Odpowiedz o = zasoby.odpowiedz(std::move(p.z));
+        EXPECT_EQ(o.status, p.status) << p.opis;
+        if (o.status == 200) {
+            EXPECT_EQ(*o.tresc, "[1,2]");
+            EXPECT_EQ(o.typ, "application/json");
+        }
+    }
+    // A same-origin fetch that carries only the page as its referrer.
+    const std::string druga = sciezkaAdresu(sklad->odloz("abc"));
+    EXPECT_EQ(zasoby.odpowiedz(zadanie("GET", druga, std::nullopt, "tykacz://app/index.html")).status, 200);
+    EXPECT_EQ(zasoby.odpowiedz(zadanie("GET", "/index.html", POCHODZENIE)).status, 200);
+}
+
+TEST(SkladJednorazowy, AdresDoWyslaniaPrzyjmujeRazITylkoOdStrony) {
+    auto sklad = std::make_shared<SkladJednorazowy>(POCHODZENIE);
+    std::vector<std::string> odebrane;
+    const std::string sciezka = sciezkaAdresu(sklad->przyjmij([&](std::string b) { odebrane.push_back(std::move(b)); }));
+    EXPECT_EQ(sklad->obsluz(zadanie("POST", sciezka, "https://evil.example", std::nullopt, "zle")).status, 403);
+    EXPECT_EQ(sklad->obsluz(zadanie("GET", sciezka, POCHODZENIE)).status, 405);
+    EXPECT_EQ(sklad->obsluz(zadanie("PUT", sciezka, POCHODZENIE, std::nullopt, "zle")).status, 405);
+    ZadanieZasobu zaDuze = zadanie("POST", sciezka, POCHODZENIE, std::nullopt, "czesc");
+    zaDuze.trescZaDuza = true;
+    EXPECT_EQ(sklad->obsluz(std::move(zaDuze)).status, 413);
+    EXPECT_TRUE(odebrane.empty());
+    EXPECT_EQ(sklad->obsluz(zadanie("POST", sciezka, POCHODZENIE, std::nullopt, "[]")).status, 200);
+    EXPECT_EQ(sklad->obsluz(zadanie("POST", sciezka, POCHODZENIE, std::nullopt, "[1]")).status, 404);
+    EXPECT_EQ(odebrane, std::vector<std::string>{"[]"});
+}
+
+TEST(SkladJednorazowy, NieodebraneUstepujaNowymPoLimicie) {
+    // 10 bytes at most and two upload addresses: the oldest give way.
+    SkladJednorazowy sklad(POCHODZENIE, 10, 2);
+    const std::string a = sciezkaAdresu(sklad.odloz("aaaaaa"));
+    const std::string b = sciezkaAdresu(sklad.odloz("bbbbbb"));
+    EXPECT_EQ(sklad.trzymaneBajty(), 6u);
+    EXPECT_EQ(sklad.obsluz(zadanie("GET", a, POCHODZENIE)).status, 404);
+    // One alone over the limit is still kept: it is the newest.
+    const std::string duze = sciezkaAdresu(sklad.odloz(std::string(20, 'd')));
+    EXPECT_EQ(sklad.obsluz(zadanie("GET", b, POCHODZENIE)).status, 404);
+    EXPECT_EQ(*sklad.obsluz(zadanie("GET", duze, POCHODZENIE)).tresc, std::string(20, 'd'));
+    EXPECT_EQ(sklad.trzymaneBajty(), 0u);
+
+    std::vector<std::string> przyjecia;
+    for (int i = 0; i < 3; ++i) przyjecia.push_back(sciezkaAdresu(sklad.przyjmij([](std::string) {})));
+    EXPECT_EQ(sklad.obsluz(zadanie("POST", przyjecia[0], POCHODZENIE)).status, 404);
+    EXPECT_EQ(sklad.obsluz(zadanie("POST", przyjecia[2], POCHODZENIE)).status, 200);
 }
 
 TEST(OsadzonaStrona, UszkodzonaNieJestRozpakowana) {

@@ -93,10 +93,12 @@ TEST(ZapytanieDanych, KsztaltZMostu) {
                             nlohmann::json{{"adres", "https://wojowia.pl/"}, {"naglowki", "a"}}})
         EXPECT_FALSE(zapytanieZJson(zle).has_value()) << zle.dump();
 
-    const auto j = odpowiedzDoJson({200, "ERR", {{"etag", "\"a\""}, {"x-\xff", "\xfe"}}});
+    // The body never rides in the answer: only the address of its bytes.
+    const auto j = odpowiedzDoJson({200, "ERR", {{"etag", "\"a\""}, {"x-\xff", "\xfe"}}}, "tykacz://app/jednorazowe/1");
     EXPECT_EQ(j, (nlohmann::json{{"status", 200},
                                  {"naglowki", {{"etag", "\"a\""}, {"x-\xEF\xBF\xBD", "\xEF\xBF\xBD"}}},
-                                 {"tekst", "ERR"}}));
+                                 {"adres", "tykacz://app/jednorazowe/1"}}));
+    EXPECT_FALSE(odpowiedzDoJson({304, "", {}}, "").contains("adres"));
 }
 
 TEST(Pobieranie, SerwerTestowyTylkoNaPetli) {

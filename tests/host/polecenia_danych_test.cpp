@@ -84,12 +84,32 @@ protected:
 
     struct Stanowisko {
         explicit Stanowisko(UstawieniaPobierania u, std::optional<std::filesystem::path> plik)
-            : dane(std::make_shared<const Pobieranie>(std::move(u)), std::move(plik)) {
+            : dane(std::make_shared<const Pobieranie>(std::move(u)), std::move(plik), "tykacz://app") {
             Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
             dodajPoleceniaDanychSwiata(polecenia, platforma, dane);
             most.emplace(platforma, std::move(polecenia));
         }
         OknoZapisujace& okno() { return platforma.okno_; }
+        // What the page's fetch of an address the host gave gets (none: not 200).
+        std::optional<std::string> pobierz(const nlohmann::json& adres) {
+            if (!adres.is_string()) return std::nullopt;
+            const std::string a = adres.get<std::string>();
+            ZadanieZasobu z;
+            z.sciezka = a.substr(std::string("tykacz://app").size());
+            z.pochodzenie = "tykacz://app";
+            const Odpowiedz o = dane.sklad->obsluz(std::move(z));
+            if (o.status != 200) return std::nullopt;
+            return *o.tresc;
+        }
+        // The page's post of bytes to an address the host gave; its status.
+        int wyslij(const nlohmann::json& adres, std::string bajty) {
+            ZadanieZasobu z;
+            z.metoda = "POST";
+            z.sciezka = adres.get<std::string>().substr(std::string("tykacz://app").size());
+            z.pochodzenie = "tykacz://app";
+            z.tresc = std::move(bajty);
+            return dane.sklad->obsluz(std::move(z)).status;
+        }
         // Sends one call and waits (bounded) for its answer to reach the main thread.
         nlohmann::json wywolaj(const nlohmann::json& wywolanie) {
             const std::size_t przed = okno().odpowiedzi.size();
@@ -134,7 +154,12 @@ TEST_F(DaneSwiataNaMoscie, PobranieOdpowiadaPoPowrocieNaGlownyWatek) {
     EXPECT_EQ(o["id"], 1);
     const nlohmann::json& w = o["wynik"];
     EXPECT_EQ(w["status"], 200);
-    EXPECT_TRUE(w["tekst"].get<std::string>().starts_with("1000,Gr%C3%B3d+000,500,600,101,")) << w["tekst"];
+    EXPECT_FALSE(w.contains("tekst")) << "the body never rides in the answer";
+    // The body's text comes once from the address the answer gives.
+    const auto tekst = s.pobierz(w["adres"]);
+    ASSERT_TRUE(tekst.has_value()) << w;
+    EXPECT_TRUE(tekst->starts_with("1000,Gr%C3%B3d+000,500,600,101,")) << *tekst;
+    EXPECT_FALSE(s.pobierz(w["adres"]).has_value());
     ASSERT_TRUE(w["naglowki"].contains("etag")) << w;
     EXPECT_EQ(w["naglowki"]["last-modified"], "Mon, 14 Dec 2026 05:00:00 GMT");
 
@@ -142,7 +167,8 @@ TEST_F(DaneSwiataNaMoscie, PobranieOdpowiadaPoPowrocieNaGlownyWatek) {
     const auto potwierdzenie = s.wywolaj(
         pobierzDane(2, "https://pl231.wojowia.pl/map/village.txt.gz", {{"If-None-Match", w["naglowki"]["etag"]}}));
     EXPECT_EQ(potwierdzenie["wynik"]["status"], 304) << potwierdzenie;
-    EXPECT_EQ(potwierdzenie["wynik"]["tekst"], "");
+    EXPECT_FALSE(potwierdzenie["wynik"].contains("adres")) << potwierdzenie;
+    EXPECT_EQ(s.dane.sklad->trzymaneBajty(), 0u);
 }
 
 TEST_F(DaneSwiataNaMoscie, BledyIOdpowiedziPobierania) {
@@ -218,15 +244,20 @@ TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
         Stanowisko s(ustawienia(), plik);
         const nlohmann::json odczyt = {{"id", 1}, {"polecenie", "dane_swiata_odczyt"}};
         EXPECT_EQ(s.wywolaj(odczyt), (nlohmann::json{{"id", 1}, {"wynik", nullptr}}));  // no file yet
-        EXPECT_EQ(s.wywolaj({{"id", 2}, {"polecenie", "dane_swiata_zapis"}, {"argumenty", {{"tekst", 5}}}})["blad"],
-                  "argument tekst nie jest tekstem");
-        EXPECT_EQ(s.wywolaj({{"id", 3}, {"polecenie", "dane_swiata_zapis"}, {"argumenty", {{"tekst", tekst}}}}),
-                  (nlohmann::json{{"id", 3}, {"wynik", nullptr}}));
+        // The write answers at once with the address the bytes are posted to.
+        const auto zapis = s.wywolaj({{"id", 3}, {"polecenie", "dane_swiata_zapis"}});
+        ASSERT_TRUE(zapis["wynik"].contains("adres")) << zapis;
+        const auto drugi = s.wywolaj({{"id", 4}, {"polecenie", "dane_swiata_zapis"}});
+        EXPECT_NE(drugi["wynik"]["adres"], zapis["wynik"]["adres"]);
+        EXPECT_EQ(s.wyslij(zapis["wynik"]["adres"], tekst), 200);
+        EXPECT_EQ(s.wyslij(zapis["wynik"]["adres"], "[]"), 404);  // once only
     }  // the write still due is done when the commands go
     EXPECT_EQ(czytajPlik(plik), tekst);
     {
         Stanowisko s(ustawienia(), plik);
-        EXPECT_EQ(s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}})["wynik"], tekst);
+        const auto odczyt = s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}});
+        EXPECT_EQ(s.pobierz(odczyt["wynik"]["adres"]), tekst) << odczyt;
+        EXPECT_EQ(s.pobierz(odczyt["wynik"]["adres"]), std::nullopt);
     }
     // A damaged file reads as an empty cache.
     std::ofstream(plik, std::ios::binary) << tekst.substr(0, tekst.size() - 3);
@@ -237,8 +268,8 @@ TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
     // Without a cache file both commands still answer.
     Stanowisko s(ustawienia(), std::nullopt);
     EXPECT_EQ(s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}})["wynik"], nullptr);
-    EXPECT_EQ(s.wywolaj({{"id", 2}, {"polecenie", "dane_swiata_zapis"}, {"argumenty", {{"tekst", "[]"}}}}),
-              (nlohmann::json{{"id", 2}, {"wynik", nullptr}}));
+    const auto zapis = s.wywolaj({{"id", 2}, {"polecenie", "dane_swiata_zapis"}});
+    EXPECT_EQ(s.wyslij(zapis["wynik"]["adres"], "[]"), 200);
 }
 
 TEST(DaneSwiataHosta, SerwerTestowySpozaPetliNieUruchamiaProgramu) {

@@ -122,6 +122,48 @@ def test_nazwy_z_pobrania_z_pliku_cache_i_po_okresie_304(pulpit, katalog):
             assert host.zakoncz() == 0
 
 
+ADRESY_JEDNORAZOWE = """
+const pobierz = async (adres, opcje) => {
+  try { const o = await fetch(adres, opcje); return [o.status, await o.text()]; }
+  catch (e) { return ['blad', String(e)]; }
+};
+const { adres } = await mostTykacza.wywolaj('dane_swiata_odczyt');
+const pierwszy = await pobierz(adres);
+const drugi = await pobierz(adres);
+const zgadniety = await pobierz(adres.slice(0, -4) + '0000');
+const zapis = await mostTykacza.wywolaj('dane_swiata_zapis');
+const zlaMetoda = await pobierz(zapis.adres);
+const wyslany = await pobierz(zapis.adres, { method: 'POST', body: new TextEncoder().encode('[]') });
+const znowu = await pobierz(zapis.adres, { method: 'POST', body: new TextEncoder().encode('[1]') });
+return { adres, pierwszy: [pierwszy[0], pierwszy[1].length], drugi: drugi[0], zgadniety: zgadniety[0],
+         zlaMetoda: zlaMetoda[0], wyslany: wyslany[0], znowu: znowu[0] };
+"""
+
+
+def test_adresy_jednorazowe_w_oknie(pulpit, katalog):
+    """The page's own fetch through the real scheme: a one-time address gives
+    its bytes once and then is gone, an address never given is not found,
+    an upload address takes one POST and nothing else."""
+    with SerwerDanych(katalog) as serwer:
+        profil = os.path.join(katalog, "profil")
+        plik_cache = os.path.join(profil, "podreczne", "dane-swiata.json")
+        os.makedirs(os.path.dirname(plik_cache))
+        tekst = '[["pl231:wioski",{"dane":[],"znacznik":{"etag":null,"zmodyfikowano":null},"pobranoO":null}]]'
+        with open(plik_cache, "w", encoding="utf-8") as f:
+            f.write(tekst)
+        env = {"TYKACZ_PROFIL": profil, **serwer.env()}
+        with Host(pulpit, PROGRAM, katalog, "return 1;", env=env) as host:
+            assert host.wynik() == 1
+            czekaj_na(lambda: host.zapytaj(MODUL_GOTOWY), "the page's module")
+            w = host.zapytaj(ADRESY_JEDNORAZOWE)
+            assert w["adres"].startswith("tykacz://app/jednorazowe/"), w
+            assert w["pierwszy"] == [200, len(tekst)], w
+            assert (w["drugi"], w["zgadniety"]) == (404, 404), w
+            assert (w["zlaMetoda"], w["wyslany"], w["znowu"]) == (405, 200, 404), w
+            czekaj_na(lambda: open(plik_cache, encoding="utf-8").read() == "[]", "the posted bytes in the file")
+            assert host.zakoncz() == 0
+
+
 def test_zepsuty_plik_cache_to_pusty_cache(pulpit, katalog):
     """A damaged cache file neither stops the start nor the names: the data
     is fetched anew, unconditionally, and the file replaced whole."""

@@ -466,14 +466,18 @@ describe('dane świata przez most hosta', () => {
         globalThis.czekajace = [];
         globalThis.mostTykacza = {
           wywolania: [],
-          zapisy: [],
           wywolaj(nazwa, a) {
             this.wywolania.push(nazwa);
-            if (nazwa === 'dane_swiata_zapis') this.zapisy.push(a.tekst);
+            // The write's bytes go to a one-time address of the page's origin.
+            if (nazwa === 'dane_swiata_zapis') return Promise.resolve({ adres: `/jednorazowe/z${this.wywolania.length}` });
             if (nazwa !== 'pobierz_dane') return Promise.resolve(null);
             const swiat = a.adres.slice('https://'.length, a.adres.indexOf('.'));
-            const tekst = mapa(swiat === 'pl231' ? 'Kowal' : 'Nowak')[a.adres.slice(a.adres.lastIndexOf('/') + 1)];
-            const odpowiedz = { status: 200, naglowki: { etag: `"${swiat}"` }, tekst };
+            const plik = a.adres.slice(a.adres.lastIndexOf('/') + 1);
+            const tekst = mapa(swiat === 'pl231' ? 'Kowal' : 'Nowak')[plik];
+            // pl232's bodies are bytes under one-time addresses, pl231's text in the answer.
+            const odpowiedz = swiat === 'pl232'
+              ? { status: 200, naglowki: { etag: `"${swiat}"` }, adres: `/jednorazowe/${swiat}-${plik}` }
+              : { status: 200, naglowki: { etag: `"${swiat}"` }, tekst };
             // pl231 waits until the test lets it go: pl232 answers first.
             if (swiat === 'pl231') return new Promise((gotowe) => czekajace.push(() => gotowe(odpowiedz)));
             return Promise.resolve(odpowiedz);
@@ -482,6 +486,25 @@ describe('dane świata przez most hosta', () => {
           otworz() { return Promise.resolve(); },
         };
       }, { rozpiska });
+      // The host's one-time addresses: pl232's map files to fetch, the cache's bytes posted.
+      const zapisy = [];
+      let poDwochZapisach;
+      const dwaZapisy = new Promise((gotowe) => { poDwochZapisach = gotowe; });
+      await karta.route('**/jednorazowe/**', async (trasa) => {
+        const zadanie = trasa.request();
+        const nazwa = zadanie.url().slice(zadanie.url().lastIndexOf('/') + 1);
+        if (zadanie.method() === 'POST') {
+          zapisy.push(zadanie.postDataBuffer().toString('utf8'));
+          if (zapisy.length === 2) poDwochZapisach();
+          return trasa.fulfill({ status: 200, body: '' });
+        }
+        const pliki = {
+          'pl232-village.txt.gz': '10412,Gniazdo,499,612,7,300,1\n',
+          'pl232-player.txt.gz': '7,Nowak,1,1,300,1\n8,ja,0,150,15000,2\n',
+          'pl232-ally.txt.gz': '1,Plemi%C4%99,PL,1,1,300,300,1\n',
+        };
+        return trasa.fulfill({ status: 200, contentType: 'text/plain; charset=utf-8', body: pliki[nazwa] });
+      });
       await karta.goto(adres);
       await karta.waitForSelector('.wiersz__konto');
       const konta = () => karta.$$eval('.wiersz', (w) => w.map((el) => [el.dataset.nr,
@@ -493,7 +516,6 @@ describe('dane świata przez most hosta', () => {
       assert.deepEqual(await konta(), [['1', '↪ Kowal'], ['2', '↪ Nowak']]);
       const most = await karta.evaluate(() => ({
         wywolania: mostTykacza.wywolania.filter((n) => n !== 'ustaw_tooltip'),
-        zapisy: mostTykacza.zapisy.map((t) => JSON.parse(t).map(([klucz]) => klucz)),
         lokalnie: localStorage.getItem('dane-swiata:cache'),
       }));
       // The stored cache is read once before any fetch; inside the host it
@@ -501,9 +523,12 @@ describe('dane świata przez most hosta', () => {
       assert.equal(most.wywolania[0], 'dane_swiata_odczyt');
       assert.equal(most.wywolania.filter((n) => n === 'pobierz_dane').length, 6);
       assert.equal(most.lokalnie, null);
-      assert.deepEqual(most.zapisy.at(-1).sort(), ['pl231:gracze', 'pl231:wioski', 'pl231:wojowia',
+      await dwaZapisy;
+      const klucze = zapisy.map((t) => JSON.parse(t).map(([klucz]) => klucz));
+      assert.deepEqual(klucze.at(-1).sort(), ['pl231:gracze', 'pl231:wioski', 'pl231:wojowia',
         'pl232:gracze', 'pl232:wioski', 'pl232:wojowia']);
-      assert.ok(most.zapisy.length <= 2, `${most.zapisy.length} zapisów`);
+      // One write per world: pl232's three files, then pl231's.
+      assert.equal(klucze.length, 2, `${klucze.length} zapisów`);
       assert.deepEqual(bledy, []);
     } finally {
       await karta.evaluate(() => localStorage.clear()).catch(() => {});

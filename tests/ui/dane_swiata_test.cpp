@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "swiat/magazyn.h"
 #include "tests/ui/pomocnik.h"
 #include "ui/dane_swiata.h"
@@ -212,43 +214,62 @@ TEST(DaneSwiataStrony, DolaczenieInnegoSwiataPytaTylkoONiegoGdyPierwszyJestSwiez
 }
 
 // Inside the host: the cache comes from the host's file once, before any
-// request; the fetch and the write go through the host's commands.
+// request; the fetch and the write go through the host's commands, the
+// bodies and the cache as bytes under the one-time addresses they give.
 TEST(DaneSwiataWHoscie, OdczytPrzedZapytaniamiPobieranieIZapisPrzezHosta) {
     auto s = dokumentStrony();
     s.host = true;
-    s.odroczonePolecenia = {std::string(POLECENIE_POBIERZ_DANE), std::string(POLECENIE_ODCZYT_CACHE)};
+    s.odroczonePolecenia = {std::string(POLECENIE_POBIERZ_DANE), std::string(POLECENIE_ODCZYT_CACHE),
+                            std::string(POLECENIE_ZAPIS_CACHE)};
     auto strona = start(s);
     ASSERT_EQ(s.odroczone.size(), 1u);
     EXPECT_EQ(s.odroczone[0].polecenie, POLECENIE_ODCZYT_CACHE);
     // The host's file is damaged or foreign: an empty cache.
     auto odczyt = std::move(s.odroczone[0]);
     s.odroczone.clear();
-    odczyt.po(true, Json("[[1, 2]]"));
+    odczyt.po(true, Json{{"adres", "tykacz://app/jednorazowe/c1"}});
+    ASSERT_EQ(s.zapytaniaSieci.size(), 1u);
+    EXPECT_EQ(s.zapytaniaSieci[0].adres, "tykacz://app/jednorazowe/c1");
+    EXPECT_TRUE(s.odroczone.empty());  // no fetch before the cache is read
+    std::exchange(s.zapytaniaSieci, {})[0].po(swiat::Wynik<swiat::OdpowiedzSurowa>::ok({200, {}, "[[1, 2]]"}));
     ASSERT_EQ(s.odroczone.size(), 6u);
     EXPECT_EQ(s.odroczone[0].argumenty,
               (nlohmann::json{{"adres", adresPliku("pl231", "wioski")}, {"naglowki", nlohmann::json::object()}}));
     EXPECT_TRUE(s.zapytaniaSieci.empty());
 
-    auto wywolania = std::move(s.odroczone);
-    s.odroczone.clear();
-    // pl231's fetch fails in the host; pl232's answers.
+    auto wywolania = std::exchange(s.odroczone, {});
+    // pl231's fetch fails in the host; pl232's answers, its bodies under
+    // addresses the page fetches, one file per turn.
+    int n = 0;
     for (auto& w : wywolania) {
         const std::string adres = w.argumenty["adres"];
-        if (adres.find("pl231.") != std::string::npos)
+        if (adres.find("pl231.") != std::string::npos) {
             w.po(false, nullptr);
-        else
-            w.po(true, Json{{"status", 200}, {"naglowki", {{"etag", "\"v1\""}}}, {"tekst", plik(adres, "Nowak")}});
+            continue;
+        }
+        const std::string jednorazowy = "tykacz://app/jednorazowe/p" + std::to_string(++n);
+        w.po(true, Json{{"status", 200}, {"naglowki", {{"etag", "\"v1\""}}}, {"adres", jednorazowy}});
+        ASSERT_EQ(s.zapytaniaSieci.size(), 1u);
+        EXPECT_EQ(s.zapytaniaSieci[0].adres, jednorazowy);
+        std::exchange(s.zapytaniaSieci, {})[0].po(
+            swiat::Wynik<swiat::OdpowiedzSurowa>::ok({200, {}, plik(adres, "Nowak")}));
+        s.uplywCzasu();
     }
-    s.uplywCzasu();
     EXPECT_TRUE(pokazuje(s, "↪ Nowak"));
     EXPECT_EQ(strona->stan().indeksy.count("pl231"), 0u);
     EXPECT_EQ(s.magazyn.count(std::string(swiat::KLUCZ_CACHE_DANYCH)), 0u);
-    std::vector<std::string> zapisy;
-    for (const auto& [polecenie, argumenty] : s.wywolaniaHosta)
-        if (polecenie == POLECENIE_ZAPIS_CACHE) zapisy.push_back(argumenty["tekst"]);
-    ASSERT_EQ(zapisy.size(), 1u);
+    // One write for the world's three files, its bytes posted to the address the host gives.
+    ASSERT_EQ(s.odroczone.size(), 1u);
+    EXPECT_EQ(s.odroczone[0].polecenie, POLECENIE_ZAPIS_CACHE);
+    EXPECT_EQ(s.odroczone[0].argumenty, nlohmann::json::object());
+    std::exchange(s.odroczone, {})[0].po(true, Json{{"adres", "tykacz://app/jednorazowe/z1"}});
+    ASSERT_EQ(s.wyslaneBajty.size(), 1u);
+    EXPECT_EQ(s.wyslaneBajty[0].first, "tykacz://app/jednorazowe/z1");
+    const std::string zapisany = s.wyslaneBajty[0].second;
+    ASSERT_TRUE(swiat::cacheZJson(zapisany));
+    EXPECT_EQ(swiat::cacheZJson(zapisany)->size(), 3u);
 
-    // A restart reads that text back: pl232 needs no request.
+    // A restart reads those bytes back: pl232 needs no request.
     strona.reset();
     s.timery.clear();
     s.wywolaniaHosta.clear();
@@ -256,10 +277,37 @@ TEST(DaneSwiataWHoscie, OdczytPrzedZapytaniamiPobieranieIZapisPrzezHosta) {
     ASSERT_EQ(s.odroczone.size(), 1u);
     odczyt = std::move(s.odroczone[0]);
     s.odroczone.clear();
-    odczyt.po(true, Json(zapisy[0]));
+    odczyt.po(true, Json{{"adres", "tykacz://app/jednorazowe/c2"}});
+    ASSERT_EQ(s.zapytaniaSieci.size(), 1u);
+    std::exchange(s.zapytaniaSieci, {})[0].po(swiat::Wynik<swiat::OdpowiedzSurowa>::ok({200, {}, zapisany}));
     EXPECT_EQ(znowu->stan().indeksy.count("pl232"), 1u);
     ASSERT_EQ(s.odroczone.size(), 3u);
     for (const auto& w : s.odroczone) EXPECT_NE(w.argumenty["adres"].get<std::string>().find("pl231."), std::string::npos);
+}
+
+// The bytes behind a host's address cannot be had: the file fails like a
+// failed fetch, and a stored cache that cannot be read is an empty one.
+TEST(DaneSwiataWHoscie, BajtyNieDoPobraniaToPorazka) {
+    auto s = dokumentStrony();
+    s.host = true;
+    s.odroczonePolecenia = {std::string(POLECENIE_POBIERZ_DANE), std::string(POLECENIE_ODCZYT_CACHE)};
+    auto strona = start(s);
+    std::exchange(s.odroczone, {})[0].po(true, Json{{"adres", "tykacz://app/jednorazowe/c1"}});
+    std::exchange(s.zapytaniaSieci, {})[0].po(swiat::Wynik<swiat::OdpowiedzSurowa>::ok({404, {}, "nie ma"}));
+    auto wywolania = std::exchange(s.odroczone, {});
+    ASSERT_EQ(wywolania.size(), 6u);
+    for (auto& w : wywolania) {
+        w.po(true, Json{{"status", 200}, {"naglowki", Json::object()}, {"adres", "tykacz://app/jednorazowe/x"}});
+        auto z = std::exchange(s.zapytaniaSieci, {});
+        ASSERT_EQ(z.size(), 1u);
+        if (w.argumenty["adres"].get<std::string>().find("pl231.") != std::string::npos)
+            z[0].po(swiat::Wynik<swiat::OdpowiedzSurowa>::porazka("Failed to fetch"));
+        else
+            z[0].po(swiat::Wynik<swiat::OdpowiedzSurowa>::ok({404, {}, "nie ma takiego zasobu"}));
+    }
+    s.uplywCzasu();
+    EXPECT_TRUE(strona->stan().indeksy.empty());
+    EXPECT_FALSE(pokazuje(s, "wiersz__konto"));
 }
 
 TEST(OdpowiedzHosta, KsztaltyOdpowiedzi) {
@@ -274,11 +322,15 @@ TEST(OdpowiedzHosta, KsztaltyOdpowiedzi) {
         {Json{{"status", 200}, {"naglowki", {{"etag", "\"x\""}, {"zle", 5}}}, {"tekst", "a"}}, true, 200, "a",
          {{"etag", "\"x\""}}},
         {Json{{"status", 304}, {"tekst", nullptr}}, true, 304, "", {}},
+        {Json{{"status", 200}, {"adres", "tykacz://app/jednorazowe/1"}}, true, 200, "", {}},
         {Json{{"status", "200"}, {"tekst", "a"}}, false, 0, "", {}},
         {Json{{"status", 200}, {"tekst", 5}}, false, 0, "", {}},
         {Json("tekst"), false, 0, "", {}},
         {Json(nullptr), false, 0, "", {}},
     };
+    EXPECT_EQ(adresBajtow(Json{{"adres", "tykacz://app/jednorazowe/1"}}), "tykacz://app/jednorazowe/1");
+    for (const Json& bez : {Json(nullptr), Json("tykacz://app/jednorazowe/1"), Json{{"adres", 1}}, Json::object()})
+        EXPECT_EQ(adresBajtow(bez), std::nullopt) << bez.dump();
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.wynik.dump());
         const auto w = odpowiedzHosta(p.wynik);

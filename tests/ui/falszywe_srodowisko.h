@@ -304,6 +304,12 @@ public:
     void pobierzBajty(const std::string& adres, const swiat::Naglowki& naglowki, std::size_t limit, PoBajtach po) override {
         zapytaniaSieci.push_back({adres, naglowki, limit, std::move(po)});
     }
+    // POSTs of bytes: each succeeds at once.
+    std::vector<std::pair<std::string, std::string>> wyslaneBajty;
+    void wyslijBajty(const std::string& adres, std::string bajty, std::function<void(bool)> po) override {
+        wyslaneBajty.emplace_back(adres, std::move(bajty));
+        if (po) po(true);
+    }
     std::vector<std::pair<std::string, PoRozpakowaniu>> rozpakowania;
     void rozpakujGzip(std::string gzip, std::size_t, PoRozpakowaniu po) override {
         rozpakowania.emplace_back(std::move(gzip), std::move(po));

@@ -117,8 +117,27 @@ const TYKACZ = {
     });
     const n = [];
     odpowiedz.headers.forEach((wartosc, nazwa) => n.push([nazwa, wartosc]));
-    const bajty = odpowiedz.body ? await TYKACZ.czytajDo(odpowiedz.body, limit) : new Uint8Array(0);
+    // A declared length within the cap, of a body not decoded on the way
+    // (which could grow past it), is read whole at once: megabytes in small
+    // chunks cost hundreds of milliseconds. Otherwise chunk by chunk.
+    const dlugosc = odpowiedz.headers.has('content-encoding') ? NaN
+      : Number(odpowiedz.headers.get('content-length') ?? NaN);
+    let bajty;
+    if (!odpowiedz.body) bajty = new Uint8Array(0);
+    else if (Number.isInteger(dlugosc) && dlugosc >= 0 && dlugosc <= limit) {
+      bajty = new Uint8Array(await odpowiedz.arrayBuffer());
+      if (bajty.length > limit) throw new Error(`ponad ${limit} bajtów`);
+    } else bajty = await TYKACZ.czytajDo(odpowiedz.body, limit);
     return { status: odpowiedz.status, naglowki: n, bajty };
+  },
+
+  // A POST of bytes; resolves to whether the answer's status was 2xx.
+  async wyslijBajty(adres, bajty) {
+    const odpowiedz = await fetch(adres, {
+      method: 'POST', body: bajty, credentials: 'omit', cache: 'no-store', redirect: 'error',
+      headers: { 'Content-Type': 'application/octet-stream' },
+    });
+    return odpowiedz.ok;
   },
 
   rozpakuj(bajty, limit) {

@@ -287,6 +287,16 @@ EM_JS(void, js_rozpakuj_gzip, (int uchwyt, const unsigned char* dane, int dlugos
   }
   obietnica.then((b) => oddaj("", b), (e) => oddaj(TYKACZ.blad(e), new Uint8Array(0)));
 });
+EM_JS(void, js_wyslij_bajty, (int uchwyt, const char* adres, const unsigned char* dane, int dlugosc), {
+  const oddaj = (udane) => _tykacz_po_wyslaniu(uchwyt, udane ? 1 : 0);
+  let obietnica;
+  try {
+    obietnica = TYKACZ.wyslijBajty(UTF8ToString(adres), HEAPU8.slice(dane, dane + dlugosc));
+  } catch (e) {
+    obietnica = Promise.reject(e);
+  }
+  obietnica.then(oddaj, () => oddaj(false));
+});
 // clang-format on
 
 std::string zNapisu(char* p) {
@@ -448,7 +458,21 @@ public:
                          static_cast<double>(limit));
     }
 
+    void wyslijBajty(const std::string& adres, std::string bajty, std::function<void(bool)> po) override {
+        const int uchwyt = ++ostatni_;
+        poWyslaniu_[uchwyt] = std::move(po);
+        js_wyslij_bajty(uchwyt, adres.c_str(), reinterpret_cast<const unsigned char*>(bajty.data()),
+                        static_cast<int>(bajty.size()));
+    }
+
     // Calls from JavaScript.
+    void poWyslaniu(int uchwyt, bool udane) {
+        const auto it = poWyslaniu_.find(uchwyt);
+        if (it == poWyslaniu_.end()) return;
+        auto po = std::move(it->second);
+        poWyslaniu_.erase(it);
+        if (po) po(udane);
+    }
     void poPobraniu(int uchwyt, int status, const char* naglowki, char* bajty, int dlugosc, const char* blad) {
         std::string tresc = wezBajty(bajty, dlugosc);
         const auto it = poPobraniu_.find(uchwyt);
@@ -542,6 +566,7 @@ private:
     std::map<int, std::function<void(bool, const std::string&)>> poOtwarciu_;
     std::map<int, PoBajtach> poPobraniu_;
     std::map<int, PoRozpakowaniu> poRozpakowaniu_;
+    std::map<int, std::function<void(bool)>> poWyslaniu_;
     int ostatni_ = 0;
 };
 
@@ -567,6 +592,9 @@ EMSCRIPTEN_KEEPALIVE void tykacz_po_otwarciu(int uchwyt, int udane, const char* 
 EMSCRIPTEN_KEEPALIVE void tykacz_po_pobraniu(int uchwyt, int status, const char* naglowki, char* bajty, int dlugosc,
                                              const char* blad) {
     if (srodowisko) srodowisko->poPobraniu(uchwyt, status, naglowki, bajty, dlugosc, blad);
+}
+EMSCRIPTEN_KEEPALIVE void tykacz_po_wyslaniu(int uchwyt, int udane) {
+    if (srodowisko) srodowisko->poWyslaniu(uchwyt, udane != 0);
 }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_rozpakowaniu(int uchwyt, char* bajty, int dlugosc, const char* blad) {
     if (srodowisko) srodowisko->poRozpakowaniu(uchwyt, bajty, dlugosc, blad);

@@ -4,6 +4,7 @@
 #include "ikona.hpp"
 #include "linux/profil.hpp"
 #include "platforma.hpp"
+#include "sklad_jednorazowy.hpp"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 namespace tykacz::host {
 
@@ -193,6 +195,7 @@ public:
 
 private:
     static void naZadanieZasobu(WebKitURISchemeRequest* zadanie, gpointer dane);
+    void odpowiedzNaZadanie(WebKitURISchemeRequest* zadanie, ZadanieZasobu z);
     static void naWiadomosc(WebKitUserContentManager*, WebKitJavascriptResult* wynik, gpointer dane);
     static gboolean naProsbeZamkniecia(GtkWidget*, GdkEvent*, gpointer dane);
     static gboolean naDecyzje(WebKitWebView*, WebKitPolicyDecision* decyzja, WebKitPolicyDecisionType typ, gpointer);
@@ -361,6 +364,7 @@ void PlatformaGtk::zbuduj() {
 
 void PlatformaGtk::naZadanieZasobu(WebKitURISchemeRequest* zadanie, gpointer dane) {
     auto* self = static_cast<PlatformaGtk*>(dane);
+    ZadanieZasobu z;
     std::string host;
     if (GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(zadanie), G_URI_FLAGS_NONE, nullptr)) {
         if (const char* h = g_uri_get_host(uri)) host = h;
@@ -368,8 +372,62 @@ void PlatformaGtk::naZadanieZasobu(WebKitURISchemeRequest* zadanie, gpointer dan
     }
     const char* sciezka = webkit_uri_scheme_request_get_path(zadanie);
     // Another host of the scheme has nothing: answer as for an unknown path.
-    Odpowiedz o = self->zasoby_->odpowiedz(host == self->konfiguracja_->hostStrony && sciezka ? sciezka : "");
+    z.sciezka = host == self->konfiguracja_->hostStrony && sciezka ? sciezka : "";
+    if (const char* metoda = webkit_uri_scheme_request_get_http_method(zadanie)) z.metoda = metoda;
+    if (SoupMessageHeaders* naglowki = webkit_uri_scheme_request_get_http_headers(zadanie)) {
+        if (const char* p = soup_message_headers_get_one(naglowki, "Origin")) z.pochodzenie = p;
+        if (const char* p = soup_message_headers_get_one(naglowki, "Referer")) z.odsylacz = p;
+    }
+    GInputStream* cialo = self->zasoby_->przyjmujeTresc(z.sciezka) && z.metoda == "POST"
+                              ? webkit_uri_scheme_request_get_http_body(zadanie)
+                              : nullptr;
+    if (!cialo) return self->odpowiedzNaZadanie(zadanie, std::move(z));
+    // The body is read without blocking the main thread, then answered.
+    struct Czytanie {
+        PlatformaGtk* self;
+        WebKitURISchemeRequest* zadanie;
+        GInputStream* cialo;
+        ZadanieZasobu z;
+        std::vector<char> bufor = std::vector<char>(std::size_t{1} << 20);
+    };
+    auto* c = new Czytanie{self, WEBKIT_URI_SCHEME_REQUEST(g_object_ref(zadanie)), cialo, std::move(z)};
+    static void (*czytaj)(Czytanie*) = nullptr;
+    czytaj = [](Czytanie* c) {
+        g_input_stream_read_async(
+            c->cialo, c->bufor.data(), c->bufor.size(), G_PRIORITY_DEFAULT, c->self->anulowanie_,
+            [](GObject*, GAsyncResult* wynik, gpointer dane) {
+                std::unique_ptr<Czytanie> c(static_cast<Czytanie*>(dane));
+                GError* blad = nullptr;
+                const gssize n = g_input_stream_read_finish(c->cialo, wynik, &blad);
+                if (n < 0 && g_error_matches(blad, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+                    // The platform is gone: nothing is left to answer with.
+                    g_error_free(blad);
+                    g_object_unref(c->cialo);
+                    g_object_unref(c->zadanie);
+                    return;
+                }
+                if (n > 0 && c->z.tresc.size() + static_cast<std::size_t>(n) <= SkladJednorazowy::LIMIT_PRZYJECIA) {
+                    c->z.tresc.append(c->bufor.data(), static_cast<std::size_t>(n));
+                    czytaj(c.release());
+                    return;
+                }
+                if (n > 0) c->z.trescZaDuza = true;
+                if (n < 0) {
+                    webkit_uri_scheme_request_finish_error(c->zadanie, blad);
+                    g_error_free(blad);
+                } else {
+                    c->self->odpowiedzNaZadanie(c->zadanie, std::move(c->z));
+                }
+                g_object_unref(c->cialo);
+                g_object_unref(c->zadanie);
+            },
+            c);
+    };
+    czytaj(c);
+}
 
+void PlatformaGtk::odpowiedzNaZadanie(WebKitURISchemeRequest* zadanie, ZadanieZasobu z) {
+    Odpowiedz o = zasoby_->odpowiedz(std::move(z));
     auto* trzymana = new std::shared_ptr<const std::string>(o.tresc);
     GBytes* bajty = g_bytes_new_with_free_func(
         o.tresc->data(), o.tresc->size(),
