@@ -176,12 +176,11 @@ swiat::Trwaly SwiatyStrony::trwalyCacheDanych(std::optional<swiat::PamiecCache> 
 
 // The stored form of a large world runs to megabytes: the changes of a
 // world's three files make one write, after the last of them (a change with
-// nothing on its way is written too), a moment later, so that turning
-// megabytes into text never holds back the frame that shows the names.
+// nothing on its way is written in the next turn).
 void SwiatyStrony::zaplanujZapis(const swiat::PamiecCache& pamiec) {
     doZapisu_ = pamiec;
     if (!wToku_.empty() || zapis_) return;
-    zapis_ = zegar_.ustawOpoznienie(OPOZNIENIE_ZAPISU_MS, [this] { zapisz(); });
+    zapis_ = zegar_.ustawOpoznienie(0, [this] { zapisz(); });
 }
 
 void SwiatyStrony::poOdpowiedzi(const std::string& serwer) {
@@ -189,7 +188,7 @@ void SwiatyStrony::poOdpowiedzi(const std::string& serwer) {
     if (it == wToku_.end() || --it->second > 0) return;
     wToku_.erase(it);
     if (!doZapisu_ || zapis_) return;
-    zapis_ = zegar_.ustawOpoznienie(OPOZNIENIE_ZAPISU_MS, [this] { zapisz(); });
+    zapis_ = zegar_.ustawOpoznienie(0, [this] { zapisz(); });
 }
 
 void SwiatyStrony::zapisz() {

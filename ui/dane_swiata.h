@@ -34,8 +34,6 @@ inline constexpr std::string_view POLECENIE_ZAPIS_CACHE = "dane_swiata_zapis";
 // The cap on a body and on its unpacked text in the browser's fetch, so that
 // a broken or hostile server cannot exhaust the page's memory.
 inline constexpr std::size_t LIMIT_DANYCH = std::size_t{64} * 1024 * 1024;
-// How long after the data arrived the cache is written (ms, ≥ 0).
-inline constexpr int OPOZNIENIE_ZAPISU_MS = 500;
 // The cap on the stored cache read back from the host (its file's own cap).
 inline constexpr std::size_t LIMIT_CACHE = std::size_t{256} * 1024 * 1024;
 
