@@ -1,6 +1,7 @@
 """A desktop for the host's tests: Xvfb with openbox, and the real host run
 with its test hooks (see host/src/uruchomienie.hpp). Every wait polls for its
 condition with a generous bound; nothing waits a fixed time."""
+import contextlib
 import datetime
 import json
 import os
@@ -364,17 +365,19 @@ class SerwerDanych:
         self.zamknij()
 
 
-def uruchom_testy(funkcje, wybrane):
-    """Runs the test functions (name -> function(pulpit, katalog)) whose
-    names are among `wybrane` (all when empty) on one desktop, each with a
-    throwaway folder; prints one line per test and returns the exit status."""
+def uruchom_testy(funkcje, wybrane, wspolny_pulpit=True):
+    """Runs the test functions (names starting with test_) whose names are
+    among `wybrane` (all when empty), each with a throwaway folder: on one
+    shared desktop as function(pulpit, katalog), or, without `wspolny_pulpit`,
+    as function(katalog) that makes desktops of its own. Prints one line per
+    test and returns the exit status."""
     testy = [(n, f) for n, f in funkcje.items() if n.startswith("test_") and (not wybrane or n in wybrane)]
     udane = nieudane = 0
-    with Pulpit() as pulpit:
+    with (Pulpit() if wspolny_pulpit else contextlib.nullcontext()) as pulpit:
         for nazwa, test in testy:
             katalog = katalog_tymczasowy()
             try:
-                test(pulpit, katalog)
+                test(pulpit, katalog) if wspolny_pulpit else test(katalog)
                 udane += 1
                 print(f"ok   {nazwa}", flush=True)
             except Exception:

@@ -14,12 +14,11 @@ import subprocess
 import sys
 import threading
 import time
-import traceback
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import (Host, Pulpit, czekaj_na, katalog_tymczasowy, pamiec_kb, potomkowie,  # noqa: E402
-                        rozpiska, usun)
+from srodowisko import (Host, czekaj_na, pamiec_kb, potomkowie, rozpiska,  # noqa: E402
+                        uruchom_testy)
 
 PROGRAM, STRONA, SKROT_OSADZONEJ = sys.argv[1:4]
 STAN_STRONY = """return { tytul: document.title, stan: document.getElementById('stan').textContent,
@@ -523,26 +522,6 @@ def test_panel_i_formularz_w_oknie(pulpit, katalog):
         assert host.zakoncz() == 0
 
 
-def main():
-    wybrane = sys.argv[4:]
-    testy = [(n, f) for n, f in globals().items() if n.startswith("test_") and (not wybrane or n in wybrane)]
-    udane = nieudane = 0
-    with Pulpit() as pulpit:
-        for nazwa, test in testy:
-            katalog = katalog_tymczasowy()
-            try:
-                test(pulpit, katalog)
-                udane += 1
-                print(f"ok   {nazwa}", flush=True)
-            except Exception:
-                nieudane += 1
-                print(f"FAIL {nazwa}", flush=True)
-                traceback.print_exc()
-            finally:
-                usun(katalog)
-    print(f"{udane} passed, {nieudane} failed")
-    return 1 if nieudane else 0
-
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(uruchom_testy(dict(globals()), sys.argv[4:]))

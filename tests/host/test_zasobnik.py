@@ -10,11 +10,10 @@ import os
 import subprocess
 import sys
 import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from srodowisko import (ID_APLIKACJI, KATALOG, Host, Obserwator, Pulpit, czekaj_na,  # noqa: E402
-                        katalog_tymczasowy, python_z_gi, usun, wlasciwosc_dbus, wywolaj_dbus)
+                        python_z_gi, uruchom_testy, wlasciwosc_dbus, wywolaj_dbus)
 
 PROGRAM, STRONA = sys.argv[1:3]
 ELEMENT = ("/StatusNotifierItem", "org.kde.StatusNotifierItem")
@@ -337,25 +336,6 @@ def test_tozsamosc(katalog):
         atrapa.wait(10)
 
 
-def main():
-    wybrane = sys.argv[3:]
-    testy = [(n, f) for n, f in globals().items() if n.startswith("test_") and (not wybrane or n in wybrane)]
-    udane = nieudane = 0
-    for nazwa, test in testy:
-        katalog = katalog_tymczasowy()
-        try:
-            test(katalog)
-            udane += 1
-            print(f"ok   {nazwa}", flush=True)
-        except Exception:
-            nieudane += 1
-            print(f"FAIL {nazwa}", flush=True)
-            traceback.print_exc()
-        finally:
-            usun(katalog)
-    print(f"{udane} passed, {nieudane} failed")
-    return 1 if nieudane else 0
-
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(uruchom_testy(dict(globals()), sys.argv[3:], wspolny_pulpit=False))
