@@ -5,8 +5,10 @@
 
 #include "silnik/dzwonienie.h"
 #include "silnik/edycje.h"
+#include "ui/akcje.h"
 #include "ui/format.h"
 #include "ui/formularz.h"
+#include "ui/pasek.h"
 #include "ui/plan.h"
 #include "ui/sesja.h"
 #include "ui/szczegoly.h"
@@ -51,7 +53,12 @@ void Strona::podepnijZdarzenia() {
 }
 
 OdpowiedzNaZdarzenie Strona::obsluzZdarzenie(const Zdarzenie& z) {
-    const Polecenie p = polecenieZdarzenia(z, KontekstZdarzenia{most_.dostepne(), dzwiek_.gra(), stan_.panel});
+    const KontekstZdarzenia k{most_.dostepne(), dzwiek_.gra(), stan_.panel, !stan_.rozkazy.empty(),
+                              stan_.edycja.has_value()};
+    const Polecenie p = polecenieZdarzenia(z, k);
+    // A click rather than opening the address, so that the link's own
+    // handling (silencing, the system browser) applies; no link, no key taken.
+    if (p.akcja == Akcja::otworzRozwiniety) return {srodowisko_.kliknij("lista", "akcja--rozkaz")};
     wykonaj(p);
     return {p.zablokujDomyslne};
 }
@@ -92,7 +99,101 @@ void Strona::wykonaj(const Polecenie& p) {
             break;
         }
         case Akcja::zmienRodzaj: return pokazRodzaj(srodowisko_, p.tekst);
+        case Akcja::otworzRozkaz:
+            // The order stays unfolded: its arrival is needed beside the game.
+            uciszAlarm();
+            if (!p.tekst.empty()) most_.otworzLink(p.tekst);
+            break;
+        case Akcja::akcjaRozkazu: {
+            if (p.tekst == "usun" && !srodowisko_.potwierdz(PYTANIE_USUN_ROZKAZ)) return;
+            const WynikAkcji wynik = obsluzAkcje(stan_, *p.nr, p.tekst);
+            if (!wynik.wykonana) return;
+            if (wynik.wycisz) uciszAlarm();
+            przerysuj({true, true, true});
+            zapisz();
+            break;
+        }
+        case Akcja::otworzSzybkaEdycje:
+            przerysuj(otworzSzybkaEdycje(stan_, *p.nr, p.tekst));
+            odswiezWidok();
+            return srodowisko_.skupIZaznaczTekst("lista", "szczegoly__edycja");
+        case Akcja::kliknijWiersz: {
+            const KlikWiersza klik = kliknijWiersz(stan_, *p.nr, p.zShiftem, pokazanaLista(stan_).lista(), teraz());
+            przerysuj(klik.przerysuj);
+            if (klik.wycisz) uciszAlarm();
+            break;
+        }
+        case Akcja::zatwierdzSzybkaEdycje: {
+            const ZatwierdzenieCzasu z = zatwierdzSzybkaEdycje(stan_, p.tekst);
+            przerysuj(z.przerysuj);
+            if (z.blad)
+                pokazBlad(*z.blad);
+            else
+                ukryjKomunikat();
+            if (z.zmieniono) zapisz();
+            break;
+        }
+        case Akcja::zamknijSzybkaEdycje: przerysuj(zamknijSzybkaEdycje(stan_)); break;
+        case Akcja::zaznaczWszystkie: przerysuj(zaznaczWszystkie(stan_, pokazanaLista(stan_).lista())); break;
+        case Akcja::trybZaznaczonym:
+            if (!wymagajZaznaczeniaStrony()) return;
+            pokazOk(ustawTrybZaznaczonym(stan_, p.tekst));
+            return poZmianieHurtowej();
+        case Akcja::typZaznaczonym:
+            // The drop-down always reads "typ…" again.
+            srodowisko_.ustawWartoscPola("zazn-typ", "");
+            if (p.tekst.empty() || !wymagajZaznaczeniaStrony()) return;
+            pokazOk(ustawTypZaznaczonym(stan_, p.tekst));
+            return poZmianieHurtowej();
+        case Akcja::priorytetZaznaczonym:
+            if (!wymagajZaznaczeniaStrony()) return;
+            przelaczPriorytetZaznaczonych(stan_);
+            return poZmianieHurtowej();
+        case Akcja::zrobioneZaznaczone:
+            // A looping alarm stops at the refresh once nothing rings.
+            if (!wymagajZaznaczeniaStrony()) return;
+            zrobioneZaznaczone(stan_);
+            return poZmianieHurtowej();
+        case Akcja::zrobionePoCzasie: {
+            const PoCzasie wynik = zrobionePoCzasie(stan_, teraz());
+            pokazOk(wynik.komunikat);
+            if (wynik.ile == 0) return;
+            return poZmianieHurtowej();
+        }
+        case Akcja::usunZaznaczone:
+            if (!wymagajZaznaczeniaStrony()) return;
+            if (!srodowisko_.potwierdz(pytanieUsunieciaZaznaczonych(stan_.zaznaczone.size()))) return;
+            przerysuj(usunZaznaczone(stan_));
+            zapisz();
+            break;
+        case Akcja::wrocDoAktualnego:
+            przerysuj(wrocDoAktualnego(stan_, *p.nr));
+            odswiezWidok();
+            return srodowisko_.przewinDo("lista", "wiersz", *p.nr);
+        case Akcja::otworzRozwiniety: return;  // answered in obsluzZdarzenie
+        case Akcja::nastepny:
+        case Akcja::poprzedni: {
+            const auto nowy =
+                rozwinSasiedni(stan_, pokazanaLista(stan_).lista(), teraz(), p.akcja == Akcja::nastepny ? 1 : -1);
+            przerysuj({false, true, false});
+            odswiezWidok();
+            if (nowy) srodowisko_.przewinDo("lista", "wiersz", *nowy);
+            return;
+        }
+        case Akcja::zwin: przerysuj(zwinWszystko(stan_)); break;
     }
+    odswiezWidok();
+}
+
+bool Strona::wymagajZaznaczeniaStrony() {
+    const auto blad = wymagajZaznaczenia(stan_);
+    if (blad) pokazBlad(*blad);
+    return !blad;
+}
+
+void Strona::poZmianieHurtowej() {
+    przerysuj({false, true, false});
+    zapisz();
     odswiezWidok();
 }
 
@@ -231,7 +332,9 @@ void Strona::startPetli() {
         // changes, the list's markup stays as it is and a second only moves
         // the counters; a full redraw once a minute catches anything else.
         const Chwila t = teraz();
-        if (++tykowOdPelnego_ < PELNE_ODSWIEZENIE_CO && podpisCzasu(stan_.rozkazy, t, opcjeCzasu(stan_)) == podpisCzasu_) {
+        // A sound that ended by itself takes its silence button with it.
+        if (++tykowOdPelnego_ < PELNE_ODSWIEZENIE_CO && dzwiek_.gra() == graloPrzyOdswiezeniu_ &&
+            podpisCzasu(stan_.rozkazy, t, opcjeCzasu(stan_)) == podpisCzasu_) {
             odswiezLiczniki(srodowisko_, t);
             odswiezWTle();
             return;
@@ -280,14 +383,22 @@ void Strona::odswiezWidok() {
     pokazPasekZaznaczania(stan_, pokazana.lista(), srodowisko_);
     const auto rozwiniety = ktoryRozwiniety(stan_, pokazana.lista(), t);
 
-    // Top bar: hidden while it has nothing to say.
-    const std::string pasek;
-    widok_.ustawHtml("pasek-gorny", pasek);
-    widok_.pokaz("pasek-gorny", !pasek.empty());
+    odswiezPasek(rozwiniety, t);
 
     if (!wEdycji(stan_, widok_)) pokazListe(stan_, pokazana.lista(), rozwiniety, t, szczegolyListy(pokazana.lista(), rozwiniety, t), widok_);
-    odswiezLiczniki(srodowisko_, t);
     obsluzAlarmy(t);
+    // A one-shot series is over before the next second: its silence button
+    // shows now.
+    if (dzwiek_.gra() != graloPrzyOdswiezeniu_) odswiezPasek(rozwiniety, t);
+    odswiezLiczniki(srodowisko_, t);
+}
+
+void Strona::odswiezPasek(std::optional<int> rozwiniety, Chwila t) {
+    // Hidden while it has nothing to say; written only when it changed.
+    const std::string pasek = pasekStrony(stan_, rozwiniety, dzwiek_.gra(), t);
+    graloPrzyOdswiezeniu_ = dzwiek_.gra();
+    widok_.ustawHtml("pasek-gorny", pasek);
+    widok_.pokaz("pasek-gorny", !pasek.empty());
 }
 
 // --- alarms -----------------------------------------------------------------

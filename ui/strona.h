@@ -92,12 +92,17 @@ public:
 private:
     Chwila teraz();
     void odswiezTooltip(Chwila t);
+    void odswiezPasek(std::optional<int> rozwiniety, Chwila t);
     void wyczyscKomunikatowyTimer();
     void przerysuj(const Przerysuj& co) { widok_.zapomnij(co); }
     void wczytajZPola();
     // The unfolded order's panel, empty when none of the shown list is unfolded.
     std::string szczegolyListy(const std::vector<rozpiska::Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t) const;
     void dolaczZPola();
+    // With an empty selection the error is shown and false answered.
+    bool wymagajZaznaczeniaStrony();
+    // Every bulk change but deletion: the list redrawn, saved, refreshed.
+    void poZmianieHurtowej();
 
     // The page's storage as the store reads and writes it.
     class MagazynStrony : public silnik::store::Magazyn {
@@ -129,6 +134,8 @@ private:
     // every order's state and whether it shows a counter, and the local day.
     std::vector<std::uint8_t> podpisCzasu_;
     int tykowOdPelnego_ = 0;
+    // Whether a sound played when the top bar was last drawn.
+    bool graloPrzyOdswiezeniu_ = false;
 };
 
 }  // namespace tykacz::ui
