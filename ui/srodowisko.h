@@ -128,6 +128,13 @@ public:
     // Whether the element holds the focused element or the given descendant
     // (by class); an empty class asks only for the element itself.
     virtual bool zawieraSkupiony(std::string_view id, std::string_view klasa) = 0;
+    // The first element of the class inside the element: focused with its
+    // whole text selected; clicked as a user would (false when there is
+    // none); and the one with that `data-nr` scrolled into view with the
+    // least movement that shows it.
+    virtual void skupIZaznaczTekst(std::string_view id, std::string_view klasa) = 0;
+    virtual bool kliknij(std::string_view id, std::string_view klasa) = 0;
+    virtual void przewinDo(std::string_view id, std::string_view klasa, int nr) = 0;
 
     // Every element with `data-do`, in document order; `ustawLicznik` sets
     // the text and the flashing class `wiersz__licznik--miga` of the i-th.

@@ -6,8 +6,10 @@
 #include "silnik/dzwonienie.h"
 #include "silnik/edycje.h"
 #include "silnik/json_tekst.h"
+#include "ui/akcje.h"
 #include "ui/format.h"
 #include "ui/formularz.h"
+#include "ui/pasek.h"
 #include "ui/plan.h"
 #include "ui/sesja.h"
 #include "ui/szczegoly.h"
@@ -53,7 +55,12 @@ void Strona::podepnijZdarzenia() {
 }
 
 OdpowiedzNaZdarzenie Strona::obsluzZdarzenie(const Zdarzenie& z) {
-    const Polecenie p = polecenieZdarzenia(z, KontekstZdarzenia{most_.dostepne(), dzwiek_.gra(), stan_.panel});
+    const KontekstZdarzenia k{most_.dostepne(), dzwiek_.gra(), stan_.panel, !stan_.rozkazy.empty(),
+                              stan_.edycja.has_value()};
+    const Polecenie p = polecenieZdarzenia(z, k);
+    // A click rather than opening the address, so that the link's own
+    // handling (silencing, the system browser) applies; no link, no key taken.
+    if (p.akcja == Akcja::otworzRozwiniety) return {srodowisko_.kliknij("lista", "akcja--rozkaz")};
     wykonaj(p);
     return {p.zablokujDomyslne};
 }
@@ -95,8 +102,47 @@ void Strona::wykonaj(const Polecenie& p) {
             break;
         }
         case Akcja::zmienRodzaj: return pokazRodzaj(srodowisko_, p.tekst);
+        case Akcja::otworzRozkaz:
+        case Akcja::akcjaRozkazu:
+        case Akcja::otworzSzybkaEdycje:
+        case Akcja::kliknijWiersz:
+        case Akcja::zatwierdzSzybkaEdycje:
+        case Akcja::zamknijSzybkaEdycje:
+        case Akcja::zaznaczWszystkie:
+        case Akcja::trybZaznaczonym:
+        case Akcja::typZaznaczonym:
+        case Akcja::priorytetZaznaczonym:
+        case Akcja::zrobioneZaznaczone:
+        case Akcja::zrobionePoCzasie:
+        case Akcja::usunZaznaczone:
+        case Akcja::wrocDoAktualnego:
+        case Akcja::nastepny:
+        case Akcja::poprzedni:
+        case Akcja::zwin: {
+            if (const auto pytanie = pytanieAkcji(stan_, p); pytanie && !srodowisko_.potwierdz(*pytanie)) return;
+            return zastosuj(akcjaPlanu(stan_, p, teraz()));
+        }
+        case Akcja::otworzRozwiniety: return;  // answered in obsluzZdarzenie
     }
     odswiezWidok();
+}
+
+void Strona::zastosuj(const Skutki& s) {
+    przerysuj(s.przerysuj);
+    if (s.wyczyscPole) srodowisko_.ustawWartoscPola(*s.wyczyscPole, "");
+    if (s.wycisz) uciszAlarm();
+    if (s.blad)
+        pokazBlad(*s.blad);
+    else if (s.ok)
+        pokazOk(*s.ok);
+    else if (s.ukryjKomunikat)
+        ukryjKomunikat();
+    if (s.zapisz) zapisz();
+    if (!s.link.empty()) most_.otworzLink(s.link);
+    if (s.odswiez == Odswiezenie::calosc) odswiezWidok();
+    if (s.odswiez == Odswiezenie::panel) odswiezPanel();
+    if (s.skupEdycje) srodowisko_.skupIZaznaczTekst("lista", "szczegoly__edycja");
+    if (s.przewin) srodowisko_.przewinDo("lista", "wiersz", *s.przewin);
 }
 
 // --- session and storage ----------------------------------------------------
@@ -234,7 +280,9 @@ void Strona::startPetli() {
         // changes, the list's markup stays as it is and a second only moves
         // the counters; a full redraw once a minute catches anything else.
         const Chwila t = teraz();
-        if (++tykowOdPelnego_ < PELNE_ODSWIEZENIE_CO && podpisCzasu(stan_.rozkazy, t, opcjeCzasu(stan_)) == podpisCzasu_) {
+        // A sound that ended by itself takes its silence button with it.
+        if (++tykowOdPelnego_ < PELNE_ODSWIEZENIE_CO && dzwiek_.gra() == graloPrzyOdswiezeniu_ &&
+            podpisCzasu(stan_.rozkazy, t, opcjeCzasu(stan_)) == podpisCzasu_) {
             odswiezLiczniki(srodowisko_, t);
             odswiezWTle();
             return;
@@ -262,8 +310,7 @@ void Strona::odswiezTooltip(Chwila t) {
     most_.ustawTooltip(tekst);
 }
 
-void Strona::pokazPanel(const std::vector<Rozkaz>& lista, Chwila t) {
-    const auto rozwiniety = ktoryRozwiniety(stan_, lista, t);
+void Strona::pokazPanel(const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t) {
     std::string html;
     if (rozwiniety)
         for (const auto& r : lista)
@@ -275,7 +322,12 @@ void Strona::odswiezPanel() {
     if (listaZalegla_) return odswiezWidok();
     if (wEdycji(stan_, widok_)) return;
     const Chwila t = teraz();
-    pokazPanel(pokazanaLista(stan_).lista(), t);
+    const PokazanaLista pokazana = pokazanaLista(stan_);
+    const auto rozwiniety = ktoryRozwiniety(stan_, pokazana.lista(), t);
+    pokazPanel(pokazana.lista(), rozwiniety, t);
+    // The return button hides while its order is the unfolded one.
+    odswiezPasek(rozwiniety, t);
+    odswiezLiczniki(srodowisko_, t);
 }
 
 void Strona::odswiezWidok() {
@@ -290,19 +342,27 @@ void Strona::odswiezWidok() {
     // Nick hint: comes with the accounts.
     pokazZakladki(stan_, pokazana, widok_);
     pokazPasekZaznaczania(stan_, pokazana.lista(), srodowisko_);
-
-    // Top bar: hidden while it has nothing to say.
-    const std::string pasek;
-    widok_.ustawHtml("pasek-gorny", pasek);
-    widok_.pokaz("pasek-gorny", !pasek.empty());
+    const auto rozwiniety = ktoryRozwiniety(stan_, pokazana.lista(), t);
+    odswiezPasek(rozwiniety, t);
 
     listaZalegla_ = wEdycji(stan_, widok_);
     if (!listaZalegla_) {
         pokazListe(stan_, pokazana.lista(), t, widok_);
-        pokazPanel(pokazana.lista(), t);
+        pokazPanel(pokazana.lista(), rozwiniety, t);
     }
-    odswiezLiczniki(srodowisko_, t);
     obsluzAlarmy(t);
+    // A one-shot series is over before the next second: its silence button
+    // shows now.
+    if (dzwiek_.gra() != graloPrzyOdswiezeniu_) odswiezPasek(rozwiniety, t);
+    odswiezLiczniki(srodowisko_, t);
+}
+
+void Strona::odswiezPasek(std::optional<int> rozwiniety, Chwila t) {
+    // Hidden while it has nothing to say; written only when it changed.
+    const std::string pasek = pasekStrony(stan_, rozwiniety, dzwiek_.gra(), t);
+    graloPrzyOdswiezeniu_ = dzwiek_.gra();
+    widok_.ustawHtml("pasek-gorny", pasek);
+    widok_.pokaz("pasek-gorny", !pasek.empty());
 }
 
 // --- alarms -----------------------------------------------------------------

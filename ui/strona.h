@@ -4,8 +4,10 @@
 // It holds the page state, turns the document's events into actions and
 // carries them out, restores the session at start, runs the one-second loop
 // in a fixed order of refresh steps, and owns storage and the host. What it
-// shows is drawn by the views (`plan`, `szczegoly`, `wklejanie`, `ustawienia`) from the
-// state; it reaches the browser only through the environment's roles.
+// shows is drawn by the views (`plan`, `szczegoly`, `formularz`, `pasek`,
+// `wklejanie`, `ustawienia`) from the state, and the plan's actions come
+// from `akcje` as effects to apply; it reaches the browser only through the
+// environment's roles.
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +17,7 @@
 
 #include "rozpiska/rozkaz.h"
 #include "silnik/store.h"
+#include "ui/akcje.h"
 #include "ui/alarmy.h"
 #include "ui/dane_swiata.h"
 #include "ui/dzwiek.h"
@@ -95,13 +98,16 @@ public:
 private:
     Chwila teraz();
     void odswiezTooltip(Chwila t);
+    void odswiezPasek(std::optional<int> rozwiniety, Chwila t);
     void przerysuj(const Przerysuj& co) { widok_.zapomnij(co); }
     void wczytajZPola();
     // The unfolded order of the shown `lista` and its panel in its slot.
-    void pokazPanel(const std::vector<rozpiska::Rozkaz>& lista, Chwila t);
+    void pokazPanel(const std::vector<rozpiska::Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t);
     // The refresh of an action that changed the unfolded order's panel alone.
     void odswiezPanel();
     void dolaczZPola();
+    // An action's effects, in the order the actions' view gives them.
+    void zastosuj(const Skutki& s);
 
     // The page's storage as the store reads and writes it.
     class MagazynStrony : public silnik::store::Magazyn {
@@ -135,6 +141,8 @@ private:
     // every order's state and whether it shows a counter, and the local day.
     std::vector<std::uint8_t> podpisCzasu_;
     int tykowOdPelnego_ = 0;
+    // Whether a sound played when the top bar was last drawn.
+    bool graloPrzyOdswiezeniu_ = false;
 };
 
 }  // namespace tykacz::ui

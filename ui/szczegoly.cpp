@@ -140,9 +140,10 @@ std::string komorkaCzasu(std::string_view pole, const std::optional<Przedzial>& 
                          const std::optional<std::string>& edycja) {
     if (!przedzial) return "<span class=\"brak\">—</span>";
     if (edycja && *edycja == pole) {
-        return "<input class=\"szczegoly__edycja\" type=\"text\" data-pole=\"" + esc(pole) + "\" value=\"" +
-               esc(poleCzasuTekst(przedzial->od)) +
-               "\" spellcheck=\"false\" size=\"18\" aria-label=\"Dokładny czas wejścia\">";
+        // The value it opened with tells a changed field from one only left.
+        const std::string tekst = esc(poleCzasuTekst(przedzial->od));
+        return "<input class=\"szczegoly__edycja\" type=\"text\" data-pole=\"" + esc(pole) + "\" value=\"" + tekst +
+               "\" data-poczatkowa=\"" + tekst + "\" spellcheck=\"false\" size=\"18\" aria-label=\"Dokładny czas wejścia\">";
     }
     return "<button class=\"czas-edytowalny\" type=\"button\" data-pole=\"" + esc(pole) +
            "\" title=\"Kliknij, żeby wpisać dokładny czas\">" + htmlPrzedzialu(*przedzial, punkt) + "</button>";

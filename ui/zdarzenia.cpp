@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "ui/klawiatura.h"
 #include "ui/most.h"
 
 namespace tykacz::ui {
@@ -18,13 +19,6 @@ struct Regula {
     Akcja akcja;
     Czytanie czytaj = nullptr;
 };
-
-bool bezModyfikatorow(const Zdarzenie& z) { return !z.ctrl && !z.alt && !z.meta; }
-
-bool poleTekstowe(std::string_view tag) { return tag == "INPUT" || tag == "TEXTAREA" || tag == "SELECT"; }
-
-// The space bar keeps its meaning on elements that give it one.
-bool spacjaWlasna(std::string_view tag) { return tag == "BUTTON" || tag == "A" || poleTekstowe(tag); }
 
 std::optional<Polecenie> czyLinkDoSieci(const Zdarzenie& z, const KontekstZdarzenia& k) {
     if (!k.host) return std::nullopt;
@@ -63,22 +57,33 @@ std::optional<Polecenie> czyZmiana(const Zdarzenie& z, const KontekstZdarzenia&)
 }
 constexpr std::string_view MOTYW = "motyw";
 constexpr std::string_view ZOOM = "zoom";
+constexpr std::string_view ZAZN_TYP = "zazn-typ";
 
-std::optional<Polecenie> czySpacjaWyciszy(const Zdarzenie& z, const KontekstZdarzenia& k) {
-    if ((z.klawisz != " " && z.klawisz != "Spacebar") || !bezModyfikatorow(z) || spacjaWlasna(z.aktywnyTag) || !k.gra)
-        return std::nullopt;
+std::optional<Polecenie> zablokowane() {
     Polecenie p;
     p.zablokujDomyslne = true;
     return p;
 }
 
+// The space bar silences only while a sound plays; otherwise it scrolls.
+std::optional<Polecenie> czySpacjaWyciszy(const Zdarzenie& z, const KontekstZdarzenia& k) {
+    if (!k.gra || akcjaKlawisza(z, z.aktywnyTag) != AkcjaKlawisza::wycisz) return std::nullopt;
+    return zablokowane();
+}
+
 // Escape leaves the settings, unless it belongs to a field.
 std::optional<Polecenie> czyEscapeWUstawieniach(const Zdarzenie& z, const KontekstZdarzenia& k) {
-    if (z.klawisz != "Escape" || !bezModyfikatorow(z) || k.panel != Panel::ustawienia || poleTekstowe(z.aktywnyTag))
-        return std::nullopt;
-    Polecenie p;
-    p.zablokujDomyslne = true;
-    return p;
+    if (k.panel != Panel::ustawienia || akcjaKlawisza(z, z.aktywnyTag) != AkcjaKlawisza::zwin) return std::nullopt;
+    return zablokowane();
+}
+
+// A key of the plan's moves, on the plan view with orders loaded.
+template <AkcjaKlawisza A>
+std::optional<Polecenie> czyKlawiszPlanu(const Zdarzenie& z, const KontekstZdarzenia& k) {
+    if (k.panel != Panel::plan || !k.rozkazy || akcjaKlawisza(z, z.aktywnyTag) != A) return std::nullopt;
+    // Whether Ctrl+Enter found a link to click is for the shell to say.
+    if constexpr (A == AkcjaKlawisza::otworz) return Polecenie{};
+    return zablokowane();
 }
 
 // The order of the details or form the event happened in.
@@ -105,6 +110,100 @@ std::optional<Polecenie> czyAkcjaRozkazu(const Zdarzenie& z, const KontekstZdarz
 }
 constexpr std::string_view EDYTUJ = "edytuj";
 constexpr std::string_view ANULUJ = "anuluj";
+
+// "▶ Rozkaz": silences; inside the host it opens in the system browser.
+std::optional<Polecenie> czyLinkRozkazu(const Zdarzenie& z, const KontekstZdarzenia& k) {
+    if (!z.najblizszyZKlasa("akcja--rozkaz") || !numerRozkazu(z)) return std::nullopt;
+    Polecenie p;
+    if (k.host)
+        if (const auto adres = linkDoSieci(z)) {
+            p.tekst = *adres;
+            p.zablokujDomyslne = true;
+        }
+    return p;
+}
+
+// The details' other buttons; the shell leaves unknown ones alone.
+std::optional<Polecenie> czyInnaAkcjaRozkazu(const Zdarzenie& z, const KontekstZdarzenia&) {
+    const auto* przycisk = z.najblizszyZAtrybutem("data-akcja");
+    const auto nr = numerRozkazu(z);
+    if (!przycisk || !nr) return std::nullopt;
+    Polecenie p;
+    p.nr = nr;
+    p.tekst = *przycisk->atrybut("data-akcja");
+    return p;
+}
+
+std::optional<Polecenie> czyCzasEdytowalny(const Zdarzenie& z, const KontekstZdarzenia&) {
+    const auto* czas = z.najblizszyZKlasa("czas-edytowalny");
+    const auto nr = numerRozkazu(z);
+    if (!czas || !nr || !czas->atrybut("data-pole")) return std::nullopt;
+    Polecenie p;
+    p.nr = nr;
+    p.tekst = *czas->atrybut("data-pole");
+    return p;
+}
+
+// A row itself: clicks in a details panel or a form are theirs.
+std::optional<Polecenie> czyWiersz(const Zdarzenie& z, const KontekstZdarzenia&) {
+    const auto* nosnik = z.najblizszyZAtrybutem("data-nr");
+    if (!nosnik || !nosnik->maKlase("wiersz")) return std::nullopt;
+    const auto nr = numerRozkazu(z);
+    if (!nr) return std::nullopt;
+    Polecenie p;
+    p.nr = nr;
+    p.zShiftem = z.shift;
+    return p;
+}
+
+// The quick edit's own field while a quick edit is open.
+bool wPoluSzybkiejEdycji(const Zdarzenie& z, const KontekstZdarzenia& k) {
+    return k.szybkaEdycja && !z.droga.empty() && z.droga.front().maKlase("szczegoly__edycja");
+}
+
+template <const std::string_view& KLAWISZ>
+std::optional<Polecenie> czyKlawiszSzybkiejEdycji(const Zdarzenie& z, const KontekstZdarzenia& k) {
+    if (!wPoluSzybkiejEdycji(z, k) || z.klawisz != KLAWISZ) return std::nullopt;
+    Polecenie p;
+    p.tekst = z.wartosc;
+    p.zablokujDomyslne = true;
+    return p;
+}
+constexpr std::string_view ENTER = "Enter";
+constexpr std::string_view ESCAPE = "Escape";
+
+// Leaving the field commits what was changed and closes what was not.
+template <bool ZMIENIONE>
+std::optional<Polecenie> czyWyjscieZPola(const Zdarzenie& z, const KontekstZdarzenia& k) {
+    if (!wPoluSzybkiejEdycji(z, k)) return std::nullopt;
+    const auto* poczatkowa = z.droga.front().atrybut("data-poczatkowa");
+    const bool zmienione = !poczatkowa || *poczatkowa != z.wartosc;
+    if (zmienione != ZMIENIONE) return std::nullopt;
+    Polecenie p;
+    p.tekst = z.wartosc;
+    return p;
+}
+
+std::optional<Polecenie> czyTrybZaznaczonym(const Zdarzenie& z, const KontekstZdarzenia&) {
+    const auto* przycisk = z.najblizszyZAtrybutem("data-tryb");
+    if (!przycisk) return std::nullopt;
+    Polecenie p;
+    p.tekst = *przycisk->atrybut("data-tryb");
+    return p;
+}
+
+std::optional<Polecenie> czyWyciszWPasku(const Zdarzenie& z, const KontekstZdarzenia&) {
+    if (!z.najblizszyZKlasa("pasek-gorny__wycisz")) return std::nullopt;
+    return Polecenie{};
+}
+
+std::optional<Polecenie> czyPowrotWPasku(const Zdarzenie& z, const KontekstZdarzenia&) {
+    const auto nr = numerRozkazu(z);
+    if (!nr) return std::nullopt;
+    Polecenie p;
+    p.nr = nr;
+    return p;
+}
 
 // The edit form submitted: the page does not leave, the controller reads it.
 std::optional<Polecenie> czyFormularz(const Zdarzenie& z, const KontekstZdarzenia&) {
@@ -138,6 +237,8 @@ constexpr Regula REGULY[] = {
     // Links to the web open in the system browser inside the desktop host;
     // in the web view they would open the game inside the alarm clock's
     // window. Outside the host links keep their own behaviour.
+    // "▶ Rozkaz" also silences, inside the host and outside it.
+    {"click", "lista", Akcja::otworzRozkaz, czyLinkRozkazu},
     {"click", "", Akcja::otworzLink, czyLinkDoSieci},
     {"click", "przycisk-dodaj", Akcja::przelaczWklejanie},
     {"click", "przycisk-zaznacz", Akcja::przelaczZaznaczanie},
@@ -150,6 +251,10 @@ constexpr Regula REGULY[] = {
     {"click", "", Akcja::wybierzZakladke, czyZakladka},
     {"change", "", Akcja::ustawMotyw, czyZmiana<MOTYW>},
     {"change", "", Akcja::ustawZoom, czyZmiana<ZOOM>},
+    {"keydown", "", Akcja::zatwierdzSzybkaEdycje, czyKlawiszSzybkiejEdycji<ENTER>},
+    {"keydown", "", Akcja::zamknijSzybkaEdycje, czyKlawiszSzybkiejEdycji<ESCAPE>},
+    {"focusout", "", Akcja::zatwierdzSzybkaEdycje, czyWyjscieZPola<true>},
+    {"focusout", "", Akcja::zamknijSzybkaEdycje, czyWyjscieZPola<false>},
     {"keydown", "", Akcja::wycisz, czySpacjaWyciszy},
     {"keydown", "", Akcja::wrocDoPlanu, czyEscapeWUstawieniach},
     {"rozpiska:blad", "", Akcja::pokazBlad, zeSzczegolami},
@@ -157,6 +262,22 @@ constexpr Regula REGULY[] = {
     {"click", "", Akcja::zamknijFormularz, czyAkcjaRozkazu<ANULUJ>},
     {"submit", "", Akcja::zapiszFormularz, czyFormularz},
     {"change", "", Akcja::zmienRodzaj, czyRodzaj},
+    {"click", "lista", Akcja::akcjaRozkazu, czyInnaAkcjaRozkazu},
+    {"click", "lista", Akcja::otworzSzybkaEdycje, czyCzasEdytowalny},
+    {"click", "lista", Akcja::kliknijWiersz, czyWiersz},
+    {"click", "zazn-wszystkie", Akcja::zaznaczWszystkie},
+    {"click", "tryb", Akcja::trybZaznaczonym, czyTrybZaznaczonym},
+    {"change", "", Akcja::typZaznaczonym, czyZmiana<ZAZN_TYP>},
+    {"click", "zazn-priorytet", Akcja::priorytetZaznaczonym},
+    {"click", "zazn-zrobione", Akcja::zrobioneZaznaczone},
+    {"click", "zazn-po-czasie", Akcja::zrobionePoCzasie},
+    {"click", "usun", Akcja::usunZaznaczone},
+    {"click", "pasek-gorny", Akcja::wycisz, czyWyciszWPasku},
+    {"click", "pasek-gorny", Akcja::wrocDoAktualnego, czyPowrotWPasku},
+    {"keydown", "", Akcja::otworzRozwiniety, czyKlawiszPlanu<AkcjaKlawisza::otworz>},
+    {"keydown", "", Akcja::nastepny, czyKlawiszPlanu<AkcjaKlawisza::nastepny>},
+    {"keydown", "", Akcja::poprzedni, czyKlawiszPlanu<AkcjaKlawisza::poprzedni>},
+    {"keydown", "", Akcja::zwin, czyKlawiszPlanu<AkcjaKlawisza::zwin>},
 };
 
 }  // namespace
@@ -198,6 +319,24 @@ std::string_view nazwaAkcji(Akcja a) {
         case Akcja::zamknijFormularz: return "zamknijFormularz";
         case Akcja::zapiszFormularz: return "zapiszFormularz";
         case Akcja::zmienRodzaj: return "zmienRodzaj";
+        case Akcja::otworzRozkaz: return "otworzRozkaz";
+        case Akcja::akcjaRozkazu: return "akcjaRozkazu";
+        case Akcja::otworzSzybkaEdycje: return "otworzSzybkaEdycje";
+        case Akcja::kliknijWiersz: return "kliknijWiersz";
+        case Akcja::zatwierdzSzybkaEdycje: return "zatwierdzSzybkaEdycje";
+        case Akcja::zamknijSzybkaEdycje: return "zamknijSzybkaEdycje";
+        case Akcja::zaznaczWszystkie: return "zaznaczWszystkie";
+        case Akcja::trybZaznaczonym: return "trybZaznaczonym";
+        case Akcja::typZaznaczonym: return "typZaznaczonym";
+        case Akcja::priorytetZaznaczonym: return "priorytetZaznaczonym";
+        case Akcja::zrobioneZaznaczone: return "zrobioneZaznaczone";
+        case Akcja::zrobionePoCzasie: return "zrobionePoCzasie";
+        case Akcja::usunZaznaczone: return "usunZaznaczone";
+        case Akcja::wrocDoAktualnego: return "wrocDoAktualnego";
+        case Akcja::otworzRozwiniety: return "otworzRozwiniety";
+        case Akcja::nastepny: return "nastepny";
+        case Akcja::poprzedni: return "poprzedni";
+        case Akcja::zwin: return "zwin";
     }
     return "";
 }

@@ -34,6 +34,24 @@ enum class Akcja {
     zamknijFormularz,     // "Anuluj" in the edit form
     zapiszFormularz,      // the edit form submitted: `nr` and `kontrolki`
     zmienRodzaj,          // the form's kind switch: `tekst` is "okno" or "punkt"
+    otworzRozkaz,         // "▶ Rozkaz" clicked: silence; inside the host `tekst` is its address
+    akcjaRozkazu,         // a details button: `nr`, `tekst` its `data-akcja`
+    otworzSzybkaEdycje,   // the arrival time in the details: `nr`, `tekst` its `data-pole`
+    kliknijWiersz,        // a row: `nr`, `zShiftem`
+    zatwierdzSzybkaEdycje,  // Enter, or leaving the changed field: `tekst` is the value
+    zamknijSzybkaEdycje,  // Escape, or leaving the field unchanged
+    zaznaczWszystkie,     // the selection bar's toggle of the whole shown list
+    trybZaznaczonym,      // a signal button of the selection bar: `tekst` is the mode
+    typZaznaczonym,       // the type drop-down of the selection bar: `tekst` is the type
+    priorytetZaznaczonym, // "★ priorytet" of the selection bar
+    zrobioneZaznaczone,   // "✓ zrobione" of the selection bar
+    zrobionePoCzasie,     // "zrobione: po czasie"
+    usunZaznaczone,       // "usuń" of the selection bar
+    wrocDoAktualnego,     // the top bar's return button: `nr`
+    otworzRozwiniety,     // Ctrl+Enter: a click on the unfolded order's "▶ Rozkaz"
+    nastepny,             // ArrowDown on the plan
+    poprzedni,            // ArrowUp on the plan
+    zwin,                 // Escape on the plan: everything folded
 };
 
 // An action with what it carries.
@@ -44,6 +62,7 @@ struct Polecenie {
     Zakladka zakladka = Zakladka::plan;
     std::optional<int> nr;                      // the order the action is about
     std::vector<KontrolkaZdarzenia> kontrolki;  // a submitted form's controls
+    bool zShiftem = false;
     // The event's default is cancelled (a link opened elsewhere, a key used).
     bool zablokujDomyslne = false;
 
@@ -55,6 +74,8 @@ struct KontekstZdarzenia {
     bool host = false;  // links open in the system browser
     bool gra = false;   // a sound plays
     Panel panel = Panel::plan;
+    bool rozkazy = false;       // orders are loaded
+    bool szybkaEdycja = false;  // a quick edit is open
 };
 
 // The document events the page listens to.

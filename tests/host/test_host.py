@@ -431,6 +431,40 @@ def test_pobudka_z_prawdziwa_strona(pulpit, katalog):
         serwer.shutdown()
 
 
+def test_glosny_alarm_na_wierzchu_zrobione_zwalnia(pulpit, katalog):
+    """A loud order's alarm, reached on the page's clock moved through the
+    test hook, raises the window above the others; "✓ zrobione" in the
+    order's details silences it and releases the window."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    wysylka = time.localtime(time.time() + 600)
+    data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
+    rozpiska = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
+                f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
+                "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
+    with Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
+        assert host.wynik() == "object"
+        okno = host.okno()
+        czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
+        assert host.zapytaj(f"""
+            document.getElementById('wejscie').value = {json.dumps(rozpiska)};
+            document.getElementById('wczytaj').click();
+            document.getElementById('przycisk-zaznacz').click();
+            document.querySelector('#lista .wiersz[data-nr="1"]').click();
+            document.querySelector('#tryb [data-tryb="glosny"]').click();
+            document.getElementById('przycisk-zaznacz').click();
+            return document.getElementById('licznik-plan').textContent;""") == "1"
+        assert not na_wierzchu(host, okno)
+        # Nine minutes on: a minute before sending, the alarm's time.
+        host.zapytaj("window.__tykaczTest.przesun(9 * 60 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
+        czekaj_na(lambda: na_wierzchu(host, okno), "the loud alarm's window on top")
+        assert host.zapytaj("""
+            document.querySelector('#lista .szczegoly [data-akcja="zrobione"]').click();
+            return document.getElementById('licznik-zrealizowane').textContent;""") == "1"
+        czekaj_na(lambda: not na_wierzchu(host, okno), "the window released")
+        assert host.geometria(okno)["stan"] == "IsViewable"
+        assert host.zakoncz() == 0
+
+
 def test_pamiec_strony_przy_licznikach(pulpit, katalog):
     """A plan of 500 orders that all show a live counter, in a shown window:
     minutes of the one-second loop, run at once through the page's test hook

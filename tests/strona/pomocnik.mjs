@@ -94,3 +94,60 @@ export async function otworz({ szerokosc = 440, wysokosc = 860, url = adres, prz
   return { karta, dziennik };
 }
 
+
+// The page starts on a running clock, however slowly the machine loads it,
+// and is then held at `chwila`: only runFor moves it on.
+export const ROZRUCH = 60000;
+
+// Stand-ins installed before the page: a host bridge that records its
+// commands (`mostTykacza.wywolania`) and an audio clock standing at 2 s
+// whose oscillators record their start and whether they were stopped
+// (`tony`); every keydown's fate after the page has seen it
+// (`domyslne`: [key, defaultPrevented]).
+export function atrapy() {
+  globalThis.mostTykacza = {
+    wywolania: [],
+    wywolaj(nazwa, argumenty) { this.wywolania.push([nazwa, argumenty]); return Promise.resolve(null); },
+    nasluchuj() {},
+    otworz(adres) { this.wywolania.push(['otworz', adres]); return Promise.resolve(); },
+  };
+  globalThis.tony = [];
+  globalThis.AudioContext = class {
+    constructor() { this.currentTime = 2; this.state = 'running'; this.destination = {}; }
+    createGain() {
+      const param = { setValueAtTime() {}, linearRampToValueAtTime() {} };
+      return { gain: param, connect() {} };
+    }
+    createOscillator() {
+      const osc = { type: '', frequency: { value: 0 }, connect() {}, zatrzymany: false,
+        start(t) { osc.start_ = t; tony.push(osc); },
+        stop(t) { if (t === undefined) osc.zatrzymany = true; } };
+      return osc;
+    }
+  };
+  globalThis.domyslne = [];
+  globalThis.addEventListener('keydown', (e) => domyslne.push([e.key, e.defaultPrevented]));
+}
+
+// A fresh tab held at `chwila` with `tekst` loaded; `przedStartem` runs
+// before the page. The page's errors are collected in `bledy`.
+export async function zRozpiskaNaZegarze(chwila, tekst, { przedStartem } = {}) {
+  const karta = await kontekst.newPage();
+  const bledy = [];
+  karta.on('pageerror', (b) => bledy.push(String(b)));
+  await karta.clock.install({ time: chwila - ROZRUCH });
+  if (przedStartem) await karta.addInitScript(przedStartem);
+  await karta.goto(adres);
+  await karta.waitForSelector('#wklejanie:not([hidden])');
+  await karta.clock.pauseAt(chwila);
+  await karta.fill('#wejscie', tekst);
+  await karta.click('#wczytaj');
+  await karta.waitForSelector('#lista .wiersz');
+  return { karta, bledy };
+}
+
+// Closes a tab and forgets what the page stored.
+export async function zamknijKarte(karta) {
+  await karta.evaluate(() => localStorage.clear()).catch(() => {});
+  await karta.close();
+}

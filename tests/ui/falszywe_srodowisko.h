@@ -215,6 +215,22 @@ public:
         ++zapisyLicznikow;
         tekstyLicznikow[i] = {std::string(tekst), miga};
     }
+    // What the page asked of the list's elements by class: the last focus
+    // with its text selected, the clicks (answered from `klikalne`) and the
+    // last row scrolled into view.
+    std::string zaznaczonyTekstW;
+    std::vector<std::string> klikniete;
+    std::set<std::string> klikalne;
+    std::optional<int> przewinietyDo;
+    void skupIZaznaczTekst(std::string_view id, std::string_view klasa) override {
+        zaznaczonyTekstW = std::string(id) + " ." + std::string(klasa);
+    }
+    bool kliknij(std::string_view id, std::string_view klasa) override {
+        const std::string cel = std::string(id) + " ." + std::string(klasa);
+        klikniete.push_back(cel);
+        return klikalne.count(cel) > 0;
+    }
+    void przewinDo(std::string_view, std::string_view, int nr) override { przewinietyDo = nr; }
     int zapisyHtml = 0;
     void skupNa(std::string_view id) override { skupiony = id; }
     std::string idSkupionego() override { return skupiony; }

@@ -306,7 +306,7 @@ TEST(SzczegolyKomorkaCzasu, BrakEdycjaAlboPrzycisk) {
     EXPECT_EQ(komorkaCzasu("wejscie", std::nullopt, true, std::string("wejscie")), "<span class=\"brak\">—</span>");
     EXPECT_EQ(komorkaCzasu("wejscie", wejscie, true, std::string("wejscie")),
               "<input class=\"szczegoly__edycja\" type=\"text\" data-pole=\"wejscie\" value=\"07.09 13:30:00:250\" "
-              "spellcheck=\"false\" size=\"18\" aria-label=\"Dokładny czas wejścia\">");
+              "data-poczatkowa=\"07.09 13:30:00:250\" spellcheck=\"false\" size=\"18\" aria-label=\"Dokładny czas wejścia\">");
     const std::string przycisk =
         "<button class=\"czas-edytowalny\" type=\"button\" data-pole=\"wejscie\" title=\"Kliknij, żeby wpisać "
         "dokładny czas\">13:30:00<span class=\"ms\">:250</span> <span class=\"dzien-czasu\">pon 07.09</span>"

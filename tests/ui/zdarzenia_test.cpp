@@ -81,6 +81,12 @@ Polecenie oRozkazie(Akcja a, int nr, bool blokuj = false) {
     return p;
 }
 
+Polecenie zNumerem(Polecenie p, int nr, bool shift = false) {
+    p.nr = nr;
+    p.zShiftem = shift;
+    return p;
+}
+
 const ElementZdarzenia SZCZEGOLY_7 = el("DIV", {{"class", "szczegoly"}, {"data-nr", "7"}});
 const ElementZdarzenia FORMULARZ_7 = el("FORM", {{"class", "formularz"}, {"data-nr", "7"}});
 
@@ -116,7 +122,8 @@ TEST(PolecenieZdarzenia, PanelRozkazu) {
         {"anuluj zamyka formularz", klikAkcji("anuluj", FORMULARZ_7), zwykly, oRozkazie(Akcja::zamknijFormularz, 7)},
         {"edytuj bez numeru nic", klikAkcji("edytuj", el("DIV")), zwykly, polecenie(Akcja::brak)},
         {"zły numer nic", klikAkcji("edytuj", el("DIV", {{"data-nr", "7a"}})), zwykly, polecenie(Akcja::brak)},
-        {"akcja następnego kroku jeszcze nic", klikAkcji("zrobione", SZCZEGOLY_7), zwykly, polecenie(Akcja::brak)},
+        {"inne akcje panelu niosą swoją nazwę", klikAkcji("zrobione", SZCZEGOLY_7), zwykly,
+         zNumerem(polecenie(Akcja::akcjaRozkazu, "zrobione"), 7)},
         {"wysłanie formularza niesie pola i nie przeładowuje", wyslanie(FORMULARZ_7, kontrolki), zwykly, zapis},
         {"wysłanie innego formularza nic", wyslanie(el("FORM", {{"data-nr", "7"}}), kontrolki), zwykly,
          polecenie(Akcja::brak)},
@@ -198,6 +205,106 @@ TEST(PolecenieZdarzenia, Tabela) {
         {"błąd z dokumentu niesie tekst", blad, zwykly,
          polecenie(Akcja::pokazBlad, "Nie udało się otworzyć przeglądarki: Error: nie")},
         {"nieznany rodzaj", zdarzenie("submit", {el("FORM", {{"id", "wczytaj"}})}), zwykly, polecenie(Akcja::brak)},
+    };
+    for (const auto& p : przypadki) {
+        const Polecenie wynik = polecenieZdarzenia(p.z, p.k);
+        EXPECT_EQ(nazwaAkcji(wynik.akcja), nazwaAkcji(p.oczekiwane.akcja)) << p.opis;
+        EXPECT_EQ(wynik, p.oczekiwane) << p.opis;
+    }
+}
+
+const ElementZdarzenia LISTA = el("UL", {{"id", "lista"}});
+
+Zdarzenie klikWiersza(std::vector<ElementZdarzenia> wnetrze, bool shift = false) {
+    wnetrze.push_back(el("LI", {{"class", "wiersz"}, {"data-nr", "4"}}));
+    wnetrze.push_back(LISTA);
+    Zdarzenie z = zdarzenie("click", std::move(wnetrze));
+    z.shift = shift;
+    return z;
+}
+
+Zdarzenie wPoluEdycji(std::string rodzaj, std::string klawisz, std::string wartosc, std::string poczatkowa = "12:00:00") {
+    Zdarzenie z = zdarzenie(std::move(rodzaj), {el("INPUT", {{"class", "szczegoly__edycja"}, {"data-poczatkowa", poczatkowa}}),
+                                                el("DD"), SZCZEGOLY_7, LISTA});
+    z.klawisz = std::move(klawisz);
+    z.wartosc = std::move(wartosc);
+    z.aktywnyTag = "INPUT";
+    return z;
+}
+
+Zdarzenie wPasku(ElementZdarzenia przycisk, std::string id) {
+    return zdarzenie("click", {el("SPAN"), std::move(przycisk), el("DIV", {{"id", std::move(id)}})});
+}
+
+TEST(PolecenieZdarzenia, PlanZaznaczanieIKlawiatura) {
+    KontekstZdarzenia plan{};
+    plan.rozkazy = true;
+    KontekstZdarzenia pusty{};
+    KontekstZdarzenia wHoscie = plan;
+    wHoscie.host = true;
+    KontekstZdarzenia edycja = plan;
+    edycja.szybkaEdycja = true;
+    KontekstZdarzenia gra = plan;
+    gra.gra = true;
+    KontekstZdarzenia ustawienia = plan;
+    ustawienia.panel = Panel::ustawienia;
+    const std::string adres = "https://pl1.wojowia.pl/game.php?screen=place";
+    const ElementZdarzenia rozkaz = el("A", {{"class", "akcja--rozkaz"}, {"href", adres}}, adres);
+    const auto klikPanelu = [&](ElementZdarzenia cel) {
+        return zdarzenie("click", {std::move(cel), el("DIV", {{"class", "szczegoly__akcje"}}), SZCZEGOLY_7, LISTA});
+    };
+    Zdarzenie typ = zdarzenie("change", {el("SELECT", {{"id", "zazn-typ"}})});
+    typ.wartosc = "OFF";
+    Zdarzenie ctrlEnterWPolu = klawisz("Enter", "TEXTAREA", true);
+
+    const std::vector<Przypadek> przypadki = {
+        {"rozkaz wycisza i zostaje linkiem", klikPanelu(rozkaz), plan, polecenie(Akcja::otworzRozkaz)},
+        {"rozkaz w hoście idzie do przeglądarki i wycisza", klikPanelu(rozkaz), wHoscie,
+         polecenie(Akcja::otworzRozkaz, adres, true)},
+        {"czas wejścia otwiera szybką edycję",
+         klikPanelu(el("BUTTON", {{"class", "czas-edytowalny"}, {"data-pole", "wejscie"}})), plan,
+         zNumerem(polecenie(Akcja::otworzSzybkaEdycje, "wejscie"), 7)},
+        {"gdzie indziej w panelu nic", klikPanelu(el("DT")), plan, polecenie(Akcja::brak)},
+        {"wiersz", klikWiersza({el("SPAN")}), plan, zNumerem(polecenie(Akcja::kliknijWiersz), 4)},
+        {"wiersz z shiftem", klikWiersza({}, true), plan, zNumerem(polecenie(Akcja::kliknijWiersz), 4, true)},
+        {"poza wierszem nic", zdarzenie("click", {el("LI", {{"class", "dzien"}}), LISTA}), plan, polecenie(Akcja::brak)},
+        {"enter w polu zatwierdza", wPoluEdycji("keydown", "Enter", "00:30"), edycja,
+         polecenie(Akcja::zatwierdzSzybkaEdycje, "00:30", true)},
+        {"escape w polu zamyka", wPoluEdycji("keydown", "Escape", "00:30"), edycja,
+         polecenie(Akcja::zamknijSzybkaEdycje, "00:30", true)},
+        {"klawisz pola bez otwartej edycji nic", wPoluEdycji("keydown", "Enter", "00:30"), plan, polecenie(Akcja::brak)},
+        {"wyjście ze zmienionego zatwierdza", wPoluEdycji("focusout", "", "00:30"), edycja,
+         polecenie(Akcja::zatwierdzSzybkaEdycje, "00:30")},
+        {"wyjście z niezmienionego zamyka", wPoluEdycji("focusout", "", "12:00:00"), edycja,
+         polecenie(Akcja::zamknijSzybkaEdycje, "12:00:00")},
+        {"zaznacz wszystkie", zdarzenie("click", {el("BUTTON", {{"id", "zazn-wszystkie"}})}), plan,
+         polecenie(Akcja::zaznaczWszystkie)},
+        {"sygnał dla zaznaczonych", wPasku(el("BUTTON", {{"data-tryb", "glosny"}}), "tryb"), plan,
+         polecenie(Akcja::trybZaznaczonym, "glosny")},
+        {"typ dla zaznaczonych", typ, plan, polecenie(Akcja::typZaznaczonym, "OFF")},
+        {"gwiazdka zaznaczonych", zdarzenie("click", {el("BUTTON", {{"id", "zazn-priorytet"}})}), plan,
+         polecenie(Akcja::priorytetZaznaczonym)},
+        {"zrobione zaznaczone", zdarzenie("click", {el("BUTTON", {{"id", "zazn-zrobione"}})}), plan,
+         polecenie(Akcja::zrobioneZaznaczone)},
+        {"po czasie", zdarzenie("click", {el("BUTTON", {{"id", "zazn-po-czasie"}})}), plan,
+         polecenie(Akcja::zrobionePoCzasie)},
+        {"usuń zaznaczone", zdarzenie("click", {el("BUTTON", {{"id", "usun"}})}), plan, polecenie(Akcja::usunZaznaczone)},
+        {"usuń w panelu to akcja rozkazu", klikAkcji("usun", SZCZEGOLY_7), plan,
+         zNumerem(polecenie(Akcja::akcjaRozkazu, "usun"), 7)},
+        {"wycisz w pasku", wPasku(el("BUTTON", {{"class", "pasek-gorny__wycisz"}}), "pasek-gorny"), plan,
+         polecenie(Akcja::wycisz)},
+        {"powrót w pasku", wPasku(el("BUTTON", {{"class", "pasek-gorny__aktualny"}, {"data-nr", "3"}}), "pasek-gorny"),
+         plan, zNumerem(polecenie(Akcja::wrocDoAktualnego), 3)},
+        {"ctrl+enter otwiera rozwinięty", klawisz("Enter", "", true), plan, polecenie(Akcja::otworzRozwiniety)},
+        {"ctrl+enter w polu wklejania nic", ctrlEnterWPolu, plan, polecenie(Akcja::brak)},
+        {"sam enter nic", klawisz("Enter"), plan, polecenie(Akcja::brak)},
+        {"strzałka w dół", klawisz("ArrowDown"), plan, polecenie(Akcja::nastepny, "", true)},
+        {"strzałka w górę", klawisz("ArrowUp", "BUTTON"), plan, polecenie(Akcja::poprzedni, "", true)},
+        {"escape zwija", klawisz("Escape"), plan, polecenie(Akcja::zwin, "", true)},
+        {"strzałka bez rozkazów nic", klawisz("ArrowDown"), pusty, polecenie(Akcja::brak)},
+        {"strzałka w ustawieniach nic", klawisz("ArrowDown"), ustawienia, polecenie(Akcja::brak)},
+        {"spacja przy dźwięku wycisza przed ruchami", klawisz(" "), gra, polecenie(Akcja::wycisz, "", true)},
+        {"spacja bez dźwięku przewija", klawisz(" "), plan, polecenie(Akcja::brak)},
     };
     for (const auto& p : przypadki) {
         const Polecenie wynik = polecenieZdarzenia(p.z, p.k);

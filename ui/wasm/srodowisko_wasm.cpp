@@ -70,6 +70,30 @@ EM_JS(int, js_zawiera_skupiony, (const char* id, const char* klasa), {
   const a = document.activeElement, k = UTF8ToString(klasa);
   return el && a && el.contains(a) && (!k || a.classList.contains(k)) ? 1 : 0;
 });
+EM_JS(void, js_skup_i_zaznacz, (const char* id, const char* klasa), {
+  const el = document.getElementById(UTF8ToString(id));
+  const pole = el && el.getElementsByClassName(UTF8ToString(klasa))[0];
+  if (!pole) return;
+  pole.focus();
+  if (typeof pole.select === 'function') pole.select();
+});
+EM_JS(int, js_kliknij, (const char* id, const char* klasa), {
+  const el = document.getElementById(UTF8ToString(id));
+  const cel = el && el.getElementsByClassName(UTF8ToString(klasa))[0];
+  if (!cel) return 0;
+  cel.click();
+  return 1;
+});
+EM_JS(void, js_przewin_do, (const char* id, const char* klasa, int nr), {
+  const el = document.getElementById(UTF8ToString(id));
+  if (!el) return;
+  for (const w of el.getElementsByClassName(UTF8ToString(klasa))) {
+    if (w.getAttribute('data-nr') === String(nr)) {
+      w.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      return;
+    }
+  }
+});
 // Finds the counters once per redraw and keeps the elements: a document-wide
 // query per counter and second left WebKit with garbage it never caught up on.
 EM_JS(char*, js_liczniki, (), {
@@ -371,6 +395,16 @@ public:
         (*liczniki_)[i].tekst = tekst;
         (*liczniki_)[i].miga = miga;
         js_ustaw_licznik(static_cast<int>(i), s(tekst).c_str(), miga);
+    }
+    void skupIZaznaczTekst(std::string_view id, std::string_view klasa) override {
+        js_skup_i_zaznacz(s(id).c_str(), s(klasa).c_str());
+    }
+    // The click runs the page's own handlers before it returns.
+    bool kliknij(std::string_view id, std::string_view klasa) override {
+        return js_kliknij(s(id).c_str(), s(klasa).c_str());
+    }
+    void przewinDo(std::string_view id, std::string_view klasa, int nr) override {
+        js_przewin_do(s(id).c_str(), s(klasa).c_str(), nr);
     }
     std::string idSkupionego() override { return zNapisu(js_id_skupionego()); }
     bool widoczny() override { return js_widoczny(); }

@@ -1,0 +1,327 @@
+// The plan's actions as transitions of the page state: row clicks, the
+// details' buttons, selecting with shift, bulk changes, the quick edit of an
+// arrival and the keyboard's moves.
+
+#include "ui/akcje.h"
+
+#include <gtest/gtest.h>
+
+#include "pomocnicze.h"
+#include "silnik/stany.h"
+
+using namespace tykacz::ui;
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
+
+namespace tykacz {
+namespace {
+
+using testy::lok;
+
+// Ten orders a minute apart from 12:01, numbered as their send times go,
+// each with a link of its own.
+std::vector<Rozkaz> dziesiec() {
+    std::vector<Rozkaz> r;
+    for (int i = 1; i <= 10; ++i) {
+        Rozkaz x = testy::punkt(i, "2026-09-07 12:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ":00");
+        x.url = "https://pl1.wojowia.pl/rozkaz?nr=" + std::to_string(i);
+        r.push_back(x);
+    }
+    return r;
+}
+
+TEST(Zaznacz, ZakresZShiftemWKolejnosciPlanu) {
+    struct P {
+        const char* opis;
+        std::set<int> przed;
+        std::optional<int> kotwica;
+        int nr;
+        bool shift;
+        std::vector<int> lista;  // shown numbers; empty: all ten
+        std::set<int> po;
+    };
+    const std::vector<P> przypadki = {
+        {"bez shiftu przełącza", {2}, 2, 5, false, {}, {2, 5}},
+        {"bez shiftu odznacza", {2, 5}, 2, 5, false, {}, {2}},
+        {"shift bez kotwicy przełącza", {}, std::nullopt, 5, true, {}, {5}},
+        {"3 do 7 zostawia inne", {1, 3}, 3, 7, true, {}, {1, 3, 4, 5, 6, 7}},
+        {"zakres wstecz", {}, 7, 3, true, {}, {3, 4, 5, 6, 7}},
+        {"zakres nigdy nie odznacza", {3, 5}, 3, 6, true, {}, {3, 4, 5, 6}},
+        {"zakres tylko po pokazanych", {}, 3, 7, true, {3, 5, 7}, {3, 5, 7}},
+        {"kotwica niepokazana: nic", {9}, 9, 4, true, {2, 4}, {9}},
+    };
+    for (const auto& p : przypadki) {
+        StanStrony stan;
+        stan.rozkazy = dziesiec();
+        std::vector<Rozkaz> lista;
+        for (const auto& r : stan.rozkazy)
+            if (p.lista.empty() || std::count(p.lista.begin(), p.lista.end(), static_cast<int>(r.nr))) lista.push_back(r);
+        // Shown in reverse: the range follows send times, not the list given.
+        std::reverse(lista.begin(), lista.end());
+        stan.zaznaczone = p.przed;
+        stan.ostatnieZaznaczenie = p.kotwica;
+        zaznacz(stan, p.nr, p.shift, lista);
+        EXPECT_EQ(stan.zaznaczone, p.po) << p.opis;
+        EXPECT_EQ(stan.ostatnieZaznaczenie, p.nr) << p.opis;
+    }
+}
+
+TEST(Wiersz, KlikRozwijaZwijaIWyciszaDzwoniacy) {
+    StanStrony stan;
+    stan.rozkazy = dziesiec();
+    // 12:00:30: order 1 (12:01) rings with a minute of lead time.
+    const Chwila t = lok("2026-09-07 12:00:30");
+    ASSERT_EQ(stanRozkazu(stan.rozkazy[0], t, opcjeCzasu(stan)), Stan::alarm);
+
+    stan.edycja = EdycjaCzasu{1, "wejscie"};
+    auto klik = kliknijWiersz(stan, 1, false, stan.rozkazy, t);
+    EXPECT_EQ(stan.rozwiniety, 0) << "the current order unfolded by itself folds";
+    EXPECT_TRUE(klik.wycisz) << "the ringing row silences";
+    EXPECT_FALSE(stan.edycja);
+
+    klik = kliknijWiersz(stan, 4, false, stan.rozkazy, t);
+    EXPECT_EQ(stan.rozwiniety, 4);
+    EXPECT_FALSE(klik.wycisz);
+    kliknijWiersz(stan, 4, false, stan.rozkazy, t);
+    EXPECT_EQ(stan.rozwiniety, 0);
+
+    stan.zaznaczanie = true;
+    klik = kliknijWiersz(stan, 4, false, stan.rozkazy, t);
+    EXPECT_EQ(stan.zaznaczone, std::set<int>{4});
+    EXPECT_EQ(stan.rozwiniety, 0) << "selection mode does not unfold";
+    EXPECT_TRUE(klik.przerysuj.lista);
+}
+
+TEST(AkcjeRozkazu, SzescAkcji) {
+    StanStrony stan;
+    stan.rozkazy = dziesiec();
+    stan.rozwiniety = 3;
+    auto w = obsluzAkcje(stan, 3, "zrobione");
+    EXPECT_TRUE(w.wykonana && w.wycisz);
+    EXPECT_TRUE(czyZrobiony(stan.rozkazy[2]));
+    EXPECT_EQ(stan.rozwiniety, std::nullopt) << "the next current order unfolds by itself";
+
+    stan.rozkazy[2].zadzwonione = std::vector<std::string>{"przed"};
+    w = obsluzAkcje(stan, 3, "cofnij");
+    EXPECT_FALSE(czyZrobiony(stan.rozkazy[2]));
+    EXPECT_TRUE(stan.rozkazy[2].zadzwonione.value_or(std::vector<std::string>{}).empty()) << "rings again at its time";
+
+    obsluzAkcje(stan, 3, "priorytet");
+    EXPECT_TRUE(stan.rozkazy[2].priorytet.value_or(false));
+    obsluzAkcje(stan, 3, "priorytet");
+    EXPECT_FALSE(stan.rozkazy[2].priorytet.value_or(false));
+
+    obsluzAkcje(stan, 3, "edytuj");
+    EXPECT_EQ(stan.formularz, 3);
+    obsluzAkcje(stan, 3, "anuluj");
+    EXPECT_EQ(stan.formularz, std::nullopt);
+
+    stan.zaznaczone = {5};
+    obsluzAkcje(stan, 3, "usun");
+    ASSERT_EQ(stan.rozkazy.size(), 9u);
+    EXPECT_EQ(stan.rozkazy[2].url, "https://pl1.wojowia.pl/rozkaz?nr=4");
+    EXPECT_EQ(stan.rozkazy[2].nr, 3) << "numbered again";
+    EXPECT_TRUE(stan.zaznaczone.empty());
+
+    EXPECT_FALSE(obsluzAkcje(stan, 3, "cokolwiek").wykonana);
+}
+
+TEST(Hurtowe, ZmianyZaznaczonych) {
+    StanStrony stan;
+    stan.rozkazy = dziesiec();
+    EXPECT_EQ(wymagajZaznaczenia(stan), BLAD_BEZ_ZAZNACZENIA);
+    stan.zaznaczone = {2, 4};
+    EXPECT_EQ(wymagajZaznaczenia(stan), std::nullopt);
+
+    EXPECT_EQ(ustawTrybZaznaczonym(stan, "glosny"), "Sygnał ustawiony dla 2.");
+    EXPECT_EQ(stan.rozkazy[1].trybAlarmu, "glosny");
+    EXPECT_EQ(stan.rozkazy[2].trybAlarmu, std::nullopt);
+    EXPECT_EQ(ustawTypZaznaczonym(stan, "burzak"), "Typ ustawiony dla 2.");
+    EXPECT_EQ(stan.rozkazy[3].typ, "burzak");
+
+    stan.rozkazy[1].priorytet = true;
+    przelaczPriorytetZaznaczonych(stan);
+    EXPECT_TRUE(stan.rozkazy[1].priorytet.value_or(false) && stan.rozkazy[3].priorytet.value_or(false))
+        << "one without the star: all starred";
+    przelaczPriorytetZaznaczonych(stan);
+    EXPECT_FALSE(stan.rozkazy[1].priorytet.value_or(false) || stan.rozkazy[3].priorytet.value_or(false));
+
+    zrobioneZaznaczone(stan);
+    EXPECT_TRUE(czyZrobiony(stan.rozkazy[1]) && czyZrobiony(stan.rozkazy[3]));
+    EXPECT_TRUE(stan.zaznaczone.empty());
+
+    // 12:03:30: orders 1 and 3 are late (2 is done), 4 rings.
+    const Chwila t = lok("2026-09-07 12:03:30");
+    auto po = zrobionePoCzasie(stan, t);
+    EXPECT_EQ(po.ile, 2);
+    EXPECT_EQ(po.komunikat, "Oznaczono jako zrobione: 2.");
+    po = zrobionePoCzasie(stan, t);
+    EXPECT_EQ(po.ile, 0);
+    EXPECT_EQ(po.komunikat, "Nie ma rozkazów po czasie.");
+
+    stan.zaznaczone = {9, 10};
+    usunZaznaczone(stan);
+    EXPECT_EQ(stan.rozkazy.size(), 8u);
+    EXPECT_TRUE(stan.zaznaczone.empty());
+}
+
+TEST(Hurtowe, PytanieOUsuniecie) {
+    EXPECT_EQ(pytanieUsunieciaZaznaczonych(1), "Usunąć 1 rozkaz z listy?\n\nWrócą po ponownym wgraniu rozpiski.");
+    EXPECT_EQ(pytanieUsunieciaZaznaczonych(2), "Usunąć 2 rozkazy z listy?\n\nWrócą po ponownym wgraniu rozpiski.");
+    EXPECT_EQ(pytanieUsunieciaZaznaczonych(5), "Usunąć 5 rozkazów z listy?\n\nWrócą po ponownym wgraniu rozpiski.");
+    EXPECT_EQ(pytanieUsunieciaZaznaczonych(22), "Usunąć 22 rozkazy z listy?\n\nWrócą po ponownym wgraniu rozpiski.");
+}
+
+TEST(Hurtowe, ZaznaczWszystkiePokazane) {
+    StanStrony stan;
+    stan.rozkazy = dziesiec();
+    const std::vector<Rozkaz> pokazane(stan.rozkazy.begin(), stan.rozkazy.begin() + 3);
+    stan.zaznaczone = {2, 9};
+    zaznaczWszystkie(stan, pokazane);
+    EXPECT_EQ(stan.zaznaczone, (std::set<int>{1, 2, 3, 9}));
+    zaznaczWszystkie(stan, pokazane);
+    EXPECT_TRUE(stan.zaznaczone.empty()) << "all shown selected: the whole selection cleared";
+}
+
+TEST(SzybkaEdycja, WejsciePrzezPolnoc) {
+    // Sent at 23:50, arriving at 23:58 of 7 September.
+    const auto rozkaz = [] {
+        Rozkaz r = testy::punkt(1, "2026-09-07 23:50:00");
+        r.url = "https://pl1.wojowia.pl/a";
+        r.przelotMs = 8 * 60'000.0;
+        return r;
+    };
+    struct P {
+        const char* opis;
+        std::string wpisane;
+        std::optional<Chwila> wejscie;  // none: unreadable, nothing changes
+    };
+    const std::vector<P> przypadki = {
+        {"00:30 to następny dzień", "00:30", lok("2026-09-08 00:30:00")},
+        {"23:59:10 ten sam dzień", "23:59:10", lok("2026-09-07 23:59:10")},
+        {"wpisana data wygrywa", "06.09 00:30", lok("2026-09-06 00:30:00")},
+        {"nieczytelne", "jutro", std::nullopt},
+    };
+    for (const auto& p : przypadki) {
+        StanStrony stan;
+        Rozkaz pozniejszy = testy::punkt(2, "2026-09-08 00:10:00");
+        pozniejszy.url = "https://pl1.wojowia.pl/b";
+        stan.rozkazy = {rozkaz(), pozniejszy};
+        stan.rozwiniety = 1;
+        otworzSzybkaEdycje(stan, 1, "wejscie");
+        const auto z = zatwierdzSzybkaEdycje(stan, p.wpisane);
+        EXPECT_FALSE(stan.edycja) << p.opis;
+        EXPECT_TRUE(z.przerysuj.lista) << p.opis;
+        if (!p.wejscie) {
+            EXPECT_FALSE(z.zmieniono) << p.opis;
+            EXPECT_NE(z.blad.value_or("").find("Nie rozumiem tego czasu"), std::string::npos) << p.opis;
+            EXPECT_EQ(stan.rozkazy[0].czasStrzalu, lok("2026-09-07 23:50:00")) << p.opis;
+            continue;
+        }
+        EXPECT_TRUE(z.zmieniono) << p.opis;
+        const auto it = std::find_if(stan.rozkazy.begin(), stan.rozkazy.end(),
+                                     [](const Rozkaz& r) { return r.url == "https://pl1.wojowia.pl/a"; });
+        EXPECT_EQ(it->czasStrzalu, *p.wejscie - 8 * 60'000) << p.opis;
+        // The unfolding follows the order's link, not its old number.
+        EXPECT_EQ(stan.rozwiniety, static_cast<int>(it->nr)) << p.opis;
+    }
+}
+
+TEST(SzybkaEdycja, ZamkniecieIZaginionyRozkaz) {
+    StanStrony stan;
+    stan.rozkazy = dziesiec();
+    stan.formularz = 2;
+    otworzSzybkaEdycje(stan, 2, "wejscie");
+    EXPECT_EQ(stan.formularz, std::nullopt);
+    EXPECT_TRUE(zamknijSzybkaEdycje(stan).panel);
+    EXPECT_FALSE(stan.edycja);
+
+    stan.edycja = EdycjaCzasu{42, "wejscie"};
+    const auto z = zatwierdzSzybkaEdycje(stan, "12:00");
+    EXPECT_FALSE(z.zmieniono);
+    EXPECT_FALSE(z.blad);
+}
+
+// What each action leaves the shell: a stale screen or an unsaved change is
+// what a wrong answer here looks like.
+TEST(AkcjaPlanu, SkutkiDlaPowloki) {
+    const Chwila t = lok("2026-09-07 11:00:00");
+    struct P {
+        const char* opis;
+        Polecenie p;
+        bool zaznaczanie;
+        std::set<int> zaznaczone;
+        Odswiezenie odswiez;
+        bool zapisz;
+        bool blad;
+    };
+    const auto pol = [](Akcja a, std::optional<int> nr = std::nullopt, std::string tekst = "") {
+        Polecenie p;
+        p.akcja = a;
+        p.nr = nr;
+        p.tekst = std::move(tekst);
+        return p;
+    };
+    const P przypadki[] = {
+        {"unfolding a row moves only the panel", pol(Akcja::kliknijWiersz, 4), false, {}, Odswiezenie::panel, false, false},
+        {"selecting a row marks the list", pol(Akcja::kliknijWiersz, 4), true, {}, Odswiezenie::calosc, false, false},
+        {"done in the details", pol(Akcja::akcjaRozkazu, 4, "zrobione"), false, {}, Odswiezenie::calosc, true, false},
+        {"an unknown button", pol(Akcja::akcjaRozkazu, 4, "cokolwiek"), false, {}, Odswiezenie::nic, false, false},
+        {"opening the quick edit", pol(Akcja::otworzSzybkaEdycje, 4, "wejscie"), false, {}, Odswiezenie::panel, false, false},
+        {"a bulk change without a selection", pol(Akcja::priorytetZaznaczonym), true, {}, Odswiezenie::nic, false, true},
+        {"a bulk change", pol(Akcja::priorytetZaznaczonym), true, {2, 3}, Odswiezenie::calosc, true, false},
+        {"done after time with nothing late", pol(Akcja::zrobionePoCzasie), false, {}, Odswiezenie::nic, false, false},
+        {"the next order", pol(Akcja::nastepny), false, {}, Odswiezenie::panel, false, false},
+        {"not an action of the plan", pol(Akcja::wczytaj), false, {}, Odswiezenie::nic, false, false},
+    };
+    for (const auto& c : przypadki) {
+        StanStrony stan;
+        stan.rozkazy = dziesiec();
+        stan.zaznaczanie = c.zaznaczanie;
+        stan.zaznaczone = c.zaznaczone;
+        const Skutki s = akcjaPlanu(stan, c.p, t);
+        EXPECT_EQ(s.odswiez, c.odswiez) << c.opis;
+        EXPECT_EQ(s.zapisz, c.zapisz) << c.opis;
+        EXPECT_EQ(s.blad.has_value(), c.blad) << c.opis;
+    }
+}
+
+TEST(AkcjaPlanu, PytaniaPrzedUsunieciem) {
+    StanStrony stan;
+    stan.rozkazy = dziesiec();
+    Polecenie usun;
+    usun.akcja = Akcja::akcjaRozkazu;
+    usun.nr = 3;
+    usun.tekst = "usun";
+    EXPECT_EQ(pytanieAkcji(stan, usun), std::string(PYTANIE_USUN_ROZKAZ));
+    usun.tekst = "zrobione";
+    EXPECT_EQ(pytanieAkcji(stan, usun), std::nullopt);
+
+    Polecenie hurtem;
+    hurtem.akcja = Akcja::usunZaznaczone;
+    // Without a selection the error comes instead of a question about nothing.
+    EXPECT_EQ(pytanieAkcji(stan, hurtem), std::nullopt);
+    stan.zaznaczone = {1, 2};
+    EXPECT_EQ(pytanieAkcji(stan, hurtem), pytanieUsunieciaZaznaczonych(2));
+}
+
+TEST(Klawiatura, RuchyPoPlanie) {
+    StanStrony stan;
+    stan.rozkazy = dziesiec();
+    const Chwila t = lok("2026-09-07 11:00:00");
+    stan.rozwiniety = 0;
+    EXPECT_EQ(rozwinSasiedni(stan, stan.rozkazy, t, 1), 1) << "nothing unfolded: the first";
+    // By itself the current order (1) is unfolded: down goes to 2.
+    stan.rozwiniety.reset();
+    stan.formularz = 1;
+    EXPECT_EQ(rozwinSasiedni(stan, stan.rozkazy, t, 1), 2);
+    EXPECT_EQ(stan.formularz, std::nullopt);
+    stan.rozwiniety = 10;
+    EXPECT_EQ(rozwinSasiedni(stan, stan.rozkazy, t, 1), 10) << "stays at the end";
+    EXPECT_EQ(rozwinSasiedni(stan, {}, t, 1), std::nullopt);
+    zwinWszystko(stan);
+    EXPECT_EQ(stan.rozwiniety, 0);
+}
+
+}  // namespace
+}  // namespace tykacz

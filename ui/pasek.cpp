@@ -1,0 +1,67 @@
+#include "ui/pasek.h"
+
+#include <algorithm>
+
+#include "ui/format.h"
+#include "ui/plan.h"
+
+using namespace tykacz::rozpiska;
+using namespace tykacz::silnik;
+
+namespace tykacz::ui {
+
+std::string htmlPaska(const Rozkaz* aktualny, const OpcjePaska& opcje) {
+    std::string html;
+    if (opcje.gra)
+        html += "<button type=\"button\" class=\"pasek-gorny__wycisz\">" + std::string(TEKST_WYCISZ) + "</button>";
+    if (!aktualny || !opcje.pokazAktualny) return html;
+
+    const Rozkaz& r = *aktualny;
+    const bool teraz = opcje.stanAktualnego == Stan::mozna || opcje.stanAktualnego == Stan::alarm;
+    html += "<button type=\"button\" class=\"pasek-gorny__aktualny";
+    if (teraz) html += " pasek-gorny__aktualny--teraz";
+    html += "\" data-nr=\"" + std::to_string(static_cast<long long>(r.nr)) + "\">↑ Aktualny: ";
+    if (r.priorytet.value_or(false)) html += "★ ";
+    html += esc(r.typ) + " ";
+    if (czyPunktowy(r))
+        html += htmlCzasu(r.czasStrzalu);
+    else
+        html += godzina(r.oknoOd) + " - " + godzina(r.oknoDo);
+    if (opcje.stanAktualnego == Stan::alarm)
+        html += " · <span class=\"pasek-gorny__licznik\" data-do=\"" +
+                std::to_string(static_cast<long long>(ostatecznyTermin(r))) + "\"></span>";
+    html += "</button>";
+    return html;
+}
+
+std::string pasekStrony(const StanStrony& stan, std::optional<int> rozwiniety, bool gra, Chwila t) {
+    OpcjePaska opcje;
+    opcje.gra = gra;
+    if (stan.panel != Panel::plan) return htmlPaska(nullptr, opcje);
+    std::vector<Rozkaz> niezrobione;
+    std::copy_if(stan.rozkazy.begin(), stan.rozkazy.end(), std::back_inserter(niezrobione),
+                 [](const Rozkaz& r) { return !czyZrobiony(r); });
+    const Rozkaz* aktualny = aktualnyRozkaz(niezrobione, t, opcjeCzasu(stan));
+    if (aktualny) {
+        opcje.pokazAktualny = !rozwiniety || *rozwiniety != static_cast<int>(aktualny->nr);
+        opcje.stanAktualnego = stanRozkazu(*aktualny, t, opcjeCzasu(stan));
+    }
+    return htmlPaska(aktualny, opcje);
+}
+
+Przerysuj wrocDoAktualnego(StanStrony& stan, int nr) {
+    const auto it = std::find_if(stan.rozkazy.begin(), stan.rozkazy.end(), [&](const Rozkaz& r) { return r.nr == nr; });
+    Przerysuj p{false, true, false};
+    if (stan.filtrTypu && it != stan.rozkazy.end() && it->typ != *stan.filtrTypu) {
+        stan.filtrTypu.reset();
+        p.filtry = true;
+    }
+    stan.zakladka = Zakladka::plan;
+    stan.panel = Panel::plan;
+    stan.rozwiniety.reset();
+    stan.edycja.reset();
+    stan.formularz.reset();
+    return p;
+}
+
+}  // namespace tykacz::ui
