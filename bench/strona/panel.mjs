@@ -1,8 +1,9 @@
 // How long the page takes to rebuild the unfolded order's panel in a
-// 500-order plan, in headless Chromium: the click that closes the edit form
-// (the details come back) and the one that opens it, each timed inside the
-// page from the click to the layout after it. Prints the median and the
-// 95th percentile; the goal is under 4 ms for the details.
+// 500-order plan, in headless Chromium: a click on another row (it unfolds),
+// the click that closes the edit form (the details come back) and the one
+// that opens it, each timed inside the page from the click to the layout
+// after it. Prints the median and the 95th percentile; the goal is under
+// 4 ms for unfolding and for the details.
 //
 //   node bench/strona/panel.mjs [rounds]      (skrypty/pomiar-strony)
 
@@ -60,13 +61,17 @@ try {
       void document.body.offsetHeight;  // the layout the change causes
       return performance.now() - t0;
     };
+    const rozwiniecie = [];
     const szczegoly = [];
     const formularz = [];
+    // Rows far apart, so that each click moves the panel across the list.
+    for (let i = 0; i < rundy; ++i)
+      rozwiniecie.push(kliknij(`#lista .wiersz[data-nr="${i % 2 ? 3 : 250}"]`));
     for (let i = 0; i < rundy; ++i) {
       formularz.push(kliknij('#lista .szczegoly [data-akcja="edytuj"]'));
       szczegoly.push(kliknij('#lista form.formularz [data-akcja="anuluj"]'));
     }
-    return { szczegoly, formularz };
+    return { rozwiniecie, szczegoly, formularz };
   }, rundy);
 
   console.log(`plan: ${wierszy} rows shown of ${ROZKAZOW} orders; ${rundy} rounds`);
