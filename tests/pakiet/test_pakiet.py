@@ -208,7 +208,7 @@ def test_strony_man_i_przyklady(pulpit, katalog):
     # Both pages render without a complaint of man.
     for strona in ("tykacz.1.gz", "tykacz-cli.1.gz"):
         r = uruchom("man", "--warnings", "-l", os.path.join(KORZEN, "usr/share/man/man1", strona),
-                    env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="0"))
+                    env=dict(os.environ, MANWIDTH="80"))
         assert r.returncode == 0 and r.stderr == "", (strona, r.stderr)
 
 
