@@ -1,8 +1,8 @@
 #include "ikona.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace tykacz::host {
@@ -23,68 +23,100 @@ struct Punkt {
     float x, y;
 };
 
-bool wKole(Punkt p, Punkt srodek, float promien) {
-    float dx = p.x - srodek.x, dy = p.y - srodek.y;
-    return dx * dx + dy * dy <= promien * promien;
-}
-
-// A segment from a to b with round ends, of the given half-width.
-bool wOdcinku(Punkt p, Punkt a, Punkt b, float polowaGrubosci) {
-    float abx = b.x - a.x, aby = b.y - a.y;
-    float t = ((p.x - a.x) * abx + (p.y - a.y) * aby) / (abx * abx + aby * aby);
-    t = std::clamp(t, 0.0f, 1.0f);
-    return wKole(p, {a.x + t * abx, a.y + t * aby}, polowaGrubosci);
-}
+// One shape of the drawing in the unit square: a disc (a == b) or a segment
+// from a to b with round ends; `promien` is the disc's radius or the
+// segment's half-width. Both the raster and the SVG are drawn from these, so
+// they never show two different clocks.
+struct Ksztalt {
+    Punkt a, b;
+    float promien;
+    Kolor kolor;
+};
 
 Punkt naObwodzie(Punkt srodek, float promien, float katOdGory) {
     return {srodek.x + promien * std::sin(katOdGory), srodek.y - promien * std::cos(katOdGory)};
 }
 
-// The colour of one point of the unit square, painted back to front; false
-// where the icon is transparent.
-bool kolorPunktu(Punkt p, Kolor& kolor) {
+// Back to front.
+std::vector<Ksztalt> ksztalty() {
     constexpr Punkt srodek{0.5f, 0.56f};
     constexpr float pi = std::numbers::pi_v<float>;
-    bool cos = false;
-    auto maluj = [&](bool trafiony, Kolor k) {
-        if (trafiony) {
-            kolor = k;
-            cos = true;
-        }
-    };
+    std::vector<Ksztalt> k;
+    auto kolo = [&](Punkt p, float r, Kolor c) { k.push_back({p, p, r, c}); };
+    auto odcinek = [&](Punkt a, Punkt b, float r, Kolor c) { k.push_back({a, b, r, c}); };
     // Legs.
-    maluj(wOdcinku(p, {0.30f, 0.80f}, {0.18f, 0.95f}, 0.045f), OBRYS);
-    maluj(wOdcinku(p, {0.70f, 0.80f}, {0.82f, 0.95f}, 0.045f), OBRYS);
+    odcinek({0.30f, 0.80f}, {0.18f, 0.95f}, 0.045f, OBRYS);
+    odcinek({0.70f, 0.80f}, {0.82f, 0.95f}, 0.045f, OBRYS);
     // Hammer between the bells.
-    maluj(wOdcinku(p, {0.5f, 0.08f}, {0.5f, 0.22f}, 0.03f), OBRYS);
+    odcinek({0.5f, 0.08f}, {0.5f, 0.22f}, 0.03f, OBRYS);
     // Bells.
     for (Punkt dzwonek : {Punkt{0.22f, 0.20f}, Punkt{0.78f, 0.20f}}) {
-        maluj(wKole(p, dzwonek, 0.165f), OBRYS);
-        maluj(wKole(p, dzwonek, 0.135f), ZLOTY);
+        kolo(dzwonek, 0.165f, OBRYS);
+        kolo(dzwonek, 0.135f, ZLOTY);
     }
     // Body and face.
-    maluj(wKole(p, srodek, 0.40f), OBRYS);
-    maluj(wKole(p, srodek, 0.375f), CZERWONY);
-    maluj(wKole(p, srodek, 0.29f), TARCZA);
+    kolo(srodek, 0.40f, OBRYS);
+    kolo(srodek, 0.375f, CZERWONY);
+    kolo(srodek, 0.29f, TARCZA);
     // Hour marks.
     for (int i = 0; i < 12; ++i) {
         float kat = 2 * pi * static_cast<float>(i) / 12;
         float dlugosc = i % 3 == 0 ? 0.06f : 0.03f;
-        maluj(wOdcinku(p, naObwodzie(srodek, 0.25f, kat), naObwodzie(srodek, 0.25f - dlugosc, kat), 0.016f),
-              WSKAZOWKI);
+        odcinek(naObwodzie(srodek, 0.25f, kat), naObwodzie(srodek, 0.25f - dlugosc, kat), 0.016f, WSKAZOWKI);
     }
     // Hands at ten to twelve, and the pin.
-    maluj(wOdcinku(p, srodek, naObwodzie(srodek, 0.20f, 0.0f), 0.022f), WSKAZOWKI);
-    maluj(wOdcinku(p, srodek, naObwodzie(srodek, 0.14f, -pi / 3), 0.03f), WSKAZOWKI);
-    maluj(wKole(p, srodek, 0.04f), CZERWONY);
-    return cos;
+    odcinek(srodek, naObwodzie(srodek, 0.20f, 0.0f), 0.022f, WSKAZOWKI);
+    odcinek(srodek, naObwodzie(srodek, 0.14f, -pi / 3), 0.03f, WSKAZOWKI);
+    kolo(srodek, 0.04f, CZERWONY);
+    return k;
+}
+
+bool wKole(Punkt p, Punkt srodek, float promien) {
+    float dx = p.x - srodek.x, dy = p.y - srodek.y;
+    return dx * dx + dy * dy <= promien * promien;
+}
+
+bool wKsztalcie(Punkt p, const Ksztalt& k) {
+    float abx = k.b.x - k.a.x, aby = k.b.y - k.a.y;
+    float dlugosc2 = abx * abx + aby * aby;
+    if (dlugosc2 == 0) return wKole(p, k.a, k.promien);
+    float t = std::clamp(((p.x - k.a.x) * abx + (p.y - k.a.y) * aby) / dlugosc2, 0.0f, 1.0f);
+    return wKole(p, {k.a.x + t * abx, k.a.y + t * aby}, k.promien);
+}
+
+// The colour of one point of the unit square: the frontmost shape's; false
+// where the icon is transparent.
+bool kolorPunktu(const std::vector<Ksztalt>& rysunek, Punkt p, Kolor& kolor) {
+    for (auto k = rysunek.rbegin(); k != rysunek.rend(); ++k) {
+        if (wKsztalcie(p, *k)) {
+            kolor = k->kolor;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::uint8_t bajt(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+std::string liczba(float v) {
+    char bufor[32];
+    std::snprintf(bufor, sizeof bufor, "%.2f", static_cast<double>(v));
+    std::string s = bufor;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string kolorSvg(Kolor k) {
+    char bufor[8];
+    std::snprintf(bufor, sizeof bufor, "#%02x%02x%02x", bajt(k.r), bajt(k.g), bajt(k.b));
+    return bufor;
+}
+
 }  // namespace
 
 ObrazRgba narysujIkone(int rozmiar) {
+    const std::vector<Ksztalt> rysunek = ksztalty();
     ObrazRgba obraz;
     obraz.szerokosc = obraz.wysokosc = rozmiar;
     obraz.piksele.resize(static_cast<std::size_t>(rozmiar) * rozmiar * 4);
@@ -98,7 +130,7 @@ ObrazRgba narysujIkone(int rozmiar) {
                     Punkt p{(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / probek) / rozmiar,
                             (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / probek) / rozmiar};
                     Kolor k{};
-                    if (kolorPunktu(p, k)) {
+                    if (kolorPunktu(rysunek, p, k)) {
                         r += k.r;
                         g += k.g;
                         b += k.b;
@@ -116,6 +148,25 @@ ObrazRgba narysujIkone(int rozmiar) {
         }
     }
     return obraz;
+}
+
+std::string ikonaSvg() {
+    constexpr float skala = 256;
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
+    for (const Ksztalt& k : ksztalty()) {
+        if (k.a.x == k.b.x && k.a.y == k.b.y) {
+            svg += "  <circle cx=\"" + liczba(k.a.x * skala) + "\" cy=\"" + liczba(k.a.y * skala) + "\" r=\"" +
+                   liczba(k.promien * skala) + "\" fill=\"" + kolorSvg(k.kolor) + "\"/>\n";
+        } else {
+            svg += "  <line x1=\"" + liczba(k.a.x * skala) + "\" y1=\"" + liczba(k.a.y * skala) + "\" x2=\"" +
+                   liczba(k.b.x * skala) + "\" y2=\"" + liczba(k.b.y * skala) + "\" stroke=\"" + kolorSvg(k.kolor) +
+                   "\" stroke-width=\"" + liczba(2 * k.promien * skala) + "\" stroke-linecap=\"round\"/>\n";
+        }
+    }
+    svg += "</svg>\n";
+    return svg;
 }
 
 }  // namespace tykacz::host

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tykacz::host {
@@ -13,6 +14,11 @@ struct ObrazRgba {
     std::vector<std::uint8_t> piksele;  // RGBA, 8 bits each, not premultiplied, rows top-down
 };
 
+// rozmiar >= 1: a square of that many pixels.
 ObrazRgba narysujIkone(int rozmiar);
+
+// The same clock as a scalable SVG document of 256 × 256 units, for the icon
+// theme's "scalable" folder.
+std::string ikonaSvg();
 
 }  // namespace tykacz::host

@@ -96,7 +96,8 @@ class Host:
     """One run of the host on the desktop. `skrypt` is the JavaScript the host
     runs in the page after load; zapytaj() replaces it and asks again."""
 
-    def __init__(self, pulpit, program, katalog, skrypt="return document.readyState;", strona=None, env=None):
+    def __init__(self, pulpit, program, katalog, skrypt="return document.readyState;", strona=None, env=None,
+                 cwd=None):
         self.pulpit = pulpit
         self.plik_skryptu = os.path.join(katalog, f"skrypt-{id(self)}.js")
         with open(self.plik_skryptu, "w", encoding="utf-8") as f:
@@ -108,7 +109,7 @@ class Host:
             dodatkowe["TYKACZ_TEST_STRONA"] = strona
         dodatkowe.update(env or {})
         self.proces = subprocess.Popen([program], env=pulpit.env(**dodatkowe), stdout=subprocess.PIPE,
-                                       stderr=subprocess.PIPE, text=True)
+                                       stderr=subprocess.PIPE, text=True, cwd=cwd)
         self.linie = queue.Queue()
         self.bledy = []
         threading.Thread(target=self._czytaj, args=(self.proces.stdout, self.linie.put), daemon=True).start()

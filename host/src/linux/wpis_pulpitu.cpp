@@ -30,12 +30,19 @@ std::string wartoscExec(std::string_view program) {
 
 std::string wpisPulpitu(const KonfiguracjaAplikacji& konfiguracja, std::string_view program,
                         std::string_view klasaOkna) {
-    std::string w = "[Desktop Entry]\nType=Application\nVersion=1.5\n";
+    // 1.4: nothing newer is used, and Debian 12's validator knows no later one.
+    std::string w = "[Desktop Entry]\nType=Application\nVersion=1.4\n";
     w += "Name=" + std::string(konfiguracja.nazwaProduktu) + "\n";
+    // What the menu shows under the name, in English and in the players' Polish.
+    w += "GenericName=Attack schedule alarm clock\nGenericName[pl]=Budzik do rozpisek\n";
+    w += "Comment=Wakes you before every send time of a Wojowia attack schedule\n";
+    w += "Comment[pl]=Budzi przed każdym wysłaniem wojsk z rozpiski ataków Wojowia\n";
     w += "Exec=" + wartoscExec(program) + "\n";
     w += "Icon=" + std::string(konfiguracja.identyfikator) + "\n";
     w += "StartupWMClass=" + std::string(klasaOkna) + "\n";
-    w += "Terminal=false\nCategories=Game;\nX-GNOME-UsesNotifications=true\n";
+    w += "Terminal=false\nCategories=Game;StrategyGame;\n";
+    w += "Keywords=alarm;clock;schedule;attack;\nKeywords[pl]=budzik;alarm;rozpiska;atak;\n";
+    w += "X-GNOME-UsesNotifications=true\n";
     return w;
 }
 
