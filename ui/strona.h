@@ -29,6 +29,8 @@
 
 namespace tykacz::ui {
 
+struct ZmianaUstawien;
+
 inline constexpr int MS_ZNIKANIA_KOMUNIKATU = 4000;
 inline constexpr int OKRES_PETLI_MS = 1000;
 // Seconds of the loop between full redraws while nothing changes.
@@ -102,6 +104,13 @@ private:
     // The refresh of an action that changed the unfolded order's panel alone.
     void odswiezPanel();
     void dolaczZPola();
+    // The settings view's effects (strona_ustawienia.cpp).
+    void zastosuj(const ZmianaUstawien& zmiana);
+    void zapiszDoPliku();
+    void wczytajZPliku(const OdczytPliku& odczyt);
+    void kopiujKanal();
+    void testujPush();
+    void zacznijOdZera();
 
     // The page's storage as the store reads and writes it.
     class MagazynStrony : public silnik::store::Magazyn {

@@ -127,6 +127,18 @@ std::optional<Polecenie> czyRodzaj(const Zdarzenie& z, const KontekstZdarzenia&)
     return p;
 }
 
+std::optional<Polecenie> zWartoscia(const Zdarzenie& z, const KontekstZdarzenia&) {
+    Polecenie p;
+    p.tekst = z.wartosc;
+    return p;
+}
+
+std::optional<Polecenie> zZaznaczeniem(const Zdarzenie& z, const KontekstZdarzenia&) {
+    Polecenie p;
+    p.zaznaczony = z.zaznaczony;
+    return p;
+}
+
 std::optional<Polecenie> zeSzczegolami(const Zdarzenie& z, const KontekstZdarzenia&) {
     Polecenie p;
     p.tekst = z.szczegoly;
@@ -157,6 +169,20 @@ constexpr Regula REGULY[] = {
     {"click", "", Akcja::zamknijFormularz, czyAkcjaRozkazu<ANULUJ>},
     {"submit", "", Akcja::zapiszFormularz, czyFormularz},
     {"change", "", Akcja::zmienRodzaj, czyRodzaj},
+    {"change", "wyprzedzenie", Akcja::zmienWyprzedzenie, zWartoscia},
+    {"focusout", "wyprzedzenie", Akcja::pokazWyprzedzenie},
+    {"change", "grupowanie", Akcja::zmienGrupowanie, zZaznaczeniem},
+    {"input", "nick", Akcja::zmienNick, zWartoscia},
+    {"click", "zapisz-plik", Akcja::zapiszPlik},
+    {"click", "wczytaj-plik", Akcja::wybierzPlik},
+    {"change", "plik", Akcja::wczytajPlik},
+    {"change", "push-wlaczony", Akcja::przelaczPush, zZaznaczeniem},
+    {"change", "push-kanal", Akcja::zmienKanal, zWartoscia},
+    {"click", "push-podlacz", Akcja::przelaczParowanie},
+    {"click", "push-kopiuj", Akcja::kopiujKanal},
+    {"click", "push-nowy", Akcja::nowyKanal},
+    {"click", "push-test", Akcja::testujPush},
+    {"click", "restartuj", Akcja::zacznijOdZera},
 };
 
 }  // namespace
@@ -198,6 +224,20 @@ std::string_view nazwaAkcji(Akcja a) {
         case Akcja::zamknijFormularz: return "zamknijFormularz";
         case Akcja::zapiszFormularz: return "zapiszFormularz";
         case Akcja::zmienRodzaj: return "zmienRodzaj";
+        case Akcja::zmienWyprzedzenie: return "zmienWyprzedzenie";
+        case Akcja::pokazWyprzedzenie: return "pokazWyprzedzenie";
+        case Akcja::zmienGrupowanie: return "zmienGrupowanie";
+        case Akcja::zmienNick: return "zmienNick";
+        case Akcja::zapiszPlik: return "zapiszPlik";
+        case Akcja::wybierzPlik: return "wybierzPlik";
+        case Akcja::wczytajPlik: return "wczytajPlik";
+        case Akcja::przelaczPush: return "przelaczPush";
+        case Akcja::zmienKanal: return "zmienKanal";
+        case Akcja::przelaczParowanie: return "przelaczParowanie";
+        case Akcja::kopiujKanal: return "kopiujKanal";
+        case Akcja::nowyKanal: return "nowyKanal";
+        case Akcja::testujPush: return "testujPush";
+        case Akcja::zacznijOdZera: return "zacznijOdZera";
     }
     return "";
 }

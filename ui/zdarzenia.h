@@ -34,6 +34,21 @@ enum class Akcja {
     zamknijFormularz,     // "Anuluj" in the edit form
     zapiszFormularz,      // the edit form submitted: `nr` and `kontrolki`
     zmienRodzaj,          // the form's kind switch: `tekst` is "okno" or "punkt"
+    // The settings: a field's `tekst`, a checkbox's `zaznaczony`.
+    zmienWyprzedzenie,    // the lead time committed
+    pokazWyprzedzenie,    // the lead time field left
+    zmienGrupowanie,
+    zmienNick,            // every keystroke
+    zapiszPlik,           // "Zapisz rozpiskę do pliku…"
+    wybierzPlik,          // "Wczytaj z pliku…"
+    wczytajPlik,          // a file chosen
+    przelaczPush,
+    zmienKanal,
+    przelaczParowanie,    // "📱 Podłącz telefon"
+    kopiujKanal,
+    nowyKanal,            // "wylosuj nową"
+    testujPush,           // "wyślij testowe"
+    zacznijOdZera,        // "⟳ Zacznij od zera"
 };
 
 // An action with what it carries.
@@ -44,6 +59,7 @@ struct Polecenie {
     Zakladka zakladka = Zakladka::plan;
     std::optional<int> nr;                      // the order the action is about
     std::vector<KontrolkaZdarzenia> kontrolki;  // a submitted form's controls
+    bool zaznaczony = false;                    // a checkbox's state
     // The event's default is cancelled (a link opened elsewhere, a key used).
     bool zablokujDomyslne = false;
 
