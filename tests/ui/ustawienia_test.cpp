@@ -21,10 +21,10 @@ using nlohmann::json;
 json sesja(FalszyweSrodowisko& s) { return json::parse(s.magazyn.at("rozpiska:sesja")); }
 
 // A page started empty, or with the sample table loaded at PRZED_FEJKIEM.
-struct Strona_ {
+struct StronaUstawien {
     FalszyweSrodowisko s = dokumentStrony();
     std::unique_ptr<Strona> strona;
-    explicit Strona_(bool zRozpiska = false, bool host = false) {
+    explicit StronaUstawien(bool zRozpiska = false, bool host = false) {
         s.host = host;
         s.zegar = PRZED_FEJKIEM;
         strona = std::make_unique<Strona>(s);
@@ -51,7 +51,7 @@ TEST(WyprzedzenieWUstawieniach, PoleZatwierdzone) {
                                                 {"dwie", 150'000, "02:30", true},
                                                 {"-1", 150'000, "02:30", true}}) {
         SCOPED_TRACE(p.wpisane);
-        Strona_ t(true);
+        StronaUstawien t(true);
         t.s.elementy.at("wyprzedzenie").wartosc = "2:30";
         t.s.zdarzenie("change", "wyprzedzenie", "2:30");
 
@@ -72,7 +72,7 @@ TEST(WyprzedzenieWUstawieniach, PoleZatwierdzone) {
 }
 
 TEST(WyprzedzenieWUstawieniach, PoprawneUkrywaWczesniejszyBlad) {
-    Strona_ t;
+    StronaUstawien t;
     t.s.zdarzenie("change", "wyprzedzenie", "x");
     EXPECT_EQ(t.komunikat(), BLAD_WYPRZEDZENIA);
     t.s.zdarzenie("change", "wyprzedzenie", "3");
@@ -81,7 +81,7 @@ TEST(WyprzedzenieWUstawieniach, PoprawneUkrywaWczesniejszyBlad) {
 }
 
 TEST(GrupowanieINick, ZapisujaSesjeIPrzerysowujaListe) {
-    Strona_ t(true);
+    StronaUstawien t(true);
     const std::string przed = t.s.el("lista").html;
     t.s.przelacz("grupowanie", true);
     EXPECT_TRUE(t.stan().grupowanie);
@@ -103,7 +103,7 @@ TEST(GrupowanieINick, ZapisujaSesjeIPrzerysowujaListe) {
 }
 
 TEST(MotywIZoom, WybraneZapisujaSieWSesji) {
-    Strona_ t;
+    StronaUstawien t;
     t.s.zdarzenie("change", "motyw", "jasny");
     EXPECT_EQ(t.s.korzen["data-motyw"], "jasny");
     EXPECT_EQ(sesja(t.s)["motyw"], "jasny");
@@ -128,7 +128,7 @@ TEST(MotywIZoom, ZSesji) {
 // --- push -----------------------------------------------------------------------
 
 TEST(PushWUstawieniach, PierwszeWlaczenieLosujeKanalKtoryZostaje) {
-    Strona_ t;
+    StronaUstawien t;
     EXPECT_TRUE(t.s.ukryty("push-szczegoly"));
     t.s.przelacz("push-wlaczony", true);
     ASSERT_TRUE(t.stan().push.kanal);
@@ -160,7 +160,7 @@ TEST(PushWUstawieniach, PierwszeWlaczenieLosujeKanalKtoryZostaje) {
 }
 
 TEST(PushWUstawieniach, ParowaniePokazujeKodKanaluTylkoGdyPushWlaczony) {
-    Strona_ t;
+    StronaUstawien t;
     const auto plotno = [&] { return t.s.plotna.at("push-qr"); };
     // With push off, opening pairing shows nothing.
     t.s.zdarzenie("click", "push-podlacz");
@@ -180,8 +180,8 @@ TEST(PushWUstawieniach, ParowaniePokazujeKodKanaluTylkoGdyPushWlaczony) {
     // A new channel's code replaces the old one at once.
     t.s.zdarzenie("change", "push-kanal", "wojowia-0123456789");
     EXPECT_NE(plotno(), kod);
-    // Nothing about pairing is saved.
-    EXPECT_FALSE(sesja(t.s).dump().find("arowanie") != std::string::npos);
+    // Nothing about pairing is saved: the session keeps its seven members.
+    EXPECT_EQ(sesja(t.s).size(), 7u);
 
     // Switching push off closes pairing; switched on again it stays closed.
     t.s.przelacz("push-wlaczony", false);
@@ -203,7 +203,7 @@ TEST(PushWUstawieniach, UstawieniaPushZSesjiNaStarcie) {
 }
 
 TEST(PushWUstawieniach, KopiowanieKanalu) {
-    Strona_ t;
+    StronaUstawien t;
     t.s.zdarzenie("click", "push-kopiuj");
     EXPECT_TRUE(t.s.schowek.empty());
     EXPECT_EQ(t.komunikat(), "");
@@ -235,7 +235,7 @@ TEST(PushWUstawieniach, PowiadomienieProbne) {
              {"host odrzuca", true, true, true, BLAD_PUSH_TESTOWEGO, true},
              {"poza hostem", false, true, false, BLAD_PUSH_TESTOWEGO, false}}) {
         SCOPED_TRACE(p.opis);
-        Strona_ t(false, p.host);
+        StronaUstawien t(false, p.host);
         if (p.hostOdmawia) t.s.nieudanePolecenia.insert("wyslij_push");
         t.s.zdarzenie("change", "push-kanal", "wojowia-test");
         if (p.wlaczony) t.s.przelacz("push-wlaczony", true);
@@ -295,7 +295,7 @@ TEST(RysunekQr, ModulIMarginesZeSzerokosciPlotna) {
 // --- the schedule file ----------------------------------------------------------
 
 TEST(PlikRozpiski, ZapisanyMaNazweZChwiliIRekordZWciecia) {
-    Strona_ t(true);
+    StronaUstawien t(true);
     t.s.zdarzenie("change", "wyprzedzenie", "2");
     t.s.zdarzenie("click", "zapisz-plik");
     ASSERT_EQ(t.s.pobrania.size(), 1u);
@@ -313,7 +313,7 @@ TEST(PlikRozpiski, ZapisanyMaNazweZChwiliIRekordZWciecia) {
 // A file saved by a page with the sample table, its first order done and
 // a lead time of two minutes.
 std::string zapisanyPlik() {
-    Strona_ t(true);
+    StronaUstawien t(true);
     t.s.zdarzenie("change", "wyprzedzenie", "2");
     t.s.zdarzenie("click", "zapisz-plik");
     json plik = json::parse(t.s.pobrania.at(0).tresc);
@@ -327,7 +327,7 @@ TEST(PlikRozpiski, WczytanyPrzywracaPostepIWyprzedzenie) {
     zNowymPolem["wersja"] = 2;
     zNowymPolem["cosNowego"] = {1, 2};
     for (const std::string& tekst : {plik, zNowymPolem.dump()}) {
-        Strona_ t;
+        StronaUstawien t;
         t.s.wybierzPlik(tekst);
         EXPECT_EQ(t.stan().rozkazy.size(), 4u);
         EXPECT_EQ(t.stan().wyprzedzenieMs, 120'000);
@@ -364,7 +364,7 @@ TEST(PlikRozpiski, ZleZostawiajaPlanIPokazujaBlad) {
              {"wyprzedzenie tekstem", R"({"tekst":"dzień dobry","wyprzedzenieMs":"30000"})", nieRozpoznano,
               90'000}}) {
         SCOPED_TRACE(p.opis);
-        Strona_ t(true);
+        StronaUstawien t(true);
         t.s.zdarzenie("change", "wyprzedzenie", "1:30");
         const auto rozkazy = t.stan().rozkazy;
         t.s.wybierzPlik(p.tekst);
@@ -377,7 +377,7 @@ TEST(PlikRozpiski, ZleZostawiajaPlanIPokazujaBlad) {
 }
 
 TEST(PlikRozpiski, PrzyciskOtwieraWyborABrakPlikuNicNieRobi) {
-    Strona_ t;
+    StronaUstawien t;
     t.s.zdarzenie("click", "wczytaj-plik");
     EXPECT_EQ(t.s.otwarteWybory, std::vector<std::string>{"plik"});
     t.s.wybranyPlik = {};
@@ -392,7 +392,7 @@ TEST(ZacznijOdZera, PytaTylkoPrzyRozpiceIZostawiaDaneSwiata) {
     for (const bool zRozpiska : {false, true}) {
         for (const bool zgoda : {false, true}) {
             SCOPED_TRACE(std::to_string(zRozpiska) + std::to_string(zgoda));
-            Strona_ t(zRozpiska);
+            StronaUstawien t(zRozpiska);
             t.s.zgoda = zgoda;
             t.s.zdarzenie("input", "nick", "Ala");
             t.s.magazyn["dane-swiata:cache"] = "{}";
