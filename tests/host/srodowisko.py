@@ -128,10 +128,28 @@ class Host:
             raise AssertionError(f"no answer from the page; stderr: {self.bledy[-5:]}") from None
 
     def zapytaj(self, skrypt, limit=LIMIT):
-        with open(self.plik_skryptu, "w", encoding="utf-8") as f:
-            f.write(skrypt)
+        self.po_zaladowaniu(skrypt)
         self.proces.send_signal(signal.SIGUSR1)
         return self.wynik(limit)
+
+    def po_zaladowaniu(self, skrypt):
+        """Replaces the script without running it: what the next load of the
+        page runs (and the next zapytaj replaces)."""
+        with open(self.plik_skryptu, "w", encoding="utf-8") as f:
+            f.write(skrypt)
+
+    def kliknij(self, okno, selektor):
+        """A real click through the X server in the middle of the page's
+        element, scrolled into view first: a user's gesture, which a click
+        from a script is not."""
+        x, y = self.zapytaj(f"""const el = document.querySelector({json.dumps(selektor)});
+            el.scrollIntoView({{ block: 'center' }});
+            const r = el.getBoundingClientRect();
+            return [r.x + r.width / 2, r.y + r.height / 2];""")
+        g = self.geometria(okno)
+        r = self.pulpit.uruchom("xdotool", "mousemove", "--sync", str(round(g["x"] + x)), str(round(g["y"] + y)),
+                                "click", "1")
+        assert r.returncode == 0, r.stderr
 
     def okno(self):
         """The id of the host's window titled TYTUL."""
