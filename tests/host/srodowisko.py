@@ -3,6 +3,7 @@ with its test hooks (see host/src/uruchomienie.hpp). Every wait polls for its
 condition with a generous bound; nothing waits a fixed time."""
 import contextlib
 import datetime
+import http.server
 import json
 import os
 import queue
@@ -407,3 +408,28 @@ def uruchom_testy(funkcje, wybrane, wspolny_pulpit=True):
                 usun(katalog)
     print(f"{udane} passed, {nieudane} failed")
     return 1 if nieudane else 0
+
+
+def serwer_lokalny(obsluga):
+    """An HTTP server on a free loopback port, serving from a thread of its
+    own; `shutdown()` it when done."""
+    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), obsluga)
+    threading.Thread(target=serwer.serve_forever, daemon=True).start()
+    return serwer
+
+
+class OdbiorcaPush(http.server.BaseHTTPRequestHandler):
+    """A stand-in push server: answers 200 and writes down every POST as
+    (path, Content-Type, JSON body)."""
+    zadania = []
+
+    def do_POST(self):
+        tresc = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        OdbiorcaPush.zadania.append((self.path, self.headers.get("Content-Type"), json.loads(tresc.decode("utf-8"))))
+        self.send_response(200)
+        self.send_header("Content-Length", "2")
+        self.end_headers()
+        self.wfile.write(b"{}")
+
+    def log_message(self, *_):
+        pass

@@ -9,17 +9,15 @@ dialogs of the window.
 
 TYKACZ_ZRZUTY: a folder for screenshots of the settings in both themes."""
 import glob
-import http.server
 import json
 import os
 import re
 import subprocess
 import sys
-import threading
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import Host, czekaj_na, python_z_gi, rozpiska, uruchom_testy  # noqa: E402
+from srodowisko import Host, OdbiorcaPush, czekaj_na, python_z_gi, rozpiska, serwer_lokalny, uruchom_testy  # noqa: E402
 
 PROGRAM = sys.argv[1]
 OKNO_DIALOGU = "Tykacz Wojowia"
@@ -116,27 +114,10 @@ def zamkniety(pulpit, okno):
     return pulpit.uruchom("xdotool", "search", "--onlyvisible", "--name", ".").stdout.split().count(okno) == 0
 
 
-class OdbiorcaPush(http.server.BaseHTTPRequestHandler):
-    """A stand-in ntfy server: answers 200 and writes down every POST."""
-    zadania = []
-
-    def do_POST(self):
-        tresc = self.rfile.read(int(self.headers.get("Content-Length", "0")))
-        OdbiorcaPush.zadania.append((self.path, json.loads(tresc.decode("utf-8"))))
-        self.send_response(200)
-        self.send_header("Content-Length", "2")
-        self.end_headers()
-        self.wfile.write(b"{}")
-
-    def log_message(self, *_):
-        pass
-
-
 def test_push_probny(pulpit, katalog):
     """"wyślij testowe" in the real window: the push reaches the loopback ntfy
     server and the page says that it went."""
-    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), OdbiorcaPush)
-    threading.Thread(target=serwer.serve_forever, daemon=True).start()
+    serwer = serwer_lokalny(OdbiorcaPush)
     sesja = {"tekst": "", "push": {"wlaczony": True, "kanal": "wojowia-probny123",
                                    "serwer": f"http://127.0.0.1:{serwer.server_address[1]}//"}}
     try:
@@ -146,7 +127,7 @@ def test_push_probny(pulpit, katalog):
             host.kliknij(okno, "#push-test")
             komunikat(host, "Wysłano powiadomienie próbne — sprawdź telefon.")
             czekaj_na(lambda: OdbiorcaPush.zadania, "the test push at the server")
-            assert OdbiorcaPush.zadania == [("/", {"topic": "wojowia-probny123", "title": "Wojowia Alarm — test",
+            assert [(sciezka, ladunek) for sciezka, _, ladunek in OdbiorcaPush.zadania] == [("/", {"topic": "wojowia-probny123", "title": "Wojowia Alarm — test",
                                                    "message": "Jeśli to widzisz, push działa.", "priority": 3})], \
                 OdbiorcaPush.zadania
             assert host.zakoncz() == 0
