@@ -147,15 +147,18 @@ public:
         z.rodzaj = rodzaj;
         z.wartosc = wartosc;
         z.klawisz = klawisz;
-        if (!id.empty()) {
-            ui::ElementZdarzenia e;
-            e.tag = el(id).tag;
-            e.id = id;
-            e.atrybuty = el(id).atrybuty;
-            e.atrybuty["id"] = id;
-            z.droga.push_back(e);
-        }
+        if (!id.empty()) z.droga.push_back(elementDrogi(id));
         return obsluga ? obsluga(z) : ui::OdpowiedzNaZdarzenie{};
+    }
+
+    // The element `id` as an event's way names it.
+    ui::ElementZdarzenia elementDrogi(const std::string& id) {
+        ui::ElementZdarzenia e;
+        e.tag = el(id).tag;
+        e.id = id;
+        e.atrybuty = el(id).atrybuty;
+        e.atrybuty["id"] = id;
+        return e;
     }
 
     // A checkbox ticked or cleared by the user: its change event.
@@ -164,12 +167,7 @@ public:
         ui::Zdarzenie z;
         z.rodzaj = "change";
         z.zaznaczony = zaznaczony;
-        ui::ElementZdarzenia e;
-        e.tag = el(id).tag;
-        e.id = id;
-        e.atrybuty = el(id).atrybuty;
-        e.atrybuty["id"] = id;
-        z.droga.push_back(e);
+        z.droga.push_back(elementDrogi(id));
         return obsluga ? obsluga(z) : ui::OdpowiedzNaZdarzenie{};
     }
 
