@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace tykacz::host {
 namespace {
@@ -134,6 +139,33 @@ TEST(WpisPulpitu, ExecCytujeIUnikaTakJakCzytaGoPulpit) {
                                    "\nExec=\"/opt/moje gry/tykacz\"\n", "\nIcon=pl.wojowia.tykacz\n",
                                    "\nStartupWMClass=pl.wojowia.tykacz\n"})
         EXPECT_NE(wpis.find(linia), std::string::npos) << linia;
+}
+
+TEST(WpisPulpitu, ZainstalowanyTylkoGdyFolderShareTegoPrefiksuMaWpis) {
+    const auto korzen = std::filesystem::temp_directory_path() / ("tykacz-wpis-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(korzen);
+    std::filesystem::create_directories(korzen / "usr/share/applications");
+    std::ofstream(korzen / "usr/share/applications/pl.wojowia.tykacz.desktop") << "[Desktop Entry]\n";
+    std::filesystem::create_directories(korzen / "opt/share/applications");
+    struct Przypadek {
+        std::string program;
+        std::vector<std::filesystem::path> katalogi;
+        bool zainstalowany;
+    };
+    const std::string k = korzen.string();
+    const Przypadek przypadki[] = {
+        {k + "/usr/bin/tykacz", {k + "/usr/share"}, true},
+        {k + "/usr/bin/tykacz", {"/nie/ma", k + "/usr/share/"}, true},
+        {k + "/usr/bin/../bin/tykacz", {k + "/usr/share"}, true},
+        {k + "/usr/bin/tykacz", {}, false},
+        {k + "/usr/bin/tykacz", {"/usr/share"}, false},             // another prefix's entry
+        {k + "/usr/lib/tykacz", {k + "/usr/share"}, false},         // not run from bin
+        {k + "/opt/bin/tykacz", {k + "/opt/share"}, false},         // share without the entry
+        {k + "/build/host/tykacz", {k + "/usr/share"}, false},      // a build tree
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(linux_::wpisZainstalowany(KONFIGURACJA, p.program, p.katalogi), p.zainstalowany) << p.program;
+    std::filesystem::remove_all(korzen);
 }
 
 }  // namespace

@@ -248,6 +248,33 @@ def test_okno_z_rozpakowanego_pakietu(pulpit, katalog):
     assert os.listdir(pusty) == []
 
 
+def test_zainstalowany_nie_zaslania_wpisu_pakietu(pulpit, katalog):
+    """Run from the prefix whose share folder holds the package's menu entry,
+    the host writes no entry of its own into the user's folder (it would
+    shadow the package's and outlive it), and removes the very copy it wrote
+    there before it was installed; a copy the user changed stays."""
+    program = os.path.join(KORZEN, "usr/bin/tykacz")
+    folder, env = dom(katalog)
+    kopia = os.path.join(folder, ".local/share/applications", f"{ID_APLIKACJI}.desktop")
+
+    def uruchom_z(katalogi_systemowe):
+        with Host(pulpit, program, katalog, STRONA_GOTOWA, env=dict(env, XDG_DATA_DIRS=katalogi_systemowe)) as host:
+            host.wynik()
+            assert host.zakoncz() == 0
+    zainstalowany, bez_pakietu = os.path.join(KORZEN, "usr/share"), os.path.join(katalog, "brak")
+
+    uruchom_z(zainstalowany)
+    assert not os.path.exists(kopia), "no entry of its own"
+    uruchom_z(bez_pakietu)
+    assert os.path.exists(kopia), "run uninstalled, it names itself"
+    uruchom_z(zainstalowany)
+    assert not os.path.exists(kopia), "its own earlier copy goes"
+    with open(kopia, "w", encoding="utf-8") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Moj tykacz\nExec=tykacz --moje\n")
+    uruchom_z(zainstalowany)
+    assert os.path.exists(kopia), "the user's own entry stays"
+
+
 def test_start_z_menu(pulpit, katalog):
     """The packaged menu entry, launched as a desktop launches it, starts the
     packaged host: its window titled "Tykacz do rozpisek" appears."""

@@ -68,7 +68,23 @@ void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja) {
     std::error_code blad;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", blad);
     if (blad) throw std::runtime_error("/proc/self/exe: " + blad.message());
-    linux_::zapiszTozsamosc(konfiguracja, g_get_user_data_dir(), program.string(), gdk_get_program_class());
+    std::vector<std::filesystem::path> systemowe;
+    for (const gchar* const* k = g_get_system_data_dirs(); *k; ++k) systemowe.emplace_back(*k);
+    const std::filesystem::path dane = g_get_user_data_dir();
+    if (linux_::wpisZainstalowany(konfiguracja, program, systemowe)) {
+        // A copy this program wrote before it was installed would shadow the package's entry: only that exact copy goes.
+        const auto kopia = dane / "applications" / (std::string(konfiguracja.identyfikator) + ".desktop");
+        gchar* tresc = nullptr;
+        gsize dlugosc = 0;
+        if (g_file_get_contents(kopia.c_str(), &tresc, &dlugosc, nullptr)) {
+            if (std::string_view(tresc, dlugosc) ==
+                linux_::wpisPulpitu(konfiguracja, program.string(), gdk_get_program_class()))
+                g_remove(kopia.c_str());
+            g_free(tresc);
+        }
+        return;
+    }
+    linux_::zapiszTozsamosc(konfiguracja, dane, program.string(), gdk_get_program_class());
 }
 
 }  // namespace tykacz::host

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tykacz::host::linux_ {
 
@@ -20,6 +21,13 @@ std::string wartoscExec(std::string_view program);
 // WM_CLASS, which StartupWMClass names.
 std::string wpisPulpitu(const KonfiguracjaAplikacji& konfiguracja, std::string_view program,
                         std::string_view klasaOkna);
+
+// Whether `program` runs from an installed prefix (<prefix>/bin) whose share
+// folder, one of `katalogiSystemowe`, already holds the program's menu entry:
+// the desktop knows the program then, and a copy in the user's folder would
+// only shadow that entry and outlive the package.
+bool wpisZainstalowany(const KonfiguracjaAplikacji& konfiguracja, const std::filesystem::path& program,
+                       const std::vector<std::filesystem::path>& katalogiSystemowe);
 
 // Writes $dane/applications/<id>.desktop and the icon in PNG in
 // $dane/icons/hicolor/<n>x<n>/apps/<id>.png, each replaced whole, the same

@@ -46,4 +46,20 @@ std::string wpisPulpitu(const KonfiguracjaAplikacji& konfiguracja, std::string_v
     return w;
 }
 
+bool wpisZainstalowany(const KonfiguracjaAplikacji& konfiguracja, const std::filesystem::path& program,
+                       const std::vector<std::filesystem::path>& katalogiSystemowe) {
+    const std::filesystem::path bin = program.lexically_normal().parent_path();
+    if (bin.filename() != "bin") return false;
+    const std::filesystem::path share = bin.parent_path() / "share";
+    const std::string wpis = std::string(konfiguracja.identyfikator) + ".desktop";
+    for (const auto& katalog : katalogiSystemowe) {
+        // "/usr/share/" and "/usr/share" name the same folder.
+        std::filesystem::path k = katalog.lexically_normal();
+        if (!k.has_filename()) k = k.parent_path();
+        std::error_code blad;
+        if (k == share && std::filesystem::is_regular_file(k / "applications" / wpis, blad)) return true;
+    }
+    return false;
+}
+
 }  // namespace tykacz::host::linux_
