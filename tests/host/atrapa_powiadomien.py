@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """A stand-in notification service on the session bus for the host's tests:
 owns org.freedesktop.Notifications, writes every Notify call as one JSON line
-to the file given as its argument (with its "desktop-entry" hint), and prints "gotowa" once the name is its."""
+to the file given as its argument (with its "desktop-entry" hint), and prints "gotowa" once the name is its.
+With --znaczniki it says it reads markup in the body ("body-markup"), as many
+desktops' services do."""
 import json
 import sys
 
@@ -18,6 +20,7 @@ INTERFEJS = """<node><interface name="org.freedesktop.Notifications">
 </interface></node>"""
 
 zapis = sys.argv[1]
+MOZLIWOSCI = ["body", "actions"] + (["body-markup"] if "--znaczniki" in sys.argv[2:] else [])
 licznik = [0]
 
 
@@ -31,7 +34,7 @@ def wywolanie(_polaczenie, _nadawca, _sciezka, _interfejs, metoda, parametry, wy
                                ensure_ascii=False) + "\n")
         wywolanie_.return_value(GLib.Variant("(u)", (licznik[0],)))
     elif metoda == "GetCapabilities":
-        wywolanie_.return_value(GLib.Variant("(as)", (["body", "actions"],)))
+        wywolanie_.return_value(GLib.Variant("(as)", (MOZLIWOSCI,)))
     elif metoda == "GetServerInformation":
         wywolanie_.return_value(GLib.Variant("(ssss)", ("atrapa", "testy", "1", "1.2")))
     else:

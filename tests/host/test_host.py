@@ -353,6 +353,32 @@ def test_powiadomienie(pulpit, katalog):
             atrapa.wait(10)
 
 
+def test_powiadomienie_dla_uslugi_czytajacej_znaczniki(pulpit, katalog):
+    """A service that reads markup in the body gets the body escaped, so an
+    order's text shows exactly as typed ("OFF & szlachta", a tag as text); the
+    summary, never markup, goes as it is."""
+    zapis = os.path.join(katalog, "powiadomienia.jsonl")
+    tytul, tresc = "OFF & szlachta <i>", "12:00:00 OFF & szlachta\n<b>nie pogrubione</b> <img src=x onerror=alert(1)>"
+    atrapa = subprocess.Popen([python_z_gi(), os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                           "atrapa_powiadomien.py"), zapis, "--znaczniki"],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        assert atrapa.stdout.readline().strip() == "gotowa"
+        with Host(pulpit, PROGRAM, katalog, "return 1;", strona=STRONA,
+                  env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+            assert host.wynik() == 1
+            assert wywolaj(host, "powiadom", {"tytul": tytul, "tresc": tresc}) == {"ok": None}
+            zapisane = czekaj_na(lambda: os.path.exists(zapis) and
+                                 [json.loads(l) for l in open(zapis, encoding="utf-8")], "the notification")
+            assert (zapisane[0]["tytul"], zapisane[0]["tresc"]) == (
+                tytul, "12:00:00 OFF &amp; szlachta\n&lt;b&gt;nie pogrubione&lt;/b&gt; "
+                       "&lt;img src=x onerror=alert(1)&gt;"), zapisane
+            assert host.zakoncz() == 0
+    finally:
+        atrapa.terminate()
+        atrapa.wait(10)
+
+
 def test_pobudka_z_prawdziwa_strona(pulpit, katalog):
     """The whole way with the page the build embedded: push switched on in the
     session, a schedule pasted and loaded, the window closed; when the order's

@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace tykacz::host {
@@ -34,6 +36,7 @@ public:
 
 private:
     void wyslij(const std::string& tytul, const std::string& tresc);
+    void wyslijZnajacMozliwosci(const std::string& tytul, const std::string& tresc, bool znaczniki);
     static void naSygnal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* sygnal,
                          GVariant* parametry, gpointer dane);
 
@@ -84,7 +87,52 @@ void PowiadomieniaDbus::pokaz(std::string tytul, std::string tresc) {
         new Oczekujace{this, std::move(tytul), std::move(tresc)});
 }
 
+// The body as the service will read it: plain text stays plain text even where
+// the service reads markup ("OFF & szlachta", "<b>" shown as typed), and text
+// that is not UTF-8 is mended, since the bus carries only UTF-8.
+std::string trescDlaUslugi(const std::string& tresc, bool znaczniki) {
+    gchar* poprawna = g_utf8_make_valid(tresc.c_str(), static_cast<gssize>(tresc.size()));
+    gchar* wynik = znaczniki ? g_markup_escape_text(poprawna, -1) : poprawna;
+    std::string tekst(wynik);
+    if (wynik != poprawna) g_free(wynik);
+    g_free(poprawna);
+    return tekst;
+}
+
 void PowiadomieniaDbus::wyslij(const std::string& tytul, const std::string& tresc) {
+    // Asked each time: the service may have been replaced by one that reads the body differently.
+    struct Oczekujace {
+        PowiadomieniaDbus* self;
+        std::string tytul, tresc;
+    };
+    g_dbus_connection_call(
+        sesja_, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+        "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, -1, anulowanie_,
+        [](GObject* zrodlo, GAsyncResult* wynik, gpointer dane) {
+            std::unique_ptr<Oczekujace> o(static_cast<Oczekujace*>(dane));
+            GError* blad = nullptr;
+            GVariant* odpowiedz = g_dbus_connection_call_finish(G_DBUS_CONNECTION(zrodlo), wynik, &blad);
+            bool znaczniki = false;
+            if (odpowiedz) {
+                GVariantIter* mozliwosci = nullptr;
+                const gchar* m = nullptr;
+                g_variant_get(odpowiedz, "(as)", &mozliwosci);
+                while (g_variant_iter_next(mozliwosci, "&s", &m))
+                    if (std::strcmp(m, "body-markup") == 0) znaczniki = true;
+                g_variant_iter_free(mozliwosci);
+                g_variant_unref(odpowiedz);
+            } else {
+                const bool anulowane = g_error_matches(blad, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+                g_error_free(blad);
+                if (anulowane) return;
+                // Without an answer the body goes as plain text; Notify reports a missing service itself.
+            }
+            o->self->wyslijZnajacMozliwosci(o->tytul, o->tresc, znaczniki);
+        },
+        new Oczekujace{this, tytul, tresc});
+}
+
+void PowiadomieniaDbus::wyslijZnajacMozliwosci(const std::string& tytul, const std::string& tresc, bool znaczniki) {
     GVariantBuilder akcje;
     g_variant_builder_init(&akcje, G_VARIANT_TYPE("as"));
     // The "default" action is a click on the notification itself.
@@ -93,11 +141,14 @@ void PowiadomieniaDbus::wyslij(const std::string& tytul, const std::string& tres
     GVariantBuilder wskazowki;
     g_variant_builder_init(&wskazowki, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&wskazowki, "{sv}", "desktop-entry", g_variant_new_string(identyfikator_.c_str()));
+    // The summary is never markup.
+    const std::string podsumowanie = trescDlaUslugi(tytul, false);
+    const std::string cialo = trescDlaUslugi(tresc, znaczniki);
     g_dbus_connection_call(
         sesja_, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
         "Notify",
-        g_variant_new("(susssasa{sv}i)", nadawca_.c_str(), 0u, "", tytul.c_str(), tresc.c_str(), &akcje, &wskazowki,
-                      -1),
+        g_variant_new("(susssasa{sv}i)", nadawca_.c_str(), 0u, "", podsumowanie.c_str(), cialo.c_str(), &akcje,
+                      &wskazowki, -1),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, anulowanie_,
         [](GObject* zrodlo, GAsyncResult* wynik, gpointer dane) {
             GError* blad = nullptr;
