@@ -500,6 +500,14 @@ public:
     }
 
     // Calls from JavaScript.
+    // A buffer of `dlugosc` bytes for the glue to copy bytes into, kept until
+    // it is taken over (wezBajty), so that megabytes are copied only once.
+    char* bufor(int dlugosc) {
+        auto wezel = std::make_unique<std::string>(static_cast<std::size_t>(dlugosc > 0 ? dlugosc : 0), '\0');
+        char* p = wezel->data();
+        bufory_[p] = std::move(wezel);
+        return p;
+    }
     void poWyslaniu(int uchwyt, bool udane) {
         const auto it = poWyslaniu_.find(uchwyt);
         if (it == poWyslaniu_.end()) return;
@@ -577,11 +585,13 @@ private:
     };
 
     static std::string s(std::string_view v) { return std::string(v); }
-    // Bytes the glue copied into the module's memory, taken over and freed.
-    static std::string wezBajty(char* p, int dlugosc) {
-        if (!p) return {};
-        std::string b(p, static_cast<std::size_t>(dlugosc > 0 ? dlugosc : 0));
-        std::free(p);
+    // The bytes of a buffer given out by bufor(), without copying them.
+    std::string wezBajty(char* p, int dlugosc) {
+        const auto it = bufory_.find(p);
+        if (it == bufory_.end()) return {};
+        std::string b = std::move(*it->second);
+        bufory_.erase(it);
+        b.resize(static_cast<std::size_t>(dlugosc > 0 ? dlugosc : 0));
         return b;
     }
 
@@ -601,6 +611,9 @@ private:
     std::map<int, PoBajtach> poPobraniu_;
     std::map<int, PoRozpakowaniu> poRozpakowaniu_;
     std::map<int, std::function<void(bool)>> poWyslaniu_;
+    // Buffers given to the glue, by their bytes' address (a string's bytes
+    // stay put while the string itself does not move).
+    std::map<const char*, std::unique_ptr<std::string>> bufory_;
     int ostatni_ = 0;
 };
 
@@ -630,6 +643,7 @@ EMSCRIPTEN_KEEPALIVE void tykacz_po_pobraniu(int uchwyt, int status, const char*
 EMSCRIPTEN_KEEPALIVE void tykacz_po_wyslaniu(int uchwyt, int udane) {
     if (srodowisko) srodowisko->poWyslaniu(uchwyt, udane != 0);
 }
+EMSCRIPTEN_KEEPALIVE char* tykacz_bufor(int dlugosc) { return srodowisko ? srodowisko->bufor(dlugosc) : nullptr; }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_rozpakowaniu(int uchwyt, char* bajty, int dlugosc, const char* blad) {
     if (srodowisko) srodowisko->poRozpakowaniu(uchwyt, bajty, dlugosc, blad);
 }
