@@ -182,11 +182,12 @@ swiat::Trwaly SwiatyStrony::trwalyCacheDanych(std::optional<swiat::PamiecCache> 
 
 // The stored form of a large world runs to megabytes: the changes of a
 // world's three files make one write, after the last of them (a change with
-// nothing on its way is written in the next turn).
+// nothing on its way is written in the next turn), once the frame showing
+// the new names is painted.
 void SwiatyStrony::zaplanujZapis(const swiat::PamiecCache& pamiec) {
     doZapisu_ = pamiec;
     if (!wToku_.empty() || zapis_) return;
-    zapis_ = zegar_.ustawOpoznienie(0, [this] { zapisz(); });
+    zapis_ = zegar_.poKlatce([this] { zapisz(); });
 }
 
 void SwiatyStrony::poOdpowiedzi(const std::string& serwer) {
@@ -194,7 +195,7 @@ void SwiatyStrony::poOdpowiedzi(const std::string& serwer) {
     if (it == wToku_.end() || --it->second > 0) return;
     wToku_.erase(it);
     if (!doZapisu_ || zapis_) return;
-    zapis_ = zegar_.ustawOpoznienie(0, [this] { zapisz(); });
+    zapis_ = zegar_.poKlatce([this] { zapisz(); });
 }
 
 void SwiatyStrony::zapisz() {

@@ -183,6 +183,14 @@ EM_JS(double, js_teraz, (), {
 });
 EM_JS(void, js_ustaw_timer, (int uchwyt, int ms, int powtarzaj), {
   const co = () => _tykacz_timer(uchwyt);
+  if (ms < 0) {
+    // After the next frame's paint: a task queued from the frame's callback.
+    // A hidden page paints nothing, so a plain timer stands in as well; the
+    // module runs a one-time timer once (a cancelled one not at all).
+    requestAnimationFrame(() => setTimeout(co, 0));
+    setTimeout(co, document.hidden ? 0 : 500);
+    return;
+  }
   TYKACZ.timery.set(uchwyt, powtarzaj ? setInterval(co, ms) : setTimeout(co, ms));
   if (powtarzaj) TYKACZ.interwaly.add(uchwyt);
 });
@@ -493,6 +501,7 @@ public:
     tykacz::ui::UchwytTimera ustawOpoznienie(int ms, std::function<void()> co) override {
         return nowyTimer(ms, std::move(co), false);
     }
+    tykacz::ui::UchwytTimera poKlatce(std::function<void()> co) override { return nowyTimer(-1, std::move(co), false); }
     void anulujTimer(tykacz::ui::UchwytTimera uchwyt) override {
         js_anuluj_timer(uchwyt);
         timery_.erase(uchwyt);
