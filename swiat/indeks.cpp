@@ -120,54 +120,72 @@ std::optional<Polozenie> rozbijKoordynaty(std::string_view tekst) {
     return std::nullopt;
 }
 
+// The building of an index, a friend of it: `gracze` is the player list,
+// moved from or copied (`Gracze` a vector or a const one).
+struct BudowaIndeksu {
+    template <typename Gracze>
+    static Indeks zbuduj(std::shared_ptr<const std::vector<Plemie>> wojowia, Gracze& gracze,
+                         std::shared_ptr<const std::vector<Wioska>> wioski) {
+        Indeks indeks;
+
+        indeks.plemiona_ = std::move(wojowia);
+        indeks.wgPlemienia_.reserve(indeks.plemiona_->size());
+        for (const Plemie& p : *indeks.plemiona_)
+            if (p.id) indeks.wgPlemienia_.insert_or_assign(*p.id, &p);
+
+        indeks.gracze_.reserve(gracze.size());
+        for (auto& g : gracze) {
+            const Plemie* plemie = nullptr;
+            if (g.plemie)
+                if (const auto it = indeks.wgPlemienia_.find(*g.plemie); it != indeks.wgPlemienia_.end())
+                    plemie = it->second;
+            indeks.gracze_.push_back(GraczIndeksu{std::move(g), plemie});
+        }
+        // Player identifiers in the order they were first seen: the order in
+        // which names are indexed.
+        std::vector<double> kolejnoscGraczy;
+        kolejnoscGraczy.reserve(indeks.gracze_.size());
+        indeks.wgGracza_.reserve(indeks.gracze_.size());
+        for (const GraczIndeksu& g : indeks.gracze_) {
+            if (!g.id) continue;
+            if (indeks.wgGracza_.insert_or_assign(*g.id, &g).second) kolejnoscGraczy.push_back(*g.id);
+        }
+
+        indeks.wioski_ = std::move(wioski);
+        indeks.wioskiIndeksu_.reserve(indeks.wioski_->size());
+        for (const Wioska& w : *indeks.wioski_) {
+            const GraczIndeksu* gracz = nullptr;
+            if (w.gracz)
+                if (const auto it = indeks.wgGracza_.find(*w.gracz); it != indeks.wgGracza_.end()) gracz = it->second;
+            indeks.wioskiIndeksu_.push_back(WioskaIndeksu{&w, gracz, gracz ? gracz->plemieDane : nullptr});
+        }
+        indeks.wgKoordynat_.reserve(indeks.wioski_->size());
+        indeks.wgId_.reserve(indeks.wioski_->size());
+        for (const WioskaIndeksu& w : indeks.wioskiIndeksu_) {
+            const Wioska& rekord = *w.wioska;
+            if (rekord.x && rekord.y) indeks.wgKoordynat_.insert_or_assign(kluczKoordynat(*rekord.x, *rekord.y), &w);
+            if (rekord.id) indeks.wgId_.insert_or_assign(*rekord.id, &w);
+        }
+
+        indeks.graczWgNazwy_.reserve(kolejnoscGraczy.size());
+        for (const double id : kolejnoscGraczy) {
+            const GraczIndeksu* g = indeks.wgGracza_.at(id);
+            indeks.graczWgNazwy_.insert_or_assign(malymiLiterami(g->nazwa), g);
+        }
+        return indeks;
+    }
+};
+
 Indeks zbudujIndeks(DaneSwiata dane) {
-    Indeks indeks;
+    return BudowaIndeksu::zbuduj(std::make_shared<const std::vector<Plemie>>(std::move(dane.wojowia)), dane.gracze,
+                          std::make_shared<const std::vector<Wioska>>(std::move(dane.wioski)));
+}
 
-    indeks.plemiona_ = std::move(dane.wojowia);
-    indeks.wgPlemienia_.reserve(indeks.plemiona_.size());
-    for (const Plemie& p : indeks.plemiona_)
-        if (p.id) indeks.wgPlemienia_.insert_or_assign(*p.id, &p);
-
-    indeks.gracze_.reserve(dane.gracze.size());
-    for (Gracz& g : dane.gracze) {
-        const Plemie* plemie = nullptr;
-        if (g.plemie)
-            if (const auto it = indeks.wgPlemienia_.find(*g.plemie); it != indeks.wgPlemienia_.end())
-                plemie = it->second;
-        indeks.gracze_.push_back(GraczIndeksu{std::move(g), plemie});
-    }
-    // Player identifiers in the order they were first seen: the order in
-    // which names are indexed.
-    std::vector<double> kolejnoscGraczy;
-    kolejnoscGraczy.reserve(indeks.gracze_.size());
-    indeks.wgGracza_.reserve(indeks.gracze_.size());
-    for (const GraczIndeksu& g : indeks.gracze_) {
-        if (!g.id) continue;
-        if (indeks.wgGracza_.insert_or_assign(*g.id, &g).second) kolejnoscGraczy.push_back(*g.id);
-    }
-
-    indeks.wioski_ = std::move(dane.wioski);
-    indeks.wioskiIndeksu_.reserve(indeks.wioski_.size());
-    for (const Wioska& w : indeks.wioski_) {
-        const GraczIndeksu* gracz = nullptr;
-        if (w.gracz)
-            if (const auto it = indeks.wgGracza_.find(*w.gracz); it != indeks.wgGracza_.end()) gracz = it->second;
-        indeks.wioskiIndeksu_.push_back(WioskaIndeksu{&w, gracz, gracz ? gracz->plemieDane : nullptr});
-    }
-    indeks.wgKoordynat_.reserve(indeks.wioski_.size());
-    indeks.wgId_.reserve(indeks.wioski_.size());
-    for (const WioskaIndeksu& w : indeks.wioskiIndeksu_) {
-        const Wioska& rekord = *w.wioska;
-        if (rekord.x && rekord.y) indeks.wgKoordynat_.insert_or_assign(kluczKoordynat(*rekord.x, *rekord.y), &w);
-        if (rekord.id) indeks.wgId_.insert_or_assign(*rekord.id, &w);
-    }
-
-    indeks.graczWgNazwy_.reserve(kolejnoscGraczy.size());
-    for (const double id : kolejnoscGraczy) {
-        const GraczIndeksu* g = indeks.wgGracza_.at(id);
-        indeks.graczWgNazwy_.insert_or_assign(malymiLiterami(g->nazwa), g);
-    }
-    return indeks;
+Indeks zbudujIndeksWspolny(DaneSwiataWspolne dane) {
+    static const std::vector<Gracz> zadnych;
+    if (!dane.wojowia) dane.wojowia = std::make_shared<const std::vector<Plemie>>();
+    if (!dane.wioski) dane.wioski = std::make_shared<const std::vector<Wioska>>();
+    return BudowaIndeksu::zbuduj(std::move(dane.wojowia), dane.gracze ? *dane.gracze : zadnych, std::move(dane.wioski));
 }
 
 const WioskaIndeksu* wioskaZIndeksu(const Indeks* indeks, std::string_view tekst) {

@@ -29,6 +29,15 @@ struct DaneSwiata {
 
 inline const DaneSwiata PUSTY{};
 
+// The same lists held by someone else (the store's cache), shared rather
+// than copied: fresh memory is what a large world's index costs most. A null
+// list has not arrived.
+struct DaneSwiataWspolne {
+    std::shared_ptr<const std::vector<Wioska>> wioski;
+    std::shared_ptr<const std::vector<Gracz>> gracze;
+    std::shared_ptr<const std::vector<Plemie>> wojowia;
+};
+
 // A player with its tribe's record: null when the player has no tribe or the
 // tribe is not in the tribe list.
 struct GraczIndeksu : Gracz {
@@ -99,7 +108,7 @@ public:
     const WgTekstu<GraczIndeksu>& graczWgNazwy() const { return graczWgNazwy_; }
 
 private:
-    friend Indeks zbudujIndeks(DaneSwiata dane);
+    friend struct BudowaIndeksu;
     Indeks();
     void zamien(Indeks& inny) noexcept;
 
@@ -107,10 +116,10 @@ private:
     std::unique_ptr<Pula> pula_;
 
     // The records themselves, in file order (duplicates included); the maps
-    // point at them.
-    std::vector<Plemie> plemiona_;
+    // point at them. Tribes and villages may be shared with their owner.
+    std::shared_ptr<const std::vector<Plemie>> plemiona_;
     std::vector<GraczIndeksu> gracze_;
-    std::vector<Wioska> wioski_;
+    std::shared_ptr<const std::vector<Wioska>> wioski_;
     std::vector<WioskaIndeksu> wioskiIndeksu_;
 
     WgTekstu<WioskaIndeksu> wgKoordynat_;
@@ -130,6 +139,9 @@ std::optional<Polozenie> rozbijKoordynaty(std::string_view tekst);
 // Takes the lists over (pass them moved to save copying the names). Later
 // records with the same key replace earlier ones.
 Indeks zbudujIndeks(DaneSwiata dane = {});
+// The same index over shared lists: the villages and tribes are kept, not
+// copied; the players are copied (each gets its tribe).
+Indeks zbudujIndeksWspolny(DaneSwiataWspolne dane);
 
 // Lookups take a null index for a world whose data has not arrived and then
 // find nothing. A missing text reads as the empty text.

@@ -142,6 +142,12 @@ void pobierzZCache(const std::shared_ptr<Stan>& stan, std::string klucz, std::st
     }
 }
 
+// One kind's list of shared data, sharing its ownership.
+template <typename Lista>
+std::shared_ptr<const Lista> listaWspolna(const DaneWspolne& dane) {
+    return std::shared_ptr<const Lista>(dane, &std::get<Lista>(*dane));
+}
+
 }  // namespace
 
 Magazyn::Magazyn(std::shared_ptr<Stan> stan) : stan_(std::move(stan)) {}
@@ -187,10 +193,10 @@ void Magazyn::indeks(std::string_view kod, OpcjeDanych opcje, PoIndeksie po) {
             zbior->dane[i] = std::move(*w.wartosc);
             if (--zbior->brakuje > 0) return;
             zbior->rozstrzygniety = true;
-            // The cache keeps its lists: the index gets copies.
-            Indeks indeks = zbudujIndeks({std::get<std::vector<Wioska>>(*zbior->dane[0]),
-                                          std::get<std::vector<Gracz>>(*zbior->dane[1]),
-                                          std::get<std::vector<Plemie>>(*zbior->dane[2])});
+            // The index shares the cache's lists: a large world's villages are not copied.
+            Indeks indeks = zbudujIndeksWspolny({listaWspolna<std::vector<Wioska>>(zbior->dane[0]),
+                                                 listaWspolna<std::vector<Gracz>>(zbior->dane[1]),
+                                                 listaWspolna<std::vector<Plemie>>(zbior->dane[2])});
             zbior->po(Wynik<Indeks>::ok(std::move(indeks)));
         });
     }

@@ -121,8 +121,9 @@ void SwiatyStrony::dociagnij(const std::vector<Rozkaz>& rozkazy) {
     utworz(std::move(zapisana));
 }
 
-// The host's answer: the text itself, or the address of its bytes; anything
-// else, or bytes that cannot be had, is an empty cache.
+// The host's answer: the text itself, or the address of its bytes, which the
+// host may pack with gzip (a quarter of the text to carry across); anything
+// else, or bytes that cannot be had or unpacked, is an empty cache.
 void SwiatyStrony::wczytajCache(const Json& wynik) {
     if (wynik.is_string()) return utworz(swiat::cacheZJson(wynik.get_ref<const std::string&>()));
     const auto adres = adresBajtow(wynik);
@@ -131,9 +132,14 @@ void SwiatyStrony::wczytajCache(const Json& wynik) {
     siec_.pobierzBajty(*adres, {}, LIMIT_CACHE, [zywy](swiat::Wynik<swiat::OdpowiedzSurowa> bajty) {
         const auto ja = zywy.lock();
         if (!ja) return;
-        std::optional<swiat::PamiecCache> zapisana;
-        if (bajty.udany() && bajty.wartosc->status == 200) zapisana = swiat::cacheZJson(bajty.wartosc->bajty);
-        (*ja)->utworz(std::move(zapisana));
+        if (!bajty.udany() || bajty.wartosc->status != 200) return (*ja)->utworz(std::nullopt);
+        if (!swiat::zaczynaSieOdGzip(bajty.wartosc->bajty))
+            return (*ja)->utworz(swiat::cacheZJson(bajty.wartosc->bajty));
+        (*ja)->siec_.rozpakujGzip(std::move(bajty.wartosc->bajty), LIMIT_CACHE, [zywy](swiat::Wynik<std::string> tekst) {
+            const auto ja = zywy.lock();
+            if (!ja) return;
+            (*ja)->utworz(tekst.udany() ? swiat::cacheZJson(*tekst.wartosc) : std::nullopt);
+        });
     });
 }
 
@@ -176,11 +182,12 @@ swiat::Trwaly SwiatyStrony::trwalyCacheDanych(std::optional<swiat::PamiecCache> 
 
 // The stored form of a large world runs to megabytes: the changes of a
 // world's three files make one write, after the last of them (a change with
-// nothing on its way is written in the next turn).
+// nothing on its way is written in the next turn), once the frame showing
+// the new names is painted.
 void SwiatyStrony::zaplanujZapis(const swiat::PamiecCache& pamiec) {
     doZapisu_ = pamiec;
     if (!wToku_.empty() || zapis_) return;
-    zapis_ = zegar_.ustawOpoznienie(0, [this] { zapisz(); });
+    zapis_ = zegar_.poKlatce([this] { zapisz(); });
 }
 
 void SwiatyStrony::poOdpowiedzi(const std::string& serwer) {
@@ -188,7 +195,7 @@ void SwiatyStrony::poOdpowiedzi(const std::string& serwer) {
     if (it == wToku_.end() || --it->second > 0) return;
     wToku_.erase(it);
     if (!doZapisu_ || zapis_) return;
-    zapis_ = zegar_.ustawOpoznienie(0, [this] { zapisz(); });
+    zapis_ = zegar_.poKlatce([this] { zapisz(); });
 }
 
 void SwiatyStrony::zapisz() {

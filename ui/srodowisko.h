@@ -174,6 +174,10 @@ public:
     virtual UchwytTimera ustawInterwal(int ms, std::function<void()> co) = 0;
     virtual UchwytTimera ustawOpoznienie(int ms, std::function<void()> co) = 0;
     virtual void anulujTimer(UchwytTimera uchwyt) = 0;
+    // A one-time timer that runs once what the page shows now has been
+    // painted, for work that must not hold up a frame; cancelled like any
+    // other. Where no frames are painted, as soon as possible.
+    virtual UchwytTimera poKlatce(std::function<void()> co) { return ustawOpoznienie(0, std::move(co)); }
 };
 
 // Sound.

@@ -2,6 +2,8 @@
 
 #include "wspolne/tekst.h"
 
+#include <zlib.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -37,6 +39,22 @@ bool tekstUtf8(std::string_view t) {
 }
 
 }  // namespace
+
+std::string spakujGzip(std::string_view tekst) {
+    z_stream s{};
+    if (deflateInit2(&s, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::string(tekst);
+    std::string wynik(deflateBound(&s, static_cast<uLong>(tekst.size())), '\0');
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(tekst.data()));
+    s.avail_in = static_cast<uInt>(tekst.size());
+    s.next_out = reinterpret_cast<Bytef*>(wynik.data());
+    s.avail_out = static_cast<uInt>(wynik.size());
+    const int kod = deflate(&s, Z_FINISH);
+    wynik.resize(s.total_out);
+    deflateEnd(&s);
+    if (kod != Z_STREAM_END) return std::string(tekst);
+    return wynik;
+}
 
 PlikCacheDanych::PlikCacheDanych(std::filesystem::path plik, std::size_t limit)
     : plik_(std::move(plik)), limit_(limit) {}

@@ -26,6 +26,10 @@ inline constexpr std::string_view NAZWA_PLIKU_CACHE = "dane-swiata.json";
 std::filesystem::path plikCacheDanychPlatformy(const KonfiguracjaAplikacji& konfiguracja,
                                                const UstawieniaUruchomienia& ustawienia);
 
+// The text packed as one gzip member at the fastest level: what crosses to
+// the page is a quarter of the stored text. The text itself when packing fails.
+std::string spakujGzip(std::string_view tekst);
+
 class PlikCacheDanych {
 public:
     // `limit`: a bigger file is not read at all.

@@ -6,11 +6,24 @@
 
 namespace tykacz::host {
 
+namespace {
+
+// The cache file's bytes for the page, packed; none without a file or for a bad one.
+std::optional<std::string> cacheDlaStrony(const std::optional<PlikCacheDanych>& plik) {
+    std::optional<std::string> tekst;
+    if (plik) tekst = plik->wczytaj();
+    if (tekst) tekst = spakujGzip(*tekst);
+    return tekst;
+}
+
+}  // namespace
+
 DaneSwiataHosta::DaneSwiataHosta(std::shared_ptr<const Pobieranie> p, std::optional<std::filesystem::path> plikCache,
                                  std::string pochodzenieStrony)
     : pobieranie(std::move(p)), sklad(std::make_shared<SkladJednorazowy>(std::move(pochodzenieStrony))) {
     if (!plikCache) return;
     plik.emplace(*plikCache);
+    pierwszyOdczyt = std::async(std::launch::async, [p = plik] { return cacheDlaStrony(p); });
     zapis = std::make_unique<ZapisCacheWTle>(*plik, [](const std::string& blad) {
         std::cerr << "nie udalo sie zapisac danych swiata: " << blad << std::endl;
     });
@@ -46,12 +59,11 @@ void dodajPoleceniaDanychSwiata(Polecenia& polecenia, Platforma& platforma, Dane
                                                                      Polecenia::Odpowiedz odpowiedz) {
         // The disk is read off the main thread; a missing or bad file is null.
         std::optional<PlikCacheDanych> plik = dane.plik;
-        std::thread([plik = std::move(plik), sklad = dane.sklad, uchwyt = platforma.uchwyt(),
-                     odpowiedz = std::move(odpowiedz)]() mutable {
-            std::optional<std::string> tekst;
-            if (plik) tekst = plik->wczytaj();
+        std::thread([plik = std::move(plik), pierwszy = std::exchange(dane.pierwszyOdczyt, {}), sklad = dane.sklad,
+                     uchwyt = platforma.uchwyt(), odpowiedz = std::move(odpowiedz)]() mutable {
+            std::optional<std::string> bajty = pierwszy.valid() ? pierwszy.get() : cacheDlaStrony(plik);
             Polecenia::Wynik w;
-            if (tekst) w.wartosc = {{"adres", sklad->odloz(std::move(*tekst), "application/json")}};
+            if (bajty) w.wartosc = {{"adres", sklad->odloz(std::move(*bajty), "application/gzip")}};
             uchwyt.naGlownymWatku([w = std::move(w), odpowiedz = std::move(odpowiedz)](Platforma&) mutable {
                 odpowiedz(std::move(w));
             });

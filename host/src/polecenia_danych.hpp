@@ -9,7 +9,8 @@
 //       rejected with the reason when the address lies outside the fetch's
 //       scope (nothing is sent) or no response can be had
 //   dane_swiata_odczyt                -> { adres } giving the cache file's
-//       text once, or null for none or a bad one; later
+//       text packed with gzip once, or null for none or a bad one; later
+//       (the first read was started with the host)
 //   dane_swiata_zapis                 -> { adres } at once: the bytes posted
 //       there, once, replace the file off the main thread
 #pragma once
@@ -21,6 +22,7 @@
 #include "sklad_jednorazowy.hpp"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -39,6 +41,9 @@ struct DaneSwiataHosta {
     // None without a cache file: a read gives null, a write does nothing.
     std::optional<PlikCacheDanych> plik;
     std::unique_ptr<ZapisCacheWTle> zapis;
+    // The file read and packed for the page from the start, so that a restart
+    // shows names sooner: taken by the first read (later ones read anew).
+    std::future<std::optional<std::string>> pierwszyOdczyt;
 };
 
 // Adds the three commands. Answers that come later reach the main thread

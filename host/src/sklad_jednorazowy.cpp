@@ -115,7 +115,11 @@ Odpowiedz SkladJednorazowy::obsluz(ZadanieZasobu zadanie) {
     Odpowiedz o;
     o.typ = wpis->typ;
     o.tresc = std::move(wpis->bajty);
-    o.naglowki = {{"Content-Type", o.typ}, {"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}};
+    // The length lets the page take megabytes in one piece rather than chunk by chunk.
+    o.naglowki = {{"Content-Type", o.typ},
+                  {"Content-Length", std::to_string(o.tresc->size())},
+                  {"Cache-Control", "no-store"},
+                  {"X-Content-Type-Options", "nosniff"}};
     return o;
 }
 

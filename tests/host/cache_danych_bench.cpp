@@ -1,6 +1,7 @@
 // The host's world data cache file for the generated large world (52,021
-// villages, 12,000 players): its size, the atomic write off the main thread
-// and the read at start; and the fetch's unpacking of the village file.
+// villages, 12,000 players): its size, the atomic write off the main thread,
+// the read at start and its packing for the page; and the fetch's unpacking
+// of the village file.
 #include "cache_danych.hpp"
 #include "pobieranie.hpp"
 
@@ -64,6 +65,15 @@ void OdczytPlikuCache(benchmark::State& stan) {
     std::filesystem::remove_all(katalog);
 }
 BENCHMARK(OdczytPlikuCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The stored text packed for its crossing to the page, at start.
+void PakowanieCacheDlaStrony(benchmark::State& stan) {
+    const std::string& tekst = tekstCache();
+    std::size_t spakowany = 0;
+    for (auto _ : stan) spakowany = tykacz::host::spakujGzip(tekst).size();
+    stan.counters["gz_MB"] = static_cast<double>(spakowany) / 1e6;
+}
+BENCHMARK(PakowanieCacheDlaStrony)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RozpakowanieWiosek(benchmark::State& stan) {
     const std::string tekst = tykacz::generator::wygenerujSwiat().wioski;

@@ -255,9 +255,16 @@ TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
     EXPECT_EQ(czytajPlik(plik), tekst);
     {
         Stanowisko s(ustawienia(), plik);
+        // The text crosses packed with gzip.
         const auto odczyt = s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}});
-        EXPECT_EQ(s.pobierz(odczyt["wynik"]["adres"]), tekst) << odczyt;
+        const auto bajty = s.pobierz(odczyt["wynik"]["adres"]);
+        ASSERT_TRUE(bajty && swiat::zaczynaSieOdGzip(*bajty)) << odczyt;
+        EXPECT_EQ(rozpakujGzip(*bajty, 1 << 20).wartosc, tekst);
         EXPECT_EQ(s.pobierz(odczyt["wynik"]["adres"]), std::nullopt);
+        // A later read (a reloaded page) reads the file anew.
+        std::ofstream(plik, std::ios::binary) << "[]";
+        const auto znowu = s.wywolaj({{"id", 2}, {"polecenie", "dane_swiata_odczyt"}});
+        EXPECT_EQ(rozpakujGzip(s.pobierz(znowu["wynik"]["adres"]).value_or(""), 1 << 20).wartosc, "[]");
     }
     // A damaged file reads as an empty cache.
     std::ofstream(plik, std::ios::binary) << tekst.substr(0, tekst.size() - 3);

@@ -127,15 +127,24 @@ const pobierz = async (adres, opcje) => {
   try { const o = await fetch(adres, opcje); return [o.status, await o.text()]; }
   catch (e) { return ['blad', String(e)]; }
 };
+// The cache crosses packed with gzip, with its length.
+const rozpakuj = async (adres) => {
+  const o = await fetch(adres);
+  const bajty = new Uint8Array(await o.arrayBuffer());
+  const dlugosc = Number(o.headers.get('content-length')) === bajty.length;
+  const spakowane = bajty[0] === 0x1f && bajty[1] === 0x8b;
+  const tekst = await new Response(new Blob([bajty]).stream().pipeThrough(new DecompressionStream('gzip'))).text();
+  return [o.status, tekst, spakowane, dlugosc];
+};
 const { adres } = await mostTykacza.wywolaj('dane_swiata_odczyt');
-const pierwszy = await pobierz(adres);
+const pierwszy = await rozpakuj(adres);
 const drugi = await pobierz(adres);
 const zgadniety = await pobierz(adres.slice(0, -4) + '0000');
 const zapis = await mostTykacza.wywolaj('dane_swiata_zapis');
 const zlaMetoda = await pobierz(zapis.adres);
 const wyslany = await pobierz(zapis.adres, { method: 'POST', body: new TextEncoder().encode('[]') });
 const znowu = await pobierz(zapis.adres, { method: 'POST', body: new TextEncoder().encode('[1]') });
-return { adres, pierwszy: [pierwszy[0], pierwszy[1].length], drugi: drugi[0], zgadniety: zgadniety[0],
+return { adres, pierwszy, drugi: drugi[0], zgadniety: zgadniety[0],
          zlaMetoda: zlaMetoda[0], wyslany: wyslany[0], znowu: znowu[0] };
 """
 
@@ -157,7 +166,7 @@ def test_adresy_jednorazowe_w_oknie(pulpit, katalog):
             czekaj_na(lambda: host.zapytaj(MODUL_GOTOWY), "the page's module")
             w = host.zapytaj(ADRESY_JEDNORAZOWE)
             assert w["adres"].startswith("tykacz://app/jednorazowe/"), w
-            assert w["pierwszy"] == [200, len(tekst)], w
+            assert w["pierwszy"] == [200, tekst, True, True], w
             assert (w["drugi"], w["zgadniety"]) == (404, 404), w
             assert (w["zlaMetoda"], w["wyslany"], w["znowu"]) == (405, 200, 404), w
             czekaj_na(lambda: open(plik_cache, encoding="utf-8").read() == "[]", "the posted bytes in the file")

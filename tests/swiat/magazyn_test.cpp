@@ -219,6 +219,21 @@ TEST_F(MagazynTest, IndeksZTrzechPlikowIPowtorkaBezSieci) {
     EXPECT_EQ(podpisWioski(&*(*drugi)->wartosc, "500|501"), "Gród A (500|501) Wojmir [BR] · 1000");
 }
 
+TEST_F(MagazynTest, IndeksZostajeZSwoimiDanymiPoZmianieCacheIKoncuMagazynu) {
+    // The index shares the cache's lists: a newer download replacing them, or
+    // the store going, must leave an index already handed out as it was.
+    std::optional<Magazyn> m = utworz();
+    auto w = indeks(*m, "pl231");
+    odpowiedzSwiatem();
+    ASSERT_TRUE(w->has_value() && (*w)->udany());
+    czas = T0 + MS_GODZINA;
+    m->daj("pl231", "wioski", {true}, [](Wynik<DaneWspolne>) {});
+    odpowiedz(URL_WIOSEK, ok200("9,Nowa,500,501,0,1,1\n"));
+    ASSERT_EQ(std::get<std::vector<Wioska>>(*wpis(*m, "pl231:wioski")->dane).at(0).nazwa, "Nowa");
+    m.reset();
+    EXPECT_EQ(podpisWioski(&*(*w)->wartosc, "500|501"), "Gród A (500|501) Wojmir [BR] · 1000");
+}
+
 TEST_F(MagazynTest, Po304TeSameDaneINoweCzasy) {
     Magazyn m = utworz();
     indeks(m, "pl231");

@@ -285,6 +285,35 @@ TEST(DaneSwiataWHoscie, OdczytPrzedZapytaniamiPobieranieIZapisPrzezHosta) {
     for (const auto& w : s.odroczone) EXPECT_NE(w.argumenty["adres"].get<std::string>().find("pl231."), std::string::npos);
 }
 
+// The host may pack the stored cache with gzip for the crossing: the page
+// unpacks it before reading; bytes that do not unpack are an empty cache.
+TEST(DaneSwiataWHoscie, SpakowanyCacheRozpakowanyPrzedOdczytem) {
+    auto s = dokumentStrony();
+    {
+        auto strona = start(s);
+        odpowiedzSieci(s, "");
+        s.uplywCzasu();
+    }
+    const std::string zapisany = s.magazyn.at(std::string(swiat::KLUCZ_CACHE_DANYCH));
+    const std::string spakowany = "\x1f\x8b\x08 spakowany";
+    for (const bool rozpakowany : {true, false}) {
+        SCOPED_TRACE(rozpakowany);
+        auto h = dokumentStrony();
+        h.host = true;
+        h.odroczonePolecenia = {std::string(POLECENIE_POBIERZ_DANE), std::string(POLECENIE_ODCZYT_CACHE)};
+        auto strona = start(h, PRZED_FEJKIEM + 10 * MS_MINUTA);
+        std::exchange(h.odroczone, {})[0].po(true, Json{{"adres", "tykacz://app/jednorazowe/c1"}});
+        std::exchange(h.zapytaniaSieci, {})[0].po(swiat::Wynik<swiat::OdpowiedzSurowa>::ok({200, {}, spakowany}));
+        ASSERT_EQ(h.rozpakowania.size(), 1u);
+        EXPECT_EQ(h.rozpakowania[0].first, spakowany);
+        EXPECT_TRUE(h.odroczone.empty());  // no fetch before the cache is read
+        auto [bajty, po] = std::move(h.rozpakowania[0]);
+        po(rozpakowany ? swiat::Wynik<std::string>::ok(zapisany) : swiat::Wynik<std::string>::porazka("zepsute"));
+        EXPECT_EQ(strona->stan().indeksy.size(), rozpakowany ? 2u : 0u);
+        EXPECT_EQ(h.odroczone.size(), rozpakowany ? 0u : 6u);
+    }
+}
+
 // The bytes behind a host's address cannot be had: the file fails like a
 // failed fetch, and a stored cache that cannot be read is an empty one.
 TEST(DaneSwiataWHoscie, BajtyNieDoPobraniaToPorazka) {

@@ -144,9 +144,10 @@ const TYKACZ = {
     return TYKACZ.czytajDo(new Blob([bajty]).stream().pipeThrough(new DecompressionStream('gzip')), limit);
   },
 
-  // Bytes copied into the module's memory; the C++ side frees them.
+  // Bytes copied straight into a buffer the C++ side keeps and takes over,
+  // so that megabytes are copied once.
   wModule(bajty) {
-    const p = _malloc(Math.max(1, bajty.length));
+    const p = _tykacz_bufor(bajty.length);
     HEAPU8.set(bajty, p);
     return p;
   },

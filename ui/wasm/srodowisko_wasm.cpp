@@ -183,6 +183,14 @@ EM_JS(double, js_teraz, (), {
 });
 EM_JS(void, js_ustaw_timer, (int uchwyt, int ms, int powtarzaj), {
   const co = () => _tykacz_timer(uchwyt);
+  if (ms < 0) {
+    // After the next frame's paint: a task queued from the frame's callback.
+    // A hidden page paints nothing, so a plain timer stands in as well; the
+    // module runs a one-time timer once (a cancelled one not at all).
+    requestAnimationFrame(() => setTimeout(co, 0));
+    setTimeout(co, document.hidden ? 0 : 500);
+    return;
+  }
   TYKACZ.timery.set(uchwyt, powtarzaj ? setInterval(co, ms) : setTimeout(co, ms));
   if (powtarzaj) TYKACZ.interwaly.add(uchwyt);
 });
@@ -493,6 +501,7 @@ public:
     tykacz::ui::UchwytTimera ustawOpoznienie(int ms, std::function<void()> co) override {
         return nowyTimer(ms, std::move(co), false);
     }
+    tykacz::ui::UchwytTimera poKlatce(std::function<void()> co) override { return nowyTimer(-1, std::move(co), false); }
     void anulujTimer(tykacz::ui::UchwytTimera uchwyt) override {
         js_anuluj_timer(uchwyt);
         timery_.erase(uchwyt);
@@ -581,6 +590,14 @@ public:
     }
 
     // Calls from JavaScript.
+    // A buffer of `dlugosc` bytes for the glue to copy bytes into, kept until
+    // it is taken over (wezBajty), so that megabytes are copied only once.
+    char* bufor(int dlugosc) {
+        auto wezel = std::make_unique<std::string>(static_cast<std::size_t>(dlugosc > 0 ? dlugosc : 0), '\0');
+        char* p = wezel->data();
+        bufory_[p] = std::move(wezel);
+        return p;
+    }
     void poOdczycie(int uchwyt, bool wybrany, bool udane, const char* tekst, int dlugosc) {
         const auto it = poOdczycie_.find(uchwyt);
         if (it == poOdczycie_.end()) return;
@@ -675,11 +692,13 @@ private:
     };
 
     static std::string s(std::string_view v) { return std::string(v); }
-    // Bytes the glue copied into the module's memory, taken over and freed.
-    static std::string wezBajty(char* p, int dlugosc) {
-        if (!p) return {};
-        std::string b(p, static_cast<std::size_t>(dlugosc > 0 ? dlugosc : 0));
-        std::free(p);
+    // The bytes of a buffer given out by bufor(), without copying them.
+    std::string wezBajty(char* p, int dlugosc) {
+        const auto it = bufory_.find(p);
+        if (it == bufory_.end()) return {};
+        std::string b = std::move(*it->second);
+        bufory_.erase(it);
+        b.resize(static_cast<std::size_t>(dlugosc > 0 ? dlugosc : 0));
         return b;
     }
 
@@ -699,6 +718,9 @@ private:
     std::map<int, PoBajtach> poPobraniu_;
     std::map<int, PoRozpakowaniu> poRozpakowaniu_;
     std::map<int, std::function<void(bool)>> poWyslaniu_;
+    // Buffers given to the glue, by their bytes' address (a string's bytes
+    // stay put while the string itself does not move).
+    std::map<const char*, std::unique_ptr<std::string>> bufory_;
     std::map<int, std::function<void(tykacz::ui::OdczytPliku)>> poOdczycie_;
     std::map<int, std::function<void(bool)>> poSkopiowaniu_;
     int ostatni_ = 0;
@@ -730,6 +752,7 @@ EMSCRIPTEN_KEEPALIVE void tykacz_po_pobraniu(int uchwyt, int status, const char*
 EMSCRIPTEN_KEEPALIVE void tykacz_po_wyslaniu(int uchwyt, int udane) {
     if (srodowisko) srodowisko->poWyslaniu(uchwyt, udane != 0);
 }
+EMSCRIPTEN_KEEPALIVE char* tykacz_bufor(int dlugosc) { return srodowisko ? srodowisko->bufor(dlugosc) : nullptr; }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_odczycie(int uchwyt, int wybrany, int udane, const char* tekst, int dlugosc) {
     if (srodowisko) srodowisko->poOdczycie(uchwyt, wybrany != 0, udane != 0, tekst, dlugosc);
 }
