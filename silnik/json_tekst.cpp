@@ -99,6 +99,11 @@ void dopiszLiczbe(std::string& wynik, double x) {
         wynik += "Infinity";
         return;
     }
+    // A whole number below 2^53 is its own shortest form; instants are such.
+    if (x < 9007199254740992.0 && x == std::floor(x)) {
+        wynik += std::to_string(static_cast<std::int64_t>(x));
+        return;
+    }
     const Cyfry c = najkrotsze(x);
     const int k = static_cast<int>(c.cyfry.size());
     const int n = c.n;

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 #include "silnik/czas_iso.h"
 #include "silnik/json_tekst.h"
+#include "wspolne/json_czytanie.h"
 #include "wspolne/tekst.h"
 
 using namespace tykacz::rozpiska;
@@ -52,7 +55,7 @@ void zapisz(Magazyn& magazyn, std::string_view klucz, std::string_view wartosc) 
 Json odczytajJson(Magazyn& magazyn, std::string_view klucz) {
     const auto tekst = odczytaj(magazyn, klucz);
     if (!tekst || tekst->empty()) return Json(Json::value_t::discarded);
-    return Json::parse(*tekst, nullptr, false);
+    return parsujJson(*tekst);
 }
 
 std::string kluczStanu(std::string_view klucz) { return std::string(PREFIKS) + std::string(klucz); }
@@ -102,11 +105,22 @@ std::string nowyStatus(const std::string& status) {
 
 // The progress record of an order: the one under its identity, or else, as
 // older versions keyed progress, the one under its number.
-const Json* rekordRozkazu(const Json& stan, const Rozkaz& r) {
-    if (!stan.is_object()) return nullptr;
+// The saved records by name, built once per list: finding a member of the
+// ordered JSON object looks through all before it.
+using IndeksStanu = std::unordered_map<std::string_view, const Json*>;
+
+IndeksStanu indeksStanu(const Json& stan) {
+    IndeksStanu indeks;
+    if (!stan.is_object()) return indeks;
+    indeks.reserve(stan.size());
+    for (auto it = stan.begin(); it != stan.end(); ++it) indeks.emplace(it.key(), &*it);
+    return indeks;
+}
+
+const Json* rekordRozkazu(const IndeksStanu& stan, const Rozkaz& r) {
     for (const std::string& klucz : {kluczRozkazu(r), liczbaTekst(r.nr)}) {
         const auto it = stan.find(klucz);
-        if (it != stan.end() && it->is_object()) return &*it;
+        if (it != stan.end() && it->second->is_object()) return it->second;
     }
     return nullptr;
 }
@@ -200,8 +214,21 @@ Json zapisRozkazu(const Rozkaz& r) {
 }
 
 Json mapaStanu(const std::vector<Rozkaz>& rozkazy) {
+    // A repeated identity keeps its first place and the last record, as
+    // assigning a member does; the hash index spares the object's own
+    // lookup through every member before it.
     Json mapa = Json::object();
-    for (const Rozkaz& r : rozkazy) mapa[kluczRozkazu(r)] = zapisRozkazu(r);
+    auto& obiekt = mapa.get_ref<Json::object_t&>();
+    std::unordered_map<std::string, std::size_t> miejsca;
+    miejsca.reserve(rozkazy.size());
+    for (const Rozkaz& r : rozkazy) {
+        std::string klucz = kluczRozkazu(r);
+        const auto [it, nowy] = miejsca.try_emplace(klucz, obiekt.size());
+        if (nowy)
+            obiekt.Container::emplace_back(std::move(klucz), zapisRozkazu(r));
+        else
+            (obiekt.begin() + static_cast<std::ptrdiff_t>(it->second))->second = zapisRozkazu(r);
+    }
     return mapa;
 }
 
@@ -215,8 +242,9 @@ Json wczytajStan(Magazyn& magazyn, std::string_view klucz) {
 }
 
 std::vector<Rozkaz> nalozStan(std::vector<Rozkaz> rozkazy, const Json& stan) {
+    const IndeksStanu indeks = indeksStanu(stan);
     for (Rozkaz& r : rozkazy) {
-        if (const Json* z = rekordRozkazu(stan, r)) {
+        if (const Json* z = rekordRozkazu(indeks, r)) {
             r = nalozRekord(std::move(r), *z);
             continue;
         }

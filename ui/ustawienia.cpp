@@ -9,6 +9,7 @@
 #include "swiat/konta.h"
 #include "sygnal/qr.h"
 #include "ui/format.h"
+#include "wspolne/json_czytanie.h"
 #include "wspolne/tekst.h"
 
 using namespace tykacz::sygnal;
@@ -196,7 +197,7 @@ PlikRozpiski plikDoZapisu(const StanStrony& stan, Chwila teraz) {
 
 OdczytRozpiski odczytajRozpiske(const std::optional<std::string>& tekst) {
     if (!tekst) return {std::nullopt, BLAD_ODCZYTU_PLIKU};
-    const Json j = Json::parse(*tekst, nullptr, false);
+    const Json j = parsujJson(*tekst);
     if (j.is_discarded()) return {std::nullopt, BLAD_ODCZYTU_PLIKU};
     auto import = silnik::store::zImportu(j);
     if (!import) return {std::nullopt, BLAD_PLIKU_BEZ_ROZPISKI};

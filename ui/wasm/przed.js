@@ -5,10 +5,17 @@
 // The WebAssembly comes embedded in the page as base64 (TYKACZ_WASM, defined
 // by the build right before this script). It is decoded here and given to
 // WebAssembly.instantiate directly: the page's policy allows no data: fetch.
+// The browser's own base64 decoder where it has one; the loop over atob's
+// text only in an older web view.
 Module['instantiateWasm'] = function (importy, gotowe) {
-  const tekst = atob(TYKACZ_WASM);
-  const bajty = new Uint8Array(tekst.length);
-  for (let i = 0; i < tekst.length; i++) bajty[i] = tekst.charCodeAt(i);
+  let bajty;
+  if (typeof Uint8Array.fromBase64 === 'function') {
+    bajty = Uint8Array.fromBase64(TYKACZ_WASM);
+  } else {
+    const tekst = atob(TYKACZ_WASM);
+    bajty = new Uint8Array(tekst.length);
+    for (let i = 0; i < tekst.length; i++) bajty[i] = tekst.charCodeAt(i);
+  }
   WebAssembly.instantiate(bajty, importy).then(
     (wynik) => gotowe(wynik.instance, wynik.module),
     (blad) => console.error('tykacz: nie udało się uruchomić modułu', blad));
