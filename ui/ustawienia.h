@@ -31,7 +31,7 @@ std::optional<double> liczbaZTekstu(std::string_view tekst);
 // The settings section, the bottom bar's settings button, the grouping box.
 void odswiezUstawienia(const StanStrony& stan, Widok& widok);
 // The lead time field, unless the user is typing in it.
-void pokazWyprzedzenie(const StanStrony& stan, Dokument& dokument);
+void pokazWyprzedzenie(const StanStrony& stan, Widok& widok);
 
 // Transitions between the views.
 void przelaczUstawienia(StanStrony& stan);  // "⚙ Ustawienia" / "← Plan"
