@@ -153,6 +153,14 @@ public:
 
     // A confirmation dialog: whether the user agreed.
     virtual bool potwierdz(std::string_view tekst) = 0;
+
+    // Clears the canvas and paints a black square of side `bok` pixels at
+    // each top-left corner (x, y); none leaves it blank.
+    virtual void malujPlotno(std::string_view id, int bok, const std::vector<std::pair<int, int>>& kwadraty) = 0;
+    // Focuses the field and selects its whole text, for copying by hand.
+    virtual void zaznaczTekstPola(std::string_view id) = 0;
+    // Loads the page anew.
+    virtual void przeladuj() = 0;
 };
 
 // The clock and timers.
@@ -240,6 +248,36 @@ public:
     virtual void wyslijBajty(const std::string& adres, std::string bajty, std::function<void(bool)> po) = 0;
 };
 
+// What a file input's chosen file gave: `wybrany` false when no file is
+// chosen; no text when the file could not be read or passed the limit.
+struct OdczytPliku {
+    bool wybrany = false;
+    std::optional<std::string> tekst;
+};
+
+// Files the user saves and opens: the browser's download and file picker.
+class Pliki {
+public:
+    virtual ~Pliki() = default;
+
+    // Offers the text as a downloaded file of this name and content type.
+    virtual void pobierzPlik(std::string_view nazwa, std::string_view typ, std::string_view tresc) = 0;
+    // Opens the file picker of the file input (during a user's gesture).
+    virtual void otworzWyborPliku(std::string_view id) = 0;
+    // Reads the text (UTF-8) of the file chosen in the file input, at most
+    // `limit` bytes; answers exactly once, later.
+    virtual void czytajPlik(std::string_view id, std::size_t limit, std::function<void(OdczytPliku)> po) = 0;
+};
+
+// The system clipboard.
+class Schowek {
+public:
+    virtual ~Schowek() = default;
+
+    // Writes the text; `po` tells, later, whether the clipboard took it.
+    virtual void kopiuj(std::string_view tekst, std::function<void(bool)> po) = 0;
+};
+
 // All the roles at once: what the page's shell is given.
 class Srodowisko : public Dokument,
                    public Zegar,
@@ -247,6 +285,8 @@ class Srodowisko : public Dokument,
                    public PamiecStrony,
                    public PowiadomieniaWeb,
                    public Host,
-                   public Siec {};
+                   public Siec,
+                   public Pliki,
+                   public Schowek {};
 
 }  // namespace tykacz::ui

@@ -58,6 +58,7 @@ struct StanStrony {
     bool grupowanie = false;
     std::string nick;
     sygnal::UstawieniaPush push = sygnal::USTAWIENIA_DOMYSLNE;
+    bool pokazParowanie = false;  // the phone pairing box is open
     // The schedules `tekst` was joined from, one for a schedule never merged.
     std::vector<std::string> czesci;
     // The world indexes that have arrived, by world code; every order reads

@@ -87,8 +87,10 @@ void Strona::wykonaj(const Polecenie& p) {
         case Akcja::anulujWklejanie: zamknijWklejanie(stan_); break;
         case Akcja::filtrujTyp: przerysuj(filtrujWedlugTypu(stan_, p.typ)); break;
         case Akcja::wybierzZakladke: przerysuj(wybierzZakladke(stan_, p.zakladka)); break;
-        case Akcja::ustawMotyw: return ustawMotyw(stan_, p.tekst, widok_);
-        case Akcja::ustawZoom: return ustawZoom(stan_, liczbaZTekstu(p.tekst).value_or(0), srodowisko_);
+        case Akcja::ustawMotyw: ustawMotyw(stan_, p.tekst, widok_); return zapiszUstawienia();
+        case Akcja::ustawZoom:
+            ustawZoom(stan_, liczbaZTekstu(p.tekst).value_or(0), srodowisko_);
+            return zapiszUstawienia();
         case Akcja::wycisz: uciszAlarm(); break;
         case Akcja::pokazBlad: return pokazBlad(p.tekst);
         // Only the panel changes: the list stays as it is on screen.
@@ -125,6 +127,21 @@ void Strona::wykonaj(const Polecenie& p) {
             return zastosuj(akcjaPlanu(stan_, p, teraz()));
         }
         case Akcja::otworzRozwiniety: return;  // answered in obsluzZdarzenie
+        case Akcja::zmienWyprzedzenie: return zastosuj(zmienWyprzedzenie(stan_, p.tekst));
+        case Akcja::pokazWyprzedzenie: return pokazWyprzedzenie(stan_, widok_);
+        case Akcja::zmienGrupowanie: return zastosuj(zmienGrupowanie(stan_, p.zaznaczony));
+        case Akcja::zmienNick: return zastosuj(zmienNick(stan_, p.tekst));
+        case Akcja::przelaczPush: return zastosuj(przelaczPush(stan_, p.zaznaczony));
+        case Akcja::zmienKanal: return zastosuj(zmienKanal(stan_, p.tekst));
+        case Akcja::przelaczParowanie: return zastosuj(przelaczParowanie(stan_));
+        case Akcja::nowyKanal: return zastosuj(losujKanal(stan_));
+        case Akcja::zapiszPlik: return zapiszDoPliku();
+        case Akcja::wybierzPlik: return srodowisko_.otworzWyborPliku("plik");
+        case Akcja::wczytajPlik:
+            return srodowisko_.czytajPlik("plik", LIMIT_PLIKU, [this](const OdczytPliku& o) { wczytajZPliku(o); });
+        case Akcja::kopiujKanal: return kopiujKanal();
+        case Akcja::testujPush: return testujPush();
+        case Akcja::zacznijOdZera: return zacznijOdZera();
     }
     odswiezWidok();
 }
@@ -153,13 +170,14 @@ void Strona::wznowSesje() {
     const Sesja sesja = sesjaZJson(store::wczytajSesje(magazyn_).value_or(Json::object()));
 
     // Settings first: they work without a schedule.
-    ustawMotyw(stan_, sesja.motyw.value_or(std::string(MOTYW_DOMYSLNY)), widok_);
+    stan_.push = sesja.push;
+    odswiezPush(stan_, widok_);
+    ustawMotyw(stan_, motywZSesji(sesja), widok_);
     if (sesja.zoom) ustawZoom(stan_, *sesja.zoom, srodowisko_);
     stan_.grupowanie = sesja.grupowanie;
     stan_.nick = sesja.nick;
     srodowisko_.ustawWartoscPola("nick", stan_.nick);
     if (sesja.wyprzedzenieMs) stan_.wyprzedzenieMs = *sesja.wyprzedzenieMs;
-    stan_.push = sesja.push;
 
     // The schedule with its saved progress; a text that no longer parses
     // leaves the plan empty without a word.
@@ -341,7 +359,7 @@ void Strona::odswiezWidok() {
     odswiezTooltip(t);
     pokazWyprzedzenie(stan_, widok_);
     const PokazanaLista pokazana = pokazanaLista(stan_);
-    // Nick hint: comes with the accounts.
+    pokazPodpowiedzNicka(stan_, widok_);
     pokazZakladki(stan_, pokazana, widok_);
     pokazPasekZaznaczania(stan_, pokazana.lista(), widok_);
     const auto rozwiniety = ktoryRozwiniety(stan_, pokazana.lista(), t);

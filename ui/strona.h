@@ -32,6 +32,8 @@
 
 namespace tykacz::ui {
 
+struct ZmianaUstawien;
+
 inline constexpr int MS_ZNIKANIA_KOMUNIKATU = 4000;
 inline constexpr int OKRES_PETLI_MS = 1000;
 // Seconds of the loop between full redraws while nothing changes.
@@ -108,6 +110,13 @@ private:
     void dolaczZPola();
     // An action's effects, in the order the actions' view gives them.
     void zastosuj(const Skutki& s);
+    // The settings view's effects (strona_ustawienia.cpp).
+    void zastosuj(const ZmianaUstawien& zmiana);
+    void zapiszDoPliku();
+    void wczytajZPliku(const OdczytPliku& odczyt);
+    void kopiujKanal();
+    void testujPush();
+    void zacznijOdZera();
 
     // The page's storage as the store reads and writes it.
     class MagazynStrony : public silnik::store::Magazyn {

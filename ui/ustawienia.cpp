@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "swiat/konta.h"
+#include "sygnal/qr.h"
 #include "ui/format.h"
+#include "wspolne/tekst.h"
+
+using namespace tykacz::sygnal;
 
 namespace tykacz::ui {
 
@@ -14,6 +19,10 @@ bool czyZnanyMotyw(std::string_view id) {
     for (const auto& m : MOTYWY)
         if (m.id == id) return true;
     return false;
+}
+
+std::string_view motywZSesji(const Sesja& sesja) {
+    return sesja.motyw && czyZnanyMotyw(*sesja.motyw) ? std::string_view(*sesja.motyw) : MOTYW_DOMYSLNY;
 }
 
 std::optional<double> liczbaZTekstu(std::string_view tekst) {
@@ -46,6 +55,37 @@ void pokazWyprzedzenie(const StanStrony& stan, Widok& widok) {
     if (widok.dokument().idSkupionego() != "wyprzedzenie") widok.ustawWartoscPola("wyprzedzenie", mmss(stan.wyprzedzenieMs));
 }
 
+void pokazPodpowiedzNicka(const StanStrony& stan, Widok& widok) {
+    widok.ustawHtml("nick-podpowiedz",
+                    esc(swiat::podpowiedzNicka(stan.indeksy, stan.nick, swiat::swiatyRozkazow(stan.rozkazy))));
+}
+
+void odswiezPush(const StanStrony& stan, Widok& widok) {
+    Dokument& d = widok.dokument();
+    const bool parowanie = stan.push.wlaczony && stan.pokazParowanie;
+    d.ustawZaznaczenie("push-wlaczony", stan.push.wlaczony);
+    widok.pokaz("push-szczegoly", stan.push.wlaczony);
+    if (d.idSkupionego() != "push-kanal") d.ustawWartoscPola("push-kanal", stan.push.kanal.value_or(""));
+    widok.pokaz("push-parowanie", parowanie);
+    widok.ustawFlage("push-podlacz", "aria-expanded", parowanie);
+    const RysunekQr rysunek = rysunekQr(parowanie ? adresSubskrypcji(stan.push) : std::nullopt);
+    d.malujPlotno("push-qr", rysunek.modul, rysunek.kwadraty);
+}
+
+RysunekQr rysunekQr(const std::optional<std::string>& adres, int bok) {
+    RysunekQr rysunek;
+    if (!adres) return rysunek;
+    const auto macierz = qr(*adres);
+    if (!macierz || macierz->empty()) return rysunek;
+    const int n = static_cast<int>(macierz->size());
+    rysunek.modul = bok / n;
+    const int margines = (bok - rysunek.modul * n) / 2;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if ((*macierz)[y][x]) rysunek.kwadraty.emplace_back(margines + x * rysunek.modul, margines + y * rysunek.modul);
+    return rysunek;
+}
+
 void przelaczUstawienia(StanStrony& stan) {
     stan.panel = stan.panel == Panel::plan ? Panel::ustawienia : Panel::plan;
 }
@@ -71,6 +111,104 @@ void ustawZoom(StanStrony& stan, double procent, Dokument& dokument) {
     char wartosc[16];
     std::snprintf(wartosc, sizeof wartosc, "%g", procent);
     dokument.ustawWartoscPola("zoom", wartosc);
+}
+
+// --- handlers -----------------------------------------------------------------
+
+ZmianaUstawien zmienWyprzedzenie(StanStrony& stan, std::string_view tekst) {
+    ZmianaUstawien z;
+    // Empty is the default again, never a lead time of zero.
+    if (przytnij(tekst).empty()) {
+        stan.wyprzedzenieMs = silnik::WYPRZEDZENIE_DOMYSLNE;
+        z.ukryjKomunikat = true;
+    } else if (const auto ms = mmssNaMs(tekst)) {
+        stan.wyprzedzenieMs = static_cast<double>(*ms);
+        z.ukryjKomunikat = true;
+    } else {
+        z.blad = BLAD_WYPRZEDZENIA;
+    }
+    z.zapis = Zapis::wszystko;
+    z.odswiez = true;
+    return z;
+}
+
+ZmianaUstawien zmienGrupowanie(StanStrony& stan, bool wlaczone) {
+    stan.grupowanie = wlaczone;
+    ZmianaUstawien z;
+    z.przerysuj.lista = true;
+    z.zapis = Zapis::ustawienia;
+    z.odswiez = true;
+    return z;
+}
+
+ZmianaUstawien zmienNick(StanStrony& stan, std::string_view tekst) {
+    stan.nick = std::string(przytnij(tekst));
+    ZmianaUstawien z;
+    z.przerysuj.lista = true;
+    z.zapis = Zapis::ustawienia;
+    z.odswiez = true;
+    return z;
+}
+
+namespace {
+ZmianaUstawien zmianaPush(Zapis zapis) {
+    ZmianaUstawien z;
+    z.zapis = zapis;
+    z.push = true;
+    return z;
+}
+}  // namespace
+
+ZmianaUstawien przelaczPush(StanStrony& stan, bool wlaczony, const Losuj& losuj) {
+    stan.push.wlaczony = wlaczony;
+    // Not left with an empty field and no idea that a channel is needed.
+    if (wlaczony && !stan.push.kanal) stan.push.kanal = nowyKanal(losuj);
+    if (!wlaczony) stan.pokazParowanie = false;
+    return zmianaPush(Zapis::wszystko);
+}
+
+ZmianaUstawien zmienKanal(StanStrony& stan, std::string_view tekst) {
+    const std::string_view kanal = przytnij(tekst);
+    stan.push.kanal = kanal.empty() ? std::nullopt : std::optional<std::string>(kanal);
+    return zmianaPush(Zapis::wszystko);
+}
+
+ZmianaUstawien przelaczParowanie(StanStrony& stan) {
+    stan.pokazParowanie = !stan.pokazParowanie;
+    return zmianaPush(Zapis::nic);
+}
+
+ZmianaUstawien losujKanal(StanStrony& stan, const Losuj& losuj) {
+    stan.push.kanal = nowyKanal(losuj);
+    return zmianaPush(Zapis::wszystko);
+}
+
+// --- the schedule file and the test push ----------------------------------------
+
+PlikRozpiski plikDoZapisu(const StanStrony& stan, Chwila teraz) {
+    const PolaCzasu p = polaLokalne(teraz);
+    char nazwa[48];
+    std::snprintf(nazwa, sizeof nazwa, "rozpiska-%04d%02d%02d-%02d%02d.json", p.rok, p.miesiac, p.dzien, p.godzina,
+                  p.minuta);
+    const Json rekord = silnik::store::doEksportu({stan.tekst, stan.rozkazy, stan.wyprzedzenieMs}, teraz);
+    return {nazwa, silnik::store::tekstPliku(rekord)};
+}
+
+OdczytRozpiski odczytajRozpiske(const std::optional<std::string>& tekst) {
+    if (!tekst) return {std::nullopt, BLAD_ODCZYTU_PLIKU};
+    const Json j = Json::parse(*tekst, nullptr, false);
+    if (j.is_discarded()) return {std::nullopt, BLAD_ODCZYTU_PLIKU};
+    auto import = silnik::store::zImportu(j);
+    if (!import) return {std::nullopt, BLAD_PLIKU_BEZ_ROZPISKI};
+    return {std::move(import), {}};
+}
+
+std::optional<ZadaniePush> zadanieTestowe(const UstawieniaPush& push) {
+    PlanAlarmu plan;
+    plan.tryb = TrybAlarmu::normalny;
+    plan.tytul = "Wojowia Alarm — test";
+    plan.tresc = "Jeśli to widzisz, push działa.";
+    return zadaniePush(plan, push);
 }
 
 }  // namespace tykacz::ui

@@ -226,6 +226,18 @@ std::optional<Polecenie> czyRodzaj(const Zdarzenie& z, const KontekstZdarzenia&)
     return p;
 }
 
+std::optional<Polecenie> zWartoscia(const Zdarzenie& z, const KontekstZdarzenia&) {
+    Polecenie p;
+    p.tekst = z.wartosc;
+    return p;
+}
+
+std::optional<Polecenie> zZaznaczeniem(const Zdarzenie& z, const KontekstZdarzenia&) {
+    Polecenie p;
+    p.zaznaczony = z.zaznaczony;
+    return p;
+}
+
 std::optional<Polecenie> zeSzczegolami(const Zdarzenie& z, const KontekstZdarzenia&) {
     Polecenie p;
     p.tekst = z.szczegoly;
@@ -278,6 +290,20 @@ constexpr Regula REGULY[] = {
     {"keydown", "", Akcja::nastepny, czyKlawiszPlanu<AkcjaKlawisza::nastepny>},
     {"keydown", "", Akcja::poprzedni, czyKlawiszPlanu<AkcjaKlawisza::poprzedni>},
     {"keydown", "", Akcja::zwin, czyKlawiszPlanu<AkcjaKlawisza::zwin>},
+    {"change", "wyprzedzenie", Akcja::zmienWyprzedzenie, zWartoscia},
+    {"focusout", "wyprzedzenie", Akcja::pokazWyprzedzenie},
+    {"change", "grupowanie", Akcja::zmienGrupowanie, zZaznaczeniem},
+    {"input", "nick", Akcja::zmienNick, zWartoscia},
+    {"click", "zapisz-plik", Akcja::zapiszPlik},
+    {"click", "wczytaj-plik", Akcja::wybierzPlik},
+    {"change", "plik", Akcja::wczytajPlik},
+    {"change", "push-wlaczony", Akcja::przelaczPush, zZaznaczeniem},
+    {"change", "push-kanal", Akcja::zmienKanal, zWartoscia},
+    {"click", "push-podlacz", Akcja::przelaczParowanie},
+    {"click", "push-kopiuj", Akcja::kopiujKanal},
+    {"click", "push-nowy", Akcja::nowyKanal},
+    {"click", "push-test", Akcja::testujPush},
+    {"click", "restartuj", Akcja::zacznijOdZera},
 };
 
 }  // namespace
@@ -337,6 +363,20 @@ std::string_view nazwaAkcji(Akcja a) {
         case Akcja::nastepny: return "nastepny";
         case Akcja::poprzedni: return "poprzedni";
         case Akcja::zwin: return "zwin";
+        case Akcja::zmienWyprzedzenie: return "zmienWyprzedzenie";
+        case Akcja::pokazWyprzedzenie: return "pokazWyprzedzenie";
+        case Akcja::zmienGrupowanie: return "zmienGrupowanie";
+        case Akcja::zmienNick: return "zmienNick";
+        case Akcja::zapiszPlik: return "zapiszPlik";
+        case Akcja::wybierzPlik: return "wybierzPlik";
+        case Akcja::wczytajPlik: return "wczytajPlik";
+        case Akcja::przelaczPush: return "przelaczPush";
+        case Akcja::zmienKanal: return "zmienKanal";
+        case Akcja::przelaczParowanie: return "przelaczParowanie";
+        case Akcja::kopiujKanal: return "kopiujKanal";
+        case Akcja::nowyKanal: return "nowyKanal";
+        case Akcja::testujPush: return "testujPush";
+        case Akcja::zacznijOdZera: return "zacznijOdZera";
     }
     return "";
 }

@@ -52,6 +52,21 @@ enum class Akcja {
     nastepny,             // ArrowDown on the plan
     poprzedni,            // ArrowUp on the plan
     zwin,                 // Escape on the plan: everything folded
+    // The settings: a field's `tekst`, a checkbox's `zaznaczony`.
+    zmienWyprzedzenie,    // the lead time committed
+    pokazWyprzedzenie,    // the lead time field left
+    zmienGrupowanie,
+    zmienNick,            // every keystroke
+    zapiszPlik,           // "Zapisz rozpiskę do pliku…"
+    wybierzPlik,          // "Wczytaj z pliku…"
+    wczytajPlik,          // a file chosen
+    przelaczPush,
+    zmienKanal,
+    przelaczParowanie,    // "📱 Podłącz telefon"
+    kopiujKanal,
+    nowyKanal,            // "wylosuj nową"
+    testujPush,           // "wyślij testowe"
+    zacznijOdZera,        // "⟳ Zacznij od zera"
 };
 
 // An action with what it carries.
@@ -63,6 +78,7 @@ struct Polecenie {
     std::optional<int> nr;                      // the order the action is about
     std::vector<KontrolkaZdarzenia> kontrolki;  // a submitted form's controls
     bool zShiftem = false;
+    bool zaznaczony = false;                    // a checkbox's state
     // The event's default is cancelled (a link opened elsewhere, a key used).
     bool zablokujDomyslne = false;
 

@@ -103,6 +103,7 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
             p.ustawHakTestowy({});
             p.ustawKrokStartowy({});
             p.ustawSluchaczaZamkniecia({});
+            p.ustawDialogi(nullptr);
         }
     };
     // 1. The platform's extensions: notifications (a click brings the window
@@ -119,8 +120,13 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
     std::unique_ptr<DaneSwiataHosta> daneSwiata = przygotujDaneSwiata(ustawienia, zaplecze);
     dodajPoleceniaDanychSwiata(polecenia, platforma, *daneSwiata);
 
+    // 2b. The page's dialogs: the window's own, or a test run's answers.
+    std::unique_ptr<Dialogi> dialogi =
+        dialogiZOdpowiedziamiTestowymi(ustawienia, zaplecze.dialogi ? zaplecze.dialogi() : nullptr);
+
     Most most(platforma, std::move(polecenia));
     Odlaczenie odlaczenie{platforma};
+    platforma.ustawDialogi(dialogi.get());
     std::vector<std::string> skrypty{skryptMostu(platforma.kanalStrony())};
     if (ustawienia.skryptTestowy) {
         skrypty.push_back(skryptHakowTestowych(platforma.kanalStrony()));

@@ -2,6 +2,7 @@
 // and the rule that closing the window only hides it.
 #pragma once
 
+#include "dialogi.hpp"
 #include "platforma.hpp"
 #include "polecenia.hpp"
 #include "powiadomienia.hpp"
@@ -35,6 +36,8 @@ struct Zaplecze {
     std::function<std::unique_ptr<Zasobnik>(Platforma&, const OpisZasobnika&, std::function<void()>,
                                             std::function<void(std::string_view)>)>
         zasobnik;
+    // The page's dialogs as the window's own; missing: only test answers.
+    std::function<std::unique_ptr<Dialogi>()> dialogi;
     // Where the world data cache file lives; missing: no cache file.
     std::function<std::filesystem::path(const KonfiguracjaAplikacji&, const UstawieniaUruchomienia&)> plikCacheDanych;
 };

@@ -14,6 +14,7 @@ int main() {
                               {.powiadomienia = utworzPowiadomienia,
                                .tozsamosc = zarejestrujTozsamosc,
                                .zasobnik = utworzZasobnik,
+                               .dialogi = utworzDialogi,
                                .plikCacheDanych = plikCacheDanychPlatformy});
     } catch (const std::exception& e) {
         std::cerr << "nie udalo sie uruchomic tykacza: " << e.what() << std::endl;

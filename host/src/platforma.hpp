@@ -24,6 +24,8 @@
 
 namespace tykacz::host {
 
+class Dialogi;
+
 // A failure while building the application: the program ends with it.
 class BladUruchomienia : public std::runtime_error {
 public:
@@ -146,6 +148,10 @@ public:
     virtual void ustawHakTestowy(HakTestowy hak) = 0;
     virtual void ustawKrokStartowy(KrokStartowy krok) = 0;
     virtual void ustawSluchaczaZamkniecia(SluchaczZamkniecia sluchacz) = 0;
+    // The dialogs the page asks for: its confirmations, where a file it
+    // offers is saved, which file its file input gets. Null leaves them to
+    // the web view.
+    virtual void ustawDialogi(Dialogi* dialogi) = 0;
 
     // Creates the window from the configuration, serves it the page and runs
     // the event loop until zakoncz(). Returns the exit status. Throws

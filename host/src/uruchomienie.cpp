@@ -18,6 +18,13 @@ std::optional<std::string> tekstZe(const char* zmienna) {
     return std::string(wartosc);
 }
 
+std::optional<bool> takNieZe(const char* zmienna) {
+    const auto tekst = tekstZe(zmienna);
+    if (tekst == "tak") return true;
+    if (tekst == "nie") return false;
+    return std::nullopt;
+}
+
 }  // namespace
 
 UstawieniaUruchomienia czytajSrodowisko() {
@@ -27,6 +34,9 @@ UstawieniaUruchomienia czytajSrodowisko() {
         .skryptTestowy = sciezkaZe("TYKACZ_TEST_SKRYPT"),
         .testoweCa = sciezkaZe("TYKACZ_TEST_CA"),
         .serwerTestowy = tekstZe("TYKACZ_TEST_SERWER"),
+        .potwierdzenieTestowe = takNieZe("TYKACZ_TEST_POTWIERDZ"),
+        .folderZapisuTestowy = sciezkaZe("TYKACZ_TEST_ZAPIS"),
+        .plikDoOtwarciaTestowy = sciezkaZe("TYKACZ_TEST_OTWORZ"),
     };
 }
 

@@ -23,6 +23,13 @@
 //                       world data fetch connects to whatever host an address
 //                       names; the name still decides the scope and is what
 //                       the certificate is checked against. For tests.
+//   TYKACZ_TEST_POTWIERDZ  "tak" or "nie": every confirmation the page asks
+//                       is answered so, without a dialog (any other value
+//                       leaves the dialog). For tests.
+//   TYKACZ_TEST_ZAPIS   a folder: a file the page offers is saved there under
+//                       its suggested name, without a dialog. For tests.
+//   TYKACZ_TEST_OTWORZ  a file: the page's file input gets it, without a
+//                       dialog. For tests.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +44,9 @@ struct UstawieniaUruchomienia {
     std::optional<std::filesystem::path> skryptTestowy;
     std::optional<std::filesystem::path> testoweCa;
     std::optional<std::string> serwerTestowy;
+    std::optional<bool> potwierdzenieTestowe;
+    std::optional<std::filesystem::path> folderZapisuTestowy;
+    std::optional<std::filesystem::path> plikDoOtwarciaTestowy;
 };
 
 UstawieniaUruchomienia czytajSrodowisko();

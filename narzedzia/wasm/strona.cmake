@@ -11,7 +11,7 @@ target_link_options(tykacz_strona PRIVATE
   -sENVIRONMENT=web
   -sDYNAMIC_EXECUTION=0
   -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tykacz_zdarzenie,_tykacz_timer,_tykacz_po_wywolaniu,_tykacz_zdarzenie_hosta,_tykacz_po_otwarciu,_tykacz_po_pobraniu,_tykacz_po_rozpakowaniu,_tykacz_po_wyslaniu
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tykacz_zdarzenie,_tykacz_timer,_tykacz_po_wywolaniu,_tykacz_zdarzenie_hosta,_tykacz_po_otwarciu,_tykacz_po_pobraniu,_tykacz_po_rozpakowaniu,_tykacz_po_wyslaniu,_tykacz_po_odczycie,_tykacz_po_skopiowaniu
   --pre-js ${TYKACZ_STRONA_PRZED})
 set_target_properties(tykacz_strona PROPERTIES SUFFIX ".js" LINK_DEPENDS ${TYKACZ_STRONA_PRZED})
 

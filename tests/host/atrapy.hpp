@@ -84,6 +84,7 @@ public:
     void ustawHakTestowy(HakTestowy) override {}
     void ustawKrokStartowy(KrokStartowy) override {}
     void ustawSluchaczaZamkniecia(SluchaczZamkniecia) override {}
+    void ustawDialogi(Dialogi*) override {}
     int uruchom(const KonfiguracjaAplikacji&, const ZasobyStrony&, const UstawieniaUruchomienia&) override { return 0; }
     Okno* okno(std::string_view etykieta) override { return etykieta == "main" && oknoIstnieje ? &okno_ : nullptr; }
     void naGlownymWatku(std::function<void()> funkcja) override {

@@ -3,6 +3,7 @@ with its test hooks (see host/src/uruchomienie.hpp). Every wait polls for its
 condition with a generous bound; nothing waits a fixed time."""
 import contextlib
 import datetime
+import http.server
 import json
 import os
 import queue
@@ -128,10 +129,28 @@ class Host:
             raise AssertionError(f"no answer from the page; stderr: {self.bledy[-5:]}") from None
 
     def zapytaj(self, skrypt, limit=LIMIT):
-        with open(self.plik_skryptu, "w", encoding="utf-8") as f:
-            f.write(skrypt)
+        self.po_zaladowaniu(skrypt)
         self.proces.send_signal(signal.SIGUSR1)
         return self.wynik(limit)
+
+    def po_zaladowaniu(self, skrypt):
+        """Replaces the script without running it: what the next load of the
+        page runs (and the next zapytaj replaces)."""
+        with open(self.plik_skryptu, "w", encoding="utf-8") as f:
+            f.write(skrypt)
+
+    def kliknij(self, okno, selektor):
+        """A real click through the X server in the middle of the page's
+        element, scrolled into view first: a user's gesture, which a click
+        from a script is not."""
+        x, y = self.zapytaj(f"""const el = document.querySelector({json.dumps(selektor)});
+            el.scrollIntoView({{ block: 'center' }});
+            const r = el.getBoundingClientRect();
+            return [r.x + r.width / 2, r.y + r.height / 2];""")
+        g = self.geometria(okno)
+        r = self.pulpit.uruchom("xdotool", "mousemove", "--sync", str(round(g["x"] + x)), str(round(g["y"] + y)),
+                                "click", "1")
+        assert r.returncode == 0, r.stderr
 
     def okno(self):
         """The id of the host's window titled TYTUL."""
@@ -389,3 +408,28 @@ def uruchom_testy(funkcje, wybrane, wspolny_pulpit=True):
                 usun(katalog)
     print(f"{udane} passed, {nieudane} failed")
     return 1 if nieudane else 0
+
+
+def serwer_lokalny(obsluga):
+    """An HTTP server on a free loopback port, serving from a thread of its
+    own; `shutdown()` it when done."""
+    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), obsluga)
+    threading.Thread(target=serwer.serve_forever, daemon=True).start()
+    return serwer
+
+
+class OdbiorcaPush(http.server.BaseHTTPRequestHandler):
+    """A stand-in push server: answers 200 and writes down every POST as
+    (path, Content-Type, JSON body)."""
+    zadania = []
+
+    def do_POST(self):
+        tresc = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        OdbiorcaPush.zadania.append((self.path, self.headers.get("Content-Type"), json.loads(tresc.decode("utf-8"))))
+        self.send_response(200)
+        self.send_header("Content-Length", "2")
+        self.end_headers()
+        self.wfile.write(b"{}")
+
+    def log_message(self, *_):
+        pass

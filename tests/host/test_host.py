@@ -12,13 +12,12 @@ import signal
 import socket
 import subprocess
 import sys
-import threading
 import time
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import (Host, czekaj_na, pamiec_kb, potomkowie, rozpiska,  # noqa: E402
-                        uruchom_testy)
+from srodowisko import (Host, OdbiorcaPush, czekaj_na, pamiec_kb, potomkowie, rozpiska,  # noqa: E402
+                        serwer_lokalny, uruchom_testy)
 
 PROGRAM, STRONA, SKROT_OSADZONEJ = sys.argv[1:4]
 STAN_STRONY = """return { tytul: document.title, stan: document.getElementById('stan').textContent,
@@ -128,8 +127,7 @@ def test_polityka_i_most(pulpit, katalog):
     nothing else, in the default browser."""
     env, otwarte = przegladarka_domyslna(katalog)
     env["TYKACZ_PROFIL"] = os.path.join(katalog, "profil")
-    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Licznik)
-    threading.Thread(target=serwer.serve_forever, daemon=True).start()
+    serwer = serwer_lokalny(Licznik)
     obcy = f"http://127.0.0.1:{serwer.server_address[1]}/obcy"
     with open(STRONA + ".sha256", encoding="ascii") as f:
         skrot = f.read().strip()
@@ -267,8 +265,7 @@ def test_push(pulpit, katalog):
     """A push reaches a loopback server as a JSON POST with the body exactly;
     a server answering 403 or 500 and a closed port each come back to the page as
     "push-blad" with the failure's text, also written to stderr."""
-    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), SerwerPush)
-    threading.Thread(target=serwer.serve_forever, daemon=True).start()
+    serwer = serwer_lokalny(SerwerPush)
     adres = f"http://127.0.0.1:{serwer.server_address[1]}"
     zamkniety = socket.socket()
     zamkniety.bind(("127.0.0.1", 0))
@@ -356,29 +353,12 @@ def test_powiadomienie(pulpit, katalog):
             atrapa.wait(10)
 
 
-class OdbiorcaPush(http.server.BaseHTTPRequestHandler):
-    """A stand-in push server: answers 200 and writes down every POST."""
-    zadania = []
-
-    def do_POST(self):
-        tresc = self.rfile.read(int(self.headers.get("Content-Length", "0")))
-        OdbiorcaPush.zadania.append((self.path, self.headers.get("Content-Type"), json.loads(tresc.decode("utf-8"))))
-        self.send_response(200)
-        self.send_header("Content-Length", "2")
-        self.end_headers()
-        self.wfile.write(b"{}")
-
-    def log_message(self, *_):
-        pass
-
-
 def test_pobudka_z_prawdziwa_strona(pulpit, katalog):
     """The whole way with the page the build embedded: push switched on in the
     session, a schedule pasted and loaded, the window closed; when the order's
     alarm time comes the hidden page rings: the alarm event, a desktop
     notification with the order's title, a push at the server."""
-    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), OdbiorcaPush)
-    threading.Thread(target=serwer.serve_forever, daemon=True).start()
+    serwer = serwer_lokalny(OdbiorcaPush)
     env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
     zapis = os.path.join(katalog, "powiadomienia.jsonl")
     atrapa = subprocess.Popen([python_z_gi(), os.path.join(os.path.dirname(os.path.abspath(__file__)),

@@ -150,15 +150,36 @@ public:
         z.rodzaj = rodzaj;
         z.wartosc = wartosc;
         z.klawisz = klawisz;
-        if (!id.empty()) {
-            ui::ElementZdarzenia e;
-            e.tag = el(id).tag;
-            e.id = id;
-            e.atrybuty = el(id).atrybuty;
-            e.atrybuty["id"] = id;
-            z.droga.push_back(e);
-        }
+        if (!id.empty()) z.droga.push_back(elementDrogi(id));
         return obsluga ? obsluga(z) : ui::OdpowiedzNaZdarzenie{};
+    }
+
+    // The element `id` as an event's way names it.
+    ui::ElementZdarzenia elementDrogi(const std::string& id) {
+        ui::ElementZdarzenia e;
+        e.tag = el(id).tag;
+        e.id = id;
+        e.atrybuty = el(id).atrybuty;
+        e.atrybuty["id"] = id;
+        return e;
+    }
+
+    // A checkbox ticked or cleared by the user: its change event.
+    ui::OdpowiedzNaZdarzenie przelacz(const std::string& id, bool zaznaczony) {
+        elementy.at(id).zaznaczony = zaznaczony;
+        ui::Zdarzenie z;
+        z.rodzaj = "change";
+        z.zaznaczony = zaznaczony;
+        z.droga.push_back(elementDrogi(id));
+        return obsluga ? obsluga(z) : ui::OdpowiedzNaZdarzenie{};
+    }
+
+    // A file chosen in the picker of `plik`: its text, or none for a file
+    // that cannot be read.
+    void wybierzPlik(std::optional<std::string> tekst) {
+        wybranyPlik = {true, std::move(tekst)};
+        elementy.at("plik").wartosc = "C:\\fakepath\\rozpiska.json";
+        zdarzenie("change", "plik");
     }
 
     bool maElement(std::string_view id) override { return elementy.find(id) != elementy.end(); }
@@ -295,6 +316,45 @@ public:
         return zgoda;
     }
     std::vector<std::string> pytania;
+
+    // The canvases as last painted: the squares' side and their corners.
+    std::map<std::string, std::pair<int, std::vector<std::pair<int, int>>>> plotna;
+    void malujPlotno(std::string_view id, int bok, const std::vector<std::pair<int, int>>& kwadraty) override {
+        plotna[std::string(id)] = {bok, kwadraty};
+    }
+    std::vector<std::string> zaznaczonePola;
+    void zaznaczTekstPola(std::string_view id) override {
+        zaznaczonePola.emplace_back(id);
+        skupiony = id;
+    }
+    int przeladowania = 0;
+    void przeladuj() override { ++przeladowania; }
+
+    // Files: downloads offered, pickers opened, and the file the picker
+    // holds, read at once.
+    struct Pobranie {
+        std::string nazwa, typ, tresc;
+    };
+    std::vector<Pobranie> pobrania;
+    std::vector<std::string> otwarteWybory;
+    ui::OdczytPliku wybranyPlik;
+    void pobierzPlik(std::string_view nazwa, std::string_view typ, std::string_view tresc) override {
+        pobrania.push_back({std::string(nazwa), std::string(typ), std::string(tresc)});
+    }
+    void otworzWyborPliku(std::string_view id) override { otwarteWybory.emplace_back(id); }
+    void czytajPlik(std::string_view, std::size_t limit, std::function<void(ui::OdczytPliku)> po) override {
+        ui::OdczytPliku o = wybranyPlik;
+        if (o.tekst && o.tekst->size() > limit) o.tekst.reset();
+        po(o);
+    }
+
+    // The clipboard: what it took, unless it is out of reach.
+    bool schowekDostepny = true;
+    std::vector<std::string> schowek;
+    void kopiuj(std::string_view tekst, std::function<void(bool)> po) override {
+        if (schowekDostepny) schowek.emplace_back(tekst);
+        po(schowekDostepny);
+    }
     std::string uprawnienie;  // empty: no notification interface
     int prosbyOPowiadomienia = 0;
     std::string uprawnieniePowiadomien() override { return uprawnienie; }

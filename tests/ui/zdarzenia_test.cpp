@@ -138,6 +138,56 @@ TEST(PolecenieZdarzenia, PanelRozkazu) {
     }
 }
 
+Zdarzenie wPolu(std::string rodzaj, std::string id, std::string wartosc, bool zaznaczony = false) {
+    Zdarzenie z = zdarzenie(std::move(rodzaj), {el("INPUT", {{"id", std::move(id)}}), el("LABEL"),
+                                                el("SECTION", {{"id", "ustawienia"}})});
+    z.wartosc = std::move(wartosc);
+    z.zaznaczony = zaznaczony;
+    return z;
+}
+
+Polecenie przelacznik(Akcja a, bool zaznaczony) {
+    Polecenie p = polecenie(a);
+    p.zaznaczony = zaznaczony;
+    return p;
+}
+
+TEST(PolecenieZdarzenia, Ustawienia) {
+    const KontekstZdarzenia k{false, false, Panel::ustawienia};
+    const auto klik = [](std::string id) { return zdarzenie("click", {el("BUTTON", {{"id", std::move(id)}})}); };
+    const std::vector<Przypadek> przypadki = {
+        {"wyprzedzenie zatwierdzone", wPolu("change", "wyprzedzenie", "2:30"), k,
+         polecenie(Akcja::zmienWyprzedzenie, "2:30")},
+        {"wyprzedzenie wpisywane nic", wPolu("input", "wyprzedzenie", "2:3"), k, polecenie(Akcja::brak)},
+        {"wyprzedzenie opuszczone", wPolu("focusout", "wyprzedzenie", "2:3"), k,
+         polecenie(Akcja::pokazWyprzedzenie)},
+        {"grupowanie zaznaczone", wPolu("change", "grupowanie", "on", true), k,
+         przelacznik(Akcja::zmienGrupowanie, true)},
+        {"grupowanie odznaczone", wPolu("change", "grupowanie", "on", false), k,
+         przelacznik(Akcja::zmienGrupowanie, false)},
+        {"nick przy każdym znaku", wPolu("input", "nick", " Al"), k, polecenie(Akcja::zmienNick, " Al")},
+        {"zapis do pliku", klik("zapisz-plik"), k, polecenie(Akcja::zapiszPlik)},
+        {"wczytanie z pliku", klik("wczytaj-plik"), k, polecenie(Akcja::wybierzPlik)},
+        {"plik wybrany", wPolu("change", "plik", "C:\\fakepath\\a.json"), k,
+         polecenie(Akcja::wczytajPlik, "")},
+        {"klik w pole pliku nic", wPolu("click", "plik", ""), k, polecenie(Akcja::brak)},
+        {"push włączony", wPolu("change", "push-wlaczony", "on", true), k, przelacznik(Akcja::przelaczPush, true)},
+        {"kanał zmieniony", wPolu("change", "push-kanal", "wojowia-x"), k,
+         polecenie(Akcja::zmienKanal, "wojowia-x")},
+        {"podłącz telefon", zdarzenie("click", {el("SPAN"), el("BUTTON", {{"id", "push-podlacz"}})}), k,
+         polecenie(Akcja::przelaczParowanie)},
+        {"kopiuj", klik("push-kopiuj"), k, polecenie(Akcja::kopiujKanal)},
+        {"wylosuj nową", klik("push-nowy"), k, polecenie(Akcja::nowyKanal)},
+        {"wyślij testowe", klik("push-test"), k, polecenie(Akcja::testujPush)},
+        {"zacznij od zera", klik("restartuj"), k, polecenie(Akcja::zacznijOdZera)},
+    };
+    for (const auto& p : przypadki) {
+        const Polecenie wynik = polecenieZdarzenia(p.z, p.k);
+        EXPECT_EQ(nazwaAkcji(wynik.akcja), nazwaAkcji(p.oczekiwane.akcja)) << p.opis;
+        EXPECT_EQ(wynik, p.oczekiwane) << p.opis;
+    }
+}
+
 TEST(ZdarzenieZJson, KontrolkiFormularza) {
     const Zdarzenie z = zdarzenieZJson(R"({"rodzaj":"submit","kontrolki":[
         {"nazwa":"wyjscie","typ":"text","wartosc":"10:00","zaznaczona":false,"poczatkowa":"09:00"},

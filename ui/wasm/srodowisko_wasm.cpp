@@ -321,6 +321,65 @@ EM_JS(void, js_wyslij_bajty, (int uchwyt, const char* adres, const unsigned char
   }
   obietnica.then(oddaj, () => oddaj(false));
 });
+EM_JS(void, js_maluj_plotno, (const char* id, int bok, const char* kwadraty), {
+  const el = document.getElementById(UTF8ToString(id));
+  const g = el && el.getContext ? el.getContext("2d") : null;
+  if (!g) return;
+  g.clearRect(0, 0, el.width, el.height);
+  g.fillStyle = "#000";
+  for (const k of JSON.parse(UTF8ToString(kwadraty))) g.fillRect(k[0], k[1], bok, bok);
+});
+EM_JS(void, js_zaznacz_tekst_pola, (const char* id), {
+  const el = document.getElementById(UTF8ToString(id));
+  if (!el) return;
+  el.focus();
+  if (typeof el.select === "function") el.select();
+});
+EM_JS(void, js_przeladuj, (), {
+  location.reload();
+});
+// A link that is never part of the document: its click reaches no listener
+// of the page. The address is released a second later, once the download
+// has its data.
+EM_JS(void, js_pobierz_plik, (const char* nazwa, const char* typ, const char* tresc), {
+  const adres = URL.createObjectURL(new Blob([UTF8ToString(tresc)], { type: UTF8ToString(typ) }));
+  const a = document.createElement("a");
+  a.href = adres;
+  a.download = UTF8ToString(nazwa);
+  a.click();
+  setTimeout(() => URL.revokeObjectURL(adres), 1000);
+});
+EM_JS(void, js_otworz_wybor_pliku, (const char* id), {
+  const el = document.getElementById(UTF8ToString(id));
+  if (el) el.click();
+});
+EM_JS(void, js_czytaj_plik, (int uchwyt, const char* id, double limit), {
+  const el = document.getElementById(UTF8ToString(id));
+  const plik = el && el.files && el.files.length ? el.files[0] : null;
+  const oddaj = (wybrany, udane, tekst) => {
+    // With its length: a NUL inside the text must not cut it short.
+    const p = TYKACZ.napis(tekst);
+    _tykacz_po_odczycie(uchwyt, wybrany, udane, p, lengthBytesUTF8(tekst));
+    _free(p);
+  };
+  let obietnica;
+  if (!plik) obietnica = Promise.resolve(null);
+  else if (plik.size > limit) obietnica = Promise.reject(new Error("za duzy"));
+  else obietnica = plik.text();
+  obietnica.then((t) => (t === null ? oddaj(0, 0, "") : oddaj(1, 1, t)), () => oddaj(1, 0, ""));
+});
+EM_JS(void, js_kopiuj, (int uchwyt, const char* tekst), {
+  const oddaj = (udane) => _tykacz_po_skopiowaniu(uchwyt, udane ? 1 : 0);
+  let obietnica;
+  try {
+    const s = navigator.clipboard;
+    obietnica = s && typeof s.writeText === "function" ? s.writeText(UTF8ToString(tekst))
+      : Promise.reject(new Error("brak schowka"));
+  } catch (e) {
+    obietnica = Promise.reject(e);
+  }
+  obietnica.then(() => oddaj(true), () => oddaj(false));
+});
 // clang-format on
 
 std::string zNapisu(char* p) {
@@ -457,6 +516,28 @@ public:
     void zatrzymajTon(int uchwyt) override { js_zatrzymaj_ton(uchwyt); }
 
     bool potwierdz(std::string_view tekst) override { return js_potwierdz(s(tekst).c_str()); }
+    void malujPlotno(std::string_view id, int bok, const std::vector<std::pair<int, int>>& kwadraty) override {
+        Json k = Json::array();
+        for (const auto& [x, y] : kwadraty) k.push_back({x, y});
+        js_maluj_plotno(s(id).c_str(), bok, k.dump().c_str());
+    }
+    void zaznaczTekstPola(std::string_view id) override { js_zaznacz_tekst_pola(s(id).c_str()); }
+    void przeladuj() override { js_przeladuj(); }
+
+    void pobierzPlik(std::string_view nazwa, std::string_view typ, std::string_view tresc) override {
+        js_pobierz_plik(s(nazwa).c_str(), s(typ).c_str(), s(tresc).c_str());
+    }
+    void otworzWyborPliku(std::string_view id) override { js_otworz_wybor_pliku(s(id).c_str()); }
+    void czytajPlik(std::string_view id, std::size_t limit, std::function<void(tykacz::ui::OdczytPliku)> po) override {
+        const int uchwyt = ++ostatni_;
+        poOdczycie_[uchwyt] = std::move(po);
+        js_czytaj_plik(uchwyt, s(id).c_str(), static_cast<double>(limit));
+    }
+    void kopiuj(std::string_view tekst, std::function<void(bool)> po) override {
+        const int uchwyt = ++ostatni_;
+        poSkopiowaniu_[uchwyt] = std::move(po);
+        js_kopiuj(uchwyt, s(tekst).c_str());
+    }
 
     bool hostDostepny() override { return js_host_dostepny(); }
     void wywolajHosta(std::string_view polecenie, const Json& argumenty,
@@ -500,6 +581,23 @@ public:
     }
 
     // Calls from JavaScript.
+    void poOdczycie(int uchwyt, bool wybrany, bool udane, const char* tekst, int dlugosc) {
+        const auto it = poOdczycie_.find(uchwyt);
+        if (it == poOdczycie_.end()) return;
+        auto po = std::move(it->second);
+        poOdczycie_.erase(it);
+        tykacz::ui::OdczytPliku o;
+        o.wybrany = wybrany;
+        if (udane) o.tekst = tekst ? std::string(tekst, static_cast<std::size_t>(dlugosc > 0 ? dlugosc : 0)) : "";
+        if (po) po(o);
+    }
+    void poSkopiowaniu(int uchwyt, bool udane) {
+        const auto it = poSkopiowaniu_.find(uchwyt);
+        if (it == poSkopiowaniu_.end()) return;
+        auto po = std::move(it->second);
+        poSkopiowaniu_.erase(it);
+        if (po) po(udane);
+    }
     void poWyslaniu(int uchwyt, bool udane) {
         const auto it = poWyslaniu_.find(uchwyt);
         if (it == poWyslaniu_.end()) return;
@@ -601,6 +699,8 @@ private:
     std::map<int, PoBajtach> poPobraniu_;
     std::map<int, PoRozpakowaniu> poRozpakowaniu_;
     std::map<int, std::function<void(bool)>> poWyslaniu_;
+    std::map<int, std::function<void(tykacz::ui::OdczytPliku)>> poOdczycie_;
+    std::map<int, std::function<void(bool)>> poSkopiowaniu_;
     int ostatni_ = 0;
 };
 
@@ -629,6 +729,12 @@ EMSCRIPTEN_KEEPALIVE void tykacz_po_pobraniu(int uchwyt, int status, const char*
 }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_wyslaniu(int uchwyt, int udane) {
     if (srodowisko) srodowisko->poWyslaniu(uchwyt, udane != 0);
+}
+EMSCRIPTEN_KEEPALIVE void tykacz_po_odczycie(int uchwyt, int wybrany, int udane, const char* tekst, int dlugosc) {
+    if (srodowisko) srodowisko->poOdczycie(uchwyt, wybrany != 0, udane != 0, tekst, dlugosc);
+}
+EMSCRIPTEN_KEEPALIVE void tykacz_po_skopiowaniu(int uchwyt, int udane) {
+    if (srodowisko) srodowisko->poSkopiowaniu(uchwyt, udane != 0);
 }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_rozpakowaniu(int uchwyt, char* bajty, int dlugosc, const char* blad) {
     if (srodowisko) srodowisko->poRozpakowaniu(uchwyt, bajty, dlugosc, blad);

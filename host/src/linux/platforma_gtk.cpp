@@ -1,7 +1,9 @@
 // The Linux backend: GTK 3 window, WebKitGTK web view, the page served from
 // memory under the custom scheme, the text channel between the page and the
 // host, the browser opener.
+#include "dialogi.hpp"
 #include "ikona.hpp"
+#include "linux/okno_gtk.hpp"
 #include "linux/profil.hpp"
 #include "platforma.hpp"
 #include "sklad_jednorazowy.hpp"
@@ -141,6 +143,15 @@ void OknoGtk::zapytaj(Pytanie pytanie, std::function<void(std::optional<std::siz
     gtk_window_present(GTK_WINDOW(dialog));
 }
 
+}  // namespace
+
+GtkWindow* linux_::oknoGtk(Okno& okno) {
+    auto* gtk = dynamic_cast<OknoGtk*>(&okno);
+    return gtk ? gtk->gtk() : nullptr;
+}
+
+namespace {
+
 class PlatformaGtk final : public Platforma {
 public:
     PlatformaGtk() : anulowanie_(g_cancellable_new()) {}
@@ -166,6 +177,7 @@ public:
     void ustawHakTestowy(HakTestowy hak) override { hakTestowy_ = std::move(hak); }
     void ustawKrokStartowy(KrokStartowy krok) override { krokStartowy_ = std::move(krok); }
     void ustawSluchaczaZamkniecia(SluchaczZamkniecia sluchacz) override { sluchaczZamkniecia_ = std::move(sluchacz); }
+    void ustawDialogi(Dialogi* dialogi) override { dialogi_ = dialogi; }
 
     int uruchom(const KonfiguracjaAplikacji& konfiguracja, const ZasobyStrony& zasoby,
                 const UstawieniaUruchomienia& ustawienia) override;
@@ -202,6 +214,9 @@ private:
     static void naZmianeLadowania(WebKitWebView*, WebKitLoadEvent zdarzenie, gpointer dane);
     static void naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessTerminationReason powod, gpointer);
     static void naAktywacje(GApplication*, gpointer dane);
+    static gboolean naDialogStrony(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dane);
+    static gboolean naWyborPliku(WebKitWebView*, WebKitFileChooserRequest* prosba, gpointer dane);
+    static void naPobieranie(WebKitWebContext*, WebKitDownload* pobieranie, gpointer dane);
     void zbuduj();
     void uruchomHakTestowy() {
         if (hakTestowy_ && okno_) hakTestowy_(*okno_);
@@ -212,6 +227,7 @@ private:
     HakTestowy hakTestowy_;
     KrokStartowy krokStartowy_;
     SluchaczZamkniecia sluchaczZamkniecia_;
+    Dialogi* dialogi_ = nullptr;
 
     const KonfiguracjaAplikacji* konfiguracja_ = nullptr;
     const ZasobyStrony* zasoby_ = nullptr;
@@ -291,6 +307,7 @@ void PlatformaGtk::zbuduj() {
     WebKitSecurityManager* bezpieczenstwo = webkit_web_context_get_security_manager(kontekst_);
     webkit_security_manager_register_uri_scheme_as_secure(bezpieczenstwo, schemat.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(bezpieczenstwo, schemat.c_str());
+    g_signal_connect(kontekst_, "download-started", G_CALLBACK(&PlatformaGtk::naPobieranie), this);
 
     // The channel and the scripts that use it.
     WebKitUserContentManager* tresci = webkit_user_content_manager_new();
@@ -333,6 +350,8 @@ void PlatformaGtk::zbuduj() {
     g_signal_connect(widok, "decide-policy", G_CALLBACK(&PlatformaGtk::naDecyzje), this);
     g_signal_connect(widok, "load-changed", G_CALLBACK(&PlatformaGtk::naZmianeLadowania), this);
     g_signal_connect(widok, "web-process-terminated", G_CALLBACK(&PlatformaGtk::naKoniecProcesuStrony), this);
+    g_signal_connect(widok, "script-dialog", G_CALLBACK(&PlatformaGtk::naDialogStrony), this);
+    g_signal_connect(widok, "run-file-chooser", G_CALLBACK(&PlatformaGtk::naWyborPliku), this);
 
     std::string adres = schemat + "://" + std::string(konfiguracja.hostStrony) + std::string(ko.sciezkaStrony);
     webkit_web_view_load_uri(widok, adres.c_str());
@@ -498,6 +517,77 @@ void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessT
                                                                            : "proces strony zostal zakonczony";
     std::cerr << "nie udalo sie utrzymac strony: " << opis << "; laduje ja od nowa" << std::endl;
     webkit_web_view_reload(widok);
+}
+
+gboolean PlatformaGtk::naDialogStrony(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dane) {
+    auto* self = static_cast<PlatformaGtk*>(dane);
+    if (!self->dialogi_ || !self->okno_ || webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_CONFIRM)
+        return FALSE;
+    // The page's script waits until the dialog is closed, which must come
+    // after this handler has returned, however soon the answer is known.
+    webkit_script_dialog_ref(dialog);
+    self->dialogi_->potwierdz(*self->okno_, webkit_script_dialog_get_message(dialog), [self, dialog](bool tak) {
+        webkit_script_dialog_confirm_set_confirmed(dialog, tak);
+        self->naGlownymWatku([dialog] {
+            webkit_script_dialog_close(dialog);
+            webkit_script_dialog_unref(dialog);
+        });
+    });
+    return TRUE;
+}
+
+gboolean PlatformaGtk::naWyborPliku(WebKitWebView*, WebKitFileChooserRequest* prosba, gpointer dane) {
+    auto* self = static_cast<PlatformaGtk*>(dane);
+    if (!self->dialogi_ || !self->okno_) return FALSE;
+    std::vector<std::string> typy;
+    if (const gchar* const* mime = webkit_file_chooser_request_get_mime_types(prosba))
+        for (; *mime; ++mime) typy.emplace_back(*mime);
+    g_object_ref(prosba);
+    self->dialogi_->coOtworzyc(*self->okno_, std::move(typy), [prosba](std::optional<std::filesystem::path> plik) {
+        if (plik) {
+            const gchar* pliki[] = {plik->c_str(), nullptr};
+            webkit_file_chooser_request_select_files(prosba, pliki);
+        } else {
+            webkit_file_chooser_request_cancel(prosba);
+        }
+        g_object_unref(prosba);
+    });
+    return TRUE;
+}
+
+void PlatformaGtk::naPobieranie(WebKitWebContext*, WebKitDownload* pobieranie, gpointer dane) {
+    g_signal_connect(pobieranie, "decide-destination",
+                     G_CALLBACK(+[](WebKitDownload* p, gchar* nazwa, gpointer dane) -> gboolean {
+                         auto* self = static_cast<PlatformaGtk*>(dane);
+                         if (!self->dialogi_ || !self->okno_) return FALSE;
+                         const char* dokumenty = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+                         const char* pobrane = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+                         auto folder = [](const char* f) {
+                             return f ? std::optional<std::filesystem::path>(f) : std::nullopt;
+                         };
+                         g_object_ref(p);
+                         // The download waits for its destination: the dialog's answer comes later.
+                         self->dialogi_->gdzieZapisac(
+                             *self->okno_, nazwa ? nazwa : "", folderZapisu(folder(dokumenty), folder(pobrane), g_get_home_dir()),
+                             [p](std::optional<std::filesystem::path> plik) {
+                                 if (plik) {
+                                     // A file chosen in the dialog was confirmed for replacing.
+                                     webkit_download_set_allow_overwrite(p, TRUE);
+                                     webkit_download_set_destination(p, plik->c_str());
+                                 } else {
+                                     webkit_download_cancel(p);
+                                 }
+                                 g_object_unref(p);
+                             });
+                         return TRUE;
+                     }),
+                     dane);
+    g_signal_connect(pobieranie, "failed", G_CALLBACK(+[](WebKitDownload*, GError* blad, gpointer) {
+                         if (!g_error_matches(blad, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER))
+                             std::cerr << "nie udalo sie zapisac pliku: " << (blad ? blad->message : "nieznany blad")
+                                       << std::endl;
+                     }),
+                     nullptr);
 }
 
 void PlatformaGtk::otworzWPrzegladarce(std::string adres, KoniecOtwierania koniec) {

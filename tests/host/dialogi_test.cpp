@@ -1,0 +1,103 @@
+// The page's dialogs in neutral code: where a save dialog starts, and the
+// test switches that answer the dialogs in place of the platform's.
+#include "atrapy.hpp"
+#include "dialogi.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tykacz::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FolderZapisu, DokumentyPotemPobranePotemDom) {
+    const fs::path tmp = fs::path(::testing::TempDir()) / "tykacz-folder-zapisu";
+    fs::remove_all(tmp);
+    const fs::path dokumenty = tmp / "Dokumenty", pobrane = tmp / "Pobrane", dom = tmp / "dom";
+    fs::create_directories(pobrane);
+    fs::create_directories(dom);
+    // The documents folder named but not made (a fresh account) does not count.
+    EXPECT_EQ(folderZapisu(dokumenty, pobrane, dom), pobrane);
+    fs::create_directories(dokumenty);
+    EXPECT_EQ(folderZapisu(dokumenty, pobrane, dom), dokumenty);
+    EXPECT_EQ(folderZapisu(std::nullopt, pobrane, dom), pobrane);
+    EXPECT_EQ(folderZapisu(fs::path(), std::nullopt, dom), dom);
+    fs::remove_all(tmp);
+}
+
+// The platform's dialogs, writing down what they were asked.
+class DialogiZapisujace final : public Dialogi {
+public:
+    explicit DialogiZapisujace(std::vector<std::string>& zapytania) : zapytania_(zapytania) {}
+    void potwierdz(Okno&, std::string tekst, std::function<void(bool)> odpowiedz) override {
+        zapytania_.push_back("potwierdz " + tekst);
+        odpowiedz(true);
+    }
+    void gdzieZapisac(Okno&, std::string nazwa, fs::path folder, WybranyPlik odpowiedz) override {
+        zapytania_.push_back("zapisz " + nazwa);
+        odpowiedz(folder / nazwa);
+    }
+    void coOtworzyc(Okno&, std::vector<std::string>, WybranyPlik odpowiedz) override {
+        zapytania_.push_back("otworz");
+        odpowiedz(fs::path("/z/dialogu.json"));
+    }
+
+private:
+    std::vector<std::string>& zapytania_;
+};
+
+struct Odpowiedzi {
+    std::optional<bool> potwierdzenie;
+    std::optional<fs::path> zapis;
+    std::optional<fs::path> otwarcie;
+};
+
+Odpowiedzi zapytaj(Dialogi& d, std::string nazwa) {
+    OknoZapisujace okno;
+    Odpowiedzi o;
+    d.potwierdz(okno, "Zacząć od zera?", [&](bool tak) { o.potwierdzenie = tak; });
+    d.gdzieZapisac(okno, std::move(nazwa), "/dom/Dokumenty", [&](std::optional<fs::path> p) { o.zapis = p; });
+    d.coOtworzyc(okno, {"application/json"}, [&](std::optional<fs::path> p) { o.otwarcie = p; });
+    return o;
+}
+
+TEST(DialogiTestowe, OdpowiadajaZamiastPlatformyTylkoTamGdzieUstawione) {
+    std::vector<std::string> zapytania;
+    UstawieniaUruchomienia bez;
+    // Without a switch the platform's own dialogs stay as they are.
+    auto platformy = std::make_unique<DialogiZapisujace>(zapytania);
+    Dialogi* adres = platformy.get();
+    EXPECT_EQ(dialogiZOdpowiedziamiTestowymi(bez, std::move(platformy)).get(), adres);
+
+    UstawieniaUruchomienia u;
+    u.potwierdzenieTestowe = false;
+    u.folderZapisuTestowy = "/tmp/zapisy";
+    auto d = dialogiZOdpowiedziamiTestowymi(u, std::make_unique<DialogiZapisujace>(zapytania));
+    Odpowiedzi o = zapytaj(*d, "rozpiska-20261215-2238.json");
+    EXPECT_EQ(o.potwierdzenie, false);
+    EXPECT_EQ(o.zapis, fs::path("/tmp/zapisy/rozpiska-20261215-2238.json"));
+    EXPECT_EQ(o.otwarcie, fs::path("/z/dialogu.json"));
+    EXPECT_EQ(zapytania, std::vector<std::string>{"otworz"});
+
+    // A name the page suggests never leads out of the test folder.
+    EXPECT_EQ(zapytaj(*d, "../../.bashrc").zapis, fs::path("/tmp/zapisy/.bashrc"));
+
+    // Without the platform's dialogs what is not switched is cancelled.
+    UstawieniaUruchomienia tylkoOtwarcie;
+    tylkoOtwarcie.plikDoOtwarciaTestowy = "/tmp/wczytaj.json";
+    auto samo = dialogiZOdpowiedziamiTestowymi(tylkoOtwarcie, nullptr);
+    o = zapytaj(*samo, "a.json");
+    EXPECT_EQ(o.potwierdzenie, false);
+    EXPECT_EQ(o.zapis, std::optional<fs::path>(std::nullopt));
+    EXPECT_EQ(o.otwarcie, fs::path("/tmp/wczytaj.json"));
+}
+
+}  // namespace
+}  // namespace tykacz::host
