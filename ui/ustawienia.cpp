@@ -52,7 +52,10 @@ void odswiezUstawienia(const StanStrony& stan, Widok& widok) {
 }
 
 void pokazWyprzedzenie(const StanStrony& stan, Widok& widok) {
-    if (widok.dokument().idSkupionego() != "wyprzedzenie") widok.ustawWartoscPola("wyprzedzenie", mmss(stan.wyprzedzenieMs));
+    // The focus is asked only when there is something to write.
+    const std::string tekst = mmss(stan.wyprzedzenieMs);
+    if (widok.poleMa("wyprzedzenie", tekst) || widok.dokument().idSkupionego() == "wyprzedzenie") return;
+    widok.ustawWartoscPola("wyprzedzenie", tekst);
 }
 
 void pokazPodpowiedzNicka(const StanStrony& stan, Widok& widok) {

@@ -88,6 +88,11 @@ void Widok::zapomnijPole(std::string_view id) {
     if (const auto it = pola_.find(id); it != pola_.end()) pola_.erase(it);
 }
 
+bool Widok::poleMa(std::string_view id, std::string_view wartosc) const {
+    const auto it = pola_.find(id);
+    return it != pola_.end() && it->second == wartosc;
+}
+
 void Widok::pokaz(std::string_view id, bool widoczny) {
     if (widoczny)
         usunAtrybut(id, "hidden");

@@ -43,6 +43,8 @@ public:
     void ustawWartoscPola(std::string_view id, std::string_view wartosc);
     void ustawZaznaczenie(std::string_view id, bool zaznaczony);
     void zapomnijPole(std::string_view id);
+    // Whether `ustawWartoscPola(id, wartosc)` would leave the field as it is.
+    bool poleMa(std::string_view id, std::string_view wartosc) const;
     // `hidden` for every show and hide.
     void pokaz(std::string_view id, bool widoczny);
     // "true" or "false" in the attribute (aria-pressed, aria-selected).

@@ -40,6 +40,8 @@ public:
     // Every write of markup, a text, an attribute, a control's value or a
     // counter, as "what id value", whether or not it changed anything.
     std::vector<std::string> zapisy;
+    // Every question about the focus, which crosses into the document too.
+    int odczytyFokusu = 0;
 
     std::map<std::string, std::string, std::less<>> magazyn;
     bool odczytZawodzi = false;
@@ -265,7 +267,10 @@ public:
     void przewinDo(std::string_view, std::string_view, int nr) override { przewinietyDo = nr; }
     int zapisyHtml = 0;
     void skupNa(std::string_view id) override { skupiony = id; }
-    std::string idSkupionego() override { return skupiony; }
+    std::string idSkupionego() override {
+        ++odczytyFokusu;
+        return skupiony;
+    }
     void nasluchujZdarzen(const std::vector<std::string>& rodzaje, ObslugaZdarzen o) override {
         rodzajeZdarzen = rodzaje;
         obsluga = std::move(o);

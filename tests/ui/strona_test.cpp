@@ -233,12 +233,14 @@ TEST(PetlaStrony, PelneOdswiezenieBezZmianNiczegoNiePisze) {
     // Two minutes of seconds hold at least one full refresh; until the fake
     // starts ringing at 22:40:03 nothing but the counters changes.
     s.zapisy.clear();
+    s.odczytyFokusu = 0;
     for (int i = 0; i < 2 * PELNE_ODSWIEZENIE_CO; ++i) {
         s.zegar += 1000;
         s.interwal()->co();
     }
     ASSERT_FALSE(s.zapisy.empty());
     for (const auto& z : s.zapisy) EXPECT_EQ(z.rfind("licznik ", 0), 0u) << z;
+    EXPECT_EQ(s.odczytyFokusu, 0);
 
     // A whole refresh again at the same instant: nothing at all.
     s.zapisy.clear();
