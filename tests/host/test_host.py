@@ -483,6 +483,42 @@ def test_pamiec_strony_przy_licznikach(pulpit, katalog):
         assert host.zakoncz() == 0
 
 
+def test_cicha_minuta_pisze_tylko_liczniki(pulpit, katalog):
+    """A plan of 500 orders for tomorrow restored in a shown window: two
+    minutes of the one-second loop, full refreshes included, run at once
+    through the page's test hook, change nothing in the document outside the
+    live counters (WebKit's web process kept growing with every unchanged
+    text and attribute the page wrote again)."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    sesja = {"tekst": rozpiska(500)}
+    with Host(pulpit, PROGRAM, katalog, f"localStorage.setItem('rozpiska:sesja', {json.dumps(json.dumps(sesja))});"
+              " return 1;", env=env) as host:
+        assert host.wynik() == 1
+        assert host.zakoncz() == 0
+
+    with Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
+        assert host.wynik() == "object"
+        okno = host.okno()
+        czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable", "the window shown")
+        czekaj_na(lambda: host.zapytaj("return document.querySelectorAll('#lista [data-nr]').length;") >= 500,
+                  "the plan on screen")
+        # Every record of the observer, named by the element it touched,
+        # except the counters' own.
+        zmiany = host.zapytaj("""
+            const obserwator = new MutationObserver(() => {});
+            obserwator.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+            window.__tykaczTest.tyknij(2 * 60 + 5);
+            const rekordy = obserwator.takeRecords();
+            obserwator.disconnect();
+            const opis = (n) => n.nodeType === 1 ? `${n.tagName}#${n.id}.${n.className}` : opis(n.parentNode);
+            return rekordy.filter((r) => {
+              const el = r.target.nodeType === 1 ? r.target : r.target.parentElement;
+              return !(el && el.closest('[data-do]'));
+            }).map((r) => `${r.type} ${r.attributeName ?? ''} ${opis(r.target)}`);""", limit=300)
+        assert zmiany == [], zmiany[:20]
+        assert host.zakoncz() == 0
+
+
 def test_panel_i_formularz_w_oknie(pulpit, katalog):
     """The real window: the next order is unfolded with its panel under its
     row; "Edytuj" puts the form in its place without rewriting the rows, and
