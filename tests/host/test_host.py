@@ -483,12 +483,13 @@ def test_pamiec_strony_przy_licznikach(pulpit, katalog):
         assert host.zakoncz() == 0
 
 
-def test_cicha_minuta_pisze_tylko_liczniki(pulpit, katalog):
+def test_cicha_minuta_nie_siega_do_dokumentu(pulpit, katalog):
     """A plan of 500 orders for tomorrow restored in a shown window: two
     minutes of the one-second loop, full refreshes included, run at once
-    through the page's test hook, change nothing in the document outside the
-    live counters (WebKit's web process kept growing with every unchanged
-    text and attribute the page wrote again)."""
+    through the page's test hook, neither look anything up in the document
+    nor change it. WebKit's web process kept growing with every crossing of a
+    full refresh that found nothing to change (a lookup by id and a read of
+    the value it already had, for every text and attribute)."""
     env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
     sesja = {"tekst": rozpiska(500)}
     with Host(pulpit, PROGRAM, katalog, f"localStorage.setItem('rozpiska:sesja', {json.dumps(json.dumps(sesja))});"
@@ -502,20 +503,39 @@ def test_cicha_minuta_pisze_tylko_liczniki(pulpit, katalog):
         czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable", "the window shown")
         czekaj_na(lambda: host.zapytaj("return document.querySelectorAll('#lista [data-nr]').length;") >= 500,
                   "the plan on screen")
-        # Every record of the observer, named by the element it touched,
-        # except the counters' own.
-        zmiany = host.zapytaj("""
+        # The document's lookups and attribute calls, counted by name and
+        # first argument while the loop runs, and every change the observer
+        # saw.
+        wynik = host.zapytaj("""
+            const wywolania = {};
+            const podmienione = [];
+            for (const [obiekt, nazwa] of [
+                [Document.prototype, 'getElementById'], [Document.prototype, 'querySelector'],
+                [Document.prototype, 'querySelectorAll'], [Element.prototype, 'querySelector'],
+                [Element.prototype, 'querySelectorAll'], [Element.prototype, 'getAttribute'],
+                [Element.prototype, 'setAttribute'], [Element.prototype, 'removeAttribute']]) {
+              const f = obiekt[nazwa];
+              podmienione.push([obiekt, nazwa, f]);
+              obiekt[nazwa] = function (...a) {
+                const klucz = `${nazwa} ${a[0]}`;
+                wywolania[klucz] = (wywolania[klucz] ?? 0) + 1;
+                return f.apply(this, a);
+              };
+            }
             const obserwator = new MutationObserver(() => {});
             obserwator.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
-            window.__tykaczTest.tyknij(2 * 60 + 5);
-            const rekordy = obserwator.takeRecords();
-            obserwator.disconnect();
-            const opis = (n) => n.nodeType === 1 ? `${n.tagName}#${n.id}.${n.className}` : opis(n.parentNode);
-            return rekordy.filter((r) => {
+            try {
+              window.__tykaczTest.tyknij(2 * 60 + 5);
+            } finally {
+              for (const [obiekt, nazwa, f] of podmienione) obiekt[nazwa] = f;
+            }
+            const zmiany = obserwator.takeRecords().map((r) => {
               const el = r.target.nodeType === 1 ? r.target : r.target.parentElement;
-              return !(el && el.closest('[data-do]'));
-            }).map((r) => `${r.type} ${r.attributeName ?? ''} ${opis(r.target)}`);""", limit=300)
-        assert zmiany == [], zmiany[:20]
+              return `${r.type} ${r.attributeName ?? ''} ${el?.tagName}#${el?.id}`;
+            });
+            obserwator.disconnect();
+            return { wywolania, zmiany };""", limit=300)
+        assert wynik == {"wywolania": {}, "zmiany": []}, wynik
         assert host.zakoncz() == 0
 
 
