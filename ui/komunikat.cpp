@@ -13,15 +13,15 @@ void Komunikat::anulujZnikanie() {
 
 void Komunikat::pokazBlad(std::string_view tekst) {
     anulujZnikanie();
-    widok_.dokument().ustawAtrybut(ID, "class", "komunikat");
-    widok_.dokument().ustawTekst(ID, tekst);
+    widok_.ustawAtrybut(ID, "class", "komunikat");
+    widok_.ustawTekst(ID, tekst);
     widok_.pokaz(ID, true);
 }
 
 void Komunikat::pokazOk(std::string_view tekst, int msZnikania) {
     anulujZnikanie();
-    widok_.dokument().ustawTekst(ID, tekst);
-    widok_.dokument().ustawAtrybut(ID, "class", "komunikat komunikat--ok");
+    widok_.ustawTekst(ID, tekst);
+    widok_.ustawAtrybut(ID, "class", "komunikat komunikat--ok");
     widok_.pokaz(ID, true);
     znikanie_ = zegar_.ustawOpoznienie(msZnikania, [this] {
         znikanie_.reset();

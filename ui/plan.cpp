@@ -313,8 +313,8 @@ void odswiezUkladPlanu(const StanStrony& stan, Widok& widok) {
 }
 
 void pokazZakladki(const StanStrony& stan, const PokazanaLista& pokazana, Widok& widok) {
-    widok.dokument().ustawTekst("licznik-plan", std::to_string(pokazana.zakladki.plan.size()));
-    widok.dokument().ustawTekst("licznik-zrealizowane", std::to_string(pokazana.zakladki.zrealizowane.size()));
+    widok.ustawTekst("licznik-plan", std::to_string(pokazana.zakladki.plan.size()));
+    widok.ustawTekst("licznik-zrealizowane", std::to_string(pokazana.zakladki.zrealizowane.size()));
     widok.ustawFlage("zakladka-plan", "aria-selected", stan.zakladka == Zakladka::plan);
     widok.ustawFlage("zakladka-zrealizowane", "aria-selected", stan.zakladka == Zakladka::zrealizowane);
     // A filter on a type that has left the tab shows the whole tab with no
@@ -326,11 +326,11 @@ void pokazZakladki(const StanStrony& stan, const PokazanaLista& pokazana, Widok&
     widok.ustawHtml("filtry", htmlFiltrow(naZakladce, filtrDziala ? stan.filtrTypu : std::nullopt));
 }
 
-void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<Rozkaz>& lista, Dokument& dokument) {
-    dokument.ustawTekst("licznik-zaznaczonych", "zaznaczono " + std::to_string(stan.zaznaczone.size()));
+void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<Rozkaz>& lista, Widok& widok) {
+    widok.ustawTekst("licznik-zaznaczonych", "zaznaczono " + std::to_string(stan.zaznaczone.size()));
     bool wszystkie = !lista.empty();
     for (const auto& r : lista) wszystkie = wszystkie && stan.zaznaczone.count(r.nr) > 0;
-    dokument.ustawTekst("zazn-wszystkie", wszystkie ? "☐ odznacz wszystkie" : "☑ zaznacz wszystkie");
+    widok.ustawTekst("zazn-wszystkie", wszystkie ? "☐ odznacz wszystkie" : "☑ zaznacz wszystkie");
 }
 
 std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t) {

@@ -128,7 +128,7 @@ void odswiezUkladPlanu(const StanStrony& stan, Widok& widok);
 // selection and chips.
 void pokazZakladki(const StanStrony& stan, const PokazanaLista& pokazana, Widok& widok);
 // The selection bar's texts.
-void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<rozpiska::Rozkaz>& lista, Dokument& dokument);
+void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<rozpiska::Rozkaz>& lista, Widok& widok);
 // The unfolded order: the one unfolded by hand while it is shown, else the
 // current order of the plan tab; none when everything is folded by hand.
 std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<rozpiska::Rozkaz>& lista, Chwila t);

@@ -55,6 +55,8 @@ void Strona::podepnijZdarzenia() {
 }
 
 OdpowiedzNaZdarzenie Strona::obsluzZdarzenie(const Zdarzenie& z) {
+    // The user may have changed the control: the next refresh writes it again.
+    if (!z.droga.empty() && !z.droga.front().id.empty()) widok_.zapomnijPole(z.droga.front().id);
     const KontekstZdarzenia k{most_.dostepne(), dzwiek_.gra(), stan_.panel, !stan_.rozkazy.empty(),
                               stan_.edycja.has_value()};
     const Polecenie p = polecenieZdarzenia(z, k);
@@ -126,7 +128,7 @@ void Strona::wykonaj(const Polecenie& p) {
         }
         case Akcja::otworzRozwiniety: return;  // answered in obsluzZdarzenie
         case Akcja::zmienWyprzedzenie: return zastosuj(zmienWyprzedzenie(stan_, p.tekst));
-        case Akcja::pokazWyprzedzenie: return pokazWyprzedzenie(stan_, srodowisko_);
+        case Akcja::pokazWyprzedzenie: return pokazWyprzedzenie(stan_, widok_);
         case Akcja::zmienGrupowanie: return zastosuj(zmienGrupowanie(stan_, p.zaznaczony));
         case Akcja::zmienNick: return zastosuj(zmienNick(stan_, p.tekst));
         case Akcja::przelaczPush: return zastosuj(przelaczPush(stan_, p.zaznaczony));
@@ -355,11 +357,11 @@ void Strona::odswiezWidok() {
 
     odswiezUklad();
     odswiezTooltip(t);
-    pokazWyprzedzenie(stan_, srodowisko_);
+    pokazWyprzedzenie(stan_, widok_);
     const PokazanaLista pokazana = pokazanaLista(stan_);
     pokazPodpowiedzNicka(stan_, widok_);
     pokazZakladki(stan_, pokazana, widok_);
-    pokazPasekZaznaczania(stan_, pokazana.lista(), srodowisko_);
+    pokazPasekZaznaczania(stan_, pokazana.lista(), widok_);
     const auto rozwiniety = ktoryRozwiniety(stan_, pokazana.lista(), t);
     odswiezPasek(rozwiniety, t);
 

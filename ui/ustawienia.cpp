@@ -48,12 +48,15 @@ void odswiezUstawienia(const StanStrony& stan, Widok& widok) {
     const bool naPlanie = stan.panel == Panel::plan;
     widok.pokaz("ustawienia", !naPlanie);
     widok.ustawFlage("przycisk-ustawienia", "aria-pressed", !naPlanie);
-    widok.dokument().ustawTekst("przycisk-ustawienia", naPlanie ? "⚙ Ustawienia" : "← Plan");
-    widok.dokument().ustawZaznaczenie("grupowanie", stan.grupowanie);
+    widok.ustawTekst("przycisk-ustawienia", naPlanie ? "⚙ Ustawienia" : "← Plan");
+    widok.ustawZaznaczenie("grupowanie", stan.grupowanie);
 }
 
-void pokazWyprzedzenie(const StanStrony& stan, Dokument& dokument) {
-    if (dokument.idSkupionego() != "wyprzedzenie") dokument.ustawWartoscPola("wyprzedzenie", mmss(stan.wyprzedzenieMs));
+void pokazWyprzedzenie(const StanStrony& stan, Widok& widok) {
+    // The focus is asked only when there is something to write.
+    const std::string tekst = mmss(stan.wyprzedzenieMs);
+    if (widok.poleMa("wyprzedzenie", tekst) || widok.dokument().idSkupionego() == "wyprzedzenie") return;
+    widok.ustawWartoscPola("wyprzedzenie", tekst);
 }
 
 void pokazPodpowiedzNicka(const StanStrony& stan, Widok& widok) {

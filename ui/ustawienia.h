@@ -61,7 +61,7 @@ std::optional<double> liczbaZTekstu(std::string_view tekst);
 // The settings section, the bottom bar's settings button, the grouping box.
 void odswiezUstawienia(const StanStrony& stan, Widok& widok);
 // The lead time field, unless the user is typing in it.
-void pokazWyprzedzenie(const StanStrony& stan, Dokument& dokument);
+void pokazWyprzedzenie(const StanStrony& stan, Widok& widok);
 // The hint under the nick field: on which of the plan's worlds the nick is
 // known; written only when it changed.
 void pokazPodpowiedzNicka(const StanStrony& stan, Widok& widok);

@@ -34,7 +34,7 @@ void Widok::rozwin(const std::optional<std::string>& nr, const std::string& html
         }
         if (nr) {
             dokument_.ustawAtrybut(idWiersza(*nr), "aria-expanded", "true");
-            pokaz(idPanelu(*nr), true);
+            dokument_.usunAtrybut(idPanelu(*nr), "hidden");
         }
         rozwiniety_ = nr;
     }
@@ -46,15 +46,62 @@ void Widok::listaNaNowo() {
     rozwiniety_.reset();
 }
 
+void Widok::ustawTekst(std::string_view id, std::string_view tekst) {
+    const auto it = teksty_.find(id);
+    if (it != teksty_.end() && it->second == tekst) return;
+    dokument_.ustawTekst(id, tekst);
+    teksty_.insert_or_assign(std::string(id), std::string(tekst));
+}
+
+void Widok::ustawAtrybut(std::string_view id, std::string_view nazwa, std::string_view wartosc) {
+    auto klucz = std::make_pair(std::string(id), std::string(nazwa));
+    const auto it = atrybuty_.find(klucz);
+    if (it != atrybuty_.end() && it->second == wartosc) return;
+    dokument_.ustawAtrybut(id, nazwa, wartosc);
+    atrybuty_.insert_or_assign(std::move(klucz), std::string(wartosc));
+}
+
+void Widok::usunAtrybut(std::string_view id, std::string_view nazwa) {
+    auto klucz = std::make_pair(std::string(id), std::string(nazwa));
+    const auto it = atrybuty_.find(klucz);
+    if (it != atrybuty_.end() && !it->second) return;
+    dokument_.usunAtrybut(id, nazwa);
+    atrybuty_.insert_or_assign(std::move(klucz), std::nullopt);
+}
+
+void Widok::ustawWartoscPola(std::string_view id, std::string_view wartosc) {
+    const auto it = pola_.find(id);
+    if (it != pola_.end() && it->second == wartosc) return;
+    dokument_.ustawWartoscPola(id, wartosc);
+    pola_.insert_or_assign(std::string(id), std::string(wartosc));
+}
+
+void Widok::ustawZaznaczenie(std::string_view id, bool zaznaczony) {
+    const std::string_view wartosc = zaznaczony ? "1" : "0";
+    const auto it = pola_.find(id);
+    if (it != pola_.end() && it->second == wartosc) return;
+    dokument_.ustawZaznaczenie(id, zaznaczony);
+    pola_.insert_or_assign(std::string(id), std::string(wartosc));
+}
+
+void Widok::zapomnijPole(std::string_view id) {
+    if (const auto it = pola_.find(id); it != pola_.end()) pola_.erase(it);
+}
+
+bool Widok::poleMa(std::string_view id, std::string_view wartosc) const {
+    const auto it = pola_.find(id);
+    return it != pola_.end() && it->second == wartosc;
+}
+
 void Widok::pokaz(std::string_view id, bool widoczny) {
     if (widoczny)
-        dokument_.usunAtrybut(id, "hidden");
+        usunAtrybut(id, "hidden");
     else
-        dokument_.ustawAtrybut(id, "hidden", "");
+        ustawAtrybut(id, "hidden", "");
 }
 
 void Widok::ustawFlage(std::string_view id, std::string_view atrybut, bool wartosc) {
-    dokument_.ustawAtrybut(id, atrybut, wartosc ? "true" : "false");
+    ustawAtrybut(id, atrybut, wartosc ? "true" : "false");
 }
 
 }  // namespace tykacz::ui

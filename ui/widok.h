@@ -1,12 +1,14 @@
 #pragma once
 // The document as the views write it: markup put into a container only when
-// it differs from the last markup put there, and the attributes that show
-// state. The cache of that markup lives here, apart from the model.
+// it differs from the last markup put there, and the texts and attributes
+// that show state written only when they change. What was last written lives
+// here, apart from the model.
 
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
@@ -27,6 +29,22 @@ public:
     void zapomnij(const Przerysuj& co);
     // Whether the container shows the markup last set and not forgotten.
     bool wypisany(std::string_view id) const { return html_.find(id) != html_.end(); }
+    // The texts and attributes of the page's own elements (never of the
+    // elements a container's markup makes, which a rewrite replaces): each
+    // goes to the document only when it differs from what was last written
+    // there, since the full refresh repeats them all and nearly every one is
+    // unchanged.
+    void ustawTekst(std::string_view id, std::string_view tekst);
+    void ustawAtrybut(std::string_view id, std::string_view nazwa, std::string_view wartosc);
+    void usunAtrybut(std::string_view id, std::string_view nazwa);
+    // A field's value and a box's tick, which the user changes too: written
+    // when they differ from what was last written, until `zapomnijPole`
+    // says the user may have touched the control.
+    void ustawWartoscPola(std::string_view id, std::string_view wartosc);
+    void ustawZaznaczenie(std::string_view id, bool zaznaczony);
+    void zapomnijPole(std::string_view id);
+    // Whether `ustawWartoscPola(id, wartosc)` would leave the field as it is.
+    bool poleMa(std::string_view id, std::string_view wartosc) const;
     // `hidden` for every show and hide.
     void pokaz(std::string_view id, bool widoczny);
     // "true" or "false" in the attribute (aria-pressed, aria-selected).
@@ -45,6 +63,12 @@ private:
     // The markup last put into each container, by the container's id.
     std::map<std::string, std::string, std::less<>> html_;
     std::optional<std::string> rozwiniety_;  // the data-nr of the unfolded row on screen
+    // Texts by id, and attributes by id and name (none: removed), as last
+    // written.
+    std::map<std::string, std::string, std::less<>> teksty_;
+    std::map<std::pair<std::string, std::string>, std::optional<std::string>, std::less<>> atrybuty_;
+    // Form controls' values ("1" and "0" for a box) as last written.
+    std::map<std::string, std::string, std::less<>> pola_;
 };
 
 // The ids of a row of the list and of the slot for its panel under it.

@@ -7,8 +7,8 @@ void odswiezWklejanie(const StanStrony& stan, Widok& widok) {
     widok.pokaz("wklejanie", stan.panel == Panel::plan && (stan.wklejanie || pusto));
     widok.pokaz("dodaj", !pusto);
     widok.pokaz("anuluj-wklejanie", !pusto);
-    widok.dokument().ustawTekst("wczytaj", pusto ? "Wczytaj" : "Zastąp wszystkie");
-    widok.dokument().ustawAtrybut("wczytaj", "class", pusto ? "akcja akcja--glowna" : "akcja");
+    widok.ustawTekst("wczytaj", pusto ? "Wczytaj" : "Zastąp wszystkie");
+    widok.ustawAtrybut("wczytaj", "class", pusto ? "akcja akcja--glowna" : "akcja");
     widok.ustawFlage("przycisk-dodaj", "aria-pressed", stan.wklejanie);
 }
 

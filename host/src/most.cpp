@@ -66,11 +66,11 @@ constexpr std::string_view MOST_POCZATEK = R"JS(((wyslij) => {
 constexpr std::string_view MOST_KONIEC = ");";
 
 void odpowiedz(Okno& okno, long long id, nlohmann::json wynik) {
-    okno.wykonajSkrypt(skryptDostarczenia({{"id", id}, {"wynik", std::move(wynik)}}));
+    okno.dostarcz(tekstDostarczenia({{"id", id}, {"wynik", std::move(wynik)}}));
 }
 
 void odrzuc(Okno& okno, long long id, const std::string& opis) {
-    okno.wykonajSkrypt(skryptDostarczenia({{"id", id}, {"blad", opis}}));
+    okno.dostarcz(tekstDostarczenia({{"id", id}, {"blad", opis}}));
 }
 
 // The call number at the start of a message the bridge wrote but the host
@@ -97,14 +97,13 @@ std::string skryptMostu(std::string_view kanal) {
     return s;
 }
 
-std::string skryptDostarczenia(const nlohmann::json& wiadomosc) {
+std::string tekstDostarczenia(const nlohmann::json& wiadomosc) {
     // Replacing keeps a host event alive when a system message is not UTF-8.
-    return "window.mostTykacza && window.mostTykacza._odbierz(" +
-           wiadomosc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ");";
+    return wiadomosc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void Okno::emituj(std::string_view zdarzenie, const nlohmann::json& dane) {
-    wykonajSkrypt(skryptDostarczenia({{"zdarzenie", std::string(zdarzenie)}, {"dane", dane}}));
+    dostarcz(tekstDostarczenia({{"zdarzenie", std::string(zdarzenie)}, {"dane", dane}}));
 }
 
 void Most::odbierz(Okno& okno, std::string_view wiadomosc) {

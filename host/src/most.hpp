@@ -1,13 +1,14 @@
 // The page's bridge to the host, the same on every platform: the script that
 // defines window.mostTykacza in the page, and the host's side of its protocol.
 // A backend only carries text: it injects the script, hands over every
-// message string the page sends and evaluates the strings built here.
+// message string the page sends and passes the strings built here to the
+// page's receiver.
 //
 // Page to host, one JSON object per message:
 //   {"id": n, "polecenie": nazwa, "argumenty": {...}}   a command call
 //   {"id": n, "otworz": adres}                          open in the browser
 //   {"wynikTestu": w} | {"wyjatekTestu": opis}          test hook results
-// Host to page, a call of the bridge's hidden receiver with one object:
+// Host to page, the bridge's hidden receiver called with one object:
 //   {"id": n, "wynik": w} | {"id": n, "blad": opis}     the answer to call n
 //   {"zdarzenie": nazwa, "dane": d}                     a host event
 #pragma once
@@ -26,9 +27,14 @@ namespace tykacz::host {
 // The bridge's script; `kanal` is the backend's Platforma::kanalStrony().
 std::string skryptMostu(std::string_view kanal);
 
-// The script that hands `wiadomosc` to the bridge's receiver in the page.
-// Text that is not valid UTF-8 arrives with U+FFFD in its place.
-std::string skryptDostarczenia(const nlohmann::json& wiadomosc);
+// The body of the one function that hands every message to the bridge's
+// receiver in the page; its argument `wiadomosc` is the message's JSON text.
+inline constexpr const char* ODBIORNIK_MOSTU =
+    "if (window.mostTykacza) window.mostTykacza._odbierz(JSON.parse(wiadomosc));";
+
+// The text that Okno::dostarcz hands to the page for `wiadomosc`. Text that
+// is not valid UTF-8 arrives with U+FFFD in its place.
+std::string tekstDostarczenia(const nlohmann::json& wiadomosc);
 
 // The host's side of the bridge for every window of one platform.
 class Most {

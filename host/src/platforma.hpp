@@ -54,8 +54,14 @@ public:
     virtual void ustawFokus() = 0;
     virtual void ustawNaWierzchu(bool naWierzchu) = 0;
     // Evaluates JavaScript in the window's page without waiting; the result
-    // is dropped. Answers and events reach the page this way.
+    // is dropped. Only the test hooks use it.
     virtual void wykonajSkrypt(const std::string& kod) = 0;
+    // Hands one message (JSON text, valid UTF-8) to the page without
+    // waiting: calls the fixed function ODBIORNIK_MOSTU (most.hpp) with the
+    // text as its argument `wiadomosc`. Answers and events reach the page
+    // this way; the script is the same for every message, so the page does
+    // not compile and keep a new one for each.
+    virtual void dostarcz(const std::string& wiadomosc) = 0;
     // Shows the question in a modal dialog of the window and returns at once;
     // `odpowiedz` later gets the index of the chosen answer, or nothing when
     // the dialog was dismissed. While one question is open another only

@@ -17,21 +17,6 @@
 
 namespace tykacz::host {
 
-// The message a script built by skryptDostarczenia() hands to the page, or
-// nothing for any other script.
-inline std::optional<nlohmann::json> wiadomoscDlaStrony(const std::string& skrypt) {
-    const std::string wzor = skryptDostarczenia(nullptr);
-    const std::size_t miejsce = wzor.find("null");
-    const std::string przed = wzor.substr(0, miejsce), po = wzor.substr(miejsce + 4);
-    if (skrypt.size() < przed.size() + po.size() || skrypt.compare(0, przed.size(), przed) != 0 ||
-        skrypt.compare(skrypt.size() - po.size(), po.size(), po) != 0)
-        return std::nullopt;
-    nlohmann::json w = nlohmann::json::parse(skrypt.substr(przed.size(), skrypt.size() - przed.size() - po.size()),
-                                             nullptr, false);
-    if (w.is_discarded()) return std::nullopt;
-    return w;
-}
-
 class OknoZapisujace final : public Okno {
 public:
     std::string_view etykieta() const override { return "main"; }
@@ -42,11 +27,14 @@ public:
     void minimalizuj() override { kroki.push_back("minimalizuj"); }
     void ustawFokus() override { kroki.push_back("fokus"); }
     void ustawNaWierzchu(bool naWierzchu) override { kroki.push_back(naWierzchu ? "na_wierzch" : "z_wierzchu"); }
-    void wykonajSkrypt(const std::string& kod) override {
-        skrypty.push_back(kod);
-        auto w = wiadomoscDlaStrony(kod);
-        if (w && w->contains("zdarzenie")) zdarzenia.emplace_back((*w)["zdarzenie"].get<std::string>(), (*w)["dane"]);
-        if (w && w->contains("id")) odpowiedzi.push_back(*w);
+    void wykonajSkrypt(const std::string& kod) override { skrypty.push_back(kod); }
+    // What the page's JSON.parse would read; text it cannot read stays in
+    // `wiadomosci` only.
+    void dostarcz(const std::string& wiadomosc) override {
+        wiadomosci.push_back(wiadomosc);
+        const nlohmann::json w = nlohmann::json::parse(wiadomosc, nullptr, false);
+        if (w.is_object() && w.contains("zdarzenie")) zdarzenia.emplace_back(w["zdarzenie"].get<std::string>(), w["dane"]);
+        if (w.is_object() && w.contains("id")) odpowiedzi.push_back(w);
     }
     void zapytaj(Pytanie pytanie, std::function<void(std::optional<std::size_t>)> odpowiedz) override {
         kroki.push_back("zapytaj");
@@ -55,6 +43,7 @@ public:
 
     std::vector<std::string> kroki;
     std::vector<std::string> skrypty;
+    std::vector<std::string> wiadomosci;  // as handed to the page's receiver
     std::vector<std::pair<std::string, nlohmann::json>> zdarzenia;
     std::vector<nlohmann::json> odpowiedzi;  // answers to calls: {id, wynik} or {id, blad}
     std::vector<std::pair<Pytanie, std::function<void(std::optional<std::size_t>)>>> pytania;

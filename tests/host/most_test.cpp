@@ -61,7 +61,7 @@ TEST(Most, OdpowiedziIBledyWywolan) {
         s.most.odbierz(s.okno(), p.wiadomosc);
         const bool dobre = p.odpowiedz.contains("wynik");
         if (p.odpowiedz.is_null()) {
-            EXPECT_TRUE(s.okno().skrypty.empty()) << p.wiadomosc;
+            EXPECT_TRUE(s.okno().wiadomosci.empty()) << p.wiadomosc;
         } else {
             ASSERT_EQ(s.okno().odpowiedzi.size(), 1u) << p.wiadomosc;
             const nlohmann::json& o = s.okno().odpowiedzi[0];
@@ -122,7 +122,7 @@ TEST(Most, WynikiSkryptuTestowegoTylkoZHakami) {
     s.most.odbierz(s.okno(), R"({"wyjatekTestu":"TypeError: x is undefined"})");
     EXPECT_EQ(wyniki, (std::vector<nlohmann::json>{
                           {{"stan", "complete"}}, nullptr, {{"wyjatek", "TypeError: x is undefined"}}}));
-    EXPECT_TRUE(s.okno().skrypty.empty());
+    EXPECT_TRUE(s.okno().wiadomosci.empty());
     // Calls keep working beside them.
     s.most.odbierz(s.okno(), R"({"id":1,"polecenie":"zdejmij_z_wierzchu"})");
     EXPECT_EQ(s.okno().odpowiedzi.size(), 1u);

@@ -509,6 +509,62 @@ def test_pamiec_strony_przy_licznikach(pulpit, katalog):
         assert host.zakoncz() == 0
 
 
+def test_cicha_minuta_nie_siega_do_dokumentu(pulpit, katalog):
+    """A plan of 500 orders for tomorrow restored in a shown window: two
+    minutes of the one-second loop, full refreshes included, run at once
+    through the page's test hook, neither look anything up in the document
+    nor change it. WebKit's web process kept growing with every crossing of a
+    full refresh that found nothing to change (a lookup by id and a read of
+    the value it already had, for every text and attribute)."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    sesja = {"tekst": rozpiska(500)}
+    with Host(pulpit, PROGRAM, katalog, f"localStorage.setItem('rozpiska:sesja', {json.dumps(json.dumps(sesja))});"
+              " return 1;", env=env) as host:
+        assert host.wynik() == 1
+        assert host.zakoncz() == 0
+
+    with Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
+        assert host.wynik() == "object"
+        okno = host.okno()
+        czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable", "the window shown")
+        czekaj_na(lambda: host.zapytaj("return document.querySelectorAll('#lista [data-nr]').length;") >= 500,
+                  "the plan on screen")
+        # The document's lookups and attribute calls, counted by name and
+        # first argument while the loop runs, and every change the observer
+        # saw.
+        wynik = host.zapytaj("""
+            const wywolania = {};
+            const podmienione = [];
+            for (const [obiekt, nazwa] of [
+                [Document.prototype, 'getElementById'], [Document.prototype, 'querySelector'],
+                [Document.prototype, 'querySelectorAll'], [Element.prototype, 'querySelector'],
+                [Element.prototype, 'querySelectorAll'], [Element.prototype, 'getAttribute'],
+                [Element.prototype, 'setAttribute'], [Element.prototype, 'removeAttribute']]) {
+              const f = obiekt[nazwa];
+              podmienione.push([obiekt, nazwa, f]);
+              obiekt[nazwa] = function (...a) {
+                const klucz = `${nazwa} ${a[0]}`;
+                wywolania[klucz] = (wywolania[klucz] ?? 0) + 1;
+                return f.apply(this, a);
+              };
+            }
+            const obserwator = new MutationObserver(() => {});
+            obserwator.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+            try {
+              window.__tykaczTest.tyknij(2 * 60 + 5);
+            } finally {
+              for (const [obiekt, nazwa, f] of podmienione) obiekt[nazwa] = f;
+            }
+            const zmiany = obserwator.takeRecords().map((r) => {
+              const el = r.target.nodeType === 1 ? r.target : r.target.parentElement;
+              return `${r.type} ${r.attributeName ?? ''} ${el?.tagName}#${el?.id}`;
+            });
+            obserwator.disconnect();
+            return { wywolania, zmiany };""", limit=300)
+        assert wynik == {"wywolania": {}, "zmiany": []}, wynik
+        assert host.zakoncz() == 0
+
+
 def test_panel_i_formularz_w_oknie(pulpit, katalog):
     """The real window: the next order is unfolded with its panel under its
     row; "Edytuj" puts the form in its place without rewriting the rows, and

@@ -37,6 +37,11 @@ public:
     std::map<std::string, std::string> korzen;
     std::vector<std::string> nieznaneId;  // ids addressed that the document lacks
     int zmianyDokumentu = 0;
+    // Every write of markup, a text, an attribute, a control's value or a
+    // counter, as "what id value", whether or not it changed anything.
+    std::vector<std::string> zapisy;
+    // Every question about the focus, which crosses into the document too.
+    int odczytyFokusu = 0;
 
     std::map<std::string, std::string, std::less<>> magazyn;
     bool odczytZawodzi = false;
@@ -182,6 +187,7 @@ public:
     bool maElement(std::string_view id) override { return elementy.find(id) != elementy.end(); }
     void ustawHtml(std::string_view id, std::string_view html) override {
         ++zapisyHtml;
+        zapisy.push_back("html " + std::string(id));
         tekstyLicznikow.clear();
         if (auto* e = znajdz(id)) {
             e->html = html;
@@ -190,16 +196,20 @@ public:
         }
     }
     void ustawTekst(std::string_view id, std::string_view tekst) override {
+        zapisy.push_back("tekst " + std::string(id) + " " + std::string(tekst));
         if (auto* e = znajdz(id)) e->tekst = tekst;
     }
     void ustawAtrybut(std::string_view id, std::string_view nazwa, std::string_view wartosc) override {
+        zapisy.push_back("atrybut " + std::string(id) + " " + std::string(nazwa) + "=" + std::string(wartosc));
         if (auto* e = znajdz(id)) e->atrybuty[std::string(nazwa)] = wartosc;
     }
     void usunAtrybut(std::string_view id, std::string_view nazwa) override {
+        zapisy.push_back("bez " + std::string(id) + " " + std::string(nazwa));
         if (auto* e = znajdz(id)) e->atrybuty.erase(std::string(nazwa));
     }
     void ustawAtrybutKorzenia(std::string_view nazwa, std::string_view wartosc) override {
         ++zmianyDokumentu;
+        zapisy.push_back("korzen " + std::string(nazwa) + "=" + std::string(wartosc));
         korzen[std::string(nazwa)] = wartosc;
     }
     std::string wartoscPola(std::string_view id) override {
@@ -207,9 +217,11 @@ public:
         return e ? e->wartosc : std::string();
     }
     void ustawWartoscPola(std::string_view id, std::string_view wartosc) override {
+        zapisy.push_back("pole " + std::string(id) + " " + std::string(wartosc));
         if (auto* e = znajdz(id)) e->wartosc = wartosc;
     }
     void ustawZaznaczenie(std::string_view id, bool zaznaczony) override {
+        zapisy.push_back("zaznaczenie " + std::string(id) + " " + (zaznaczony ? "1" : "0"));
         if (auto* e = znajdz(id)) e->zaznaczony = zaznaczony;
     }
     bool zawieraSkupiony(std::string_view id, std::string_view) override { return !skupiony.empty() && skupiony == id; }
@@ -234,6 +246,7 @@ public:
     }
     void ustawLicznik(std::size_t i, std::string_view tekst, bool miga) override {
         ++zapisyLicznikow;
+        zapisy.push_back("licznik " + std::to_string(i) + " " + std::string(tekst));
         tekstyLicznikow[i] = {std::string(tekst), miga};
     }
     // What the page asked of the list's elements by class: the last focus
@@ -254,7 +267,10 @@ public:
     void przewinDo(std::string_view, std::string_view, int nr) override { przewinietyDo = nr; }
     int zapisyHtml = 0;
     void skupNa(std::string_view id) override { skupiony = id; }
-    std::string idSkupionego() override { return skupiony; }
+    std::string idSkupionego() override {
+        ++odczytyFokusu;
+        return skupiony;
+    }
     void nasluchujZdarzen(const std::vector<std::string>& rodzaje, ObslugaZdarzen o) override {
         rodzajeZdarzen = rodzaje;
         obsluga = std::move(o);

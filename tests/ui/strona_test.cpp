@@ -218,6 +218,43 @@ TEST(PetlaStrony, UplywCzasuPiszeLicznikiBezPrzerysowaniaListy) {
     EXPECT_NE(s.el("lista").html.find("wiersz--alarm"), std::string::npos);
 }
 
+// The loop's full refresh repeats every text, attribute and control of the
+// page; a quiet minute must cost no crossing into the document but the
+// counters, so what did not change is not written again.
+TEST(PetlaStrony, PelneOdswiezenieBezZmianNiczegoNiePisze) {
+    auto s = dokumentStrony();
+    s.host = true;
+    s.zegar = PRZED_FEJKIEM;
+    Strona strona(s);
+    strona.uruchom();
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    s.interwal()->co();
+
+    // Two minutes of seconds hold at least one full refresh; until the fake
+    // starts ringing at 22:40:03 nothing but the counters changes.
+    s.zapisy.clear();
+    s.odczytyFokusu = 0;
+    for (int i = 0; i < 2 * PELNE_ODSWIEZENIE_CO; ++i) {
+        s.zegar += 1000;
+        s.interwal()->co();
+    }
+    ASSERT_FALSE(s.zapisy.empty());
+    for (const auto& z : s.zapisy) EXPECT_EQ(z.rfind("licznik ", 0), 0u) << z;
+    EXPECT_EQ(s.odczytyFokusu, 0);
+
+    // A whole refresh again at the same instant: nothing at all.
+    s.zapisy.clear();
+    strona.odswiezWidok();
+    EXPECT_TRUE(s.zapisy.empty()) << s.zapisy.front();
+
+    // What the user typed into the lead time and left gives way to the
+    // stored lead time at the next refresh, though that did not change.
+    s.elementy.at("wyprzedzenie").wartosc = "7";
+    s.zdarzenie("input", "wyprzedzenie");
+    strona.odswiezWidok();
+    EXPECT_EQ(s.el("wyprzedzenie").wartosc, "01:00");
+}
+
 struct PrzypadekZlegoWklejenia {
     const char* opis;
     const char* przycisk;

@@ -63,7 +63,7 @@ EM_JS(void, js_ustaw_wartosc_pola, (const char* id, const char* wartosc), {
 });
 EM_JS(void, js_ustaw_zaznaczenie, (const char* id, int zaznaczony), {
   const el = document.getElementById(UTF8ToString(id));
-  if (el) el.checked = !!zaznaczony;
+  if (el && el.checked !== !!zaznaczony) el.checked = !!zaznaczony;
 });
 EM_JS(int, js_zawiera_skupiony, (const char* id, const char* klasa), {
   const el = document.getElementById(UTF8ToString(id));

@@ -5,6 +5,7 @@
 #include "ikona.hpp"
 #include "linux/okno_gtk.hpp"
 #include "linux/profil.hpp"
+#include "most.hpp"
 #include "platforma.hpp"
 #include "sklad_jednorazowy.hpp"
 
@@ -83,6 +84,13 @@ public:
     void wykonajSkrypt(const std::string& kod) override {
         webkit_web_view_evaluate_javascript(widok_, kod.c_str(), static_cast<gssize>(kod.size()), nullptr, nullptr,
                                             nullptr, nullptr, nullptr);
+    }
+    void dostarcz(const std::string& wiadomosc) override {
+        GVariantDict argumenty;
+        g_variant_dict_init(&argumenty, nullptr);
+        g_variant_dict_insert_value(&argumenty, "wiadomosc", g_variant_new_string(wiadomosc.c_str()));
+        webkit_web_view_call_async_javascript_function(widok_, ODBIORNIK_MOSTU, -1, g_variant_dict_end(&argumenty),
+                                                       nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 
     void zapytaj(Pytanie pytanie, std::function<void(std::optional<std::size_t>)> odpowiedz) override;
