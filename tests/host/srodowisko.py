@@ -288,6 +288,16 @@ def rozpiska(ile, otwarte=False):
     return "\n".join(wiersze) + "\n"
 
 
+def zapisz_sesje(pulpit, program, katalog, sesja, env):
+    """Starts the host once to leave `sesja` (a dict) saved in the page's
+    storage of the profile `env` names, for the next start to restore, as a
+    player's earlier run would have."""
+    skrypt = f"localStorage.setItem('rozpiska:sesja', {json.dumps(json.dumps(sesja))}); return 1;"
+    with Host(pulpit, program, katalog, skrypt, env=env) as host:
+        assert host.wynik() == 1
+        assert host.zakoncz() == 0
+
+
 def potomkowie(pid):
     """The process and all its descendants: pid -> command name."""
     rodzice = {}

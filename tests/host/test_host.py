@@ -17,7 +17,7 @@ import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from srodowisko import (Host, OdbiorcaPush, czekaj_na, pamiec_kb, potomkowie, rozpiska,  # noqa: E402
-                        serwer_lokalny, uruchom_testy)
+                        serwer_lokalny, uruchom_testy, zapisz_sesje)
 
 PROGRAM, STRONA, SKROT_OSADZONEJ = sys.argv[1:4]
 STAN_STRONY = """return { tytul: document.title, stan: document.getElementById('stan').textContent,
@@ -394,10 +394,7 @@ def test_pobudka_z_prawdziwa_strona(pulpit, katalog):
         assert atrapa.stdout.readline().strip() == "gotowa"
         sesja = {"tekst": "", "push": {"wlaczony": True, "kanal": "tykacz-test",
                                        "serwer": f"http://127.0.0.1:{serwer.server_address[1]}"}}
-        with Host(pulpit, PROGRAM, katalog, f"localStorage.setItem('rozpiska:sesja', {json.dumps(json.dumps(sesja))});"
-                  " return 1;", env=env) as host:
-            assert host.wynik() == 1
-            assert host.zakoncz() == 0
+        zapisz_sesje(pulpit, PROGRAM, katalog, sesja, env)
 
         # One point order whose one-minute alarm comes a few seconds after loading.
         wysylka = time.localtime(time.time() + 75)
@@ -481,10 +478,7 @@ def test_pamiec_strony_przy_licznikach(pulpit, katalog):
     # Open windows and an alarm lead of days put every order in its alarm
     # time, so each row counts down; they all ring once at the start.
     sesja = {"tekst": rozpiska(500, otwarte=True), "wyprzedzenieMs": 2 * 24 * 3600 * 1000}
-    with Host(pulpit, PROGRAM, katalog, f"localStorage.setItem('rozpiska:sesja', {json.dumps(json.dumps(sesja))});"
-              " return 1;", env=env) as host:
-        assert host.wynik() == 1
-        assert host.zakoncz() == 0
+    zapisz_sesje(pulpit, PROGRAM, katalog, sesja, env)
 
     with Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
         assert host.wynik() == "object"
@@ -518,10 +512,7 @@ def test_cicha_minuta_nie_siega_do_dokumentu(pulpit, katalog):
     the value it already had, for every text and attribute)."""
     env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
     sesja = {"tekst": rozpiska(500)}
-    with Host(pulpit, PROGRAM, katalog, f"localStorage.setItem('rozpiska:sesja', {json.dumps(json.dumps(sesja))});"
-              " return 1;", env=env) as host:
-        assert host.wynik() == 1
-        assert host.zakoncz() == 0
+    zapisz_sesje(pulpit, PROGRAM, katalog, sesja, env)
 
     with Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
         assert host.wynik() == "object"
