@@ -8,35 +8,10 @@
 //   node bench/strona/panel.mjs [rounds]      (skrypty/pomiar-strony)
 
 import { uruchomPrzegladarke } from '../../tests/strona/pomocnik.mjs';
+import { rozpiska } from './rozpiski.mjs';
 
 const ROZKAZOW = 500;
 const rundy = Number(process.argv[2] || 60);
-
-const dwa = (n) => String(n).padStart(2, '0');
-const data = (t) => {
-  const d = new Date(t);
-  return `${d.getFullYear()}-${dwa(d.getMonth() + 1)}-${dwa(d.getDate())} ` +
-    `${dwa(d.getHours())}:${dwa(d.getMinutes())}:${dwa(d.getSeconds())}`;
-};
-const godzina = (t) => data(t).slice(11);
-
-// A table schedule starting two hours from now, an order every 2 minutes;
-// odd orders have a 20-minute window.
-function rozpiska(start) {
-  const wiersze = ['[table]',
-    '[**]Nr[||]Rozkaz[||]Off[||]Szl.[||]Burzenie[||]Wysyłka[||]Wejście[||]Z wioski[||]Do wioski[/**]'];
-  for (let i = 0; i < ROZKAZOW; ++i) {
-    const od = start + i * 120000;
-    const do_ = i % 2 ? od + 1200000 : od;
-    const przelot = 4 * 3600000 + i * 1000;
-    const url = `https://pl231.wojowia.pl/game.php?village=${1000 + i % 40}&screen=place&target=${20000 + i}`;
-    wiersze.push(`[*]${i + 1}[|][url=${url}]Wyślij OFF[/url][|]${3000 + i}[|]0[|]-[|]` +
-      `${data(od)}-${godzina(do_)}[|]${data(od + przelot)}-${godzina(do_ + przelot)}[|]` +
-      `[coord]${400 + i % 40}|${450 + i % 40}[/coord][|][coord]${500 + i % 97}|${520 + i % 89}[/coord]`);
-  }
-  wiersze.push('[/table]');
-  return wiersze.join('\n');
-}
 
 const percentyl = (czasy, p) => {
   const s = [...czasy].sort((a, b) => a - b);
@@ -48,7 +23,12 @@ try {
   const karta = await przegladarka.kontekst.newPage();
   await karta.goto(przegladarka.adres);
   await karta.waitForSelector('#wklejanie:not([hidden])');
-  await karta.fill('#wejscie', rozpiska(Date.now() + 2 * 3600000));
+  // Two hours from now, an order every 2 minutes; odd orders have a 20-minute window.
+  const start = Date.now() + 2 * 3600000;
+  await karta.fill('#wejscie', rozpiska(ROZKAZOW, (i) => {
+    const od = start + i * 120000;
+    return [od, i % 2 ? od + 1200000 : od];
+  }));
   await karta.click('#wczytaj');
   await karta.waitForSelector('#lista .szczegoly');
   const wierszy = await karta.locator('#lista .wiersz').count();

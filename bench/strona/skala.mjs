@@ -16,6 +16,7 @@
 
 import { readFileSync } from 'node:fs';
 import { sciezkaStrony, uruchomPrzegladarke } from '../../tests/strona/pomocnik.mjs';
+import { rozpiska } from './rozpiski.mjs';
 
 const rundy = Math.max(7, Number(process.argv[2] || 9));
 const czesci = new Set(process.argv.slice(3));
@@ -23,30 +24,6 @@ const mierz = (czesc) => czesci.size === 0 || czesci.has(czesc);
 const TYKNIEC = 15;  // ticks per tick row; the median drops the minute's full redraw
 
 // --- schedules ----------------------------------------------------------------
-
-const dwa = (n) => String(n).padStart(2, '0');
-const data = (t) => {
-  const d = new Date(t);
-  return `${d.getFullYear()}-${dwa(d.getMonth() + 1)}-${dwa(d.getDate())} ` +
-    `${dwa(d.getHours())}:${dwa(d.getMinutes())}:${dwa(d.getSeconds())}`;
-};
-const godzina = (t) => data(t).slice(11);
-
-// A table schedule of `ile` orders; `okno(i)` gives the i-th send window.
-function rozpiska(ile, okno) {
-  const wiersze = ['[table]',
-    '[**]Nr[||]Rozkaz[||]Off[||]Szl.[||]Burzenie[||]Wysyłka[||]Wejście[||]Z wioski[||]Do wioski[/**]'];
-  for (let i = 0; i < ile; ++i) {
-    const [od, do_] = okno(i);
-    const przelot = 4 * 3600000 + i * 1000;
-    const url = `https://pl231.wojowia.pl/game.php?village=${1000 + i % 40}&screen=place&target=${20000 + i}`;
-    wiersze.push(`[*]${i + 1}[|][url=${url}]Wyślij OFF[/url][|]${3000 + i}[|]0[|]-[|]` +
-      `${data(od)}-${godzina(do_)}[|]${data(od + przelot)}-${godzina(do_ + przelot)}[|]` +
-      `[coord]${400 + i % 40}|${450 + i % 40}[/coord][|][coord]${500 + i % 97}|${520 + i % 89}[/coord]`);
-  }
-  wiersze.push('[/table]');
-  return wiersze.join('\n');
-}
 
 // Waiting: from two hours on, an order every 2 minutes, odd ones a 20-minute window.
 const czekajaca = (ile, teraz) => rozpiska(ile, (i) => {
