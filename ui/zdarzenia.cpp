@@ -123,25 +123,25 @@ std::optional<Polecenie> czyLinkRozkazu(const Zdarzenie& z, const KontekstZdarze
     return p;
 }
 
-// The details' other buttons; the shell leaves unknown ones alone.
-std::optional<Polecenie> czyInnaAkcjaRozkazu(const Zdarzenie& z, const KontekstZdarzenia&) {
-    const auto* przycisk = z.najblizszyZAtrybutem("data-akcja");
+// A command on the event's order whose text is the attribute `atrybut` of
+// `element`; none when either is missing.
+std::optional<Polecenie> polecenieRozkazuZAtrybutu(const Zdarzenie& z, const ElementZdarzenia* element,
+                                                  std::string_view atrybut) {
     const auto nr = numerRozkazu(z);
-    if (!przycisk || !nr) return std::nullopt;
+    if (!element || !nr || !element->atrybut(atrybut)) return std::nullopt;
     Polecenie p;
     p.nr = nr;
-    p.tekst = *przycisk->atrybut("data-akcja");
+    p.tekst = *element->atrybut(atrybut);
     return p;
 }
 
+// The details' other buttons; the shell leaves unknown ones alone.
+std::optional<Polecenie> czyInnaAkcjaRozkazu(const Zdarzenie& z, const KontekstZdarzenia&) {
+    return polecenieRozkazuZAtrybutu(z, z.najblizszyZAtrybutem("data-akcja"), "data-akcja");
+}
+
 std::optional<Polecenie> czyCzasEdytowalny(const Zdarzenie& z, const KontekstZdarzenia&) {
-    const auto* czas = z.najblizszyZKlasa("czas-edytowalny");
-    const auto nr = numerRozkazu(z);
-    if (!czas || !nr || !czas->atrybut("data-pole")) return std::nullopt;
-    Polecenie p;
-    p.nr = nr;
-    p.tekst = *czas->atrybut("data-pole");
-    return p;
+    return polecenieRozkazuZAtrybutu(z, z.najblizszyZKlasa("czas-edytowalny"), "data-pole");
 }
 
 // A row itself: clicks in a details panel or a form are theirs.

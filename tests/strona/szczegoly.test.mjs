@@ -5,30 +5,18 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { adres, kontekst, korzenRepo, przegladarkaDlaTestow } from './pomocnik.mjs';
+import { korzenRepo, przegladarkaDlaTestow, zRozpiskaNaZegarze } from './pomocnik.mjs';
 
 przegladarkaDlaTestow();
 
 const BLAD_CZASU = 'Nie rozumiem tego czasu. Wpisz np. 05.09 10:34:22:444 albo samo 10:34:22.';
-// The page starts on a running clock, however slowly the machine loads it,
-// and is then held: only runFor moves it on.
-const ROZRUCH = 60000;
-
 const przyklad = (nazwa) => readFileSync(path.join(korzenRepo, 'przyklady', nazwa), 'utf8');
 
 // A fresh tab at `chwila` with `tekst` loaded; the page's errors collected.
 async function zRozpiska(chwila, tekst) {
-  const karta = await kontekst.newPage();
-  const bledy = [];
-  karta.on('pageerror', (b) => bledy.push(String(b)));
-  await karta.clock.install({ time: chwila - ROZRUCH });
-  await karta.goto(adres);
-  await karta.waitForSelector('#wklejanie:not([hidden])');
-  await karta.clock.pauseAt(chwila);
-  await karta.fill('#wejscie', tekst);
-  await karta.click('#wczytaj');
-  await karta.waitForSelector('#lista .szczegoly');
-  return { karta, bledy };
+  const wynik = await zRozpiskaNaZegarze(chwila, tekst);
+  await wynik.karta.waitForSelector('#lista .szczegoly');
+  return wynik;
 }
 
 // The panel's lines as label -> text.

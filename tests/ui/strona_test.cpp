@@ -162,13 +162,25 @@ std::size_t ileRazy(const std::string& tekst, const std::string& wzor) {
     return n;
 }
 
-TEST(WczytanieRozpiski, WklejonaTabelaDajePlanZLicznikiemIZapisemSesji) {
-    auto s = dokumentStrony();
-    s.host = true;
-    s.zegar = PRZED_FEJKIEM;
-    Strona strona(s);
-    strona.uruchom();
-    wklej(s, przyklad("tabela.txt"), "wczytaj");
+// A page inside the host at PRZED_FEJKIEM with the table sample loaded.
+class ZTabelaWHoscie : public ::testing::Test {
+protected:
+    static FalszyweSrodowisko wHoscie() {
+        auto s = dokumentStrony();
+        s.host = true;
+        s.zegar = PRZED_FEJKIEM;
+        return s;
+    }
+    void SetUp() override {
+        strona.uruchom();
+        wklej(s, przyklad("tabela.txt"), "wczytaj");
+    }
+
+    FalszyweSrodowisko s = wHoscie();
+    Strona strona{s};
+};
+
+TEST_F(ZTabelaWHoscie, WczytanieRozpiski_WklejonaTabelaDajePlanZLicznikiemIZapisemSesji) {
 
     ASSERT_EQ(strona.stan().rozkazy.size(), 4u);
     EXPECT_TRUE(s.ukryty("wklejanie"));
@@ -194,13 +206,7 @@ TEST(WczytanieRozpiski, WklejonaTabelaDajePlanZLicznikiemIZapisemSesji) {
     EXPECT_TRUE(s.nieznaneId.empty()) << s.nieznaneId.front();
 }
 
-TEST(PetlaStrony, UplywCzasuPiszeLicznikiBezPrzerysowaniaListy) {
-    auto s = dokumentStrony();
-    s.host = true;
-    s.zegar = PRZED_FEJKIEM;
-    Strona strona(s);
-    strona.uruchom();
-    wklej(s, przyklad("tabela.txt"), "wczytaj");
+TEST_F(ZTabelaWHoscie, PetlaStrony_UplywCzasuPiszeLicznikiBezPrzerysowaniaListy) {
     const int html = s.zapisyHtml;
     const auto hostPrzed = s.wywolaniaHosta.size();
 
@@ -221,13 +227,7 @@ TEST(PetlaStrony, UplywCzasuPiszeLicznikiBezPrzerysowaniaListy) {
 // The loop's full refresh repeats every text, attribute and control of the
 // page; a quiet minute must cost no crossing into the document but the
 // counters, so what did not change is not written again.
-TEST(PetlaStrony, PelneOdswiezenieBezZmianNiczegoNiePisze) {
-    auto s = dokumentStrony();
-    s.host = true;
-    s.zegar = PRZED_FEJKIEM;
-    Strona strona(s);
-    strona.uruchom();
-    wklej(s, przyklad("tabela.txt"), "wczytaj");
+TEST_F(ZTabelaWHoscie, PetlaStrony_PelneOdswiezenieBezZmianNiczegoNiePisze) {
     s.interwal()->co();
 
     // Two minutes of seconds hold at least one full refresh; until the fake
