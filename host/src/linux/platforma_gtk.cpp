@@ -384,8 +384,11 @@ void PlatformaGtk::zbuduj() {
             this));
     }
     if (hakTestowy_) {
+        // Not SIGUSR1: JavaScriptCore suspends threads with it for its garbage
+        // collector, and a handler of ours there left the main thread waiting
+        // on the collector for good.
         zrodlaSygnalow_.push_back(g_unix_signal_add(
-            SIGUSR1,
+            SIGUSR2,
             [](gpointer dane) -> gboolean {
                 static_cast<PlatformaGtk*>(dane)->uruchomHakTestowy();
                 return G_SOURCE_CONTINUE;
