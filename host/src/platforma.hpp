@@ -95,7 +95,7 @@ public:
     // Takes one text message that the page of `okno` sent over the channel.
     using OdbiorWiadomosci = std::function<void(Okno& okno, const std::string& wiadomosc)>;
     // Runs after every load of a window's page and on every test signal
-    // (SIGUSR1 on Linux); set only when the run has test hooks.
+    // (SIGUSR2 on Linux); set only when the run has test hooks.
     using HakTestowy = std::function<void(Okno& okno)>;
     // The end of opening an address: empty on success, else the failure's
     // description. Runs on the main thread, at most once, never after the

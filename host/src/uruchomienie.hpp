@@ -9,7 +9,7 @@
 //                       it (the same form the page build writes). For tests.
 //   TYKACZ_TEST_SKRYPT  a JavaScript file: the host runs its text as the body
 //                       of an async function in the page after every load and
-//                       again on every SIGUSR1 (reading the file anew each
+//                       again on every SIGUSR2 (reading the file anew each
 //                       time) and prints the result as one JSON line on
 //                       stdout. With it set, the host also records the page's
 //                       content-security-policy violations from the start of

@@ -130,7 +130,7 @@ class Host:
 
     def zapytaj(self, skrypt, limit=LIMIT):
         self.po_zaladowaniu(skrypt)
-        self.proces.send_signal(signal.SIGUSR1)
+        self.proces.send_signal(signal.SIGUSR2)
         return self.wynik(limit)
 
     def po_zaladowaniu(self, skrypt):

@@ -309,6 +309,8 @@ void PlatformaGtk::zbuduj() {
                                         profil.podreczne.c_str(), nullptr);
     kontekst_ = webkit_web_context_new_with_website_data_manager(daneStron);
     g_object_unref(daneStron);
+    // One page from memory, never browsed away from: no back-forward or resource caches.
+    webkit_web_context_set_cache_model(kontekst_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
     // The page origin: served from memory, a secure context like https.
     webkit_web_context_register_uri_scheme(kontekst_, schemat.c_str(), &PlatformaGtk::naZadanieZasobu, this, nullptr);
@@ -329,6 +331,10 @@ void PlatformaGtk::zbuduj() {
     // hidden: by default WebKit stretches a hidden page's timers to 2 s after
     // a few seconds.
     wylaczFunkcje(ustawieniaWidoku, "HiddenPageDOMTimerThrottling");
+    // A page of text and lists paints cheaply on the CPU; compositing through GL
+    // kept about 75 MB more in the web process (a software GL where no GPU driver
+    // is at hand, and its layers), for nothing the page shows.
+    webkit_settings_set_hardware_acceleration_policy(ustawieniaWidoku, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
     auto* widok = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", kontekst_, "user-content-manager",
                                                tresci, "settings", ustawieniaWidoku, nullptr));
@@ -378,8 +384,11 @@ void PlatformaGtk::zbuduj() {
             this));
     }
     if (hakTestowy_) {
+        // Not SIGUSR1: JavaScriptCore suspends threads with it for its garbage
+        // collector, and a handler of ours there left the main thread waiting
+        // on the collector for good.
         zrodlaSygnalow_.push_back(g_unix_signal_add(
-            SIGUSR1,
+            SIGUSR2,
             [](gpointer dane) -> gboolean {
                 static_cast<PlatformaGtk*>(dane)->uruchomHakTestowy();
                 return G_SOURCE_CONTINUE;
