@@ -2,6 +2,8 @@
 
 #include "ui/strona.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "silnik/store.h"
@@ -527,6 +529,8 @@ struct ZTabela {
         p.atrybuty = {{"class", panel}, {"data-nr", std::to_string(nr)}};
         if (!cel.tag.empty()) z.droga.push_back(std::move(cel));
         z.droga.push_back(std::move(p));
+        // Panels live inside the list, and some actions are routed by it.
+        z.droga.push_back(s.elementDrogi("lista"));
         z.kontrolki = std::move(kontrolki);
         s.obsluga(z);
     }
@@ -555,6 +559,35 @@ std::vector<KontrolkaZdarzenia> wejscieOkna(std::string wejscieOd) {
             pole("wyjscieDo", "16.12 08:00:00", "16.12 08:00:00"),
             pole("wejscieOd", std::move(wejscieOd), "16.12 09:10:00"),
             pole("wejscieDo", "16.12 09:55:00", "16.12 09:55:00")};
+}
+
+TEST(MagazynStrony, OdmowaZapisuMowiRazAKolejnyUdanyZapisOddajeWszystko) {
+    ZTabela p;
+    const std::string kluczPostepu = "rozpiska:" + *p.strona->stan().klucz;
+    const auto ileKomunikatow = [&] {
+        return std::count_if(p.s.zapisy.begin(), p.s.zapisy.end(),
+                             [](const std::string& z) { return z.rfind("tekst komunikat ", 0) == 0; });
+    };
+    const auto zrobioneWPamieci = [&] {
+        const auto postep = nlohmann::json::parse(p.s.magazyn.at(kluczPostepu));
+        return std::count_if(postep.begin(), postep.end(),
+                             [](const nlohmann::json& r) { return r.value("status", "") == "zrobiony"; });
+    };
+    p.s.zapisZawodzi = true;
+    p.akcja("zrobione", "szczegoly", 1);
+    EXPECT_FALSE(p.s.ukryty("komunikat"));
+    EXPECT_EQ(p.s.el("komunikat").tekst, BLAD_ZAPISU);
+    EXPECT_EQ(zrobioneWPamieci(), 0);
+    // Still refused: nothing more is said, and the work goes on in memory.
+    const auto powiedziane = ileKomunikatow();
+    p.akcja("zrobione", "szczegoly", 2);
+    EXPECT_EQ(ileKomunikatow(), powiedziane);
+    EXPECT_EQ(p.strona->stan().rozkazy.size(), 4u);
+
+    p.s.zapisZawodzi = false;
+    p.akcja("zrobione", "szczegoly", 3);
+    EXPECT_EQ(p.s.el("komunikat").tekst, ZAPIS_WZNOWIONY);
+    EXPECT_EQ(zrobioneWPamieci(), 3);
 }
 
 TEST(PanelRozkazu, BiezacyRozkazPokazujeSzczegolyWLiscie) {
