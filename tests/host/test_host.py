@@ -468,6 +468,51 @@ def test_glosny_alarm_na_wierzchu_zrobione_zwalnia(pulpit, katalog):
         assert host.zakoncz() == 0
 
 
+def test_proces_strony_pada_a_plan_wraca_i_dzwoni(pulpit, katalog):
+    """The web process killed twice in a row under a restored plan: each time
+    the host loads the page again (the second time after a pause, as a crash
+    loop must not spin), the plan comes back from storage, and the order's
+    alarm, reached on the page's clock, still gives exactly one notification."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    zapis = os.path.join(katalog, "powiadomienia.jsonl")
+    wysylka = time.localtime(time.time() + 600)
+    data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
+    tekst = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
+             f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
+             "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
+    zapisz_sesje(pulpit, PROGRAM, katalog, {"tekst": tekst}, env)
+    # Run after every load: waits for the restored plan and says when it was on screen.
+    plan_na_ekranie = """
+        while (document.getElementById('licznik-plan').textContent !== '1')
+          await new Promise((r) => setTimeout(r, 20));
+        return performance.timeOrigin + performance.now();"""
+    atrapa = subprocess.Popen([python_z_gi(), os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                           "atrapa_powiadomien.py"), zapis],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        assert atrapa.stdout.readline().strip() == "gotowa"
+        with Host(pulpit, PROGRAM, katalog, plan_na_ekranie, env=env) as host:
+            host.wynik()
+            for _ in range(2):
+                web = [pid for pid, nazwa in potomkowie(host.proces.pid).items() if "WebProces" in nazwa]
+                assert len(web) == 1, web
+                zabity = time.time()
+                os.kill(web[0], signal.SIGKILL)
+                wrocil = host.wynik(limit=180)
+                print(f"  the plan was back {wrocil - zabity * 1000:.0f} ms after the kill", flush=True)
+            assert sum("laduje ja od nowa" in b for b in host.bledy) == 2, host.bledy
+            host.zapytaj("window.__tykaczTest.przesun(9 * 60 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
+            zapisane = czekaj_na(lambda: os.path.exists(zapis) and
+                                 [json.loads(l) for l in open(zapis, encoding="utf-8")], "the alarm's notification")
+            host.zapytaj("window.__tykaczTest.tyknij(5); return 1;")
+            assert [p["tytul"] for p in zapisane] == [f"OFF o {godzina}"], zapisane
+            assert [json.loads(l)["tytul"] for l in open(zapis, encoding="utf-8")] == [f"OFF o {godzina}"]
+            assert host.zakoncz() == 0
+    finally:
+        atrapa.terminate()
+        atrapa.wait(10)
+
+
 def test_pamiec_strony_przy_licznikach(pulpit, katalog):
     """A plan of 500 orders that all show a live counter, in a shown window:
     minutes of the one-second loop, run at once through the page's test hook
