@@ -12,6 +12,7 @@ import signal
 import socket
 import subprocess
 import sys
+import threading
 import time
 import uuid
 
@@ -301,6 +302,46 @@ def test_push(pulpit, katalog):
             assert host.zakoncz() == 0
     finally:
         serwer.shutdown()
+
+
+def test_push_do_serwera_ktory_milczy(pulpit, katalog):
+    """Twenty pushes in one go to a server that accepts and never answers:
+    the window answers the page meanwhile, and each push comes back as its own
+    "push-blad" once the time limit passes: none is lost silently."""
+    milczacy = socket.socket()
+    milczacy.bind(("127.0.0.1", 0))
+    milczacy.listen(64)
+    przyjete = []
+
+    def przyjmuj():
+        while True:
+            try:
+                przyjete.append(milczacy.accept()[0])
+            except OSError:
+                return
+    threading.Thread(target=przyjmuj, daemon=True).start()
+    adres = f"http://127.0.0.1:{milczacy.getsockname()[1]}/"
+    try:
+        with Host(pulpit, PROGRAM, katalog, """
+              window.bledyPush = [];
+              window.mostTykacza.nasluchuj('push-blad', (t) => window.bledyPush.push(t));
+              return 1;""", strona=STRONA, env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+            assert host.wynik() == 1
+            odpowiedzi = host.zapytaj(f"""
+                const wyniki = await Promise.all(Array.from({{ length: 20 }}, (_, i) =>
+                  window.mostTykacza.wywolaj('wyslij_push', {{ url: {json.dumps(adres)} + i, ladunek: {{ i }} }})));
+                return wyniki.length;""")
+            assert odpowiedzi == 20
+            czekaj_na(lambda: len(przyjete) == 20, "twenty connections at the silent server")
+            assert host.zapytaj("return 1;") == 1  # the window answers the page while they wait
+            bledy = czekaj_na(lambda: (lambda b: len(b) >= 20 and b)(host.zapytaj("return window.bledyPush;")),
+                              "twenty push-blad events", limit=120)
+            assert len(bledy) == 20 and all(b.startswith("nie udalo sie wyslac push: ") for b in bledy), bledy
+            assert host.zakoncz() == 0
+    finally:
+        milczacy.close()
+        for polaczenie in przyjete:
+            polaczenie.close()
 
 
 def python_z_gi():
