@@ -49,7 +49,7 @@ void Strona::podepnijZdarzenia() {
                                  [this](const Zdarzenie& z) { return obsluzZdarzenie(z); });
     if (most_.dostepne()) {
         srodowisko_.nasluchujHosta("push-blad", [this](const Json& ladunek) {
-            pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : ladunek.dump());
+            pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : silnik::jsonTekst(ladunek));
         });
     }
 }

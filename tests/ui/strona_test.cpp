@@ -434,6 +434,22 @@ TEST(DolaczenieRozpiski, BezPominietychMowiTylkoIleDodano) {
     EXPECT_TRUE(s.ukryty("komunikat"));
 }
 
+TEST(DolaczenieRozpiski, TekstZBajtamiSpozaUtf8ZapisujeSieZeZnakiemZastepczym) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    Strona strona(s);
+    strona.uruchom();
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    // A sequence cut short ("\xE2" alone) in the added schedule's title.
+    std::string planer = przyklad("planer.txt");
+    planer.insert(0, "Plan \xE2 ");
+    wklej(s, planer, "dodaj");
+    EXPECT_EQ(s.el("komunikat").tekst, "Dodano 3.");
+    const auto czesci = nlohmann::json::parse(s.magazyn.at(std::string(KLUCZ_CZESCI)));
+    ASSERT_EQ(czesci.size(), 2u);
+    EXPECT_EQ(czesci[1].get<std::string>().substr(0, 9), "Plan \xEF\xBF\xBD ");
+}
+
 TEST(MagazynStrony, OdmowaZapisuNieZatrzymujePracy) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
