@@ -1,6 +1,8 @@
 #include "silnik/dzwonienie.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 using namespace tykacz::rozpiska;
 
@@ -27,24 +29,37 @@ Rozkaz zeSladem(Rozkaz r, Stan s) {
     return r;
 }
 
+// A number not yet given (not-a-number) is still the same order's number.
+bool tenSamNumer(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
 }  // namespace
 
 std::vector<Para> doZadzwonienia(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje) {
     std::vector<Para> pary;
-    for (const Rozkaz& r : rozkazy) {
+    for (std::size_t i = 0; i < rozkazy.size(); ++i) {
+        const Rozkaz& r = rozkazy[i];
         // Only the current state counts: after a clock jump the skipped
         // states are not replayed.
         const Stan s = stanRozkazu(r, teraz, opcje);
-        if (dzwoniacy(s) && !maSlad(r, s)) pary.push_back({r, s});
+        if (dzwoniacy(s) && !maSlad(r, s)) pary.push_back({r, s, i});
     }
     return pary;
 }
 
 std::vector<Rozkaz> oznaczZadzwonione(std::vector<Rozkaz> rozkazy, const std::vector<Para>& pary) {
-    for (Rozkaz& r : rozkazy) {
-        // The last pair for this number wins.
-        const auto it = std::find_if(pary.rbegin(), pary.rend(), [&](const Para& p) { return p.rozkaz.nr == r.nr; });
-        if (it != pary.rend()) r = zeSladem(std::move(r), it->stan);
+    std::unordered_map<std::size_t, Stan> wgPozycji;
+    std::unordered_map<double, Stan> wgNumeru;
+    for (const Para& p : pary) {
+        if (p.pozycja < rozkazy.size() && tenSamNumer(rozkazy[p.pozycja].nr, p.rozkaz.nr))
+            wgPozycji.insert_or_assign(p.pozycja, p.stan);
+        else if (!std::isnan(p.rozkaz.nr))
+            wgNumeru.insert_or_assign(p.rozkaz.nr, p.stan);  // the last pair for this number wins
+    }
+    for (std::size_t i = 0; i < rozkazy.size(); ++i) {
+        if (const auto it = wgPozycji.find(i); it != wgPozycji.end())
+            rozkazy[i] = zeSladem(std::move(rozkazy[i]), it->second);
+        else if (const auto jt = wgNumeru.find(rozkazy[i].nr); jt != wgNumeru.end())
+            rozkazy[i] = zeSladem(std::move(rozkazy[i]), jt->second);
     }
     return rozkazy;
 }

@@ -13,10 +13,14 @@ namespace tykacz::silnik {
 // States with a signal of their own.
 inline constexpr Stan STANY_DZWONIACE[] = {Stan::mozna, Stan::alarm, Stan::spozniony};
 
-// An order and the state in which it must signal now.
+// An order and the state in which it must signal now. `pozycja` is the
+// order's index in the list it was found in; a pair made by hand may leave it
+// out and is then matched by number.
 struct Para {
     rozpiska::Rozkaz rozkaz;
     Stan stan;
+    std::size_t pozycja = BEZ_POZYCJI;
+    static constexpr std::size_t BEZ_POZYCJI = static_cast<std::size_t>(-1);
 };
 
 // The order's ringing marks; a missing list counts as empty.
@@ -24,6 +28,9 @@ const std::vector<std::string>& slady(const rozpiska::Rozkaz& r);
 bool maSlad(const rozpiska::Rozkaz& r, Stan s);
 
 std::vector<Para> doZadzwonienia(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje);
+// A pair marks the order at its position when that order still has the
+// pair's number, so two orders sharing a number keep their own marks; a pair
+// without a position marks every order of its number (a later pair wins).
 std::vector<rozpiska::Rozkaz> oznaczZadzwonione(std::vector<rozpiska::Rozkaz> rozkazy, const std::vector<Para>& pary);
 rozpiska::Rozkaz wyczyscSladyPoZmianie(rozpiska::Rozkaz r);
 std::vector<rozpiska::Rozkaz> przygotujPoWczytaniu(std::vector<rozpiska::Rozkaz> rozkazy, Chwila teraz, const OpcjeStanu& opcje);

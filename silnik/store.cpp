@@ -34,7 +34,7 @@ bool MagazynWPamieci::usun(std::string_view klucz) {
 namespace {
 
 // Storage calls, each guarded: a read that fails is nothing stored, a write
-// or removal that fails is forgotten.
+// that fails answers false, a removal that fails is forgotten.
 std::optional<std::string> odczytaj(Magazyn& magazyn, std::string_view klucz) {
     try {
         return magazyn.pobierz(klucz);
@@ -43,10 +43,11 @@ std::optional<std::string> odczytaj(Magazyn& magazyn, std::string_view klucz) {
     }
 }
 
-void zapisz(Magazyn& magazyn, std::string_view klucz, std::string_view wartosc) {
+bool zapisz(Magazyn& magazyn, std::string_view klucz, std::string_view wartosc) {
     try {
-        magazyn.ustaw(klucz, wartosc);
+        return magazyn.ustaw(klucz, wartosc);
     } catch (...) {
+        return false;
     }
 }
 
@@ -232,8 +233,8 @@ Json mapaStanu(const std::vector<Rozkaz>& rozkazy) {
     return mapa;
 }
 
-void zapiszStan(Magazyn& magazyn, std::string_view klucz, const std::vector<Rozkaz>& rozkazy) {
-    zapisz(magazyn, kluczStanu(klucz), jsonTekst(mapaStanu(rozkazy)));
+bool zapiszStan(Magazyn& magazyn, std::string_view klucz, const std::vector<Rozkaz>& rozkazy) {
+    return zapisz(magazyn, kluczStanu(klucz), jsonTekst(mapaStanu(rozkazy)));
 }
 
 Json wczytajStan(Magazyn& magazyn, std::string_view klucz) {
@@ -262,7 +263,7 @@ void skasujStan(Magazyn& magazyn, std::string_view klucz) {
     }
 }
 
-void zapiszSesje(Magazyn& magazyn, const Json& sesja) { zapisz(magazyn, KLUCZ_SESJI, jsonTekst(sesja)); }
+bool zapiszSesje(Magazyn& magazyn, const Json& sesja) { return zapisz(magazyn, KLUCZ_SESJI, jsonTekst(sesja)); }
 
 std::optional<Json> wczytajSesje(Magazyn& magazyn) {
     Json sesja = odczytajJson(magazyn, KLUCZ_SESJI);

@@ -68,7 +68,8 @@ Json zapisRozkazu(const rozpiska::Rozkaz& r);
 // Identity -> progress record, for every order of the list.
 Json mapaStanu(const std::vector<rozpiska::Rozkaz>& rozkazy);
 
-void zapiszStan(Magazyn& magazyn, std::string_view klucz, const std::vector<rozpiska::Rozkaz>& rozkazy);
+// False when the storage refused the write (full, no access).
+bool zapiszStan(Magazyn& magazyn, std::string_view klucz, const std::vector<rozpiska::Rozkaz>& rozkazy);
 // The stored progress map; an empty object when there is none or it is not an
 // object.
 Json wczytajStan(Magazyn& magazyn, std::string_view klucz);
@@ -78,8 +79,8 @@ std::vector<rozpiska::Rozkaz> nalozStan(std::vector<rozpiska::Rozkaz> rozkazy, c
 void skasujStan(Magazyn& magazyn, std::string_view klucz);
 
 // The session record is written whole, as given, so that a new setting
-// cannot be lost on saving.
-void zapiszSesje(Magazyn& magazyn, const Json& sesja);
+// cannot be lost on saving. False when the storage refused the write.
+bool zapiszSesje(Magazyn& magazyn, const Json& sesja);
 // The stored session: none when there is none, it is no object or its
 // `tekst` is no string.
 std::optional<Json> wczytajSesje(Magazyn& magazyn);

@@ -10,6 +10,11 @@
 
 namespace tykacz::ui {
 
+// Told once when storage starts refusing writes, and once when it takes them again.
+inline constexpr std::string_view BLAD_ZAPISU =
+    "Postęp nie jest zapisywany: pamięć programu odmawia zapisu. Oznaczenia działają, ale po ponownym uruchomieniu przepadną.";
+inline constexpr std::string_view ZAPIS_WZNOWIONY = "Postęp znów jest zapisywany.";
+
 class Komunikat {
 public:
     Komunikat(Widok& widok, Zegar& zegar) : widok_(widok), zegar_(zegar) {}

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "silnik/json_tekst.h"
+
 using namespace tykacz::sygnal;
 
 namespace tykacz::ui {
@@ -57,7 +59,8 @@ Json sesjaDoJson(const StanStrony& stan) {
 
 std::optional<std::string> zapisCzesci(const StanStrony& stan) {
     if (stan.czesci.size() < 2) return std::nullopt;
-    return Json(stan.czesci).dump();
+    // The same writer as the session's: a part that is not valid UTF-8 is stored with U+FFFD, never thrown on.
+    return silnik::jsonTekst(Json(stan.czesci));
 }
 
 }  // namespace tykacz::ui

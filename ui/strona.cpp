@@ -49,7 +49,7 @@ void Strona::podepnijZdarzenia() {
                                  [this](const Zdarzenie& z) { return obsluzZdarzenie(z); });
     if (most_.dostepne()) {
         srodowisko_.nasluchujHosta("push-blad", [this](const Json& ladunek) {
-            pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : ladunek.dump());
+            pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : silnik::jsonTekst(ladunek));
         });
     }
 }
@@ -203,16 +203,27 @@ void Strona::zapisz() {
 
 void Strona::zapiszPostep() {
     if (!stan_.klucz) return;
-    store::zapiszStan(magazyn_, *stan_.klucz, stan_.rozkazy);
+    // Every write holds the whole progress, so the first that succeeds again stores everything.
+    odnotujZapis(RodzajZapisu::postep, store::zapiszStan(magazyn_, *stan_.klucz, stan_.rozkazy));
 }
 
 void Strona::zapiszUstawienia() {
-    store::zapiszSesje(magazyn_, sesjaDoJson(stan_));
+    bool udany = store::zapiszSesje(magazyn_, sesjaDoJson(stan_));
     // A merged session keeps its parts beside it; a single schedule needs none.
     if (const auto czesci = zapisCzesci(stan_))
-        magazyn_.ustaw(KLUCZ_CZESCI, *czesci);
+        udany = magazyn_.ustaw(KLUCZ_CZESCI, *czesci) && udany;
     else
         magazyn_.usun(KLUCZ_CZESCI);
+    odnotujZapis(RodzajZapisu::sesja, udany);
+}
+
+void Strona::odnotujZapis(RodzajZapisu co, bool udany) {
+    const std::uint8_t przed = odmowioneZapisy_;
+    const auto bit = static_cast<std::uint8_t>(co);
+    odmowioneZapisy_ = udany ? (przed & ~bit) : (przed | bit);
+    // A silent failure would let a restart lose marks the player believes are kept.
+    if (przed == 0 && odmowioneZapisy_ != 0) pokazBlad(BLAD_ZAPISU);
+    if (przed != 0 && odmowioneZapisy_ == 0) pokazOk(ZAPIS_WZNOWIONY);
 }
 
 Json Strona::bezpiecznyStan(std::string_view klucz) { return store::wczytajStan(magazyn_, klucz); }

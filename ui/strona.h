@@ -113,6 +113,10 @@ private:
     // The settings view's effects (strona_ustawienia.cpp).
     void zastosuj(const ZmianaUstawien& zmiana);
     void zapiszDoPliku();
+    // Tells the player when saving starts failing and when it works again;
+    // progress and session are counted apart, as either can fail alone.
+    enum class RodzajZapisu : std::uint8_t { postep = 1, sesja = 2 };
+    void odnotujZapis(RodzajZapisu co, bool udany);
     void wczytajZPliku(const OdczytPliku& odczyt);
     void kopiujKanal();
     void testujPush();
@@ -150,6 +154,8 @@ private:
     // every order's state and whether it shows a counter, and the local day.
     std::vector<std::uint8_t> podpisCzasu_;
     int tykowOdPelnego_ = 0;
+    // The `RodzajZapisu` bits whose last write was refused.
+    std::uint8_t odmowioneZapisy_ = 0;
     // Whether a sound played when the top bar was last drawn.
     bool graloPrzyOdswiezeniu_ = false;
 };

@@ -2,6 +2,7 @@
 // the push sender's failure path and the page asset.
 #include "aplikacja.hpp"
 #include "atrapy.hpp"
+#include "odnowienie.hpp"
 #include "platforma.hpp"
 #include "polecenia.hpp"
 #include "sklad_jednorazowy.hpp"
@@ -107,6 +108,26 @@ TEST(PoleceniaStrony, NieudanyPushWracaDoStronyJakoZdarzenie) {
         EXPECT_EQ(dane.get<std::string>().rfind("nie udalo sie wyslac push: ", 0), 0u) << dane;
         EXPECT_GT(dane.get<std::string>().size(), std::string("nie udalo sie wyslac push: ").size());
     }
+}
+
+TEST(OdnowienieStrony, PetlaAwariiCzekaCorazDluzejASpokojJaKonczy) {
+    OdnowienieStrony o;
+    // A web process that dies right after each load: at once, then 1, 2, 4 … s, never over a minute.
+    std::int64_t t = 5'000'000;
+    std::vector<std::int64_t> pauzy;
+    for (int i = 0; i < 9; ++i) {
+        const std::int64_t pauza = o.poKoncu(t);
+        pauzy.push_back(pauza);
+        t += pauza;
+        o.zaladowano(t);
+        t += 200;
+    }
+    EXPECT_EQ(pauzy, (std::vector<std::int64_t>{0, 1'000, 2'000, 4'000, 8'000, 16'000, 32'000, 60'000, 60'000}));
+    // Half a minute of a working page: the next end loads it at once again.
+    t += OdnowienieStrony::SPOKOJ_MS;
+    EXPECT_EQ(o.poKoncu(t), 0);
+    o.zaladowano(t);
+    EXPECT_EQ(o.poKoncu(t + 100), OdnowienieStrony::PIERWSZA_PAUZA_MS);
 }
 
 TEST(PlatformaUchwyt, DzialaDopokiPlatformaZyje) {

@@ -12,6 +12,7 @@ import signal
 import socket
 import subprocess
 import sys
+import threading
 import time
 import uuid
 
@@ -303,6 +304,46 @@ def test_push(pulpit, katalog):
         serwer.shutdown()
 
 
+def test_push_do_serwera_ktory_milczy(pulpit, katalog):
+    """Twenty pushes in one go to a server that accepts and never answers:
+    the window answers the page meanwhile, and each push comes back as its own
+    "push-blad" once the time limit passes: none is lost silently."""
+    milczacy = socket.socket()
+    milczacy.bind(("127.0.0.1", 0))
+    milczacy.listen(64)
+    przyjete = []
+
+    def przyjmuj():
+        while True:
+            try:
+                przyjete.append(milczacy.accept()[0])
+            except OSError:
+                return
+    threading.Thread(target=przyjmuj, daemon=True).start()
+    adres = f"http://127.0.0.1:{milczacy.getsockname()[1]}/"
+    try:
+        with Host(pulpit, PROGRAM, katalog, """
+              window.bledyPush = [];
+              window.mostTykacza.nasluchuj('push-blad', (t) => window.bledyPush.push(t));
+              return 1;""", strona=STRONA, env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+            assert host.wynik() == 1
+            odpowiedzi = host.zapytaj(f"""
+                const wyniki = await Promise.all(Array.from({{ length: 20 }}, (_, i) =>
+                  window.mostTykacza.wywolaj('wyslij_push', {{ url: {json.dumps(adres)} + i, ladunek: {{ i }} }})));
+                return wyniki.length;""")
+            assert odpowiedzi == 20
+            czekaj_na(lambda: len(przyjete) == 20, "twenty connections at the silent server")
+            assert host.zapytaj("return 1;") == 1  # the window answers the page while they wait
+            bledy = czekaj_na(lambda: (lambda b: len(b) >= 20 and b)(host.zapytaj("return window.bledyPush;")),
+                              "twenty push-blad events", limit=120)
+            assert len(bledy) == 20 and all(b.startswith("nie udalo sie wyslac push: ") for b in bledy), bledy
+            assert host.zakoncz() == 0
+    finally:
+        milczacy.close()
+        for polaczenie in przyjete:
+            polaczenie.close()
+
+
 def python_z_gi():
     for interpreter in (sys.executable, "/usr/bin/python3"):
         if subprocess.run([interpreter, "-c", "import gi"], capture_output=True).returncode == 0:
@@ -466,6 +507,51 @@ def test_glosny_alarm_na_wierzchu_zrobione_zwalnia(pulpit, katalog):
         czekaj_na(lambda: not na_wierzchu(host, okno), "the window released")
         assert host.geometria(okno)["stan"] == "IsViewable"
         assert host.zakoncz() == 0
+
+
+def test_proces_strony_pada_a_plan_wraca_i_dzwoni(pulpit, katalog):
+    """The web process killed twice in a row under a restored plan: each time
+    the host loads the page again (the second time after a pause, as a crash
+    loop must not spin), the plan comes back from storage, and the order's
+    alarm, reached on the page's clock, still gives exactly one notification."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    zapis = os.path.join(katalog, "powiadomienia.jsonl")
+    wysylka = time.localtime(time.time() + 600)
+    data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
+    tekst = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
+             f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
+             "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
+    zapisz_sesje(pulpit, PROGRAM, katalog, {"tekst": tekst}, env)
+    # Run after every load: waits for the restored plan and says when it was on screen.
+    plan_na_ekranie = """
+        while (document.getElementById('licznik-plan').textContent !== '1')
+          await new Promise((r) => setTimeout(r, 20));
+        return performance.timeOrigin + performance.now();"""
+    atrapa = subprocess.Popen([python_z_gi(), os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                           "atrapa_powiadomien.py"), zapis],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        assert atrapa.stdout.readline().strip() == "gotowa"
+        with Host(pulpit, PROGRAM, katalog, plan_na_ekranie, env=env) as host:
+            host.wynik()
+            for _ in range(2):
+                web = [pid for pid, nazwa in potomkowie(host.proces.pid).items() if "WebProces" in nazwa]
+                assert len(web) == 1, web
+                zabity = time.time()
+                os.kill(web[0], signal.SIGKILL)
+                wrocil = host.wynik(limit=180)
+                print(f"  the plan was back {wrocil - zabity * 1000:.0f} ms after the kill", flush=True)
+            assert sum("laduje ja od nowa" in b for b in host.bledy) == 2, host.bledy
+            host.zapytaj("window.__tykaczTest.przesun(9 * 60 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
+            zapisane = czekaj_na(lambda: os.path.exists(zapis) and
+                                 [json.loads(l) for l in open(zapis, encoding="utf-8")], "the alarm's notification")
+            host.zapytaj("window.__tykaczTest.tyknij(5); return 1;")
+            assert [p["tytul"] for p in zapisane] == [f"OFF o {godzina}"], zapisane
+            assert [json.loads(l)["tytul"] for l in open(zapis, encoding="utf-8")] == [f"OFF o {godzina}"]
+            assert host.zakoncz() == 0
+    finally:
+        atrapa.terminate()
+        atrapa.wait(10)
 
 
 def test_pamiec_strony_przy_licznikach(pulpit, katalog):

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "pomocnicze.h"
 
 using namespace tykacz::silnik;
@@ -70,6 +72,20 @@ TEST(Dzwonienie, DwieParyTegoSamegoNumeruOznaczajaPozniejsza) {
     const auto wynik = oznaczZadzwonione(lista, {{lista[0], Stan::mozna}, {lista[0], Stan::alarm}});
     EXPECT_EQ(slady(wynik[0]), std::vector<std::string>{"alarm"});
     EXPECT_EQ(wynik[1], lista[1]);
+}
+
+TEST(Dzwonienie, SladyIdaZaRozkazemKtoryZadzwonilANieZaNumerem) {
+    // Orders read from a saved list may share a number, or have none yet.
+    for (const double nr : {7.0, std::nan("")}) {
+        SCOPED_TRACE(nr);
+        Rozkaz przeszly = okno(nr, "08:00:00", "09:00:00");
+        przeszly.zadzwonione = std::vector<std::string>{"spozniony"};
+        const std::vector<Rozkaz> lista = {okno(nr, "10:00:00", "12:00:00"), przeszly};
+        const auto wynik = oznaczZadzwonione(lista, doZadzwonienia(lista, o("11:00:00"), MINUTA));
+        EXPECT_EQ(slady(wynik[0]), std::vector<std::string>{"mozna"});
+        EXPECT_EQ(slady(wynik[1]), std::vector<std::string>{"spozniony"});
+        EXPECT_TRUE(doZadzwonienia(wynik, o("11:00:01"), MINUTA).empty());
+    }
 }
 
 TEST(Dzwonienie, PoWczytaniuPrzeszleICiszaOtwartych) {

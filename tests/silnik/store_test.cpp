@@ -266,9 +266,9 @@ TEST(Store, WczytajStanZUszkodzonychWartosci) {
 TEST(Store, MagazynKtoryOdmawia) {
     for (const bool rzuca : {false, true}) {
         ZepsutyMagazyn magazyn(rzuca);
-        EXPECT_NO_THROW(zapiszStan(magazyn, "k", {punkt(1, "2026-09-04 10:00:00")}));
+        EXPECT_FALSE(zapiszStan(magazyn, "k", {punkt(1, "2026-09-04 10:00:00")}));
         EXPECT_NO_THROW(skasujStan(magazyn, "k"));
-        EXPECT_NO_THROW(zapiszSesje(magazyn, Json{{"tekst", "x"}}));
+        EXPECT_FALSE(zapiszSesje(magazyn, Json{{"tekst", "x"}}));
         EXPECT_EQ(wczytajStan(magazyn, "k"), Json::object());
         EXPECT_FALSE(wczytajSesje(magazyn));
     }

@@ -2,6 +2,8 @@
 
 #include "ui/strona.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "silnik/store.h"
@@ -432,6 +434,22 @@ TEST(DolaczenieRozpiski, BezPominietychMowiTylkoIleDodano) {
     EXPECT_TRUE(s.ukryty("komunikat"));
 }
 
+TEST(DolaczenieRozpiski, TekstZBajtamiSpozaUtf8ZapisujeSieZeZnakiemZastepczym) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    Strona strona(s);
+    strona.uruchom();
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    // A sequence cut short ("\xE2" alone) in the added schedule's title.
+    std::string planer = przyklad("planer.txt");
+    planer.insert(0, "Plan \xE2 ");
+    wklej(s, planer, "dodaj");
+    EXPECT_EQ(s.el("komunikat").tekst, "Dodano 3.");
+    const auto czesci = nlohmann::json::parse(s.magazyn.at(std::string(KLUCZ_CZESCI)));
+    ASSERT_EQ(czesci.size(), 2u);
+    EXPECT_EQ(czesci[1].get<std::string>().substr(0, 9), "Plan \xEF\xBF\xBD ");
+}
+
 TEST(MagazynStrony, OdmowaZapisuNieZatrzymujePracy) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
@@ -527,6 +545,8 @@ struct ZTabela {
         p.atrybuty = {{"class", panel}, {"data-nr", std::to_string(nr)}};
         if (!cel.tag.empty()) z.droga.push_back(std::move(cel));
         z.droga.push_back(std::move(p));
+        // Panels live inside the list, and some actions are routed by it.
+        z.droga.push_back(s.elementDrogi("lista"));
         z.kontrolki = std::move(kontrolki);
         s.obsluga(z);
     }
@@ -555,6 +575,35 @@ std::vector<KontrolkaZdarzenia> wejscieOkna(std::string wejscieOd) {
             pole("wyjscieDo", "16.12 08:00:00", "16.12 08:00:00"),
             pole("wejscieOd", std::move(wejscieOd), "16.12 09:10:00"),
             pole("wejscieDo", "16.12 09:55:00", "16.12 09:55:00")};
+}
+
+TEST(MagazynStrony, OdmowaZapisuMowiRazAKolejnyUdanyZapisOddajeWszystko) {
+    ZTabela p;
+    const std::string kluczPostepu = "rozpiska:" + *p.strona->stan().klucz;
+    const auto ileKomunikatow = [&] {
+        return std::count_if(p.s.zapisy.begin(), p.s.zapisy.end(),
+                             [](const std::string& z) { return z.rfind("tekst komunikat ", 0) == 0; });
+    };
+    const auto zrobioneWPamieci = [&] {
+        const auto postep = nlohmann::json::parse(p.s.magazyn.at(kluczPostepu));
+        return std::count_if(postep.begin(), postep.end(),
+                             [](const nlohmann::json& r) { return r.value("status", "") == "zrobiony"; });
+    };
+    p.s.zapisZawodzi = true;
+    p.akcja("zrobione", "szczegoly", 1);
+    EXPECT_FALSE(p.s.ukryty("komunikat"));
+    EXPECT_EQ(p.s.el("komunikat").tekst, BLAD_ZAPISU);
+    EXPECT_EQ(zrobioneWPamieci(), 0);
+    // Still refused: nothing more is said, and the work goes on in memory.
+    const auto powiedziane = ileKomunikatow();
+    p.akcja("zrobione", "szczegoly", 2);
+    EXPECT_EQ(ileKomunikatow(), powiedziane);
+    EXPECT_EQ(p.strona->stan().rozkazy.size(), 4u);
+
+    p.s.zapisZawodzi = false;
+    p.akcja("zrobione", "szczegoly", 3);
+    EXPECT_EQ(p.s.el("komunikat").tekst, ZAPIS_WZNOWIONY);
+    EXPECT_EQ(zrobioneWPamieci(), 3);
 }
 
 TEST(PanelRozkazu, BiezacyRozkazPokazujeSzczegolyWLiscie) {

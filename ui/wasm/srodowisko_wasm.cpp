@@ -20,6 +20,10 @@ namespace {
 
 using tykacz::Json;
 
+// JSON for the page's scripts: bytes that are no UTF-8 (a lone surrogate that
+// crossed from a field) become U+FFFD instead of stopping the module.
+std::string jsonDoStrony(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 // clang-format off
 EM_JS(int, js_ma_element, (const char* id), {
   return document.getElementById(UTF8ToString(id)) ? 1 : 0;
@@ -429,7 +433,7 @@ public:
         js_pokaz_powiadomienie(s(tytul).c_str(), s(tresc).c_str(), wymagaInterakcji);
     }
     void wyslijZdarzenie(std::string_view nazwa, const Json& szczegoly) override {
-        js_wyslij_zdarzenie(s(nazwa).c_str(), szczegoly.dump().c_str());
+        js_wyslij_zdarzenie(s(nazwa).c_str(), jsonDoStrony(szczegoly).c_str());
     }
     bool zawieraSkupiony(std::string_view id, std::string_view klasa) override {
         return js_zawiera_skupiony(s(id).c_str(), s(klasa).c_str());
@@ -553,7 +557,7 @@ public:
                       PoWywolaniu po) override {
         const int uchwyt = ++ostatni_;
         poWywolaniu_[uchwyt] = std::move(po);
-        js_wywolaj_hosta(uchwyt, s(polecenie).c_str(), argumenty.dump().c_str());
+        js_wywolaj_hosta(uchwyt, s(polecenie).c_str(), jsonDoStrony(argumenty).c_str());
     }
     void nasluchujHosta(std::string_view zdarzenie, std::function<void(const Json&)> obsluga) override {
         const int uchwyt = ++ostatni_;

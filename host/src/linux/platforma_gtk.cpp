@@ -6,6 +6,7 @@
 #include "linux/okno_gtk.hpp"
 #include "linux/profil.hpp"
 #include "most.hpp"
+#include "odnowienie.hpp"
 #include "platforma.hpp"
 #include "sklad_jednorazowy.hpp"
 
@@ -169,6 +170,7 @@ public:
         g_cancellable_cancel(anulowanie_);
         g_object_unref(anulowanie_);
         for (guint zrodlo : zrodlaSygnalow_) g_source_remove(zrodlo);
+        if (odnowienieZaplanowane_) g_source_remove(odnowienieZaplanowane_);
         if (okno_) {
             GtkWidget* okno = GTK_WIDGET(okno_->gtk());
             g_signal_handlers_disconnect_by_data(okno, this);
@@ -220,7 +222,7 @@ private:
     static gboolean naProsbeZamkniecia(GtkWidget*, GdkEvent*, gpointer dane);
     static gboolean naDecyzje(WebKitWebView*, WebKitPolicyDecision* decyzja, WebKitPolicyDecisionType typ, gpointer);
     static void naZmianeLadowania(WebKitWebView*, WebKitLoadEvent zdarzenie, gpointer dane);
-    static void naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessTerminationReason powod, gpointer);
+    static void naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessTerminationReason powod, gpointer dane);
     static void naAktywacje(GApplication*, gpointer dane);
     static gboolean naDialogStrony(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dane);
     static gboolean naWyborPliku(WebKitWebView*, WebKitFileChooserRequest* prosba, gpointer dane);
@@ -246,6 +248,9 @@ private:
     WebKitWebContext* kontekst_ = nullptr;
     std::unique_ptr<OknoGtk> okno_;
     std::vector<guint> zrodlaSygnalow_;
+    OdnowienieStrony odnowienie_;
+    // The pending load of the page after a pause, or 0.
+    guint odnowienieZaplanowane_ = 0;
     // Cancels the browser launches still running when the platform goes.
     GCancellable* anulowanie_;
     int kod_ = 0;
@@ -528,12 +533,32 @@ void PlatformaGtk::naZmianeLadowania(WebKitWebView*, WebKitLoadEvent zdarzenie, 
     if (zdarzenie == WEBKIT_LOAD_FINISHED) self->uruchomHakTestowy();
 }
 
-void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessTerminationReason powod, gpointer) {
+void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessTerminationReason powod, gpointer dane) {
+    auto* self = static_cast<PlatformaGtk*>(dane);
     const char* opis = powod == WEBKIT_WEB_PROCESS_CRASHED              ? "proces strony ulegl awarii"
                        : powod == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "proces strony przekroczyl limit pamieci"
                                                                            : "proces strony zostal zakonczony";
-    std::cerr << "nie udalo sie utrzymac strony: " << opis << "; laduje ja od nowa" << std::endl;
-    webkit_web_view_reload(widok);
+    const std::int64_t pauza = self->odnowienie_.poKoncu(g_get_monotonic_time() / 1000);
+    std::cerr << "nie udalo sie utrzymac strony: " << opis << "; laduje ja od nowa";
+    if (pauza > 0) std::cerr << " za " << pauza / 1000 << " s";
+    std::cerr << std::endl;
+    if (self->odnowienieZaplanowane_) g_source_remove(self->odnowienieZaplanowane_);
+    self->odnowienieZaplanowane_ = 0;
+    if (pauza == 0) {
+        self->odnowienie_.zaladowano(g_get_monotonic_time() / 1000);
+        webkit_web_view_reload(widok);
+        return;
+    }
+    self->odnowienieZaplanowane_ = g_timeout_add(
+        static_cast<guint>(pauza),
+        [](gpointer d) -> gboolean {
+            auto* s = static_cast<PlatformaGtk*>(d);
+            s->odnowienieZaplanowane_ = 0;
+            s->odnowienie_.zaladowano(g_get_monotonic_time() / 1000);
+            if (s->okno_) webkit_web_view_reload(s->okno_->widok());
+            return G_SOURCE_REMOVE;
+        },
+        self);
 }
 
 gboolean PlatformaGtk::naDialogStrony(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dane) {
