@@ -276,6 +276,7 @@ public:
         obsluga = std::move(o);
     }
 
+    int zapisyMagazynu = 0;  // writes that went through
     ui::OdczytMagazynu magazynPobierz(std::string_view klucz) override {
         if (odczytZawodzi) return {false, std::nullopt};
         const auto it = magazyn.find(klucz);
@@ -284,6 +285,7 @@ public:
     }
     bool magazynUstaw(std::string_view klucz, std::string_view wartosc) override {
         if (zapisZawodzi) return false;
+        ++zapisyMagazynu;
         magazyn[std::string(klucz)] = wartosc;
         return true;
     }
