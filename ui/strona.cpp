@@ -276,7 +276,7 @@ void Strona::wczytajZPola() {
     // A user's gesture: the moment to ask for notifications, once, and to
     // wake the sound, which the web view keeps suspended until then.
     if (srodowisko_.uprawnieniePowiadomien() == "default") srodowisko_.poprosOPowiadomienia();
-    srodowisko_.zegarDzwieku();
+    srodowisko_.obudzDzwiek();
     odswiezWidok();
 }
 

@@ -311,7 +311,9 @@ public:
     std::optional<double> zegarAudio;
     std::vector<std::pair<int, ui::Ton>> tony;  // every tone scheduled, with its handle
     std::vector<int> zatrzymaneTony;
+    int obudzeniaDzwieku = 0;
     std::optional<double> zegarDzwieku() override { return zegarAudio; }
+    void obudzDzwiek() override { ++obudzeniaDzwieku; }
     int zagrajTon(const ui::Ton& ton) override {
         tony.emplace_back(++ostatni_, ton);
         return ostatni_;

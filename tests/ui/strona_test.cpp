@@ -326,8 +326,10 @@ TEST(WczytanieRozpiski, ProsiOPowiadomieniaTylkoGdyNieRozstrzygniete) {
         strona.uruchom();
         wklej(s, "dzień dobry", "wczytaj");
         EXPECT_EQ(s.prosbyOPowiadomienia, 0) << uprawnienie;
+        EXPECT_EQ(s.obudzeniaDzwieku, 0);
         wklej(s, przyklad("tabela.txt"), "wczytaj");
         EXPECT_EQ(s.prosbyOPowiadomienia, prosby) << uprawnienie;
+        EXPECT_EQ(s.obudzeniaDzwieku, 1);
     }
 }
 
