@@ -187,6 +187,9 @@ public:
 
     // The audio clock in seconds, or none when the page has no sound.
     virtual std::optional<double> zegarDzwieku() = 0;
+    // Readies the sound for later tones without holding up the frame being
+    // drawn: called in a user's gesture, which a web view may require.
+    virtual void obudzDzwiek() = 0;
     virtual int zagrajTon(const Ton& ton) = 0;  // a handle for zatrzymajTon
     virtual void zatrzymajTon(int uchwyt) = 0;
 };

@@ -192,6 +192,10 @@ std::optional<std::string> Strona::MagazynStrony::pobierz(std::string_view klucz
     return odczyt.wartosc;
 }
 bool Strona::MagazynStrony::ustaw(std::string_view klucz, std::string_view wartosc) {
+    // Reading is cheap and writing is not: a value already stored (a restored
+    // session) is not written again.
+    const OdczytMagazynu obecna = p_.magazynPobierz(klucz);
+    if (obecna.udany && obecna.wartosc == wartosc) return true;
     return p_.magazynUstaw(klucz, wartosc);
 }
 bool Strona::MagazynStrony::usun(std::string_view klucz) { return p_.magazynUsun(klucz); }
@@ -283,7 +287,7 @@ void Strona::wczytajZPola() {
     // A user's gesture: the moment to ask for notifications, once, and to
     // wake the sound, which the web view keeps suspended until then.
     if (srodowisko_.uprawnieniePowiadomien() == "default") srodowisko_.poprosOPowiadomienia();
-    srodowisko_.zegarDzwieku();
+    srodowisko_.obudzDzwiek();
     odswiezWidok();
 }
 

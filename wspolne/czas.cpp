@@ -1,6 +1,9 @@
 #include "wspolne/czas.h"
 
 #include <ctime>
+#include <limits>
+#include <optional>
+#include <unordered_map>
 
 namespace tykacz {
 
@@ -12,7 +15,44 @@ std::int64_t podzielWDol(std::int64_t a, std::int64_t b) {
     return q;
 }
 
+std::optional<std::int64_t> przesuniecieSystemu(Chwila t) {
+    std::time_t s = static_cast<std::time_t>(podzielWDol(t, MS_SEKUNDA));
+    std::tm pola{};
+    if (localtime_r(&s, &pola) == nullptr) return std::nullopt;
+    return static_cast<std::int64_t>(pola.tm_gmtoff) * MS_SEKUNDA;
+}
+
+// Hour since the epoch -> the offset over all of it, or ZMIENNE where it
+// changes within the hour (or the system cannot say).
+constexpr std::int64_t ZMIENNE = std::numeric_limits<std::int64_t>::min();
+thread_local std::unordered_map<std::int64_t, std::int64_t>* pamiecStrefy = nullptr;
+
+// The offset over t's whole hour from the memory, when a scope is open and
+// the offset does not change in that hour.
+std::optional<std::int64_t> staleWGodzinie(Chwila t) {
+    if (pamiecStrefy == nullptr) return std::nullopt;
+    const std::int64_t h = podzielWDol(t, MS_GODZINA);
+    const auto [it, nowa] = pamiecStrefy->try_emplace(h, ZMIENNE);
+    if (nowa) {
+        const auto poczatek = przesuniecieSystemu(h * MS_GODZINA);
+        const auto koniec = przesuniecieSystemu(h * MS_GODZINA + MS_GODZINA - MS_SEKUNDA);
+        if (poczatek && koniec && *poczatek == *koniec) it->second = *poczatek;
+    }
+    if (it->second == ZMIENNE) return std::nullopt;
+    return it->second;
+}
+
 }  // namespace
+
+PamiecStrefy::PamiecStrefy() : wlasna_(pamiecStrefy == nullptr) {
+    if (wlasna_) pamiecStrefy = new std::unordered_map<std::int64_t, std::int64_t>();
+}
+
+PamiecStrefy::~PamiecStrefy() {
+    if (!wlasna_) return;
+    delete pamiecStrefy;
+    pamiecStrefy = nullptr;
+}
 
 std::int64_t dniOdEpoki(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien) {
     // Carry the month into the year first, then count days from the first of
@@ -31,10 +71,8 @@ std::int64_t dniOdEpoki(std::int64_t rok, std::int64_t miesiac, std::int64_t dzi
 }
 
 std::int64_t przesuniecieStrefy(Chwila t) {
-    std::time_t s = static_cast<std::time_t>(podzielWDol(t, MS_SEKUNDA));
-    std::tm pola{};
-    if (localtime_r(&s, &pola) == nullptr) return 0;
-    return static_cast<std::int64_t>(pola.tm_gmtoff) * MS_SEKUNDA;
+    if (const auto stale = staleWGodzinie(t)) return *stale;
+    return przesuniecieSystemu(t).value_or(0);
 }
 
 Chwila chwilaLokalna(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien,
@@ -59,6 +97,30 @@ Chwila chwilaLokalna(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien,
 }
 
 PolaCzasu polaLokalne(Chwila t) {
+    if (const auto stale = staleWGodzinie(t)) {
+        // The wall time is the UTC calendar of the instant moved by the
+        // offset (civil-from-days, Howard Hinnant's algorithm).
+        const Chwila sciana = t + *stale;
+        const std::int64_t dni = podzielWDol(sciana, MS_DOBA);
+        const std::int64_t wDniu = sciana - dni * MS_DOBA;
+        const std::int64_t z = dni + 719468;
+        const std::int64_t era = podzielWDol(z, 146097);
+        const std::int64_t doe = z - era * 146097;
+        const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const std::int64_t mp = (5 * doy + 2) / 153;
+        const std::int64_t miesiac = mp < 10 ? mp + 3 : mp - 9;
+        PolaCzasu wynik;
+        wynik.rok = static_cast<int>(yoe + era * 400 + (miesiac <= 2 ? 1 : 0));
+        wynik.miesiac = static_cast<int>(miesiac);
+        wynik.dzien = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+        wynik.godzina = static_cast<int>(wDniu / MS_GODZINA);
+        wynik.minuta = static_cast<int>(wDniu % MS_GODZINA / MS_MINUTA);
+        wynik.sekunda = static_cast<int>(wDniu % MS_MINUTA / MS_SEKUNDA);
+        wynik.milisekunda = static_cast<int>(wDniu % MS_SEKUNDA);
+        wynik.dzienTygodnia = static_cast<int>(((dni + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
+        return wynik;
+    }
     std::time_t s = static_cast<std::time_t>(podzielWDol(t, MS_SEKUNDA));
     std::tm pola{};
     PolaCzasu wynik;

@@ -53,4 +53,19 @@ PolaCzasu polaLokalne(Chwila t);
 // Offset of the local zone from UTC at an instant, in milliseconds.
 std::int64_t przesuniecieStrefy(Chwila t);
 
+// While one lives on this thread, the zone's offset is asked of the system
+// once per hour of time converted, and calendar fields are computed from it:
+// for one burst of conversions (a plan parsed, drawn or saved) in which the
+// zone cannot change. Results are the same as without it. Scopes nest.
+class PamiecStrefy {
+public:
+    PamiecStrefy();
+    ~PamiecStrefy();
+    PamiecStrefy(const PamiecStrefy&) = delete;
+    PamiecStrefy& operator=(const PamiecStrefy&) = delete;
+
+private:
+    bool wlasna_;  // the outermost scope, which owns the memory
+};
+
 }  // namespace tykacz

@@ -76,6 +76,9 @@ async function czasWatku(cdp) {
 
 // `ile` ticks of a page, each timed alone: the tick and the layout it causes.
 async function tykniecia(karta, ile) {
+  // Headless Chromium draws frames only for the page in front: a page behind
+  // would skip the paint that its ticks cause.
+  await karta.bringToFront();
   const cdp = await karta.context().newCDPSession(karta);
   await cdp.send('Performance.enable');
   const watek = [];

@@ -243,6 +243,38 @@ describe('plan z wklejonej rozpiski', () => {
     await karta.click(`#${przycisk}`);
   }
 
+  test('dźwięk budzi się raz, po klatce wczytania, nie w kliknięciu', async () => {
+    const { karta, dziennik } = await otworz({
+      przedStartem: () => {
+        globalThis.konteksty = 0;
+        const K = globalThis.AudioContext;
+        globalThis.AudioContext = class extends K {
+          constructor(...a) { super(...a); globalThis.konteksty += 1; }
+        };
+      },
+    });
+    try {
+      karta.on('dialog', (d) => d.accept());
+      const wczytaj = () => karta.evaluate((tekst) => {
+        const pole = document.getElementById('wejscie');
+        pole.value = tekst;
+        pole.dispatchEvent(new InputEvent('input', { bubbles: true }));
+        document.getElementById('wczytaj').click();
+        return [document.querySelectorAll('#lista .wiersz').length, globalThis.konteksty];
+      }, tabela);
+      assert.deepEqual(await wczytaj(), [4, 0]);
+      await karta.waitForFunction(() => globalThis.konteksty === 1);
+      await karta.click('#przycisk-dodaj');
+      assert.deepEqual(await wczytaj(), [4, 1]);
+      await karta.evaluate(() => new Promise((gotowe) => requestAnimationFrame(() => setTimeout(gotowe, 0))));
+      assert.equal(await karta.evaluate(() => globalThis.konteksty), 1);
+      assert.deepEqual(dziennik.bledy, []);
+    } finally {
+      await karta.evaluate(() => localStorage.clear()).catch(() => {});
+      await karta.close();
+    }
+  });
+
   test('wczytanie, upływ czasu, zastąpienie, dołączenie, błąd i ponowne otwarcie', async () => {
     const karta = await kontekst.newPage();
     const bledy = [];

@@ -276,6 +276,7 @@ public:
         obsluga = std::move(o);
     }
 
+    int zapisyMagazynu = 0;  // writes that went through
     ui::OdczytMagazynu magazynPobierz(std::string_view klucz) override {
         if (odczytZawodzi) return {false, std::nullopt};
         const auto it = magazyn.find(klucz);
@@ -284,6 +285,7 @@ public:
     }
     bool magazynUstaw(std::string_view klucz, std::string_view wartosc) override {
         if (zapisZawodzi) return false;
+        ++zapisyMagazynu;
         magazyn[std::string(klucz)] = wartosc;
         return true;
     }
@@ -309,7 +311,9 @@ public:
     std::optional<double> zegarAudio;
     std::vector<std::pair<int, ui::Ton>> tony;  // every tone scheduled, with its handle
     std::vector<int> zatrzymaneTony;
+    int obudzeniaDzwieku = 0;
     std::optional<double> zegarDzwieku() override { return zegarAudio; }
+    void obudzDzwiek() override { ++obudzeniaDzwieku; }
     int zagrajTon(const ui::Ton& ton) override {
         tony.emplace_back(++ostatni_, ton);
         return ostatni_;

@@ -328,8 +328,10 @@ TEST(WczytanieRozpiski, ProsiOPowiadomieniaTylkoGdyNieRozstrzygniete) {
         strona.uruchom();
         wklej(s, "dzień dobry", "wczytaj");
         EXPECT_EQ(s.prosbyOPowiadomienia, 0) << uprawnienie;
+        EXPECT_EQ(s.obudzeniaDzwieku, 0);
         wklej(s, przyklad("tabela.txt"), "wczytaj");
         EXPECT_EQ(s.prosbyOPowiadomienia, prosby) << uprawnienie;
+        EXPECT_EQ(s.obudzeniaDzwieku, 1);
     }
 }
 
@@ -354,6 +356,34 @@ TEST(RestartStrony, WznawiaPlanZPostepem) {
     // Pasting the same schedule afresh brings every order back.
     wklej(s, przyklad("tabela.txt"), "wczytaj");
     EXPECT_EQ(s.el("licznik-zrealizowane").tekst, "0");
+}
+
+TEST(RestartStrony, NiezmienionegoNieZapisujeOdNowa) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    {
+        Strona strona(s);
+        strona.uruchom();
+        wklej(s, przyklad("tabela.txt"), "wczytaj");
+    }
+    const auto zapisane = s.magazyn;
+    s.timery.clear();
+    s.elementy = dokumentStrony().elementy;
+    s.zapisyMagazynu = 0;
+    Strona poRestarcie(s);
+    poRestarcie.uruchom();
+    EXPECT_EQ(s.zapisyMagazynu, 0);
+    EXPECT_EQ(s.magazyn, zapisane);
+
+    // A value taken away behind the page's back is written again, and a
+    // change is saved.
+    s.magazyn.erase("rozpiska:sesja");
+    wklej(s, przyklad("tabela.txt"), "wczytaj");
+    EXPECT_EQ(s.magazyn, zapisane);
+    s.zapisyMagazynu = 0;
+    s.zdarzenie("change", "motyw", "jasny");
+    EXPECT_EQ(s.zapisyMagazynu, 1);
+    EXPECT_NE(s.magazyn.at("rozpiska:sesja"), zapisane.at("rozpiska:sesja"));
 }
 
 TEST(RestartStrony, UstawieniaPushPrzetrwajaZapisSesji) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pomocnicze.h"
 
 namespace tykacz {
@@ -61,6 +63,49 @@ TEST(Czas, PrzedEpoka) {
     EXPECT_EQ(p.godzina, 0);
     EXPECT_EQ(p.sekunda, 59);
     EXPECT_EQ(p.milisekunda, 999);
+}
+
+// The memory must give exactly what the system gives: across both changes of
+// 2026 and the change of 1915 (every 7.5 minutes and a minute either side of
+// each), before the epoch and far out.
+TEST(Czas, PamiecStrefyDajeToSamoCoSystem) {
+    std::vector<Chwila> chwile;
+    // The 1915 change to CET falls at 22:36 UTC, inside an hour.
+    for (const Chwila zmiana : {Chwila{1774746000000}, Chwila{1792890000000}, Chwila{-1717032240000}}) {
+        for (Chwila t = zmiana - 36 * MS_GODZINA; t <= zmiana + 36 * MS_GODZINA; t += 450000) chwile.push_back(t);
+        for (Chwila d = -MS_MINUTA; d <= MS_MINUTA; d += 250) chwile.push_back(zmiana + d);
+    }
+    for (const Chwila t : {Chwila{-1}, Chwila{0}, Chwila{-86400001}, Chwila{-1800000000000},
+                           Chwila{1784109600123}, Chwila{4102444799999}, Chwila{32503680000000}})
+        chwile.push_back(t);
+
+    struct Wynik {
+        std::int64_t przesuniecie;
+        PolaCzasu pola;
+        Chwila zPol;
+    };
+    auto policz = [](Chwila t) {
+        const PolaCzasu p = polaLokalne(t);
+        return Wynik{przesuniecieStrefy(t), p,
+                     chwilaLokalna(p.rok, p.miesiac, p.dzien, p.godzina, p.minuta, p.sekunda, p.milisekunda)};
+    };
+    std::vector<Wynik> system;
+    for (const Chwila t : chwile) system.push_back(policz(t));
+
+    const PamiecStrefy pamiec;
+    const PamiecStrefy wewnetrzna;  // a nested scope shares the memory
+    for (std::size_t i = 0; i < chwile.size(); ++i) {
+        const Wynik w = policz(chwile[i]);
+        const PolaCzasu& a = system[i].pola;
+        const PolaCzasu& b = w.pola;
+        EXPECT_EQ(w.przesuniecie, system[i].przesuniecie) << chwile[i];
+        EXPECT_EQ(w.zPol, system[i].zPol) << chwile[i];
+        EXPECT_TRUE(a.rok == b.rok && a.miesiac == b.miesiac && a.dzien == b.dzien && a.godzina == b.godzina &&
+                    a.minuta == b.minuta && a.sekunda == b.sekunda && a.milisekunda == b.milisekunda &&
+                    a.dzienTygodnia == b.dzienTygodnia)
+            << chwile[i] << ": " << b.rok << "-" << b.miesiac << "-" << b.dzien << " " << b.godzina << ":" << b.minuta
+            << ":" << b.sekunda << "." << b.milisekunda << " (" << b.dzienTygodnia << ")";
+    }
 }
 
 }  // namespace

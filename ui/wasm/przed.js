@@ -31,6 +31,7 @@ const TYKACZ = {
   // The live counter elements, found anew after every redraw.
   liczniki: [],
   kontekst: undefined,
+  budzenie: false,  // a sound context is about to be made
 
   // A JS text copied into the module's memory; the C++ side frees it.
   napis(s) {
@@ -171,6 +172,24 @@ const TYKACZ = {
     const c = TYKACZ.kontekst;
     if (c && c.state === 'suspended') c.resume().catch(() => {});
     return c;
+  },
+
+  // Making the sound context costs hundreds of ms (the browser starts its
+  // audio service): it is made once the frame being drawn is out, not in it.
+  obudzDzwiek() {
+    if (TYKACZ.kontekst !== undefined) {
+      TYKACZ.audio();
+      return;
+    }
+    if (TYKACZ.budzenie) return;
+    TYKACZ.budzenie = true;
+    const obudz = () => {
+      TYKACZ.budzenie = false;
+      TYKACZ.audio();
+    };
+    if (typeof requestIdleCallback === 'function') requestIdleCallback(obudz);
+    else if (document.hidden) setTimeout(obudz, 0);
+    else requestAnimationFrame(() => setTimeout(obudz, 0));
   },
 };
 

@@ -13,6 +13,7 @@
 
 #include "ui/srodowisko.h"
 #include "ui/strona.h"
+#include "wspolne/czas.h"
 
 using namespace tykacz::ui;
 
@@ -211,6 +212,7 @@ EM_JS(double, js_zegar_dzwieku, (), {
   const c = TYKACZ.audio();
   return c ? c.currentTime : -1;
 });
+EM_JS(void, js_obudz_dzwiek, (), { TYKACZ.obudzDzwiek(); });
 EM_JS(void, js_zagraj_ton, (int uchwyt, const char* opis), {
   const c = TYKACZ.audio();
   if (!c) return;
@@ -516,6 +518,7 @@ public:
         if (t < 0) return std::nullopt;
         return t;
     }
+    void obudzDzwiek() override { js_obudz_dzwiek(); }
     int zagrajTon(const tykacz::ui::Ton& ton) override {
         Json obwiednia = Json::array();
         for (const auto& [czas, wartosc] : ton.obwiednia) obwiednia.push_back({czas, wartosc});
@@ -734,41 +737,56 @@ SrodowiskoWasm* srodowisko = nullptr;
 
 }  // namespace
 
+// Every call from the browser is one burst of time conversions, within which
+// the zone cannot change: the zone's offsets are asked once per hour in it.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int tykacz_zdarzenie(const char* json) { return srodowisko ? srodowisko->zdarzenie(json) : 0; }
+EMSCRIPTEN_KEEPALIVE int tykacz_zdarzenie(const char* json) {
+    const tykacz::PamiecStrefy strefa;
+    return srodowisko ? srodowisko->zdarzenie(json) : 0;
+}
 EMSCRIPTEN_KEEPALIVE void tykacz_timer(int uchwyt) {
+    const tykacz::PamiecStrefy strefa;
     if (srodowisko) srodowisko->timer(uchwyt);
 }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_wywolaniu(int uchwyt, int udane, const char* json) {
+    const tykacz::PamiecStrefy strefa;
     if (srodowisko) srodowisko->poWywolaniu(uchwyt, udane != 0, json);
 }
 EMSCRIPTEN_KEEPALIVE void tykacz_zdarzenie_hosta(int uchwyt, const char* json) {
+    const tykacz::PamiecStrefy strefa;
     if (srodowisko) srodowisko->zdarzenieHosta(uchwyt, json);
 }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_otwarciu(int uchwyt, int udane, const char* blad) {
+    const tykacz::PamiecStrefy strefa;
     if (srodowisko) srodowisko->poOtwarciu(uchwyt, udane != 0, blad);
 }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_pobraniu(int uchwyt, int status, const char* naglowki, char* bajty, int dlugosc,
                                              const char* blad) {
+    const tykacz::PamiecStrefy strefa;
     if (srodowisko) srodowisko->poPobraniu(uchwyt, status, naglowki, bajty, dlugosc, blad);
 }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_wyslaniu(int uchwyt, int udane) {
+    const tykacz::PamiecStrefy strefa;
     if (srodowisko) srodowisko->poWyslaniu(uchwyt, udane != 0);
 }
 EMSCRIPTEN_KEEPALIVE char* tykacz_bufor(int dlugosc) { return srodowisko ? srodowisko->bufor(dlugosc) : nullptr; }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_odczycie(int uchwyt, int wybrany, int udane, const char* tekst, int dlugosc) {
+    const tykacz::PamiecStrefy strefa;
     if (srodowisko) srodowisko->poOdczycie(uchwyt, wybrany != 0, udane != 0, tekst, dlugosc);
 }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_skopiowaniu(int uchwyt, int udane) {
+    const tykacz::PamiecStrefy strefa;
     if (srodowisko) srodowisko->poSkopiowaniu(uchwyt, udane != 0);
 }
 EMSCRIPTEN_KEEPALIVE void tykacz_po_rozpakowaniu(int uchwyt, char* bajty, int dlugosc, const char* blad) {
+    const tykacz::PamiecStrefy strefa;
     if (srodowisko) srodowisko->poRozpakowaniu(uchwyt, bajty, dlugosc, blad);
 }
 }
 
 int main() {
+    const tykacz::PamiecStrefy strefa;
     static SrodowiskoWasm s;
     srodowisko = &s;
     static tykacz::ui::Strona strona(s);
