@@ -5,6 +5,7 @@
 #include "most.hpp"
 #include "polecenia_danych.hpp"
 #include "pomocnicze_hosta.h"
+#include "swiat/magazyn.h"
 
 #include <gtest/gtest.h>
 
@@ -155,8 +156,10 @@ TEST_F(DaneSwiataNaMoscie, PobranieOdpowiadaPoPowrocieNaGlownyWatek) {
     const nlohmann::json& w = o["wynik"];
     EXPECT_EQ(w["status"], 200);
     EXPECT_FALSE(w.contains("tekst")) << "the body never rides in the answer";
-    // The body's text comes once from the address the answer gives.
-    const auto tekst = s.pobierz(w["adres"]);
+    // The body's text comes once from the address the answer gives, packed for the crossing.
+    const auto bajty = s.pobierz(w["adres"]);
+    ASSERT_TRUE(bajty && swiat::zaczynaSieOdGzip(*bajty)) << w;
+    const auto tekst = rozpakujGzip(*bajty, 1 << 24).wartosc;
     ASSERT_TRUE(tekst.has_value()) << w;
     EXPECT_TRUE(tekst->starts_with("1000,Gr%C3%B3d+000,500,600,101,")) << *tekst;
     EXPECT_FALSE(s.pobierz(w["adres"]).has_value());
@@ -237,9 +240,9 @@ TEST_F(DaneSwiataNaMoscie, BrakOdpowiedziToBladWywolania) {
 
 TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
     KatalogTymczasowy k;
-    const auto plik = k / "podreczne" / "dane-swiata.json";
-    const std::string tekst = R"([["pl231:wioski",{"dane":[],"znacznik":{"etag":null,"zmodyfikowano":null},)"
-                              R"("pobranoO":"2026-12-14T05:00:00.000Z"}]])";
+    const auto plik = k / "podreczne" / "dane-swiata.txt";
+    const std::string pusty(swiat::NAGLOWEK_CACHE_ZWARTEGO);
+    const std::string tekst = pusty + "pl231:wioski\t-\t-\t1796706000000\t0\t0\n";
     {
         Stanowisko s(ustawienia(), plik);
         const nlohmann::json odczyt = {{"id", 1}, {"polecenie", "dane_swiata_odczyt"}};
@@ -262,12 +265,12 @@ TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
         EXPECT_EQ(rozpakujGzip(*bajty, 1 << 20).wartosc, tekst);
         EXPECT_EQ(s.pobierz(odczyt["wynik"]["adres"]), std::nullopt);
         // A later read (a reloaded page) reads the file anew.
-        std::ofstream(plik, std::ios::binary) << "[]";
+        std::ofstream(plik, std::ios::binary) << pusty;
         const auto znowu = s.wywolaj({{"id", 2}, {"polecenie", "dane_swiata_odczyt"}});
-        EXPECT_EQ(rozpakujGzip(s.pobierz(znowu["wynik"]["adres"]).value_or(""), 1 << 20).wartosc, "[]");
+        EXPECT_EQ(rozpakujGzip(s.pobierz(znowu["wynik"]["adres"]).value_or(""), 1 << 20).wartosc, pusty);
     }
-    // A damaged file reads as an empty cache.
-    std::ofstream(plik, std::ios::binary) << tekst.substr(0, tekst.size() - 3);
+    // A file of another form (here cut short in its first line) reads as an empty cache.
+    std::ofstream(plik, std::ios::binary) << tekst.substr(0, 10);
     {
         Stanowisko s(ustawienia(), plik);
         EXPECT_EQ(s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}})["wynik"], nullptr);
@@ -288,11 +291,11 @@ TEST(DaneSwiataHosta, SerwerTestowySpozaPetliNieUruchamiaProgramu) {
     EXPECT_FALSE(dane->plik.has_value());
     Zaplecze zaplecze;
     zaplecze.plikCacheDanych = [](const KonfiguracjaAplikacji& k, const UstawieniaUruchomienia&) {
-        return std::filesystem::path("/nie-ma") / std::string(k.identyfikator) / "dane-swiata.json";
+        return std::filesystem::path("/nie-ma") / std::string(k.identyfikator) / "dane-swiata.txt";
     };
     const auto zPlikiem = przygotujDaneSwiata(u, zaplecze);
     ASSERT_TRUE(zPlikiem->plik.has_value());
-    EXPECT_EQ(zPlikiem->plik->sciezka(), "/nie-ma/pl.wojowia.tykacz/dane-swiata.json");
+    EXPECT_EQ(zPlikiem->plik->sciezka(), "/nie-ma/pl.wojowia.tykacz/dane-swiata.txt");
     EXPECT_EQ(zPlikiem->pobieranie->ustawienia().zakres.domenaGry, "wojowia.pl");
 }
 

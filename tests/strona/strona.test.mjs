@@ -5,6 +5,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { adres, katalogZrzutow, kontekst, korzenRepo, otworz, przegladarkaDlaTestow, sciezkaStrony }
   from './pomocnik.mjs';
 
@@ -494,7 +495,7 @@ describe('dane świata przez most hosta', () => {
         const zadanie = trasa.request();
         const nazwa = zadanie.url().slice(zadanie.url().lastIndexOf('/') + 1);
         if (zadanie.method() === 'POST') {
-          zapisy.push(zadanie.postDataBuffer().toString('utf8'));
+          zapisy.push(zadanie.postDataBuffer());
           if (zapisy.length === 2) poDwochZapisach();
           return trasa.fulfill({ status: 200, body: '' });
         }
@@ -503,7 +504,8 @@ describe('dane świata przez most hosta', () => {
           'pl232-player.txt.gz': '7,Nowak,1,1,300,1\n8,ja,0,150,15000,2\n',
           'pl232-ally.txt.gz': '1,Plemi%C4%99,PL,1,1,300,300,1\n',
         };
-        return trasa.fulfill({ status: 200, contentType: 'text/plain; charset=utf-8', body: pliki[nazwa] });
+        // Packed for the crossing, as the host sends them.
+        return trasa.fulfill({ status: 200, contentType: 'application/gzip', body: gzipSync(pliki[nazwa]) });
       });
       await karta.goto(adres);
       await karta.waitForSelector('.wiersz__konto');
@@ -524,7 +526,19 @@ describe('dane świata przez most hosta', () => {
       assert.equal(most.wywolania.filter((n) => n === 'pobierz_dane').length, 6);
       assert.equal(most.lokalnie, null);
       await dwaZapisy;
-      const klucze = zapisy.map((t) => JSON.parse(t).map(([klucz]) => klucz));
+      // The host's file takes the compact form: per entry a header line
+      // (key, validators, time, count, byte length) and its records.
+      const kluczeCache = (b) => {
+        const wynik = [];
+        for (let p = b.indexOf(10) + 1; p < b.length;) {
+          const k = b.indexOf(10, p);
+          const pola = b.subarray(p, k).toString('utf8').split('\t');
+          wynik.push(pola[0]);
+          p = k + 1 + Number(pola[5]);
+        }
+        return wynik;
+      };
+      const klucze = zapisy.map(kluczeCache);
       assert.deepEqual(klucze.at(-1).sort(), ['pl231:gracze', 'pl231:wioski', 'pl231:wojowia',
         'pl232:gracze', 'pl232:wioski', 'pl232:wojowia']);
       // One write per world: pl232's three files, then pl231's.

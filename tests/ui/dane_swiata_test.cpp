@@ -266,8 +266,9 @@ TEST(DaneSwiataWHoscie, OdczytPrzedZapytaniamiPobieranieIZapisPrzezHosta) {
     ASSERT_EQ(s.wyslaneBajty.size(), 1u);
     EXPECT_EQ(s.wyslaneBajty[0].first, "tykacz://app/jednorazowe/z1");
     const std::string zapisany = s.wyslaneBajty[0].second;
-    ASSERT_TRUE(swiat::cacheZJson(zapisany));
-    EXPECT_EQ(swiat::cacheZJson(zapisany)->size(), 3u);
+    // The host's file takes the compact form.
+    ASSERT_TRUE(swiat::cacheZeZwartego(zapisany));
+    EXPECT_EQ(swiat::cacheZeZwartego(zapisany)->size(), 3u);
 
     // A restart reads those bytes back: pl232 needs no request.
     strona.reset();
@@ -294,7 +295,8 @@ TEST(DaneSwiataWHoscie, SpakowanyCacheRozpakowanyPrzedOdczytem) {
         odpowiedzSieci(s, "");
         s.uplywCzasu();
     }
-    const std::string zapisany = s.magazyn.at(std::string(swiat::KLUCZ_CACHE_DANYCH));
+    const std::string zapisany =
+        swiat::cacheDoZwartego(*swiat::cacheZJson(s.magazyn.at(std::string(swiat::KLUCZ_CACHE_DANYCH))));
     const std::string spakowany = "\x1f\x8b\x08 spakowany";
     for (const bool rozpakowany : {true, false}) {
         SCOPED_TRACE(rozpakowany);
@@ -312,6 +314,35 @@ TEST(DaneSwiataWHoscie, SpakowanyCacheRozpakowanyPrzedOdczytem) {
         EXPECT_EQ(strona->stan().indeksy.size(), rozpakowany ? 2u : 0u);
         EXPECT_EQ(h.odroczone.size(), rozpakowany ? 0u : 6u);
     }
+}
+
+// The host packs a body with gzip for the crossing: the page unpacks it
+// before parsing; a body that does not unpack fails like a failed fetch.
+TEST(DaneSwiataWHoscie, SpakowaneCialoRozpakowanePrzedParsowaniem) {
+    auto s = dokumentStrony();
+    s.host = true;
+    s.odroczonePolecenia = {std::string(POLECENIE_POBIERZ_DANE), std::string(POLECENIE_ODCZYT_CACHE)};
+    auto strona = start(s);
+    std::exchange(s.odroczone, {})[0].po(true, nullptr);  // no stored cache
+    auto wywolania = std::exchange(s.odroczone, {});
+    ASSERT_EQ(wywolania.size(), 6u);
+    for (auto& w : wywolania) {
+        const std::string adres = w.argumenty["adres"];
+        w.po(true, Json{{"status", 200}, {"naglowki", Json::object()}, {"adres", "tykacz://app/jednorazowe/x"}});
+        const std::string spakowany = "\x1f\x8b\x08 " + adres;
+        std::exchange(s.zapytaniaSieci, {}).at(0).po(swiat::Wynik<swiat::OdpowiedzSurowa>::ok({200, {}, spakowany}));
+        ASSERT_EQ(s.rozpakowania.size(), 1u);
+        EXPECT_EQ(s.rozpakowania[0].first, spakowany);
+        auto [bajty, po] = std::move(std::exchange(s.rozpakowania, {})[0]);
+        if (adres.find("pl231.") != std::string::npos)
+            po(swiat::Wynik<std::string>::porazka("zepsute"));
+        else
+            po(swiat::Wynik<std::string>::ok(plik(adres, "Nowak")));
+    }
+    s.uplywCzasu();
+    EXPECT_TRUE(pokazuje(s, "↪ Nowak"));
+    EXPECT_EQ(strona->stan().indeksy.count("pl231"), 0u);
+    EXPECT_EQ(strona->stan().indeksy.count("pl232"), 1u);
 }
 
 // The bytes behind a host's address cannot be had: the file fails like a
