@@ -62,26 +62,12 @@ swiat::Transport transportDanych(Most& most, Siec& siec) {
                              if (!odpowiedz.udany() || !adres) return po(std::move(odpowiedz));
                              // The body's text, already unpacked and decoded by the host.
                              siec.pobierzBajty(*adres, {}, LIMIT_DANYCH,
-                                               [&siec, url, o = std::move(*odpowiedz.wartosc), po = std::move(po)](
+                                               [url, o = std::move(*odpowiedz.wartosc), po = std::move(po)](
                                                    swiat::Wynik<swiat::OdpowiedzSurowa> bajty) mutable {
                                                    if (!bajty.udany() || bajty.wartosc->status != 200)
                                                        return po(W::porazka("Nie udało się pobrać " + url));
-                                                   // Decoded text never starts with the gzip signature (0x8B is
-                                                   // no UTF-8 lead byte): such bytes are the text packed for the
-                                                   // crossing, a quarter of its size.
-                                                   if (!swiat::zaczynaSieOdGzip(bajty.wartosc->bajty)) {
-                                                       o.tekst = std::move(bajty.wartosc->bajty);
-                                                       return po(W::ok(std::move(o)));
-                                                   }
-                                                   siec.rozpakujGzip(
-                                                       std::move(bajty.wartosc->bajty), LIMIT_DANYCH,
-                                                       [url, o = std::move(o),
-                                                        po = std::move(po)](swiat::Wynik<std::string> tekst) mutable {
-                                                           if (!tekst.udany())
-                                                               return po(W::porazka("Nie udało się pobrać " + url));
-                                                           o.tekst = std::move(*tekst.wartosc);
-                                                           po(W::ok(std::move(o)));
-                                                       });
+                                                   o.tekst = std::move(bajty.wartosc->bajty);
+                                                   po(W::ok(std::move(o)));
                                                });
                          });
         };

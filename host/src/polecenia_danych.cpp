@@ -44,9 +44,8 @@ void dodajPoleceniaDanychSwiata(Polecenia& polecenia, Platforma& platforma, Dane
                         Polecenia::Wynik w;
                         if (wynik.udany()) {
                             std::string adres;
-                            // Packed for the crossing, which costs by the byte: the page unpacks it.
                             if (!wynik.wartosc->tekst.empty())
-                                adres = sklad->odloz(spakujGzip(wynik.wartosc->tekst), "application/gzip");
+                                adres = sklad->odloz(std::move(wynik.wartosc->tekst), "text/plain; charset=utf-8");
                             w.wartosc = odpowiedzDoJson(*wynik.wartosc, adres);
                         } else
                             w.blad = std::move(wynik.blad);

@@ -5,8 +5,7 @@
 // answers.
 //
 //   pobierz_dane { adres, naglowki }  -> { status, naglowki, adres? }, later:
-//       `adres` (absent for an empty body) gives the body's text packed with
-//       gzip (or the text itself when packing fails), once;
+//       `adres` (absent for an empty body) gives the body's text, once;
 //       rejected with the reason when the address lies outside the fetch's
 //       scope (nothing is sent) or no response can be had
 //   dane_swiata_odczyt                -> { adres } giving the cache file's

@@ -156,10 +156,8 @@ TEST_F(DaneSwiataNaMoscie, PobranieOdpowiadaPoPowrocieNaGlownyWatek) {
     const nlohmann::json& w = o["wynik"];
     EXPECT_EQ(w["status"], 200);
     EXPECT_FALSE(w.contains("tekst")) << "the body never rides in the answer";
-    // The body's text comes once from the address the answer gives, packed for the crossing.
-    const auto bajty = s.pobierz(w["adres"]);
-    ASSERT_TRUE(bajty && swiat::zaczynaSieOdGzip(*bajty)) << w;
-    const auto tekst = rozpakujGzip(*bajty, 1 << 24).wartosc;
+    // The body's text comes once from the address the answer gives.
+    const auto tekst = s.pobierz(w["adres"]);
     ASSERT_TRUE(tekst.has_value()) << w;
     EXPECT_TRUE(tekst->starts_with("1000,Gr%C3%B3d+000,500,600,101,")) << *tekst;
     EXPECT_FALSE(s.pobierz(w["adres"]).has_value());

@@ -5,7 +5,6 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { gzipSync } from 'node:zlib';
 import { adres, katalogZrzutow, kontekst, korzenRepo, otworz, przegladarkaDlaTestow, sciezkaStrony }
   from './pomocnik.mjs';
 
@@ -504,8 +503,7 @@ describe('dane świata przez most hosta', () => {
           'pl232-player.txt.gz': '7,Nowak,1,1,300,1\n8,ja,0,150,15000,2\n',
           'pl232-ally.txt.gz': '1,Plemi%C4%99,PL,1,1,300,300,1\n',
         };
-        // Packed for the crossing, as the host sends them.
-        return trasa.fulfill({ status: 200, contentType: 'application/gzip', body: gzipSync(pliki[nazwa]) });
+        return trasa.fulfill({ status: 200, contentType: 'text/plain; charset=utf-8', body: pliki[nazwa] });
       });
       await karta.goto(adres);
       await karta.waitForSelector('.wiersz__konto');

@@ -316,35 +316,6 @@ TEST(DaneSwiataWHoscie, SpakowanyCacheRozpakowanyPrzedOdczytem) {
     }
 }
 
-// The host packs a body with gzip for the crossing: the page unpacks it
-// before parsing; a body that does not unpack fails like a failed fetch.
-TEST(DaneSwiataWHoscie, SpakowaneCialoRozpakowanePrzedParsowaniem) {
-    auto s = dokumentStrony();
-    s.host = true;
-    s.odroczonePolecenia = {std::string(POLECENIE_POBIERZ_DANE), std::string(POLECENIE_ODCZYT_CACHE)};
-    auto strona = start(s);
-    std::exchange(s.odroczone, {})[0].po(true, nullptr);  // no stored cache
-    auto wywolania = std::exchange(s.odroczone, {});
-    ASSERT_EQ(wywolania.size(), 6u);
-    for (auto& w : wywolania) {
-        const std::string adres = w.argumenty["adres"];
-        w.po(true, Json{{"status", 200}, {"naglowki", Json::object()}, {"adres", "tykacz://app/jednorazowe/x"}});
-        const std::string spakowany = "\x1f\x8b\x08 " + adres;
-        std::exchange(s.zapytaniaSieci, {}).at(0).po(swiat::Wynik<swiat::OdpowiedzSurowa>::ok({200, {}, spakowany}));
-        ASSERT_EQ(s.rozpakowania.size(), 1u);
-        EXPECT_EQ(s.rozpakowania[0].first, spakowany);
-        auto [bajty, po] = std::move(std::exchange(s.rozpakowania, {})[0]);
-        if (adres.find("pl231.") != std::string::npos)
-            po(swiat::Wynik<std::string>::porazka("zepsute"));
-        else
-            po(swiat::Wynik<std::string>::ok(plik(adres, "Nowak")));
-    }
-    s.uplywCzasu();
-    EXPECT_TRUE(pokazuje(s, "↪ Nowak"));
-    EXPECT_EQ(strona->stan().indeksy.count("pl231"), 0u);
-    EXPECT_EQ(strona->stan().indeksy.count("pl232"), 1u);
-}
-
 // The bytes behind a host's address cannot be had: the file fails like a
 // failed fetch, and a stored cache that cannot be read is an empty one.
 TEST(DaneSwiataWHoscie, BajtyNieDoPobraniaToPorazka) {
