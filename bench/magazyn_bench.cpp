@@ -116,4 +116,34 @@ void TekstZBajtowWiosek(benchmark::State& stan) {
 }
 BENCHMARK(TekstZBajtowWiosek)->Unit(benchmark::kMillisecond);
 
+
+// The host's file: the compact form written, and read back to the index.
+void CacheDoZwartego(benchmark::State& stan) {
+    const auto& p = pamiecSwiata();
+    std::size_t bajtow = 0;
+    for (auto _ : stan) {
+        const std::string tekst = cacheDoZwartego(p);
+        bajtow = tekst.size();
+        benchmark::DoNotOptimize(tekst.data());
+    }
+    stan.counters["MB"] = static_cast<double>(bajtow) / 1e6;
+}
+BENCHMARK(CacheDoZwartego)->Unit(benchmark::kMillisecond);
+
+void CacheZeZwartegoDoIndeksu(benchmark::State& stan) {
+    const std::string tekst = cacheDoZwartego(pamiecSwiata());
+    for (auto _ : stan) {
+        Magazyn m = utworzMagazyn([](const std::string&, const tykacz::swiat::Naglowki&,
+                                     PoOdpowiedzi po) { po(Wynik<OdpowiedzDanych>::porazka("bez sieci")); },
+                                  [] { return tykacz::Chwila{1'800'000'000'000}; },
+                                  {[&] { return cacheZeZwartego(tekst); }, {}});
+        m.indeks("pl231", {}, [&](Wynik<tykacz::swiat::Indeks> w) {
+            if (!w.udany() || w.wartosc->wgKoordynat().size() != 52021) stan.SkipWithError(w.blad.c_str());
+            benchmark::DoNotOptimize(w);
+        });
+    }
+    stan.SetBytesProcessed(static_cast<int64_t>(stan.iterations() * tekst.size()));
+}
+BENCHMARK(CacheZeZwartegoDoIndeksu)->Unit(benchmark::kMillisecond);
+
 }  // namespace

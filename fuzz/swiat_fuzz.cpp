@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     // later village on the same place.
     for (const auto& [klucz, wioska] : indeks.wgKoordynat()) {
         const auto& w = *wioska->wioska;
-        sprawdz(w.x && w.y && klucz == tykacz::swiat::kluczKoordynat(*w.x, *w.y));
+        sprawdz(w.x && w.y && klucz == tykacz::swiat::Polozenie{*w.x, *w.y});
         sprawdz(tykacz::swiat::wioskaZIndeksu(&indeks, *w.x, *w.y) == wioska);
     }
     for (const auto& [nazwaMala, gracz] : indeks.graczWgNazwy())

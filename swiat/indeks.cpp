@@ -67,7 +67,7 @@ void dopiszLiczbe(std::string& cel, double x) {
 
 Indeks::Indeks()
     : pula_(std::make_unique<Pula>()),
-      wgKoordynat_(AlokatorPuli<WgTekstu<WioskaIndeksu>::value_type>(pula_.get())),
+      wgKoordynat_(AlokatorPuli<WgPolozenia<WioskaIndeksu>::value_type>(pula_.get())),
       wgId_(AlokatorPuli<WgIdentyfikatora<WioskaIndeksu>::value_type>(pula_.get())),
       wgGracza_(AlokatorPuli<WgIdentyfikatora<GraczIndeksu>::value_type>(pula_.get())),
       wgPlemienia_(AlokatorPuli<WgIdentyfikatora<Plemie>::value_type>(pula_.get())),
@@ -163,7 +163,7 @@ struct BudowaIndeksu {
         indeks.wgId_.reserve(indeks.wioski_->size());
         for (const WioskaIndeksu& w : indeks.wioskiIndeksu_) {
             const Wioska& rekord = *w.wioska;
-            if (rekord.x && rekord.y) indeks.wgKoordynat_.insert_or_assign(kluczKoordynat(*rekord.x, *rekord.y), &w);
+            if (rekord.x && rekord.y) indeks.wgKoordynat_.insert_or_assign(Polozenie{*rekord.x, *rekord.y}, &w);
             if (rekord.id) indeks.wgId_.insert_or_assign(*rekord.id, &w);
         }
 
@@ -195,7 +195,7 @@ const WioskaIndeksu* wioskaZIndeksu(const Indeks* indeks, std::string_view tekst
 
 const WioskaIndeksu* wioskaZIndeksu(const Indeks* indeks, double x, double y) {
     if (!indeks) return nullptr;
-    const auto it = indeks->wgKoordynat().find(kluczKoordynat(x, y));
+    const auto it = indeks->wgKoordynat().find(Polozenie{x, y});
     return it == indeks->wgKoordynat().end() ? nullptr : it->second;
 }
 

@@ -83,6 +83,17 @@ struct HashIdentyfikatora {
 template <typename T>
 using WgIdentyfikatora = std::unordered_map<double, const T*, HashIdentyfikatora, std::equal_to<double>,
                                             AlokatorPuli<std::pair<const double, const T*>>>;
+// A place's two numbers mixed, 0 and -0 alike, as its text key would be.
+struct HashPolozenia {
+    std::size_t operator()(const Polozenie& p) const noexcept {
+        const HashIdentyfikatora h;
+        return h(p.x) ^ (h(p.y) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+template <typename T>
+using WgPolozenia = std::unordered_map<Polozenie, const T*, HashPolozenia, std::equal_to<Polozenie>,
+                                       AlokatorPuli<std::pair<const Polozenie, const T*>>>;
 template <typename T>
 using WgTekstu = std::unordered_map<std::string, const T*, std::hash<std::string>, std::equal_to<std::string>,
                                     AlokatorPuli<std::pair<const std::string, const T*>>>;
@@ -96,8 +107,9 @@ public:
     Indeks(const Indeks&) = delete;
     Indeks& operator=(const Indeks&) = delete;
 
-    // Coordinate key ("x|y") -> village.
-    const WgTekstu<WioskaIndeksu>& wgKoordynat() const { return wgKoordynat_; }
+    // Coordinates -> village; the same places as the text keys of
+    // kluczKoordynat, without building a text per village.
+    const WgPolozenia<WioskaIndeksu>& wgKoordynat() const { return wgKoordynat_; }
     // Village identifier -> village.
     const WgIdentyfikatora<WioskaIndeksu>& wgId() const { return wgId_; }
     // Player identifier -> player.
@@ -122,7 +134,7 @@ private:
     std::shared_ptr<const std::vector<Wioska>> wioski_;
     std::vector<WioskaIndeksu> wioskiIndeksu_;
 
-    WgTekstu<WioskaIndeksu> wgKoordynat_;
+    WgPolozenia<WioskaIndeksu> wgKoordynat_;
     WgIdentyfikatora<WioskaIndeksu> wgId_;
     WgIdentyfikatora<GraczIndeksu> wgGracza_;
     WgIdentyfikatora<Plemie> wgPlemienia_;

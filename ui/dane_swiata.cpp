@@ -121,11 +121,11 @@ void SwiatyStrony::dociagnij(const std::vector<Rozkaz>& rozkazy) {
     utworz(std::move(zapisana));
 }
 
-// The host's answer: the text itself, or the address of its bytes, which the
-// host may pack with gzip (a quarter of the text to carry across); anything
-// else, or bytes that cannot be had or unpacked, is an empty cache.
+// The host's answer: the compact form itself, or the address of its bytes,
+// which the host may pack with gzip (a quarter of the text to carry across);
+// anything else, or bytes that cannot be had or unpacked, is an empty cache.
 void SwiatyStrony::wczytajCache(const Json& wynik) {
-    if (wynik.is_string()) return utworz(swiat::cacheZJson(wynik.get_ref<const std::string&>()));
+    if (wynik.is_string()) return utworz(swiat::cacheZeZwartego(wynik.get_ref<const std::string&>()));
     const auto adres = adresBajtow(wynik);
     if (!adres) return utworz(std::nullopt);
     std::weak_ptr<SwiatyStrony*> zywy = zywy_;
@@ -134,11 +134,11 @@ void SwiatyStrony::wczytajCache(const Json& wynik) {
         if (!ja) return;
         if (!bajty.udany() || bajty.wartosc->status != 200) return (*ja)->utworz(std::nullopt);
         if (!swiat::zaczynaSieOdGzip(bajty.wartosc->bajty))
-            return (*ja)->utworz(swiat::cacheZJson(bajty.wartosc->bajty));
+            return (*ja)->utworz(swiat::cacheZeZwartego(bajty.wartosc->bajty));
         (*ja)->siec_.rozpakujGzip(std::move(bajty.wartosc->bajty), LIMIT_CACHE, [zywy](swiat::Wynik<std::string> tekst) {
             const auto ja = zywy.lock();
             if (!ja) return;
-            (*ja)->utworz(tekst.udany() ? swiat::cacheZJson(*tekst.wartosc) : std::nullopt);
+            (*ja)->utworz(tekst.udany() ? swiat::cacheZeZwartego(*tekst.wartosc) : std::nullopt);
         });
     });
 }
@@ -207,14 +207,16 @@ void SwiatyStrony::zapisz() {
         odswiezenie_.reset();
         if (odswiez_) odswiez_();
     }
-    std::string tekst = swiat::cacheDoJson(*doZapisu_);
-    doZapisu_.reset();
     // A failed write keeps the value stored before it; the cache in memory
     // works on either way.
     if (!most_.dostepne()) {
-        pamiec_.magazynUstaw(swiat::KLUCZ_CACHE_DANYCH, tekst);
+        pamiec_.magazynUstaw(swiat::KLUCZ_CACHE_DANYCH, swiat::cacheDoJson(*doZapisu_));
+        doZapisu_.reset();
         return;
     }
+    // The host's own file takes the compact form: half the bytes, read faster at start.
+    std::string tekst = swiat::cacheDoZwartego(*doZapisu_);
+    doZapisu_.reset();
     // The host gives an address the bytes are posted to, once.
     most_.wywolaj(POLECENIE_ZAPIS_CACHE, Json::object(),
                   [&siec = siec_, tekst = std::move(tekst)](const Json& wynik) mutable {

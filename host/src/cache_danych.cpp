@@ -1,5 +1,6 @@
 #include "cache_danych.hpp"
 
+#include "swiat/magazyn.h"
 #include "wspolne/tekst.h"
 
 #include <zlib.h>
@@ -68,13 +69,10 @@ std::optional<std::string> PlikCacheDanych::wczytaj() const {
     std::string tekst(static_cast<std::size_t>(rozmiar), '\0');
     we.read(tekst.data(), static_cast<std::streamsize>(tekst.size()));
     if (static_cast<std::size_t>(we.gcount()) != tekst.size()) return std::nullopt;
-    // A cheap look, since it runs at start: an array's brackets and UTF-8
-    // text, as the bridge carries it. The page reads the rest element by
-    // element and takes anything damaged inside for an empty cache.
-    const auto poczatek = tekst.find_first_not_of(" \t\r\n");
-    const auto koniec = tekst.find_last_not_of(" \t\r\n");
-    if (poczatek == std::string::npos || tekst[poczatek] != '[' || tekst[koniec] != ']') return std::nullopt;
-    if (!tekstUtf8(tekst)) return std::nullopt;
+    // A cheap look, since it runs at start: the stored form's first line and
+    // UTF-8 text. The page reads the rest entry by entry and takes anything
+    // damaged inside for an empty cache.
+    if (!tekst.starts_with(swiat::NAGLOWEK_CACHE_ZWARTEGO) || !tekstUtf8(tekst)) return std::nullopt;
     return tekst;
 }
 

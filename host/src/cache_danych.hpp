@@ -19,7 +19,7 @@
 
 namespace tykacz::host {
 
-inline constexpr std::string_view NAZWA_PLIKU_CACHE = "dane-swiata.json";
+inline constexpr std::string_view NAZWA_PLIKU_CACHE = "dane-swiata.txt";
 
 // The cache file in the user's cache folder of this platform, or in the run's
 // own profile folder (defined by the backend). Creates nothing.
@@ -35,8 +35,8 @@ public:
     // `limit`: a bigger file is not read at all.
     explicit PlikCacheDanych(std::filesystem::path plik, std::size_t limit = std::size_t{256} * 1024 * 1024);
 
-    // The file's text when it looks like the stored form (UTF-8 text of a
-    // JSON array); none when the file is missing, unreadable, over the limit,
+    // The file's text when it looks like the stored form (UTF-8 text that
+    // starts with the compact form's first line); none when the file is missing, unreadable, over the limit,
     // cut short or anything else. Never fails: a bad file means an empty
     // cache (and the page's reader takes damage inside the array so too).
     std::optional<std::string> wczytaj() const;

@@ -64,25 +64,27 @@ int pomiar_magazyn() {
     return wiosek;
 }
 
-// The store's cache written as the page stores it; gives its size in bytes.
-double pomiar_zapisz() {
+// The store's cache written as the page stores it, in the browser's storage
+// (JSON, `zwarty` 0) or in the host's file (the compact form, 1); gives its
+// size in bytes.
+double pomiar_zapisz(int zwarty) {
     static const PamiecCache pamiec = [] {
         Magazyn m = magazynZeSwiatem();
         m.indeks("pl231", {}, [](Wynik<tykacz::swiat::Indeks>) {});
         return m.pamiec();
     }();
-    zapisany = cacheDoJson(pamiec);
+    zapisany = zwarty ? cacheDoZwartego(pamiec) : cacheDoJson(pamiec);
     return static_cast<double>(zapisany.size());
 }
 
-// A restart: the stored cache read back and the index built from it without
-// the network; gives the villages found.
-int pomiar_wczytaj() {
+// A restart: the stored cache (of the form last written) read back and the
+// index built from it without the network; gives the villages found.
+int pomiar_wczytaj(int zwarty) {
     Magazyn m = utworzMagazyn(
         [](const std::string&, const tykacz::swiat::Naglowki&, PoOdpowiedzi po) {
             po(Wynik<OdpowiedzDanych>::porazka("bez sieci"));
         },
-        [] { return tykacz::Chwila{1'800'000'000'000}; }, {[] { return cacheZJson(zapisany); }, {}});
+        [] { return tykacz::Chwila{1'800'000'000'000}; }, {[zwarty] { return zwarty ? cacheZeZwartego(zapisany) : cacheZJson(zapisany); }, {}});
     int wiosek = 0;
     m.indeks("pl231", {}, [&](Wynik<tykacz::swiat::Indeks> w) { wiosek = zapamietaj(w); });
     return wiosek;

@@ -42,7 +42,12 @@ const zmierz = (krok, sprzataj = () => {}) => {
 console.log(`teksty: ${(bajtow / 1e6).toFixed(2)} MB, przebiegow: ${przebiegow}`);
 console.log(`parsowanie i indeks: ${zmierz(() => m._pomiar_zbuduj(), () => m._pomiar_zwolnij())}`);
 console.log(`magazyn, trzy ciala do indeksu: ${zmierz(() => m._pomiar_magazyn(), () => m._pomiar_zwolnij())}`);
-let zapis = 0;
-console.log(`zapis cache: ${zmierz(() => (zapis = m._pomiar_zapisz()) > 0)}, ${(zapis / 1e6).toFixed(2)} MB`);
-console.log(`restart, cache do indeksu: ${zmierz(() => m._pomiar_wczytaj(), () => m._pomiar_zwolnij())}`);
+// The browser's storage keeps JSON, the host's file the compact form.
+for (const [zwarty, forma] of [[0, 'JSON'], [1, 'zwarty']]) {
+  let zapis = 0;
+  console.log(`zapis cache (${forma}): ${zmierz(() => (zapis = m._pomiar_zapisz(zwarty)) > 0)}, ` +
+              `${(zapis / 1e6).toFixed(2)} MB`);
+  console.log(`restart, cache do indeksu (${forma}): ` +
+              `${zmierz(() => m._pomiar_wczytaj(zwarty), () => m._pomiar_zwolnij())}`);
+}
 console.log(`pamiec WebAssembly: ${(m.HEAP8.length / 1e6).toFixed(1)} MB`);

@@ -19,7 +19,7 @@ namespace {
 
 using namespace tykacz::swiat;
 
-// The stored form the page hands to dane_swiata_zapis after the first fetch.
+// The compact stored form the page hands to dane_swiata_zapis after the first fetch.
 const std::string& tekstCache() {
     static const std::string tekst = [] {
         const auto swiat = tykacz::generator::wygenerujSwiat();
@@ -31,7 +31,7 @@ const std::string& tekstCache() {
         };
         Magazyn m = utworzMagazyn(transport, [] { return tykacz::Chwila{1'800'000'000'000}; });
         m.indeks("pl231", {}, [](Wynik<tykacz::swiat::Indeks>) {});
-        return cacheDoJson(m.pamiec());
+        return cacheDoZwartego(m.pamiec());
     }();
     return tekst;
 }
@@ -45,7 +45,7 @@ std::filesystem::path katalogPomiaru() {
 void ZapisPlikuCache(benchmark::State& stan) {
     const std::string& tekst = tekstCache();
     const auto katalog = katalogPomiaru();
-    const tykacz::host::PlikCacheDanych plik(katalog / "dane-swiata.json");
+    const tykacz::host::PlikCacheDanych plik(katalog / "dane-swiata.txt");
     for (auto _ : stan)
         if (plik.zapisz(tekst)) stan.SkipWithError("zapis nieudany");
     stan.counters["MB"] = static_cast<double>(std::filesystem::file_size(plik.sciezka())) / 1e6;
@@ -55,7 +55,7 @@ BENCHMARK(ZapisPlikuCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OdczytPlikuCache(benchmark::State& stan) {
     const auto katalog = katalogPomiaru();
-    const tykacz::host::PlikCacheDanych plik(katalog / "dane-swiata.json");
+    const tykacz::host::PlikCacheDanych plik(katalog / "dane-swiata.txt");
     if (plik.zapisz(tekstCache())) stan.SkipWithError("zapis nieudany");
     for (auto _ : stan) {
         auto tekst = plik.wczytaj();

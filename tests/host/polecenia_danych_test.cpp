@@ -5,6 +5,7 @@
 #include "most.hpp"
 #include "polecenia_danych.hpp"
 #include "pomocnicze_hosta.h"
+#include "swiat/magazyn.h"
 
 #include <gtest/gtest.h>
 
@@ -237,9 +238,9 @@ TEST_F(DaneSwiataNaMoscie, BrakOdpowiedziToBladWywolania) {
 
 TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
     KatalogTymczasowy k;
-    const auto plik = k / "podreczne" / "dane-swiata.json";
-    const std::string tekst = R"([["pl231:wioski",{"dane":[],"znacznik":{"etag":null,"zmodyfikowano":null},)"
-                              R"("pobranoO":"2026-12-14T05:00:00.000Z"}]])";
+    const auto plik = k / "podreczne" / "dane-swiata.txt";
+    const std::string pusty(swiat::NAGLOWEK_CACHE_ZWARTEGO);
+    const std::string tekst = pusty + "pl231:wioski\t-\t-\t1796706000000\t0\t0\n";
     {
         Stanowisko s(ustawienia(), plik);
         const nlohmann::json odczyt = {{"id", 1}, {"polecenie", "dane_swiata_odczyt"}};
@@ -262,12 +263,12 @@ TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
         EXPECT_EQ(rozpakujGzip(*bajty, 1 << 20).wartosc, tekst);
         EXPECT_EQ(s.pobierz(odczyt["wynik"]["adres"]), std::nullopt);
         // A later read (a reloaded page) reads the file anew.
-        std::ofstream(plik, std::ios::binary) << "[]";
+        std::ofstream(plik, std::ios::binary) << pusty;
         const auto znowu = s.wywolaj({{"id", 2}, {"polecenie", "dane_swiata_odczyt"}});
-        EXPECT_EQ(rozpakujGzip(s.pobierz(znowu["wynik"]["adres"]).value_or(""), 1 << 20).wartosc, "[]");
+        EXPECT_EQ(rozpakujGzip(s.pobierz(znowu["wynik"]["adres"]).value_or(""), 1 << 20).wartosc, pusty);
     }
-    // A damaged file reads as an empty cache.
-    std::ofstream(plik, std::ios::binary) << tekst.substr(0, tekst.size() - 3);
+    // A file of another form (here cut short in its first line) reads as an empty cache.
+    std::ofstream(plik, std::ios::binary) << tekst.substr(0, 10);
     {
         Stanowisko s(ustawienia(), plik);
         EXPECT_EQ(s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}})["wynik"], nullptr);
@@ -288,11 +289,11 @@ TEST(DaneSwiataHosta, SerwerTestowySpozaPetliNieUruchamiaProgramu) {
     EXPECT_FALSE(dane->plik.has_value());
     Zaplecze zaplecze;
     zaplecze.plikCacheDanych = [](const KonfiguracjaAplikacji& k, const UstawieniaUruchomienia&) {
-        return std::filesystem::path("/nie-ma") / std::string(k.identyfikator) / "dane-swiata.json";
+        return std::filesystem::path("/nie-ma") / std::string(k.identyfikator) / "dane-swiata.txt";
     };
     const auto zPlikiem = przygotujDaneSwiata(u, zaplecze);
     ASSERT_TRUE(zPlikiem->plik.has_value());
-    EXPECT_EQ(zPlikiem->plik->sciezka(), "/nie-ma/pl.wojowia.tykacz/dane-swiata.json");
+    EXPECT_EQ(zPlikiem->plik->sciezka(), "/nie-ma/pl.wojowia.tykacz/dane-swiata.txt");
     EXPECT_EQ(zPlikiem->pobieranie->ustawienia().zakres.domenaGry, "wojowia.pl");
 }
 

@@ -74,7 +74,7 @@ def main():
             for n in range(przebiegi):
                 profil = os.path.join(katalog, f"profil-{n}")
                 env = {"TYKACZ_PROFIL": profil, **serwer.env()}
-                plik_cache = os.path.join(profil, "podreczne", "dane-swiata.json")
+                plik_cache = os.path.join(profil, "podreczne", "dane-swiata.txt")
                 with Host(pulpit, program, katalog, "return 1;", strona=kopia, env=env) as host:
                     host.wynik()
                     host.okno()

@@ -65,7 +65,7 @@ def test_nazwy_z_pobrania_z_pliku_cache_i_po_okresie_304(pulpit, katalog):
     and bare coordinates elsewhere, and the redirect is never followed."""
     with SerwerDanych(katalog) as serwer:
         profil = os.path.join(katalog, "profil")
-        plik_cache = os.path.join(profil, "podreczne", "dane-swiata.json")
+        plik_cache = os.path.join(profil, "podreczne", "dane-swiata.txt")
         env = {"TYKACZ_PROFIL": profil, **serwer.env()}
         with Host(pulpit, PROGRAM, katalog, "return 1;", env=env) as host:
             assert host.wynik() == 1
@@ -78,9 +78,8 @@ def test_nazwy_z_pobrania_z_pliku_cache_i_po_okresie_304(pulpit, katalog):
             for z in pierwsze:
                 assert z["host"] == "pl231.wojowia.pl" and z["status"] == 200, z
                 assert "if-none-match" not in z["naglowki"] and "cookie" not in z["naglowki"], z
-            # Written once the turn's changes are in, atomically: a whole array or nothing.
-            klucze = czekaj_na(lambda: os.path.exists(plik_cache) and
-                               sorted(k for k, _ in json.load(open(plik_cache, encoding="utf-8"))),
+            # Written once the turn's changes are in, atomically: the whole form or nothing.
+            klucze = czekaj_na(lambda: os.path.exists(plik_cache) and sorted(klucze_cache(plik_cache) or []),
                                "the cache file")
             assert klucze == ["pl231:gracze", "pl231:wioski", "pl231:wojowia"], klucze
             assert host.zapytaj("return localStorage.getItem('dane-swiata:cache');") is None
@@ -122,6 +121,27 @@ def test_nazwy_z_pobrania_z_pliku_cache_i_po_okresie_304(pulpit, katalog):
             assert host.zakoncz() == 0
 
 
+NAGLOWEK_CACHE = "tykacz-dane-swiata 1\n"
+
+
+def klucze_cache(sciezka):
+    """The keys of the cache file's compact form in its order; None for
+    another form or one cut short."""
+    with open(sciezka, "rb") as f:
+        t = f.read()
+    if not t.startswith(NAGLOWEK_CACHE.encode()):
+        return None
+    p, klucze = len(NAGLOWEK_CACHE), []
+    while p < len(t):
+        k = t.find(b"\n", p)
+        if k < 0:
+            return None
+        pola = t[p:k].split(b"\t")
+        klucze.append(pola[0].decode())
+        p = k + 1 + int(pola[5])
+    return klucze if p == len(t) else None
+
+
 ADRESY_JEDNORAZOWE = """
 const pobierz = async (adres, opcje) => {
   try { const o = await fetch(adres, opcje); return [o.status, await o.text()]; }
@@ -155,9 +175,9 @@ def test_adresy_jednorazowe_w_oknie(pulpit, katalog):
     an upload address takes one POST and nothing else."""
     with SerwerDanych(katalog) as serwer:
         profil = os.path.join(katalog, "profil")
-        plik_cache = os.path.join(profil, "podreczne", "dane-swiata.json")
+        plik_cache = os.path.join(profil, "podreczne", "dane-swiata.txt")
         os.makedirs(os.path.dirname(plik_cache))
-        tekst = '[["pl231:wioski",{"dane":[],"znacznik":{"etag":null,"zmodyfikowano":null},"pobranoO":null}]]'
+        tekst = NAGLOWEK_CACHE + "pl231:wioski\t-\t-\t-\t0\t0\n"
         with open(plik_cache, "w", encoding="utf-8") as f:
             f.write(tekst)
         env = {"TYKACZ_PROFIL": profil, **serwer.env()}
@@ -178,10 +198,11 @@ def test_zepsuty_plik_cache_to_pusty_cache(pulpit, katalog):
     is fetched anew, unconditionally, and the file replaced whole."""
     with SerwerDanych(katalog) as serwer:
         profil = os.path.join(katalog, "profil")
-        plik_cache = os.path.join(profil, "podreczne", "dane-swiata.json")
+        plik_cache = os.path.join(profil, "podreczne", "dane-swiata.txt")
         os.makedirs(os.path.dirname(plik_cache))
         with open(plik_cache, "wb") as f:
-            f.write(b'[["pl231:wioski",{"dane":[{"id":1,"nazwa":"\xff')
+            # Cut short inside an entry's records.
+            f.write(NAGLOWEK_CACHE.encode() + b"pl231:wioski\t-\t-\t-\t5\t900\n1,Gr")
         env = {"TYKACZ_PROFIL": profil, **serwer.env()}
         with Host(pulpit, PROGRAM, katalog, "return 1;", env=env) as host:
             assert host.wynik() == 1
@@ -190,7 +211,7 @@ def test_zepsuty_plik_cache_to_pusty_cache(pulpit, katalog):
             czekaj_na(lambda: NAZWA in lista(host), "the village's name in the plan")
             for z in czekaj_na_zapytania(serwer, 3, "the three map files"):
                 assert z["status"] == 200 and "if-none-match" not in z["naglowki"], z
-            czekaj_na(lambda: (lambda t: t.startswith(b"[[") and t.endswith(b"]]"))(open(plik_cache, "rb").read()),
+            czekaj_na(lambda: sorted(klucze_cache(plik_cache) or []) == ["pl231:gracze", "pl231:wioski", "pl231:wojowia"],
                       "the cache file replaced")
             assert host.zakoncz() == 0
 

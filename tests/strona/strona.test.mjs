@@ -526,7 +526,7 @@ describe('dane świata przez most hosta', () => {
         const zadanie = trasa.request();
         const nazwa = zadanie.url().slice(zadanie.url().lastIndexOf('/') + 1);
         if (zadanie.method() === 'POST') {
-          zapisy.push(zadanie.postDataBuffer().toString('utf8'));
+          zapisy.push(zadanie.postDataBuffer());
           if (zapisy.length === 2) poDwochZapisach();
           return trasa.fulfill({ status: 200, body: '' });
         }
@@ -556,7 +556,19 @@ describe('dane świata przez most hosta', () => {
       assert.equal(most.wywolania.filter((n) => n === 'pobierz_dane').length, 6);
       assert.equal(most.lokalnie, null);
       await dwaZapisy;
-      const klucze = zapisy.map((t) => JSON.parse(t).map(([klucz]) => klucz));
+      // The host's file takes the compact form: per entry a header line
+      // (key, validators, time, count, byte length) and its records.
+      const kluczeCache = (b) => {
+        const wynik = [];
+        for (let p = b.indexOf(10) + 1; p < b.length;) {
+          const k = b.indexOf(10, p);
+          const pola = b.subarray(p, k).toString('utf8').split('\t');
+          wynik.push(pola[0]);
+          p = k + 1 + Number(pola[5]);
+        }
+        return wynik;
+      };
+      const klucze = zapisy.map(kluczeCache);
       assert.deepEqual(klucze.at(-1).sort(), ['pl231:gracze', 'pl231:wioski', 'pl231:wojowia',
         'pl232:gracze', 'pl232:wioski', 'pl232:wojowia']);
       // One write per world: pl232's three files, then pl231's.

@@ -134,6 +134,25 @@ TEST(Indeks, PozniejszyRekordZastepujeWczesniejszy) {
     EXPECT_EQ(graczZIndeksu(&indeks, "ola")->id, 1);
 }
 
+// Places are the places of their text keys: 0 and -0 are one place, a
+// fraction is its own, and a later village on a place replaces the earlier.
+TEST(Indeks, MiejscaJakKluczeTekstowe) {
+    const Indeks indeks = zbudujIndeks({{{1, "Zero", -0.0, 7, std::nullopt, 1, 1},
+                                         {2, "Pol", 1.5, 2, std::nullopt, 1, 1},
+                                         {3, "Dwa", 2, 1.5, std::nullopt, 1, 1},
+                                         {4, "Nowa", 0, 7, std::nullopt, 1, 1},
+                                         {5, "Bez y", 9, std::nullopt, std::nullopt, 1, 1}},
+                                        {},
+                                        {}});
+    EXPECT_EQ(indeks.wgKoordynat().size(), 3u);
+    EXPECT_EQ(wioskaZIndeksu(&indeks, 0, 7)->wioska->nazwa, "Nowa");
+    EXPECT_EQ(wioskaZIndeksu(&indeks, -0.0, 7)->wioska->nazwa, "Nowa");
+    EXPECT_EQ(wioskaZIndeksu(&indeks, "0|7")->wioska->nazwa, "Nowa");
+    EXPECT_EQ(wioskaZIndeksu(&indeks, 1.5, 2)->wioska->nazwa, "Pol");
+    EXPECT_EQ(wioskaZIndeksu(&indeks, 2, 1.5)->wioska->nazwa, "Dwa");
+    EXPECT_EQ(wioskaZIndeksu(&indeks, 2, 1), nullptr);
+}
+
 TEST(Indeks, SameWioskiIPusty) {
     DaneSwiata dane = swiat();
     dane.gracze.clear();
@@ -142,8 +161,8 @@ TEST(Indeks, SameWioskiIPusty) {
     EXPECT_TRUE(samoWioski.wgGracza().empty());
     EXPECT_TRUE(samoWioski.graczWgNazwy().empty());
     for (const auto& [klucz, wioska] : samoWioski.wgKoordynat()) {
-        EXPECT_EQ(wioska->wlasciciel(), BARBARZYNSKA) << klucz;
-        EXPECT_EQ(wioska->plemie, nullptr) << klucz;
+        EXPECT_EQ(wioska->wlasciciel(), BARBARZYNSKA) << kluczKoordynat(klucz.x, klucz.y);
+        EXPECT_EQ(wioska->plemie, nullptr) << kluczKoordynat(klucz.x, klucz.y);
     }
     EXPECT_EQ(podpisWioski(&samoWioski, "(501|501)"), "Gród (501|501) Barbarzyńska \u00B7 100");
 

@@ -577,5 +577,86 @@ TEST(CacheJson, ZnakiUcieczkiILiczby) {
     EXPECT_EQ(g.ranga, std::nullopt);  // past the doubles' range
 }
 
+// The host's file: every record, validator and time reads back as it was
+// written, whatever bytes the names hold.
+TEST(CacheZwarty, DokladnyPowrot) {
+    const std::vector<Wioska> wioski = {
+        {1, "Gród \"A\"", 500, 501, 100, 1000, 1},
+        {2, "a,b+c%d%2C%ZZ %", 3, 4, std::nullopt, 1.5, -2.5},
+        {std::nullopt, "", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {3, " wiersz\nnowy\r\n\tz tabem ", 1e21, 1e-7, 9007199254740992.0, 5e-324, 12345678901234567890.0},
+        {4, "Łódź 🏰 \xEF\xBF\xBD", 0, 999, 1.7976931348623157e308, -1e300, 0.1},
+    };
+    const PamiecCache p{
+        {"pl231:wioski",
+         {std::make_shared<const DaneRodzaju>(wioski), {"\"w\t1%\"\n", ""}, chwilaZIso("2026-12-14T09:05:03.007Z")}},
+        {"pl231:gracze",
+         {std::make_shared<const DaneRodzaju>(std::vector<Gracz>{{100, "Woj,mir+", std::nullopt, 1, 1e21, 2},
+                                                                 {101, "%41", 7, std::nullopt, 0, 3}}),
+          {std::nullopt, "Mon, 14 Dec 2026 05:00:00 GMT"},
+          std::nullopt}},
+        {"pl231:wojowia",
+         {std::make_shared<const DaneRodzaju>(std::vector<Plemie>{{7, "Bractwo, Zakon", "B,R%", 1, 2, 3, 4, 5}}),
+          {},
+          -5}},
+        {"pl232:wioski", {std::make_shared<const DaneRodzaju>(std::vector<Wioska>{}), {}, 0}},
+    };
+    const std::string tekst = cacheDoZwartego(p);
+    ASSERT_TRUE(tekst.starts_with(NAGLOWEK_CACHE_ZWARTEGO));
+    const auto z = cacheZeZwartego(tekst);
+    ASSERT_TRUE(z.has_value()) << tekst;
+    ASSERT_EQ(z->size(), p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        SCOPED_TRACE(p[i].first);
+        EXPECT_EQ((*z)[i].first, p[i].first);
+        EXPECT_EQ(*(*z)[i].second.dane, *p[i].second.dane);
+        EXPECT_EQ((*z)[i].second.znacznik, p[i].second.znacznik);
+        EXPECT_EQ((*z)[i].second.pobranoO, p[i].second.pobranoO);
+    }
+    // The same bytes once more: nothing drifts over restarts.
+    EXPECT_EQ(cacheDoZwartego(*z), tekst);
+    EXPECT_EQ(cacheDoZwartego({}), NAGLOWEK_CACHE_ZWARTEGO);
+    EXPECT_EQ(cacheZeZwartego(NAGLOWEK_CACHE_ZWARTEGO)->size(), 0u);
+}
+
+TEST(CacheZwarty, PostacIObcyRodzaj) {
+    const std::string n(NAGLOWEK_CACHE_ZWARTEGO);
+    const std::string wiersz = "1,A%2CB,500,501,0,10,x\n";
+    const auto z = cacheZeZwartego(n + "pl1:budynki\t-\t-\t-\t1\t2\nx\n" + "pl1:wioski\t=%22v%09%25%22\t-\t7\t1\t" +
+                                   std::to_string(wiersz.size()) + "\n" + wiersz);
+    ASSERT_TRUE(z.has_value());
+    ASSERT_EQ(z->size(), 1u);  // the entry of an unknown kind is left out
+    EXPECT_EQ((*z)[0].second.znacznik, (Znacznik{"\"v\t%\"", std::nullopt}));
+    EXPECT_EQ((*z)[0].second.pobranoO, Chwila{7});
+    EXPECT_EQ(std::get<std::vector<Wioska>>(*(*z)[0].second.dane),
+              (std::vector<Wioska>{{1, "A,B", 500, 501, std::nullopt, 10, std::nullopt}}));
+}
+
+TEST(CacheZwarty, UszkodzonyLubObcyToPustyCache) {
+    const std::string n(NAGLOWEK_CACHE_ZWARTEGO);
+    const std::string wiersz = "1,A,500,501,0,10,1\n";  // 19 bytes
+    for (const std::string& tekst : {
+             std::string(), std::string("[]"), n.substr(0, n.size() - 1),
+             std::string("tykacz-dane-swiata 2\n"),               // a later form
+             "\xEF\xBB\xBF" + n,                                  // a byte order mark
+             n + "pl1:wioski\t-\t-\t-\t1\t19",                    // a header line cut short
+             n + "pl1:wioski\t-\t-\t-\t1\n" + wiersz,             // a field missing
+             n + "pl1:wioski\t-\t-\t-\t1\t19\t0\n" + wiersz,      // a field too many
+             n + "pl1:wioski\tw1\t-\t-\t1\t19\n" + wiersz,        // a validator neither none nor a text
+             n + "pl1:wi%G1\t-\t-\t-\t1\t19\n" + wiersz,          // a broken escape
+             n + "pl1:wioski\t=%2\t-\t-\t1\t19\n" + wiersz,
+             n + "pl1:wioski\t-\t-\t12x\t1\t19\n" + wiersz,       // a time that is no number
+             n + "pl1:wioski\t-\t-\t\t1\t19\n" + wiersz,
+             n + "pl1:wioski\t-\t-\t-\t-1\t19\n" + wiersz,        // a count that is no count
+             n + "pl1:wioski\t-\t-\t-\t1\t20\n" + wiersz,         // records cut short
+             n + "pl1:wioski\t-\t-\t-\t1\t18\n" + wiersz,         // a length that splits a line
+             n + "pl1:wioski\t-\t-\t-\t2\t19\n" + wiersz,         // fewer records than counted
+             n + "pl1:wioski\t-\t-\t-\t1\t7\n1,A,500\n",          // a row the parser drops
+             n + "pl1:wioski\t-\t-\t-\t1\t19\n" + wiersz + "\n",  // more after the end
+         })
+        EXPECT_FALSE(cacheZeZwartego(tekst).has_value()) << tekst;
+    EXPECT_TRUE(cacheZeZwartego(n + "pl1:wioski\t-\t-\t-\t1\t19\n" + wiersz).has_value());
+}
+
 }  // namespace
 }  // namespace tykacz::swiat

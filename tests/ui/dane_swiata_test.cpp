@@ -266,8 +266,9 @@ TEST(DaneSwiataWHoscie, OdczytPrzedZapytaniamiPobieranieIZapisPrzezHosta) {
     ASSERT_EQ(s.wyslaneBajty.size(), 1u);
     EXPECT_EQ(s.wyslaneBajty[0].first, "tykacz://app/jednorazowe/z1");
     const std::string zapisany = s.wyslaneBajty[0].second;
-    ASSERT_TRUE(swiat::cacheZJson(zapisany));
-    EXPECT_EQ(swiat::cacheZJson(zapisany)->size(), 3u);
+    // The host's file takes the compact form.
+    ASSERT_TRUE(swiat::cacheZeZwartego(zapisany));
+    EXPECT_EQ(swiat::cacheZeZwartego(zapisany)->size(), 3u);
 
     // A restart reads those bytes back: pl232 needs no request.
     strona.reset();
@@ -294,7 +295,8 @@ TEST(DaneSwiataWHoscie, SpakowanyCacheRozpakowanyPrzedOdczytem) {
         odpowiedzSieci(s, "");
         s.uplywCzasu();
     }
-    const std::string zapisany = s.magazyn.at(std::string(swiat::KLUCZ_CACHE_DANYCH));
+    const std::string zapisany =
+        swiat::cacheDoZwartego(*swiat::cacheZJson(s.magazyn.at(std::string(swiat::KLUCZ_CACHE_DANYCH))));
     const std::string spakowany = "\x1f\x8b\x08 spakowany";
     for (const bool rozpakowany : {true, false}) {
         SCOPED_TRACE(rozpakowany);
