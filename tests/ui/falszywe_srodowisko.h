@@ -385,7 +385,7 @@ public:
         if (!obsluga || std::find(rodzajeZdarzen.begin(), rodzajeZdarzen.end(), nazwa) == rodzajeZdarzen.end()) return;
         ui::Zdarzenie z;
         z.rodzaj = nazwa;
-        z.szczegoly = szczegoly.is_string() ? szczegoly.get<std::string>() : szczegoly.dump();
+        z.szczegoly = szczegoly.is_string() ? szczegoly.get<std::string>() : doStrony(szczegoly);
         obsluga(z);
     }
 
@@ -421,13 +421,15 @@ public:
         PoWywolaniu po;
     };
     std::vector<OdroczoneWywolanie> odroczone;
+    // JSON as the browser's environment hands it to scripts: bad bytes as U+FFFD.
+    static std::string doStrony(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
     // Commands that the host fails (as a wrong argument would).
     std::set<std::string, std::less<>> nieudanePolecenia;
     // The arguments as they left, with their members' order.
     std::vector<std::string> argumentyHostaTekst;
     void wywolajHosta(std::string_view polecenie, const Json& argumenty, PoWywolaniu po) override {
         wywolaniaHosta.emplace_back(std::string(polecenie), nlohmann::json(argumenty));
-        argumentyHostaTekst.push_back(argumenty.dump());
+        argumentyHostaTekst.push_back(doStrony(argumenty));
         if (host && odroczonePolecenia.count(polecenie)) {
             odroczone.push_back({std::string(polecenie), nlohmann::json(argumenty), std::move(po)});
             return;
