@@ -163,8 +163,10 @@ def main():
                     pulpit.uruchom("wmctrl", "-i", "-c", okno)
                     czekaj_na(lambda: stan_okna(pulpit, okno) == "IsUnMapped", "the window hidden")
                 elif nazwa == "pokazane" and stan_okna(pulpit, okno) != "IsViewable":
-                    pulpit.uruchom("wmctrl", "-i", "-a", okno)
-                    pulpit.uruchom("xdotool", "windowmap", okno)
+                    # As a user brings it back: another start of the program
+                    # hands over to the running one and ends.
+                    subprocess.run([a.program], env=pulpit.env(**env), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, timeout=120)
                     czekaj_na(lambda: stan_okna(pulpit, okno) == "IsViewable", "the window shown")
                 webs, cpus = [], []
                 for _ in range(minuty):
