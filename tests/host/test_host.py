@@ -262,6 +262,14 @@ class SerwerPush(http.server.BaseHTTPRequestHandler):
         pass
 
 
+def host_z_bledami_push(pulpit, katalog):
+    """The host on the test page, collecting every push-blad event in window.bledyPush."""
+    return Host(pulpit, PROGRAM, katalog, """
+        window.bledyPush = [];
+        window.mostTykacza.nasluchuj('push-blad', (t) => window.bledyPush.push(t));
+        return 1;""", strona=STRONA, env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")})
+
+
 def test_push(pulpit, katalog):
     """A push reaches a loopback server as a JSON POST with the body exactly;
     a server answering 403 or 500 and a closed port each come back to the page as
@@ -275,10 +283,7 @@ def test_push(pulpit, katalog):
     ladunek = {"topic": "tykacz-abc", "title": "Atak — Żółw", "message": "12:00:00\nWioska", "priority": 5,
                "actions": [{"action": "view", "label": "Rozkaz", "url": "https://wojowia.pl/"}]}
     try:
-        with Host(pulpit, PROGRAM, katalog, """
-              window.bledyPush = [];
-              window.mostTykacza.nasluchuj('push-blad', (t) => window.bledyPush.push(t));
-              return 1;""", strona=STRONA, env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+        with host_z_bledami_push(pulpit, katalog) as host:
             assert host.wynik() == 1
             assert "blad" in wywolaj(host, "wyslij_push", {"url": adres + "/200"})
             assert "blad" in wywolaj(host, "wyslij_push", {"url": 1, "ladunek": ladunek})
@@ -322,10 +327,7 @@ def test_push_do_serwera_ktory_milczy(pulpit, katalog):
     threading.Thread(target=przyjmuj, daemon=True).start()
     adres = f"http://127.0.0.1:{milczacy.getsockname()[1]}/"
     try:
-        with Host(pulpit, PROGRAM, katalog, """
-              window.bledyPush = [];
-              window.mostTykacza.nasluchuj('push-blad', (t) => window.bledyPush.push(t));
-              return 1;""", strona=STRONA, env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+        with host_z_bledami_push(pulpit, katalog) as host:
             assert host.wynik() == 1
             odpowiedzi = host.zapytaj(f"""
                 const wyniki = await Promise.all(Array.from({{ length: 20 }}, (_, i) =>

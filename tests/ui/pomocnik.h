@@ -47,6 +47,13 @@ inline void wklej(FalszyweSrodowisko& s, const std::string& tekst, const char* p
     s.zdarzenie("click", przycisk);
 }
 
+// What a restart leaves of a page: its storage; the timers are gone and the
+// document is the page's markup afresh.
+inline void poRestarcie(FalszyweSrodowisko& s) {
+    s.timery.clear();
+    s.elementy = dokumentStrony().elementy;
+}
+
 // A page started from a stored session that holds `sesja` (a JSON object).
 inline std::unique_ptr<ui::Strona> uruchomZSesja(FalszyweSrodowisko& s, const nlohmann::json& sesja) {
     s.magazyn["rozpiska:sesja"] = sesja.dump();

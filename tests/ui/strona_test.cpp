@@ -344,8 +344,7 @@ TEST(RestartStrony, WznawiaPlanZPostepem) {
         wklej(s, przyklad("tabela.txt"), "wczytaj");
         oznaczZrobiony(s, *strona.stan().klucz, strona.stan().rozkazy[0]);
     }
-    s.timery.clear();
-    s.elementy = dokumentStrony().elementy;
+    testy::poRestarcie(s);
     Strona poRestarcie(s);
     poRestarcie.uruchom();
     EXPECT_EQ(poRestarcie.stan().rozkazy.size(), 4u);
@@ -367,8 +366,7 @@ TEST(RestartStrony, NiezmienionegoNieZapisujeOdNowa) {
         wklej(s, przyklad("tabela.txt"), "wczytaj");
     }
     const auto zapisane = s.magazyn;
-    s.timery.clear();
-    s.elementy = dokumentStrony().elementy;
+    testy::poRestarcie(s);
     s.zapisyMagazynu = 0;
     Strona poRestarcie(s);
     poRestarcie.uruchom();
@@ -411,8 +409,7 @@ TEST(RestartStrony, PoDolaczeniuZachowujeCalaListeIPostep) {
         for (const auto& r : strona.stan().rozkazy)
             if (r.typ == "fejk" || r.typ == "OFF") oznaczZrobiony(s, *strona.stan().klucz, r);
     }
-    s.timery.clear();
-    s.elementy = dokumentStrony().elementy;
+    testy::poRestarcie(s);
     Strona poRestarcie(s);
     poRestarcie.uruchom();
     EXPECT_EQ(poRestarcie.stan().rozkazy.size(), 4u);
@@ -432,8 +429,7 @@ TEST(RestartStrony, PolaczoneRozpiskiDwochFormatowWracajaCale) {
         ASSERT_GT(ile, 4u);
         oznaczZrobiony(s, *strona.stan().klucz, strona.stan().rozkazy.back());
     }
-    s.timery.clear();
-    s.elementy = dokumentStrony().elementy;
+    testy::poRestarcie(s);
     Strona poRestarcie(s);
     poRestarcie.uruchom();
     EXPECT_EQ(poRestarcie.stan().rozkazy.size(), ile);
