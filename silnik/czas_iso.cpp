@@ -7,25 +7,6 @@ namespace tykacz::silnik {
 
 namespace {
 
-struct Data {
-    std::int64_t rok;
-    int miesiac;
-    int dzien;
-};
-
-// The proleptic Gregorian date of a day counted from 1970-01-01.
-Data dataDnia(std::int64_t dni) {
-    const std::int64_t z = dni + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t dzienEry = z - era * 146097;
-    const std::int64_t rokEry = (dzienEry - dzienEry / 1460 + dzienEry / 36524 - dzienEry / 146096) / 365;
-    const std::int64_t dzienRoku = dzienEry - (365 * rokEry + rokEry / 4 - rokEry / 100);
-    const std::int64_t m = (5 * dzienRoku + 2) / 153;
-    const int dzien = static_cast<int>(dzienRoku - (153 * m + 2) / 5 + 1);
-    const int miesiac = static_cast<int>(m < 10 ? m + 3 : m - 9);
-    return {rokEry + era * 400 + (miesiac <= 2 ? 1 : 0), miesiac, dzien};
-}
-
 // `ile` decimal digits at `poz`, moving past them.
 std::optional<int> cyfry(std::string_view t, std::size_t& poz, std::size_t ile) {
     if (poz + ile > t.size()) return std::nullopt;
@@ -51,7 +32,7 @@ std::optional<std::string> tekstIso(Chwila t) {
     if (t < -NAJDALSZA_DATA || t > NAJDALSZA_DATA) return std::nullopt;
     const std::int64_t dni = (t >= 0 ? t : t - (MS_DOBA - 1)) / MS_DOBA;
     const std::int64_t wDobie = t - dni * MS_DOBA;
-    const Data d = dataDnia(dni);
+    const DataDnia d = dataDnia(dni);
     char rok[16];
     if (d.rok >= 0 && d.rok <= 9999) std::snprintf(rok, sizeof rok, "%04d", static_cast<int>(d.rok));
     else std::snprintf(rok, sizeof rok, "%c%06d", d.rok < 0 ? '-' : '+', static_cast<int>(d.rok < 0 ? -d.rok : d.rok));

@@ -793,13 +793,6 @@ void dopiszWiersz(std::string& c, const Plemie& p) {
     c += '\n';
 }
 
-int cyfraSzesnastkowa(char z) {
-    if (z >= '0' && z <= '9') return z - '0';
-    if (z >= 'A' && z <= 'F') return z - 'A' + 10;
-    if (z >= 'a' && z <= 'f') return z - 'a' + 10;
-    return -1;
-}
-
 std::optional<std::string> poleNaglowka(std::string_view t) {
     std::string w;
     w.reserve(t.size());
@@ -808,10 +801,9 @@ std::optional<std::string> poleNaglowka(std::string_view t) {
             w += t[i];
             continue;
         }
-        if (i + 2 >= t.size()) return std::nullopt;
-        const int a = cyfraSzesnastkowa(t[i + 1]), b = cyfraSzesnastkowa(t[i + 2]);
-        if (a < 0 || b < 0) return std::nullopt;
-        w += static_cast<char>(a * 16 + b);
+        const int bajt = bajtProcentowy(t, i);
+        if (bajt < 0) return std::nullopt;
+        w += static_cast<char>(bajt);
         i += 2;
     }
     return w;

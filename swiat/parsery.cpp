@@ -24,13 +24,16 @@ constexpr std::array<signed char, 256> HEX = [] {
     return t;
 }();
 
-// The byte of the "%XX" at `poz`, or -1.
+}  // namespace
+
 int bajtProcentowy(std::string_view t, std::size_t poz) {
     if (poz + 2 >= t.size() || t[poz] != '%') return -1;
     const int g = HEX[static_cast<unsigned char>(t[poz + 1])];
     const int d = HEX[static_cast<unsigned char>(t[poz + 2])];
     return (g < 0 || d < 0) ? -1 : g * 16 + d;
 }
+
+namespace {
 
 // Decodes the percent-encoded character at `poz` into `cel` and moves `poz`
 // past it: all its bytes must be "%XX" sequences of one valid UTF-8

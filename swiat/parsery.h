@@ -47,6 +47,10 @@ struct Plemie {
     bool operator==(const Plemie&) const = default;
 };
 
+// The byte of the "%XX" at `poz` (two hexadecimal digits, either case), or
+// -1 when there is none there.
+int bajtProcentowy(std::string_view t, std::size_t poz);
+
 // A form-encoded name: "+" is a space, "%XX" a byte of UTF-8. The pluses go
 // first, so an encoded plus stays a plus. When any percent sequence is broken
 // (not two hexadecimal digits, or bytes that are no UTF-8 character), no

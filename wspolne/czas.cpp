@@ -75,6 +75,18 @@ std::int64_t przesuniecieStrefy(Chwila t) {
     return przesuniecieSystemu(t).value_or(0);
 }
 
+DataDnia dataDnia(std::int64_t dni) {
+    // Civil-from-days (Howard Hinnant's algorithm).
+    const std::int64_t z = dni + 719468;
+    const std::int64_t era = podzielWDol(z, 146097);
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int miesiac = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (miesiac <= 2 ? 1 : 0), miesiac, static_cast<int>(doy - (153 * mp + 2) / 5 + 1)};
+}
+
 Chwila chwilaLokalna(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien,
                      std::int64_t godzina, std::int64_t minuta, std::int64_t sekunda,
                      std::int64_t milisekunda) {
@@ -98,22 +110,15 @@ Chwila chwilaLokalna(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien,
 
 PolaCzasu polaLokalne(Chwila t) {
     if (const auto stale = staleWGodzinie(t)) {
-        // The wall time is the UTC calendar of the instant moved by the
-        // offset (civil-from-days, Howard Hinnant's algorithm).
+        // The wall time is the UTC calendar of the instant moved by the offset.
         const Chwila sciana = t + *stale;
         const std::int64_t dni = podzielWDol(sciana, MS_DOBA);
         const std::int64_t wDniu = sciana - dni * MS_DOBA;
-        const std::int64_t z = dni + 719468;
-        const std::int64_t era = podzielWDol(z, 146097);
-        const std::int64_t doe = z - era * 146097;
-        const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-        const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-        const std::int64_t mp = (5 * doy + 2) / 153;
-        const std::int64_t miesiac = mp < 10 ? mp + 3 : mp - 9;
+        const DataDnia data = dataDnia(dni);
         PolaCzasu wynik;
-        wynik.rok = static_cast<int>(yoe + era * 400 + (miesiac <= 2 ? 1 : 0));
-        wynik.miesiac = static_cast<int>(miesiac);
-        wynik.dzien = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+        wynik.rok = static_cast<int>(data.rok);
+        wynik.miesiac = data.miesiac;
+        wynik.dzien = data.dzien;
         wynik.godzina = static_cast<int>(wDniu / MS_GODZINA);
         wynik.minuta = static_cast<int>(wDniu % MS_GODZINA / MS_MINUTA);
         wynik.sekunda = static_cast<int>(wDniu % MS_MINUTA / MS_SEKUNDA);

@@ -38,6 +38,15 @@ struct Przedzial {
 // may lie outside their ranges: they carry over as in calendar arithmetic.
 std::int64_t dniOdEpoki(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien);
 
+// The proleptic Gregorian date of a day counted from 1970-01-01 (any day,
+// before the epoch too): the inverse of dniOdEpoki.
+struct DataDnia {
+    std::int64_t rok;
+    int miesiac;  // 1..12
+    int dzien;    // 1..31
+};
+DataDnia dataDnia(std::int64_t dni);
+
 // The instant of a wall-clock time in the local zone. Out-of-range fields
 // carry over (day 31 of a 30-day month, hour 24, second 60). A time that a
 // daylight-saving change skips is read with the offset in force before the
