@@ -214,6 +214,36 @@ def python_z_gi():
     raise AssertionError("no python3 with gi (python3-gi) for the stand-ins on the bus")
 
 
+class AtrapaPowiadomien:
+    """The stand-in notification service (atrapa_powiadomien.py) for a with
+    block, on the bus once entered; options go to it (--znaczniki)."""
+
+    def __init__(self, katalog, *opcje):
+        self.zapis = os.path.join(katalog, "powiadomienia.jsonl")
+        self.opcje = opcje
+
+    def __enter__(self):
+        self.proces = subprocess.Popen([python_z_gi(), os.path.join(KATALOG, "atrapa_powiadomien.py"), self.zapis,
+                                        *self.opcje], stdout=subprocess.PIPE, text=True)
+        assert self.proces.stdout.readline().strip() == "gotowa"
+        return self
+
+    def __exit__(self, *_):
+        self.proces.terminate()
+        self.proces.wait(10)
+
+    def zapisane(self):
+        """Every notification the service got so far, oldest first."""
+        if not os.path.exists(self.zapis):
+            return []
+        with open(self.zapis, encoding="utf-8") as f:
+            return [json.loads(linia) for linia in f]
+
+    def czekaj(self, opis="the notification", ile=1, limit=LIMIT):
+        """Waits until at least `ile` notifications came; returns them all."""
+        return czekaj_na(lambda: (lambda z: len(z) >= ile and z)(self.zapisane()), opis, limit=limit)
+
+
 def wywolaj_dbus(nazwa, sciezka, interfejs, metoda, typ="()", argumenty=()):
     """Calls a method on the session bus: {"wynik": ...} or {"blad": text}."""
     r = subprocess.run([python_z_gi(), os.path.join(KATALOG, "klient_dbus.py"), nazwa, sciezka, interfejs, metoda,

@@ -17,7 +17,7 @@ import time
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import (Host, OdbiorcaPush, czekaj_na, pamiec_kb, potomkowie, rozpiska,  # noqa: E402
+from srodowisko import (AtrapaPowiadomien, Host, OdbiorcaPush, czekaj_na, pamiec_kb, potomkowie, rozpiska,  # noqa: E402
                         serwer_lokalny, uruchom_testy, zapisz_sesje)
 
 PROGRAM, STRONA, SKROT_OSADZONEJ = sys.argv[1:4]
@@ -346,18 +346,10 @@ def test_push_do_serwera_ktory_milczy(pulpit, katalog):
             polaczenie.close()
 
 
-def python_z_gi():
-    for interpreter in (sys.executable, "/usr/bin/python3"):
-        if subprocess.run([interpreter, "-c", "import gi"], capture_output=True).returncode == 0:
-            return interpreter
-    raise AssertionError("no python3 with gi (python3-gi) for the stand-in notification service")
-
-
 def test_powiadomienie(pulpit, katalog):
     """Without a notification service the failure is one line on stderr; with
     one, the notification arrives with the title and body exactly, and its
     click brings the hidden window back without putting it on top."""
-    zapis = os.path.join(katalog, "powiadomienia.jsonl")
     tytul, tresc = "Atak — Żółw (1|2)", "12:00:00 szlachcic\nWioska 500|500 <b>nie pogrubione</b>"
     with Host(pulpit, PROGRAM, katalog, "return 1;", strona=STRONA,
               env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
@@ -368,17 +360,12 @@ def test_powiadomienie(pulpit, katalog):
         czekaj_na(lambda: any(b.startswith("nie udalo sie pokazac powiadomienia: ") for b in host.bledy),
                   "the failure without a notification service")
 
-        atrapa = subprocess.Popen([python_z_gi(), os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                               "atrapa_powiadomien.py"), zapis],
-                                  stdout=subprocess.PIPE, text=True)
-        try:
-            assert atrapa.stdout.readline().strip() == "gotowa"
+        with AtrapaPowiadomien(katalog) as atrapa:
             czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable", "the window shown")
             assert pulpit.uruchom("wmctrl", "-i", "-c", okno).returncode == 0
             czekaj_na(lambda: host.geometria(okno)["stan"] == "IsUnMapped", "the window hidden")
             assert wywolaj(host, "powiadom", {"tytul": tytul, "tresc": tresc}) == {"ok": None}
-            zapisane = czekaj_na(lambda: os.path.exists(zapis) and
-                                 [json.loads(l) for l in open(zapis, encoding="utf-8")], "the notification")
+            zapisane = atrapa.czekaj()
             assert len(zapisane) == 1, zapisane
             p = zapisane[0]
             assert (p["tytul"], p["tresc"]) == (tytul, tresc), p
@@ -391,35 +378,23 @@ def test_powiadomienie(pulpit, katalog):
             czekaj_na(lambda: host.geometria(okno)["stan"] == "IsViewable", "the window back after the click")
             assert not na_wierzchu(host, okno)
             assert host.zakoncz() == 0
-        finally:
-            atrapa.terminate()
-            atrapa.wait(10)
 
 
 def test_powiadomienie_dla_uslugi_czytajacej_znaczniki(pulpit, katalog):
     """A service that reads markup in the body gets the body escaped, so an
     order's text shows exactly as typed ("OFF & szlachta", a tag as text); the
     summary, never markup, goes as it is."""
-    zapis = os.path.join(katalog, "powiadomienia.jsonl")
     tytul, tresc = "OFF & szlachta <i>", "12:00:00 OFF & szlachta\n<b>nie pogrubione</b> <img src=x onerror=alert(1)>"
-    atrapa = subprocess.Popen([python_z_gi(), os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                           "atrapa_powiadomien.py"), zapis, "--znaczniki"],
-                              stdout=subprocess.PIPE, text=True)
-    try:
-        assert atrapa.stdout.readline().strip() == "gotowa"
-        with Host(pulpit, PROGRAM, katalog, "return 1;", strona=STRONA,
-                  env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
-            assert host.wynik() == 1
-            assert wywolaj(host, "powiadom", {"tytul": tytul, "tresc": tresc}) == {"ok": None}
-            zapisane = czekaj_na(lambda: os.path.exists(zapis) and
-                                 [json.loads(l) for l in open(zapis, encoding="utf-8")], "the notification")
-            assert (zapisane[0]["tytul"], zapisane[0]["tresc"]) == (
-                tytul, "12:00:00 OFF &amp; szlachta\n&lt;b&gt;nie pogrubione&lt;/b&gt; "
-                       "&lt;img src=x onerror=alert(1)&gt;"), zapisane
-            assert host.zakoncz() == 0
-    finally:
-        atrapa.terminate()
-        atrapa.wait(10)
+    with AtrapaPowiadomien(katalog, "--znaczniki") as atrapa, \
+            Host(pulpit, PROGRAM, katalog, "return 1;", strona=STRONA,
+                 env={"TYKACZ_PROFIL": os.path.join(katalog, "profil")}) as host:
+        assert host.wynik() == 1
+        assert wywolaj(host, "powiadom", {"tytul": tytul, "tresc": tresc}) == {"ok": None}
+        zapisane = atrapa.czekaj()
+        assert (zapisane[0]["tytul"], zapisane[0]["tresc"]) == (
+            tytul, "12:00:00 OFF &amp; szlachta\n&lt;b&gt;nie pogrubione&lt;/b&gt; "
+                   "&lt;img src=x onerror=alert(1)&gt;"), zapisane
+        assert host.zakoncz() == 0
 
 
 def test_pobudka_z_prawdziwa_strona(pulpit, katalog):
@@ -429,51 +404,43 @@ def test_pobudka_z_prawdziwa_strona(pulpit, katalog):
     notification with the order's title, a push at the server."""
     serwer = serwer_lokalny(OdbiorcaPush)
     env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
-    zapis = os.path.join(katalog, "powiadomienia.jsonl")
-    atrapa = subprocess.Popen([python_z_gi(), os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                           "atrapa_powiadomien.py"), zapis],
-                              stdout=subprocess.PIPE, text=True)
     try:
-        assert atrapa.stdout.readline().strip() == "gotowa"
-        sesja = {"tekst": "", "push": {"wlaczony": True, "kanal": "tykacz-test",
-                                       "serwer": f"http://127.0.0.1:{serwer.server_address[1]}"}}
-        zapisz_sesje(pulpit, PROGRAM, katalog, sesja, env)
+        with AtrapaPowiadomien(katalog) as atrapa:
+            sesja = {"tekst": "", "push": {"wlaczony": True, "kanal": "tykacz-test",
+                                           "serwer": f"http://127.0.0.1:{serwer.server_address[1]}"}}
+            zapisz_sesje(pulpit, PROGRAM, katalog, sesja, env)
 
-        # One point order whose one-minute alarm comes a few seconds after loading.
-        wysylka = time.localtime(time.time() + 75)
-        data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
-        rozpiska = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
-                    f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
-                    "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
-        with Host(pulpit, PROGRAM, katalog, "return !!document.getElementById('wejscie');", env=env) as host:
-            assert host.wynik() is True
-            okno = host.okno()
-            # The module is ready once it has drawn the paste box.
-            czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
-            assert host.zapytaj(f"""
-                window.alarmy = [];
-                document.addEventListener('rozpiska:alarm', (e) => window.alarmy.push(e.detail));
-                document.getElementById('wejscie').value = {json.dumps(rozpiska)};
-                document.getElementById('wczytaj').click();
-                return document.getElementById('licznik-plan').textContent;""") == "1"
-            assert pulpit.uruchom("wmctrl", "-i", "-c", okno).returncode == 0
-            czekaj_na(lambda: host.geometria(okno)["stan"] == "IsUnMapped", "the window hidden")
+            # One point order whose one-minute alarm comes a few seconds after loading.
+            wysylka = time.localtime(time.time() + 75)
+            data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
+            rozpiska = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
+                        f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
+                        "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
+            with Host(pulpit, PROGRAM, katalog, "return !!document.getElementById('wejscie');", env=env) as host:
+                assert host.wynik() is True
+                okno = host.okno()
+                # The module is ready once it has drawn the paste box.
+                czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
+                assert host.zapytaj(f"""
+                    window.alarmy = [];
+                    document.addEventListener('rozpiska:alarm', (e) => window.alarmy.push(e.detail));
+                    document.getElementById('wejscie').value = {json.dumps(rozpiska)};
+                    document.getElementById('wczytaj').click();
+                    return document.getElementById('licznik-plan').textContent;""") == "1"
+                assert pulpit.uruchom("wmctrl", "-i", "-c", okno).returncode == 0
+                czekaj_na(lambda: host.geometria(okno)["stan"] == "IsUnMapped", "the window hidden")
 
-            powiadomienia = czekaj_na(lambda: os.path.exists(zapis) and
-                                      [json.loads(l) for l in open(zapis, encoding="utf-8")],
-                                      "the alarm's desktop notification", limit=120)
-            assert powiadomienia[0]["tytul"] == f"OFF o {godzina}", powiadomienia
-            czekaj_na(lambda: OdbiorcaPush.zadania, "the alarm's push")
-            sciezka, typ, ladunek = OdbiorcaPush.zadania[0]
-            assert typ == "application/json" and ladunek.get("topic") == "tykacz-test", OdbiorcaPush.zadania
-            alarmy = czekaj_na(lambda: host.zapytaj("return window.alarmy.map((a) => a && a.stan);"),
-                               "the alarm event in the hidden page")
-            assert alarmy[0] == "alarm", alarmy
-            assert host.geometria(okno)["stan"] == "IsUnMapped"  # a normal alarm leaves the window where it was
-            assert host.zakoncz() == 0
+                powiadomienia = atrapa.czekaj("the alarm's desktop notification", limit=120)
+                assert powiadomienia[0]["tytul"] == f"OFF o {godzina}", powiadomienia
+                czekaj_na(lambda: OdbiorcaPush.zadania, "the alarm's push")
+                sciezka, typ, ladunek = OdbiorcaPush.zadania[0]
+                assert typ == "application/json" and ladunek.get("topic") == "tykacz-test", OdbiorcaPush.zadania
+                alarmy = czekaj_na(lambda: host.zapytaj("return window.alarmy.map((a) => a && a.stan);"),
+                                   "the alarm event in the hidden page")
+                assert alarmy[0] == "alarm", alarmy
+                assert host.geometria(okno)["stan"] == "IsUnMapped"  # a normal alarm leaves the window where it was
+                assert host.zakoncz() == 0
     finally:
-        atrapa.terminate()
-        atrapa.wait(10)
         serwer.shutdown()
 
 
@@ -517,7 +484,6 @@ def test_proces_strony_pada_a_plan_wraca_i_dzwoni(pulpit, katalog):
     loop must not spin), the plan comes back from storage, and the order's
     alarm, reached on the page's clock, still gives exactly one notification."""
     env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
-    zapis = os.path.join(katalog, "powiadomienia.jsonl")
     wysylka = time.localtime(time.time() + 600)
     data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
     tekst = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
@@ -529,31 +495,83 @@ def test_proces_strony_pada_a_plan_wraca_i_dzwoni(pulpit, katalog):
         while (document.getElementById('licznik-plan').textContent !== '1')
           await new Promise((r) => setTimeout(r, 20));
         return performance.timeOrigin + performance.now();"""
-    atrapa = subprocess.Popen([python_z_gi(), os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                           "atrapa_powiadomien.py"), zapis],
-                              stdout=subprocess.PIPE, text=True)
+    with AtrapaPowiadomien(katalog) as atrapa, Host(pulpit, PROGRAM, katalog, plan_na_ekranie, env=env) as host:
+        host.wynik()
+        for _ in range(2):
+            web = [pid for pid, nazwa in potomkowie(host.proces.pid).items() if "WebProces" in nazwa]
+            assert len(web) == 1, web
+            zabity = time.time()
+            os.kill(web[0], signal.SIGKILL)
+            wrocil = host.wynik(limit=180)
+            print(f"  the plan was back {wrocil - zabity * 1000:.0f} ms after the kill", flush=True)
+        assert sum("laduje ja od nowa" in b for b in host.bledy) == 2, host.bledy
+        host.zapytaj("window.__tykaczTest.przesun(9 * 60 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
+        zapisane = atrapa.czekaj("the alarm's notification")
+        host.zapytaj("window.__tykaczTest.tyknij(5); return 1;")
+        assert [p["tytul"] for p in zapisane] == [f"OFF o {godzina}"], zapisane
+        assert [p["tytul"] for p in atrapa.zapisane()] == [f"OFF o {godzina}"]
+        assert host.zakoncz() == 0
+
+
+def test_zegar_skacze_w_prawdziwym_oknie(pulpit, katalog):
+    """A laptop asleep for two hours, then its clock set back one, in the real
+    window: the three orders whose send time passed unseen are each reported
+    once, late, with no more than one notification each; going back rings
+    nothing again. (A reload would start the page's clock from the real one:
+    the page's own suite covers the reload on a wrong clock.)"""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    teraz = time.time()
+    wiersze = []
+    for nr, minuty in enumerate((15, 30, 45), 1):
+        wysylka = time.localtime(teraz + minuty * 60)
+        kiedy = time.strftime("%Y-%m-%d %H:%M:%S", wysylka)
+        wiersze.append(f"[*]{nr}[|][url=https://pl231.wojowia.pl/game.php?village={nr}&screen=place&target=9]"
+                       f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{kiedy}-{kiedy[11:]}[|][|]"
+                       f"[coord]499|61{nr}[/coord][|][coord]511|598[/coord]")
+    serwer = serwer_lokalny(OdbiorcaPush)
+    pushe = len(OdbiorcaPush.zadania)
+    zapisz_sesje(pulpit, PROGRAM, katalog, {
+        "tekst": "[table]" + "".join(wiersze) + "[/table]",
+        "push": {"wlaczony": True, "kanal": "tykacz-zegar", "serwer": f"http://127.0.0.1:{serwer.server_address[1]}"},
+    }, env)
+    # Run after every load: the restored plan on screen, and every alarm event kept.
+    po_zaladowaniu = """
+        while (document.getElementById('licznik-plan').textContent !== '3')
+          await new Promise((r) => setTimeout(r, 20));
+        window.alarmy = [];
+        document.addEventListener('rozpiska:alarm', (e) => window.alarmy.push([e.detail.rozkaz.nr, e.detail.stan]));
+        return 1;"""
+    godzina = 3600 * 1000
+
+    def po_tyknieciach(przesuniecie, ile):
+        """Moves the page's clock, runs `ile` seconds of its loop, and returns its
+        alarm events with the notifications that reached the service meanwhile
+        (a marker sent last arrives after them all)."""
+        przed = len(atrapa.zapisane())
+        alarmy = host.zapytaj(f"window.__tykaczTest.przesun({przesuniecie}); window.__tykaczTest.tyknij({ile});"
+                              "return window.alarmy.slice().sort();")
+        assert wywolaj(host, "powiadom", {"tytul": "znacznik", "tresc": ""}) == {"ok": None}
+        zapisane = czekaj_na(lambda: (lambda z: z and z[-1]["tytul"] == "znacznik" and z)(atrapa.zapisane()),
+                             "the marker notification")
+        return alarmy, [p["tytul"] for p in zapisane[przed:-1]]
+
     try:
-        assert atrapa.stdout.readline().strip() == "gotowa"
-        with Host(pulpit, PROGRAM, katalog, plan_na_ekranie, env=env) as host:
-            host.wynik()
-            for _ in range(2):
-                web = [pid for pid, nazwa in potomkowie(host.proces.pid).items() if "WebProces" in nazwa]
-                assert len(web) == 1, web
-                zabity = time.time()
-                os.kill(web[0], signal.SIGKILL)
-                wrocil = host.wynik(limit=180)
-                print(f"  the plan was back {wrocil - zabity * 1000:.0f} ms after the kill", flush=True)
-            assert sum("laduje ja od nowa" in b for b in host.bledy) == 2, host.bledy
-            host.zapytaj("window.__tykaczTest.przesun(9 * 60 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
-            zapisane = czekaj_na(lambda: os.path.exists(zapis) and
-                                 [json.loads(l) for l in open(zapis, encoding="utf-8")], "the alarm's notification")
-            host.zapytaj("window.__tykaczTest.tyknij(5); return 1;")
-            assert [p["tytul"] for p in zapisane] == [f"OFF o {godzina}"], zapisane
-            assert [json.loads(l)["tytul"] for l in open(zapis, encoding="utf-8")] == [f"OFF o {godzina}"]
+        with AtrapaPowiadomien(katalog) as atrapa, Host(pulpit, PROGRAM, katalog, po_zaladowaniu, env=env) as host:
+            assert host.wynik() == 1
+            assert po_tyknieciach(0, 2) == ([], [])
+
+            alarmy, tytuly = po_tyknieciach(2 * godzina, 5)
+            assert sorted(nr for nr, _ in alarmy) == [1, 2, 3], alarmy
+            assert all(stan == "spozniony" for _, stan in alarmy), alarmy
+            assert len(tytuly) <= 3 and len(set(tytuly)) == len(tytuly), tytuly
+
+            assert po_tyknieciach(-godzina, 30) == (alarmy, [])
             assert host.zakoncz() == 0
+        # No storm of pushes either: at most one per order, all for this plan's channel.
+        wyslane = OdbiorcaPush.zadania[pushe:]
+        assert len(wyslane) <= 3 and all(l.get("topic") == "tykacz-zegar" for _, _, l in wyslane), wyslane
     finally:
-        atrapa.terminate()
-        atrapa.wait(10)
+        serwer.shutdown()
 
 
 def test_pamiec_strony_przy_licznikach(pulpit, katalog):

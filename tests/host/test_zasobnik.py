@@ -7,13 +7,12 @@ D-Bus session; each test says whether an XEmbed tray runs).
 """
 import json
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import (ID_APLIKACJI, KATALOG, Host, Obserwator, Pulpit, czekaj_na,  # noqa: E402
-                        python_z_gi, uruchom_testy, wlasciwosc_dbus, wywolaj_dbus)
+from srodowisko import (ID_APLIKACJI, KATALOG, AtrapaPowiadomien, Host, Obserwator, Pulpit,  # noqa: E402
+                        czekaj_na, uruchom_testy, wlasciwosc_dbus, wywolaj_dbus)
 
 PROGRAM, STRONA = sys.argv[1:3]
 ELEMENT = ("/StatusNotifierItem", "org.kde.StatusNotifierItem")
@@ -112,7 +111,8 @@ def test_element_zasobnika(katalog):
         assert any(a == 255 and r >= 250 and 240 <= g <= 252 and 220 <= b <= 235 for a, r, g, b in piksele)
         assert wlasciwosc("ToolTip")[2] == "Tykacz do rozpisek"
 
-        for tekst in ("OFF o 12:00:00 — za 5:00", ""):
+        # Text from a schedule is plain text in the tooltip, never markup.
+        for tekst in ("OFF o 12:00:00 — za 5:00", "OFF & szlachta <b>x</b> <img src=x onerror=alert(1)>", ""):
             sygnaly = len([l for l in obserwator.linie() if l.get("sygnal") == "NewToolTip"])
             assert host.zapytaj(f"return await window.mostTykacza.wywolaj('ustaw_tooltip', "
                                 f"{{ tekst: {json.dumps(tekst)} }});") is None
@@ -292,11 +292,7 @@ def test_tozsamosc(katalog):
     cannot be written is one line on stderr and the start goes on."""
     dane = os.path.join(katalog, "dane")
     env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil"), "XDG_DATA_HOME": dane}
-    zapis = os.path.join(katalog, "powiadomienia.jsonl")
-    atrapa = subprocess.Popen([python_z_gi(), os.path.join(KATALOG, "atrapa_powiadomien.py"), zapis],
-                              stdout=subprocess.PIPE, text=True)
-    try:
-        assert atrapa.stdout.readline().strip() == "gotowa"
+    with AtrapaPowiadomien(katalog) as atrapa:
         with Pulpit() as pulpit:
             with Host(pulpit, PROGRAM, katalog, "return 1;", strona=STRONA, env=env) as host:
                 assert host.wynik() == 1
@@ -304,8 +300,7 @@ def test_tozsamosc(katalog):
                 klasa = pulpit.uruchom("xprop", "-id", host.okno(), "WM_CLASS").stdout
                 assert host.zapytaj("return await window.mostTykacza.wywolaj('powiadom', "
                                     "{ tytul: 'OFF o 12:00:00', tresc: 'Wioska' });") is None
-                powiadomienie = czekaj_na(lambda: os.path.exists(zapis) and
-                                          [json.loads(l) for l in open(zapis, encoding="utf-8")], "the notification")
+                powiadomienie = atrapa.czekaj()
                 assert host.zakoncz() == 0
             wpis = pierwsze[f"applications/{ID_APLIKACJI}.desktop"].decode("utf-8").splitlines()
             assert powiadomienie[0]["desktop-entry"] == ID_APLIKACJI, powiadomienie
@@ -331,9 +326,6 @@ def test_tozsamosc(katalog):
                 bledy = [b for b in host.bledy if b.startswith("nie udalo sie zarejestrowac tozsamosci powiadomien: ")]
                 assert len(bledy) == 1, host.bledy
                 assert host.zakoncz() == 0
-    finally:
-        atrapa.terminate()
-        atrapa.wait(10)
 
 
 
