@@ -277,6 +277,8 @@ void dopiszEsc(std::string& cel, std::string_view tekst) {
             case '<': zamiana = "&lt;"; break;
             case '>': zamiana = "&gt;"; break;
             case '"': zamiana = "&quot;"; break;
+            // Markup crosses into the page as a C string: a NUL would cut the rest off.
+            case '\0': zamiana = "\xEF\xBF\xBD"; break;
             default: continue;
         }
         cel.append(tekst, od, i - od);

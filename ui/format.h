@@ -91,7 +91,8 @@ std::string przyciskAkcji(std::string_view klasy, std::string_view akcja, std::s
 // The text of every time field: 07.09 08:05:10:000.
 std::string poleCzasuTekst(Chwila data);
 
-// Text made safe for markup, in content and in double-quoted attributes.
+// Text made safe for markup, in content and in double-quoted attributes; a NUL
+// becomes U+FFFD.
 std::string esc(std::string_view tekst);
 // A missing text is the empty text.
 template <typename T>

@@ -443,27 +443,36 @@ describe('plan z wklejonej rozpiski', () => {
     }
   });
 
-  test('etykiety z HTML-em pokazują się dosłownie i nic nie uruchamiają', async () => {
-    const karta = await kontekst.newPage();
-    try {
-      await karta.clock.install({ time: PRZED_FEJKIEM - ROZRUCH });
-      await karta.goto(adres);
-      await karta.waitForSelector('#wklejanie:not([hidden])');
-      await karta.clock.pauseAt(PRZED_FEJKIEM);
-      const etykieta = '<img src=x onerror="window.zlo=1">';
-      await wklej(karta, '[table]\n[**]Jednostka[||]Z wioski[||]Do wioski[||]Czas wyjścia[||]Rozkaz[/**]\n' +
-        `[*][b]${etykieta}[/b][|][coord]499|612[/coord][|][coord]511|598[/coord][|]16.12 9:2:51[|]` +
-        '[url=https://pl231.wojowia.pl/game.php?village=10412&screen=place&target=22870&att_axe=3641]Wyślij[/url]\n' +
-        '[/table]\n', 'wczytaj');
-      assert.equal(await karta.locator('#lista .wiersz').count(), 1);
-      assert.equal(await karta.textContent('#lista .wiersz__typ'), etykieta);
-      assert.equal(await karta.locator('#lista img, #filtry img').count(), 0);
-      assert.equal(await karta.evaluate(() => globalThis.zlo), undefined);
-    } finally {
-      await karta.evaluate(() => localStorage.clear()).catch(() => {});
-      await karta.close();
-    }
-  });
+  // Labels from a schedule: markup, entities, control characters, a 100 KB
+  // line; the row after each keeps its own label.
+  const dlugi = 'OFF ' + '<b>x</b>&amp;'.repeat(8000);
+  for (const [opis, etykieta, pokazana] of [
+    ['obrazek z onerror', '<img src=x onerror="window.zlo=1">', '<img src=x onerror="window.zlo=1">'],
+    ['odnośnik i encja', 'OFF & szlachta <a href="javascript:window.zlo=1">&amp;</a>',
+      'OFF & szlachta <a href="javascript:window.zlo=1">&amp;</a>'],
+    ['znaki sterujące', 'OFF\u0000\u0007\u001b\u202eszlachta', 'OFF\ufffd\u0007\u001b\u202eszlachta'],
+    ['linia 100 KB', dlugi, dlugi],
+  ]) {
+    test(`etykieta (${opis}) pokazuje się dosłownie i nic nie uruchamia`, async () => {
+      const karta = await kontekst.newPage();
+      const wiersz = (typ, czas, cel) => `[*][b]${typ}[/b][|][coord]499|612[/coord][|][coord]511|598[/coord][|]${czas}[|]` +
+        `[url=https://pl231.wojowia.pl/game.php?village=10412&screen=place&target=${cel}&att_axe=3641]Wyślij[/url]\n`;
+      try {
+        await karta.clock.install({ time: PRZED_FEJKIEM - ROZRUCH });
+        await karta.goto(adres);
+        await karta.waitForSelector('#wklejanie:not([hidden])');
+        await karta.clock.pauseAt(PRZED_FEJKIEM);
+        await wklej(karta, '[table]\n[**]Jednostka[||]Z wioski[||]Do wioski[||]Czas wyjścia[||]Rozkaz[/**]\n' +
+          wiersz(etykieta, '16.12 9:2:51', 22870) + wiersz('FEJK', '16.12 9:3:00', 22871) + '[/table]\n', 'wczytaj');
+        assert.deepEqual(await karta.locator('#lista .wiersz__typ').allTextContents(), [pokazana, 'FEJK']);
+        assert.equal(await karta.locator('#lista img, #lista a[href^="javascript"], #lista b, #filtry img').count(), 0);
+        assert.equal(await karta.evaluate(() => globalThis.zlo), undefined);
+      } finally {
+        await karta.evaluate(() => localStorage.clear()).catch(() => {});
+        await karta.close();
+      }
+    });
+  }
 });
 
 describe('dane świata przez most hosta', () => {

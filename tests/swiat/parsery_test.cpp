@@ -98,6 +98,21 @@ TEST(ParsujWioski, RekordyIZepsuteWiersze) {
     EXPECT_EQ(parsujWioski(tekst), oczekiwane);
 }
 
+TEST(ParsujWioski, NazwaNaStoKilobajtowZeZnacznikamiISterujacymi) {
+    // Markup, an entity, a NUL and a bell, encoded: decoded as they are, the
+    // next line read as usual.
+    std::string zapis, nazwa;
+    for (int i = 0; i < 6100; ++i) {
+        zapis += "%3Cb%3E%26%00%07+";
+        nazwa += std::string("<b>&\0\x07 ", 7);
+    }
+    const std::vector<Wioska> wioski = parsujWioski("1," + zapis + ",502,608,7,4877,3\n2,Dalej,1,2,7,1,0\n");
+    ASSERT_EQ(wioski.size(), 2u);
+    EXPECT_GT(zapis.size(), 100u * 1024);
+    EXPECT_EQ(wioski[0].nazwa, nazwa);
+    EXPECT_EQ(wioski[1], (Wioska{2, "Dalej", 1, 2, 7, 1, 0}));
+}
+
 TEST(ParsujGraczy, PlemieZeroPusteIZle) {
     const std::string tekst =
         "7,Wojmir,0,1,4877,12\n"

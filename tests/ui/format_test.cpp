@@ -229,7 +229,7 @@ TEST(OpisTray, TypGodzinaIIleZostalo) {
     EXPECT_EQ(opisTray(NastepnyTermin{&r, czas, "punkt"}, czas + 1000), "<b>fejk</b> o 10:49:00 — wysyłaj teraz");
 }
 
-TEST(Esc, ZamieniaCzteryZnaki) {
+TEST(Esc, ZamieniaZnakiZnacznikowINul) {
     const std::pair<std::string_view, const char*> przypadki[] = {
         {"", ""},
         {"OFF", "OFF"},
@@ -238,6 +238,7 @@ TEST(Esc, ZamieniaCzteryZnaki) {
         {"<img src=x onerror=\"alert(1)\">", "&lt;img src=x onerror=&quot;alert(1)&quot;&gt;"},
         {"it's", "it's"},
         {"zażółć \"gęślą\"", "zażółć &quot;gęślą&quot;"},
+        {std::string_view("OFF\0<b>", 7), "OFF\xEF\xBF\xBD&lt;b&gt;"},
     };
     for (const auto& [tekst, wynik] : przypadki) EXPECT_EQ(esc(tekst), wynik) << tekst;
     EXPECT_EQ(esc(std::optional<std::string>()), "");

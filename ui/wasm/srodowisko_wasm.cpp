@@ -57,9 +57,12 @@ EM_JS(void, js_ustaw_atrybut_korzenia, (const char* nazwa, const char* wartosc),
   const n = UTF8ToString(nazwa), w = UTF8ToString(wartosc);
   if (document.documentElement.getAttribute(n) !== w) document.documentElement.setAttribute(n, w);
 });
-EM_JS(char*, js_wartosc_pola, (const char* id), {
+EM_JS(char*, js_wartosc_pola, (const char* id, int* dlugosc), {
   const el = document.getElementById(UTF8ToString(id));
-  return TYKACZ.napis(el && typeof el.value === "string" ? el.value : "");
+  const t = el && typeof el.value === "string" ? el.value : "";
+  // With its length: a NUL pasted into the field must not cut the text short.
+  HEAP32[dlugosc >> 2] = lengthBytesUTF8(t);
+  return TYKACZ.napis(t);
 });
 EM_JS(void, js_ustaw_wartosc_pola, (const char* id, const char* wartosc), {
   const el = document.getElementById(UTF8ToString(id));
@@ -421,7 +424,13 @@ public:
     void ustawAtrybutKorzenia(std::string_view nazwa, std::string_view wartosc) override {
         js_ustaw_atrybut_korzenia(s(nazwa).c_str(), s(wartosc).c_str());
     }
-    std::string wartoscPola(std::string_view id) override { return zNapisu(js_wartosc_pola(s(id).c_str())); }
+    std::string wartoscPola(std::string_view id) override {
+        int dlugosc = 0;
+        char* p = js_wartosc_pola(s(id).c_str(), &dlugosc);
+        std::string wynik(p, p ? static_cast<std::size_t>(dlugosc) : 0);
+        std::free(p);
+        return wynik;
+    }
     void ustawWartoscPola(std::string_view id, std::string_view wartosc) override {
         js_ustaw_wartosc_pola(s(id).c_str(), s(wartosc).c_str());
     }
