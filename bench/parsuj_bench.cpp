@@ -3,6 +3,8 @@
 #include <string>
 
 #include "rozpiska/parse.h"
+#include "silnik/json_tekst.h"
+#include "silnik/store.h"
 
 using namespace tykacz::rozpiska;
 
@@ -36,5 +38,28 @@ void ParsujTabele2000(benchmark::State& stan) {
     stan.SetBytesProcessed(static_cast<int64_t>(stan.iterations()) * static_cast<int64_t>(tekst.size()));
 }
 BENCHMARK(ParsujTabele2000)->Unit(benchmark::kMillisecond);
+
+// The progress of 2,000 fresh orders as each load stores it: written straight
+// to text, beside the same text through JSON values (the file's writer).
+void ZapisStanu2000(benchmark::State& stan) {
+    const auto rozkazy = tykacz::silnik::store::nalozStan(tykacz::rozpiska::parsuj(tabela(2000), {2026}).rozkazy, tykacz::Json::object());
+    std::size_t bajtow = 0;
+    for (auto _ : stan) {
+        const std::string tekst = tykacz::silnik::store::tekstStanu(rozkazy);
+        bajtow = tekst.size();
+        benchmark::DoNotOptimize(tekst);
+    }
+    stan.counters["KB"] = static_cast<double>(bajtow) / 1e3;
+}
+BENCHMARK(ZapisStanu2000)->Unit(benchmark::kMillisecond);
+
+void ZapisStanu2000PrzezWartosci(benchmark::State& stan) {
+    const auto rozkazy = tykacz::silnik::store::nalozStan(tykacz::rozpiska::parsuj(tabela(2000), {2026}).rozkazy, tykacz::Json::object());
+    for (auto _ : stan) {
+        const std::string tekst = tykacz::silnik::jsonTekst(tykacz::silnik::store::mapaStanu(rozkazy));
+        benchmark::DoNotOptimize(tekst);
+    }
+}
+BENCHMARK(ZapisStanu2000PrzezWartosci)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // libFuzzer target: no stored value, however damaged, may crash reading
-// progress, laying it over orders, reading the session or a schedule file.
+// progress, laying it over orders, reading the session or a schedule file;
+// the progress laid over is written back the same by both writers.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     }();
     const auto nalozone = store::nalozStan(rozkazy, stan);
     jsonTekst(store::mapaStanu(nalozone), 2);
+    // The progress written straight to text must stay the JSON value's bytes.
+    if (store::tekstStanu(nalozone) != jsonTekst(store::mapaStanu(nalozone))) __builtin_trap();
     if (const auto sesja = store::wczytajSesje(magazyn)) jsonTekst(*sesja);
     const Json plik = Json::parse(tekst, nullptr, false);
     if (const auto import = store::zImportu(plik)) store::nalozStan(rozkazy, import->stan);

@@ -1,5 +1,6 @@
 #include "silnik/store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -233,8 +234,124 @@ Json mapaStanu(const std::vector<Rozkaz>& rozkazy) {
     return mapa;
 }
 
+namespace {
+
+void dopiszCzas(std::string& cel, std::optional<Chwila> t) {
+    const auto iso = t ? tekstIso(*t) : std::nullopt;
+    if (iso) dopiszTekstJson(cel, *iso);
+    else cel += "null";
+}
+
+void dopiszSkonczona(std::string& cel, const std::optional<double>& x) {
+    if (x && std::isfinite(*x)) dopiszLiczbeJson(cel, *x);
+    else cel += "null";
+}
+
+void dopiszLogiczna(std::string& cel, bool b) { cel += b ? "true" : "false"; }
+
+// The record of `zapisRozkazu`, written as `jsonTekst` writes it.
+void dopiszRekord(std::string& cel, const Rozkaz& r) {
+    cel += "{\"status\":";
+    dopiszTekstJson(cel, r.status ? std::string_view(*r.status) : "oczekuje");
+    cel += ",\"trybAlarmu\":";
+    dopiszTekstJson(cel, r.trybAlarmu ? std::string_view(*r.trybAlarmu) : "normalny");
+    cel += ",\"czasStrzalu\":";
+    dopiszCzas(cel, r.czasStrzalu);
+    cel += ",\"reczny\":";
+    dopiszLogiczna(cel, r.reczny);
+    cel += ",\"zadzwonione\":[";
+    if (r.zadzwonione)
+        for (std::size_t i = 0; i < r.zadzwonione->size(); ++i) {
+            if (i > 0) cel += ',';
+            dopiszTekstJson(cel, (*r.zadzwonione)[i]);
+        }
+    cel += "],\"wyprzedzenieMs\":";
+    dopiszSkonczona(cel, r.wyprzedzenieMs);
+    cel += ",\"przelotMs\":";
+    dopiszSkonczona(cel, r.przelotMs);
+    cel += ",\"wejscieWyliczone\":";
+    dopiszLogiczna(cel, r.wejscieWyliczone.value_or(false));
+    cel += ",\"wejscieOd\":";
+    dopiszCzas(cel, r.wejscieOd);
+    cel += ",\"wejscieDo\":";
+    dopiszCzas(cel, r.wejscieDo);
+    cel += ",\"rodzaj\":";
+    if (r.rodzaj) dopiszTekstJson(cel, *r.rodzaj);
+    else cel += "null";
+    cel += ",\"oknoOd\":";
+    dopiszCzas(cel, r.oknoOd);
+    cel += ",\"oknoDo\":";
+    dopiszCzas(cel, r.oknoDo);
+    cel += ",\"typ\":";
+    dopiszTekstJson(cel, r.typ);
+    cel += ",\"priorytet\":";
+    dopiszLogiczna(cel, r.priorytet.value_or(false));
+    cel += '}';
+}
+
+// A member name that is an array index, which `jsonTekst` puts ahead of all
+// other names in ascending order.
+std::optional<std::uint32_t> indeksNazwy(std::string_view nazwa) {
+    if (nazwa.empty() || nazwa.size() > 10 || (nazwa.size() > 1 && nazwa[0] == '0')) return std::nullopt;
+    std::uint64_t w = 0;
+    for (const char c : nazwa) {
+        if (c < '0' || c > '9') return std::nullopt;
+        w = w * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (w > 4294967294ULL) return std::nullopt;
+    return static_cast<std::uint32_t>(w);
+}
+
+}  // namespace
+
+std::string tekstStanu(const std::vector<Rozkaz>& rozkazy) {
+    // Members as `mapaStanu` places them: a repeated identity keeps its first
+    // place and the last record.
+    struct Czlon {
+        std::string klucz;
+        std::size_t rozkaz;
+    };
+    std::vector<Czlon> czlony;
+    czlony.reserve(rozkazy.size());
+    std::unordered_map<std::string, std::size_t> miejsca;
+    miejsca.reserve(rozkazy.size());
+    for (std::size_t i = 0; i < rozkazy.size(); ++i) {
+        std::string klucz = kluczRozkazu(rozkazy[i]);
+        const auto [it, nowy] = miejsca.try_emplace(klucz, czlony.size());
+        if (nowy) czlony.push_back({std::move(klucz), i});
+        else czlony[it->second].rozkaz = i;
+    }
+    // Index-like names first, ascending, then the rest in their order.
+    std::vector<std::pair<std::uint32_t, std::size_t>> indeksy;
+    std::vector<std::size_t> kolejnosc;
+    kolejnosc.reserve(czlony.size());
+    for (std::size_t i = 0; i < czlony.size(); ++i) {
+        if (const auto n = indeksNazwy(czlony[i].klucz)) indeksy.emplace_back(*n, i);
+        else kolejnosc.push_back(i);
+    }
+    std::stable_sort(indeksy.begin(), indeksy.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::size_t> wszystkie;
+    wszystkie.reserve(czlony.size());
+    for (const auto& [n, i] : indeksy) wszystkie.push_back(i);
+    wszystkie.insert(wszystkie.end(), kolejnosc.begin(), kolejnosc.end());
+
+    std::string tekst;
+    // About 450 bytes a record, so that the text grows without copies.
+    tekst.reserve(2 + czlony.size() * 480);
+    tekst += '{';
+    for (std::size_t k = 0; k < wszystkie.size(); ++k) {
+        const Czlon& c = czlony[wszystkie[k]];
+        if (k > 0) tekst += ',';
+        dopiszTekstJson(tekst, c.klucz);
+        tekst += ':';
+        dopiszRekord(tekst, rozkazy[c.rozkaz]);
+    }
+    tekst += '}';
+    return tekst;
+}
+
 bool zapiszStan(Magazyn& magazyn, std::string_view klucz, const std::vector<Rozkaz>& rozkazy) {
-    return zapisz(magazyn, kluczStanu(klucz), jsonTekst(mapaStanu(rozkazy)));
+    return zapisz(magazyn, kluczStanu(klucz), tekstStanu(rozkazy));
 }
 
 Json wczytajStan(Magazyn& magazyn, std::string_view klucz) {

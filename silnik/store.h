@@ -68,6 +68,9 @@ Json zapisRozkazu(const rozpiska::Rozkaz& r);
 // Identity -> progress record, for every order of the list.
 Json mapaStanu(const std::vector<rozpiska::Rozkaz>& rozkazy);
 
+// `jsonTekst(mapaStanu(rozkazy))`, written straight to text: the stored
+// progress of a large plan is written on every load and edit.
+std::string tekstStanu(const std::vector<rozpiska::Rozkaz>& rozkazy);
 // False when the storage refused the write (full, no access).
 bool zapiszStan(Magazyn& magazyn, std::string_view klucz, const std::vector<rozpiska::Rozkaz>& rozkazy);
 // The stored progress map; an empty object when there is none or it is not an

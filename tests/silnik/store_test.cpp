@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -167,6 +168,104 @@ TEST(Store, PowtorzonyWierszMaWlasnyPostep) {
     const auto znow = wczytaj(tekst, wczytajStan(magazyn, "k"));
     EXPECT_EQ(znow, rozkazy);
     EXPECT_NE(znow[0].status, znow[1].status);
+}
+
+// The progress is written straight to text for speed; it must stay the very
+// bytes the JSON value's writer gives, which older and newer builds read.
+TEST(Store, TekstStanuToTeSameBajtyCoZapisWartosci) {
+    const auto zmieniony = [](std::function<void(Rozkaz&)> zmiana) {
+        Rozkaz r = punkt(1, "2026-12-15 21:00:00");
+        zmiana(r);
+        return r;
+    };
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const double INF = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* opis;
+        std::vector<Rozkaz> rozkazy;
+    } przypadki[] = {
+        {"pusta lista", {}},
+        {"bez postepu", {punkt(1, "2026-12-15 21:00:00"), okno(2, "2026-12-15 21:00:00", "2026-12-15 22:00:00")}},
+        {"znaki do ucieczki", {zmieniony([](Rozkaz& r) {
+             r.zrodloId = "a\"b\\c\n\t\x01\x1f/";
+             r.typ = "\"OFF\"\r\b\f \xe2\x80\xa8";
+             r.zadzwonione = Slady{"alarm", "\\", ""};
+             r.status = "zrobiony";
+             r.trybAlarmu = "glosny";
+         })}},
+        {"bajty spoza UTF-8", {zmieniony([](Rozkaz& r) {
+             r.zrodloId = "B\xff\xc3";
+             r.typ = "\xc3\x28 \xed\xa0\x80 \xf4\x90\x80\x80 zolw\xc5\x82";
+         })}},
+        {"puste teksty", {zmieniony([](Rozkaz& r) {
+             r.zrodloId = "";
+             r.typ = "";
+             r.rodzaj = "";
+             r.status = "";
+             r.zadzwonione = Slady{};
+         })}},
+        {"liczby nieskonczone i ulamkowe", {zmieniony([&](Rozkaz& r) {
+             r.wyprzedzenieMs = NaN;
+             r.przelotMs = INF;
+         }), zmieniony([](Rozkaz& r) {
+             r.nr = 2;
+             r.zrodloId = "C";
+             r.wyprzedzenieMs = -0.0;
+             r.przelotMs = 1234.5678;
+         }), zmieniony([](Rozkaz& r) {
+             r.nr = 3;
+             r.zrodloId = "D";
+             r.wyprzedzenieMs = 1e21;
+             r.przelotMs = 1.5e-7;
+         }), zmieniony([&](Rozkaz& r) {
+             r.nr = NaN;
+             r.zrodloId = "";
+             r.wyprzedzenieMs = 9007199254740993.0;
+             r.przelotMs = -INF;
+         })}},
+        {"czasy poza zasiegiem i brakujace", {zmieniony([](Rozkaz& r) {
+             r.czasStrzalu = NAJDALSZA_DATA + 1;
+             r.oknoOd = -62198755200000;
+             r.oknoDo = 253402300800000;
+             r.wejscieOd = -1;
+             r.wejscieDo = std::nullopt;
+             r.wejscieWyliczone = true;
+             r.reczny = true;
+             r.priorytet = true;
+             r.rodzaj = std::nullopt;
+         })}},
+        // Numbers as names go first in ascending order; a repeated identity
+        // keeps its first place and its last record.
+        {"nazwy liczbowe i powtorzone", {zmieniony([](Rozkaz& r) { r.zrodloId = "Z"; }),
+                                         zmieniony([](Rozkaz& r) { r.nr = 10; r.zrodloId = ""; }),
+                                         zmieniony([](Rozkaz& r) { r.nr = 2; r.zrodloId = ""; }),
+                                         zmieniony([](Rozkaz& r) { r.zrodloId = "01"; }),
+                                         zmieniony([](Rozkaz& r) { r.zrodloId = "4294967295"; }),
+                                         zmieniony([](Rozkaz& r) { r.zrodloId = "4294967294"; }),
+                                         zmieniony([](Rozkaz& r) { r.zrodloId = "Z"; r.status = "zrobiony"; }),
+                                         zmieniony([](Rozkaz& r) { r.nr = 2; r.zrodloId = ""; r.typ = "drugi"; }),
+                                         zmieniony([](Rozkaz& r) { r.nr = 0.5; r.zrodloId = ""; })}},
+        {"duzy plan z rozpiski", [] {
+             std::vector<Rozkaz> wszystkie;
+             for (const char* plik : {"tabela.txt", "standard.txt", "prosty.txt", "planer.txt", "snipe.txt"})
+                 for (const Rozkaz& r : wczytaj(przyklad(plik), Json::object())) wszystkie.push_back(r);
+             std::vector<Rozkaz> duzy;
+             for (int kopia = 0; kopia < 40; ++kopia)
+                 for (Rozkaz r : wszystkie) {
+                     r.zrodloId += "#" + std::to_string(kopia);
+                     duzy.push_back(std::move(r));
+                 }
+             return duzy;
+         }()},
+    };
+    for (const auto& p : przypadki) {
+        const std::string tekst = tekstStanu(p.rozkazy);
+        EXPECT_EQ(tekst, jsonTekst(mapaStanu(p.rozkazy))) << p.opis;
+        // Every reader of JSON takes it, and it reads back as the same map.
+        const Json wczytany = Json::parse(tekst, nullptr, false);
+        ASSERT_TRUE(wczytany.is_object()) << p.opis;
+        EXPECT_EQ(jsonTekst(wczytany), tekst) << p.opis;
+    }
 }
 
 struct Nalozenie {
