@@ -242,8 +242,11 @@ function atrapyDoby() {
   globalThis.AudioContext = class {
     constructor() { this.currentTime = 2; this.state = 'running'; this.destination = {}; }
     createGain() { return { gain: { setValueAtTime() {}, linearRampToValueAtTime() {} }, connect() {} }; }
+    // A tone ends (and the page lets go of it) once stopped, as a real one does.
     createOscillator() {
-      return { type: '', frequency: { value: 0 }, connect() {}, start() {}, stop() {} };
+      const osc = { type: '', frequency: { value: 0 }, connect() {}, start() {},
+        stop() { setTimeout(() => osc.onended?.(), 0); } };
+      return osc;
     }
   };
   document.addEventListener('rozpiska:alarm', (e) =>
@@ -286,6 +289,11 @@ export async function przebiegDoby({ kontekst, adres }, { tekst, poczatek, godzi
   await karta.click('#wczytaj');
   await karta.waitForSelector('#lista .wiersz');
 
+  // Headless Chromium paints only the page in front; the day runs behind a
+  // blank page (twice as fast; the page still counts as visible and runs its
+  // full refresh) and comes to the front for the timed ticks.
+  const przod = await kontekst.newPage();
+  await przod.bringToFront();
   const cdp = await karta.context().newCDPSession(karta);
   await cdp.send('Performance.enable');
   const dzwonki = [];
@@ -316,6 +324,7 @@ export async function przebiegDoby({ kontekst, adres }, { tekst, poczatek, godzi
   };
   const zmierz = async (godzina) => {
     const watek = [];
+    await karta.bringToFront();
     for (let i = 0; i < probek; ++i) {
       const przed = await cdp.send('Performance.getMetrics');
       await karta.clock.runFor(1000);
@@ -323,6 +332,7 @@ export async function przebiegDoby({ kontekst, adres }, { tekst, poczatek, godzi
       const czas = (m) => m.metrics.find((x) => x.name === 'ThreadTime').value * 1000;
       watek.push(czas(po) - czas(przed));
     }
+    await przod.bringToFront();
     await zbierz();
     await cdp.send('HeapProfiler.collectGarbage');
     const { usedSize } = await cdp.send('Runtime.getHeapUsage');
@@ -349,6 +359,7 @@ export async function przebiegDoby({ kontekst, adres }, { tekst, poczatek, godzi
     return { dzwonki, przeladowania, pomiary, bledy, wywolania, koniec };
   } finally {
     await cdp.detach().catch(() => {});
+    await przod.close();
     await zamknijKarte(karta);
   }
 }
