@@ -68,6 +68,7 @@ int parsujKomenda(int argc, char** argv);
 int stanKomenda(int argc, char** argv);
 int swiatKomenda(int argc, char** argv);
 int dzwonKomenda(int argc, char** argv);
+int przebiegKomenda(int argc, char** argv);
 int przelotKomenda(int argc, char** argv);
 int wczytajKomenda(int argc, char** argv);
 int alarmKomenda(int argc, char** argv);

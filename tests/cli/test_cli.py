@@ -112,6 +112,35 @@ class Dzwon(unittest.TestCase):
         self.assertEqual(znowu["pary"], [])
 
 
+class Przebieg(unittest.TestCase):
+    OKNO = dict(Dzwon.OKNO, zadzwonione=[])  # 1000 s to 5000 s, lead 60 s
+    PUNKT = {"nr": 2, "typ": "fejk", "url": "b", "oknoOd": 2000000, "oknoDo": 2000000,
+             "czasStrzalu": 2000000, "reczny": False, "rodzaj": "punkt"}
+
+    def test_kazdy_stan_raz_w_chwili_pierwszego_tykniecia(self):
+        przypadki = [
+            # step, expected rings (instant, nr, state)
+            (1000, [(1000000, 1, "mozna"), (1940000, 2, "alarm"), (2001000, 2, "spozniony"),
+                    (4940000, 1, "alarm"), (5001000, 1, "spozniony")]),
+            # Ticks far apart, as after sleep: only the state found is signalled.
+            (3000000, [(3000000, 1, "mozna"), (3000000, 2, "spozniony"), (6000000, 1, "spozniony")]),
+        ]
+        for krok, oczekiwane in przypadki:
+            with self.subTest(krok=krok):
+                dane = json_z(uruchom("przebieg", "--od", "0", "--do", "9000000", "--krok", str(krok),
+                                      wejscie=json.dumps([self.OKNO, self.PUNKT])))
+                self.assertEqual([(d["chwila"], d["nr"], d["stan"]) for d in dane["dzwonki"]], oczekiwane)
+                self.assertEqual([r["zadzwonione"] for r in dane["rozkazy"]],
+                                 [[s for _, nr, s in oczekiwane if nr == n] for n in (1, 2)])
+
+    def test_slady_z_wejscia_i_wyprzedzenie(self):
+        # Marks already held are not rung again; a longer lead moves the alarm.
+        okno = dict(self.OKNO, zadzwonione=["mozna"])
+        dane = json_z(uruchom("przebieg", "--od", "1000000", "--do", "5000000", "--krok", "1000",
+                              "--wyprzedzenie", "600000", wejscie=json.dumps([okno])))
+        self.assertEqual(dane["dzwonki"], [{"chwila": 4400000, "nr": 1, "stan": "alarm"}])
+
+
 class Przelot(unittest.TestCase):
     def test_sklad_i_przelot(self):
         url = "https://PL231.wojowia.pl/game.php?village=1&screen=place&target=2&att_axe=3641&att_ram=330"
@@ -138,6 +167,9 @@ class ZleWejscie(unittest.TestCase):
         (("parsuj", "--rok", "2026.5"), b""),
         (("parsuj", "--cos", "1"), b""),
         (("dzwon", "--teraz", "0"), b"nie"),
+        (("przebieg", "--od", "0"), b"[]"),
+        (("przebieg", "--od", "0", "--do", "10", "--krok", "0"), b"[]"),
+        (("przebieg", "--od", "0", "--do", "99999999999", "--krok", "1"), b"[]"),
         (("przelot", "--z", "1|1", "--do", "2|2"), b""),
         (("nieznana",), b""),
         ((), b""),

@@ -1,0 +1,40 @@
+#include <iostream>
+
+#include "cli/komendy.h"
+#include "silnik/dzwonienie.h"
+
+using namespace tykacz::silnik;
+using namespace tykacz::rozpiska;
+
+namespace tykacz::cli {
+
+// The engine run tick by tick, as the page's loop runs it: from --od to --do
+// (both included) every --krok ms, each tick's rings recorded before the next.
+int przebiegKomenda(int argc, char** argv) {
+    const auto o = opcje(argc, argv, {"--od", "--do", "--krok", "--wyprzedzenie"});
+    const Chwila od = wymaganaCalkowita(o, "--od");
+    const Chwila do_ = wymaganaCalkowita(o, "--do");
+    const Chwila krok = o.ma("--krok") ? calkowita(o.jedna("--krok"), "--krok") : 1000;
+    if (krok <= 0) throw BladWejscia("opcja --krok wymaga liczby dodatniej");
+    // A bound on the work, so that a typo cannot run for hours.
+    if (do_ >= od && (do_ - od) / krok > 10'000'000) throw BladWejscia("ponad 10 000 000 krokow");
+    OpcjeStanu opcjeStanu;
+    if (o.ma("--wyprzedzenie")) opcjeStanu.wyprzedzenieMs = static_cast<double>(wymaganaCalkowita(o, "--wyprzedzenie"));
+
+    auto rozkazy = rozkazyZWejscia();
+    Json dzwonki = Json::array();
+    for (Chwila t = od; t <= do_; t += krok) {
+        const auto pary = doZadzwonienia(rozkazy, t, opcjeStanu);
+        if (pary.empty()) continue;
+        for (const auto& p : pary)
+            dzwonki.push_back(Json{{"chwila", t}, {"nr", liczbaJson(p.rozkaz.nr)}, {"stan", nazwaStanu(p.stan)}});
+        rozkazy = oznaczZadzwonione(std::move(rozkazy), pary);
+    }
+    Json j = Json::object();
+    j["dzwonki"] = std::move(dzwonki);
+    j["rozkazy"] = listaDoJson(rozkazy);
+    std::cout << j.dump() << '\n';
+    return 0;
+}
+
+}  // namespace tykacz::cli
