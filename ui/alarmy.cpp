@@ -29,8 +29,7 @@ std::vector<Rozkaz> Alarmy::obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const 
                                                         {"stan", nazwaStanu(para.stan)},
                                                         {"plan", planDoJson(plan)}});
     }
-    zadzwonilo_ = !pary.empty();
-    if (zadzwonilo_) rozkazy = oznaczZadzwonione(std::move(rozkazy), pary);
+    if (!pary.empty()) rozkazy = oznaczZadzwonione(std::move(rozkazy), pary);
     // A loop that no order in alarm justifies any more stops; the window
     // stays on top until the user silences the alarm.
     if (uciszycPetle(rozkazy, t, opcje, dzwiek_.graWPetli())) dzwiek_.zatrzymaj();

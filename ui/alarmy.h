@@ -34,15 +34,12 @@ public:
                                std::string_view nick, const sygnal::UstawieniaPush& push);
     void ucisz();
     void powiadom(const sygnal::PlanAlarmu& plan);
-    // Whether the last `obsluz` rang anything (and so added marks).
-    bool zadzwonilo() const { return zadzwonilo_; }
 
 private:
     Dzwiek& dzwiek_;
     Most& most_;
     Dokument& dokument_;
     PowiadomieniaWeb& powiadomienia_;
-    bool zadzwonilo_ = false;
 };
 
 }  // namespace tykacz::ui

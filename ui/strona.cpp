@@ -404,9 +404,6 @@ void Strona::odswiezPasek(std::optional<int> rozwiniety, Chwila t) {
 
 void Strona::obsluzAlarmy(Chwila t) {
     stan_.rozkazy = alarmy_.obsluz(std::move(stan_.rozkazy), t, opcjeCzasu(stan_), stan_.indeksy, stan_.nick, stan_.push);
-    // Stored at once: a reload or a crashed web view in the middle of an
-    // alarm must not ring it again.
-    if (alarmy_.zadzwonilo()) zapiszPostep();
 }
 
 void Strona::uciszAlarm() {

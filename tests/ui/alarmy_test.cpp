@@ -253,29 +253,21 @@ TEST(DzwonienieStrony, PoPrzebudzeniuKazdyZaleglyDzwoniRazJakoSpozniony) {
     EXPECT_EQ(s.zdarzeniaDokumentu.size(), 3u);
 }
 
-TEST(DzwonienieStrony, RestartWTrakcieDzwonieniaDzwoniPonownieTylkoGdyZnakNieTrafilDoMagazynu) {
-    // A ring's mark is stored with it; only when storage refused the write
-    // does a restart find the alarm unrung and ring it again.
-    for (const bool zapisZawodzi : {false, true}) {
-        SCOPED_TRACE(zapisZawodzi ? "storage refuses" : "storage works");
-        auto s = dokumentStrony();
-        s.zegar = PRZED_FEJKIEM;
-        {
-            auto strona = uruchom(s, true);
-            s.zapisZawodzi = zapisZawodzi;
-            tyknij(s, ALARM_FEJKA);
-            EXPECT_EQ(stanyZdarzen(s), std::vector<std::string>{"alarm"});
-            s.timery.clear();
-        }
-        s.zapisZawodzi = false;
-        s.zdarzeniaDokumentu.clear();
-        s.zegar = ALARM_FEJKA + 5000;
-        auto znowu = uruchom(s, true);
-        const auto poStarcie = zapisZawodzi ? std::vector<std::string>{"alarm"} : std::vector<std::string>{};
-        EXPECT_EQ(stanyZdarzen(s), poStarcie) << "start-up's refresh";
-        tyknij(s, ALARM_FEJKA + 6000);
-        EXPECT_EQ(stanyZdarzen(s), poStarcie);
+TEST(DzwonienieStrony, RestartWTrakcieDzwonieniaBezZapisuDzwoniPonownie) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    {
+        auto strona = uruchom(s, true);
+        tyknij(s, ALARM_FEJKA);
+        EXPECT_EQ(stanyZdarzen(s), std::vector<std::string>{"alarm"});
+        s.timery.clear();
     }
+    s.zdarzeniaDokumentu.clear();
+    s.zegar = ALARM_FEJKA + 5000;
+    auto znowu = uruchom(s, true);
+    EXPECT_EQ(stanyZdarzen(s), std::vector<std::string>{"alarm"}) << "rings at start-up's refresh";
+    tyknij(s, ALARM_FEJKA + 6000);
+    EXPECT_EQ(s.zdarzeniaDokumentu.size(), 1u);
 }
 
 TEST(DzwonienieStrony, NieudanyPushPokazujeTekstHostaNieZatrzymujacAlarmu) {
