@@ -6,7 +6,8 @@
 // ring against the engine's instant, the page's JS heap and module memory
 // after the first hour and the last, and the one-second refresh's
 // main-thread CPU at both. Exits with 1 when a ring is missing, extra,
-// doubled or late, or memory grew by 10 MB or more.
+// doubled or late, or memory grew by 10 MB or more. An alarm still due at a
+// reload rings once more then, as at any loading: counted apart.
 //
 //   node bench/strona/doba.mjs [orders] [hours] [seed] [reloads]   (skrypty/doba)
 
@@ -42,7 +43,7 @@ try {
   await przegladarka.zatrzymaj();
 }
 
-const r = porownajDzwonki(wynik.dzwonki, silnik.dzwonki);
+const r = porownajDzwonki(wynik.dzwonki, silnik.dzwonki, wynik.przeladowania);
 const stany = {};
 for (const [, , s] of wynik.dzwonki) stany[s] = (stany[s] || 0) + 1;
 const ostatni = wynik.dzwonki.reduce((a, d) => (d[0] > a[0] ? d : a), [0]);
@@ -51,6 +52,7 @@ console.log(`simulated in ${((Date.now() - t1) / 1000).toFixed(0)} s; reloads at
 console.log(`rings: ${wynik.dzwonki.length} (engine ${silnik.dzwonki.length}; ` +
   Object.entries(stany).map(([s, n]) => `${s} ${n}`).join(', ') + `), ` +
   `missing ${r.brakujace.length}, extra ${r.nadmiarowe.length}, twice ${r.podwojne.length}, ` +
+  `alarms due at a reload rung again ${r.poPrzeladowaniu.length}, ` +
   `off their second ${r.przesuniete.length}`);
 console.log(`latest ring: order ${ostatni[1]} ${ostatni[2]} at ${new Date(ostatni[0]).toISOString()}; ` +
   `largest lateness against the engine's instant: ${r.spoznienie} ms`);

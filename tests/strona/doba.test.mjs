@@ -3,7 +3,8 @@
 // open at loading) run for two hours a second at a time on Playwright's
 // controlled clock, with reloads at seeded moments. Every ring must be the
 // engine's own decision (tykacz-cli) at the same second, once per order and
-// state, and memory must not creep from the first hour to the last.
+// state (an alarm still due at a reload rings once more then, as at any
+// loading), and memory must not creep from the first hour to the last.
 // skrypty/doba runs the full day of 2,000 orders.
 
 import { describe, test } from 'node:test';
@@ -38,7 +39,7 @@ describe('doba na przyspieszonym zegarze', () => {
       assert.deepEqual(wynik.bledy, []);
       assert.equal(wynik.przeladowania.length, 4);
 
-      const roznice = porownajDzwonki(wynik.dzwonki, silnik.dzwonki);
+      const roznice = porownajDzwonki(wynik.dzwonki, silnik.dzwonki, wynik.przeladowania);
       const pokaz = (lista) => JSON.stringify(lista.slice(0, 5));
       assert.equal(roznice.podwojne.length, 0, `dwa razy: ${pokaz(roznice.podwojne)}`);
       assert.equal(roznice.brakujace.length, 0, `nie zadzwoniły: ${pokaz(roznice.brakujace)}`);

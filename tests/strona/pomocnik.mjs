@@ -366,22 +366,35 @@ export async function przebiegDoby({ kontekst, adres }, { tekst, poczatek, godzi
 
 // The page's rings against the engine's, both as [instant, nr, state, link]:
 // what is missing, what is extra, which order rang twice for one state, and
-// the latest ring's lateness against the engine's instant.
-export function porownajDzwonki(strona, silnik) {
+// the latest ring's lateness against the engine's instant. The tick does not
+// store marks, so an alarm still due when the page is reloaded rings once
+// more at that instant (as any alarm due at loading does): such repeats are
+// counted apart, anything else twice is a fault.
+export function porownajDzwonki(strona, silnik, przeladowania = []) {
   const klucz = ([, nr, stan, link]) => `${nr} ${stan} ${link}`;
   const oczekiwane = new Map(silnik.map((d) => [klucz(d), d[0]]));
+  const przy = new Set(przeladowania);
   const widziane = new Map();
   const podwojne = [];
+  const poPrzeladowaniu = [];
   const nadmiarowe = [];
+  const przesuniete = [];
   let spoznienie = 0;
   for (const d of strona) {
     const k = klucz(d);
-    if (widziane.has(k)) podwojne.push(d);
+    if (widziane.has(k)) {
+      const ponownie = d[2] === 'alarm' && przy.has(d[0]) && widziane.get(k) < d[0];
+      (ponownie ? poPrzeladowaniu : podwojne).push(d);
+      widziane.set(k, d[0]);
+      continue;
+    }
     widziane.set(k, d[0]);
     if (!oczekiwane.has(k)) nadmiarowe.push(d);
-    else spoznienie = Math.max(spoznienie, Math.abs(d[0] - oczekiwane.get(k)));
+    else {
+      spoznienie = Math.max(spoznienie, Math.abs(d[0] - oczekiwane.get(k)));
+      if (oczekiwane.get(k) !== d[0]) przesuniete.push(d);
+    }
   }
   const brakujace = silnik.filter((d) => !widziane.has(klucz(d)));
-  const przesuniete = strona.filter((d) => oczekiwane.has(klucz(d)) && oczekiwane.get(klucz(d)) !== d[0]);
-  return { brakujace, nadmiarowe, podwojne, przesuniete, spoznienie };
+  return { brakujace, nadmiarowe, podwojne, poPrzeladowaniu, przesuniete, spoznienie };
 }
