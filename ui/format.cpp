@@ -268,10 +268,47 @@ std::string htmlCzasu(Chwila data) {
 
 std::string poleCzasuTekst(Chwila data) { return dataKrotka(data) + " " + godzinaMs(data); }
 
+namespace {
+
+// The bidi control at `i` (UTF-8, three bytes): 0 none, 1 an embedding or
+// override or its end (LRE RLE PDF LRO RLO), 2 an isolate's start (LRI RLI
+// FSI), 3 an isolate's end (PDI).
+int sterowanieKierunku(std::string_view t, std::size_t i) {
+    if (t[i] != '\xE2' || i + 2 >= t.size()) return 0;
+    const auto b1 = static_cast<unsigned char>(t[i + 1]), b2 = static_cast<unsigned char>(t[i + 2]);
+    if (b1 == 0x80 && b2 >= 0xAA && b2 <= 0xAE) return 1;
+    if (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA8) return 2;
+    if (b1 == 0x81 && b2 == 0xA9) return 3;
+    return 0;
+}
+
+}  // namespace
+
 void dopiszEsc(std::string& cel, std::string_view tekst) {
+    // A text with bidi controls goes in an isolate of its own, closed at its
+    // end, so that it cannot reverse the text around it.
+    bool izolowany = false;
+    for (std::size_t i = tekst.find('\xE2'); i != std::string_view::npos && !izolowany; i = tekst.find('\xE2', i + 1))
+        izolowany = sterowanieKierunku(tekst, i) != 0;
+    if (izolowany) cel += "\u2068";
+    int otwarte = 0;  // isolates the text opened itself
     std::size_t od = 0;
     for (std::size_t i = 0; i < tekst.size(); ++i) {
         std::string_view zamiana;
+        switch (izolowany ? sterowanieKierunku(tekst, i) : 0) {
+            case 2: ++otwarte; continue;
+            case 3:
+                if (otwarte > 0) {
+                    --otwarte;
+                    continue;
+                }
+                // A PDI of its own would close the isolate around it: dropped.
+                cel.append(tekst, od, i - od);
+                od = i + 3;
+                i += 2;
+                continue;
+            default: break;
+        }
         switch (tekst[i]) {
             case '&': zamiana = "&amp;"; break;
             case '<': zamiana = "&lt;"; break;
@@ -286,6 +323,9 @@ void dopiszEsc(std::string& cel, std::string_view tekst) {
         od = i + 1;
     }
     cel.append(tekst, od);
+    if (!izolowany) return;
+    // The PDIs close the text's own isolates, then ours with every embedding in it.
+    for (; otwarte >= 0; --otwarte) cel += "\u2069";
 }
 
 std::string esc(std::string_view tekst) {

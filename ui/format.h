@@ -92,7 +92,8 @@ std::string przyciskAkcji(std::string_view klasy, std::string_view akcja, std::s
 std::string poleCzasuTekst(Chwila data);
 
 // Text made safe for markup, in content and in double-quoted attributes; a NUL
-// becomes U+FFFD.
+// becomes U+FFFD, and a text with bidi controls is isolated (FSI … PDI) so that
+// it cannot reverse the text around it.
 std::string esc(std::string_view tekst);
 // A missing text is the empty text.
 template <typename T>

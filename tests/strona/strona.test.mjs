@@ -450,7 +450,8 @@ describe('plan z wklejonej rozpiski', () => {
     ['obrazek z onerror', '<img src=x onerror="window.zlo=1">', '<img src=x onerror="window.zlo=1">'],
     ['odnośnik i encja', 'OFF & szlachta <a href="javascript:window.zlo=1">&amp;</a>',
       'OFF & szlachta <a href="javascript:window.zlo=1">&amp;</a>'],
-    ['znaki sterujące', 'OFF\u0000\u0007\u001b\u202eszlachta', 'OFF\ufffd\u0007\u001b\u202eszlachta'],
+    // A right-to-left override stays inside the label's own isolate.
+    ['znaki sterujące', 'OFF\u0000\u0007\u001b\u202eszlachta', '\u2068OFF\ufffd\u0007\u001b\u202eszlachta\u2069'],
     ['linia 100 KB', dlugi, dlugi],
   ]) {
     test(`etykieta (${opis}) pokazuje się dosłownie i nic nie uruchamia`, async () => {

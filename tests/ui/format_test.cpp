@@ -239,6 +239,14 @@ TEST(Esc, ZamieniaZnakiZnacznikowINul) {
         {"it's", "it's"},
         {"zażółć \"gęślą\"", "zażółć &quot;gęślą&quot;"},
         {std::string_view("OFF\0<b>", 7), "OFF\xEF\xBF\xBD&lt;b&gt;"},
+        // A text with bidi controls is isolated, and what it leaves open is closed.
+        {"\u202Eodwrócony", "\u2068\u202Eodwrócony\u2069"},
+        {"\u202Ea\u202C & b", "\u2068\u202Ea\u202C &amp; b\u2069"},
+        {"\u2067a\u202D", "\u2068\u2067a\u202D\u2069\u2069"},
+        {"\u2066a\u2069b", "\u2068\u2066a\u2069b\u2069"},
+        {"a\u2069\u202Eb", "\u2068a\u202Eb\u2069"},  // its own PDI would end the isolate early
+        {"\u2069", "\u2068\u2069"},
+        {"\xE2\x80", "\xE2\x80"},  // cut short: no control
     };
     for (const auto& [tekst, wynik] : przypadki) EXPECT_EQ(esc(tekst), wynik) << tekst;
     EXPECT_EQ(esc(std::optional<std::string>()), "");
