@@ -213,6 +213,16 @@ def wywolaj(host, nazwa, argumenty):
       catch (e) {{ return {{ blad: String(e.message) }}; }}""")
 
 
+def jeden_rozkaz(za_sekund):
+    """A table schedule of one point order `za_sekund` from now: its send
+    time as HH:MM:SS, and the text."""
+    wysylka = time.localtime(time.time() + za_sekund)
+    data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
+    return godzina, ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
+                     f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
+                     "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
+
+
 def test_okno_na_wierzch_i_z_wierzchu(pulpit, katalog):
     """pokaz_na_wierzchu shows a hidden window and keeps it above the others;
     zdejmij_z_wierzchu releases it and leaves it shown; a wrong argument
@@ -411,11 +421,7 @@ def test_pobudka_z_prawdziwa_strona(pulpit, katalog):
             zapisz_sesje(pulpit, PROGRAM, katalog, sesja, env)
 
             # One point order whose one-minute alarm comes a few seconds after loading.
-            wysylka = time.localtime(time.time() + 75)
-            data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
-            rozpiska = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
-                        f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
-                        "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
+            godzina, rozpiska = jeden_rozkaz(75)
             with Host(pulpit, PROGRAM, katalog, "return !!document.getElementById('wejscie');", env=env) as host:
                 assert host.wynik() is True
                 okno = host.okno()
@@ -449,11 +455,7 @@ def test_glosny_alarm_na_wierzchu_zrobione_zwalnia(pulpit, katalog):
     test hook, raises the window above the others; "✓ zrobione" in the
     order's details silences it and releases the window."""
     env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
-    wysylka = time.localtime(time.time() + 600)
-    data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
-    rozpiska = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
-                f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
-                "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
+    godzina, rozpiska = jeden_rozkaz(600)
     with Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
         assert host.wynik() == "object"
         okno = host.okno()
@@ -484,11 +486,7 @@ def test_proces_strony_pada_a_plan_wraca_i_dzwoni(pulpit, katalog):
     loop must not spin), the plan comes back from storage, and the order's
     alarm, reached on the page's clock, still gives exactly one notification."""
     env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
-    wysylka = time.localtime(time.time() + 600)
-    data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
-    tekst = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
-             f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
-             "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
+    godzina, tekst = jeden_rozkaz(600)
     zapisz_sesje(pulpit, PROGRAM, katalog, {"tekst": tekst}, env)
     # Run after every load: waits for the restored plan and says when it was on screen.
     plan_na_ekranie = """
