@@ -381,17 +381,23 @@ Przerysuj nowaLista(StanStrony& stan) {
 
 }  // namespace
 
+void zostawWidoczneZaznaczone(StanStrony& stan) {
+    if (stan.zaznaczone.empty()) return;
+    const PokazanaLista pokazana = pokazanaLista(stan);
+    std::set<int> widoczne;
+    for (const auto& r : pokazana.lista()) widoczne.insert(r.nr);
+    std::erase_if(stan.zaznaczone, [&](int nr) { return !widoczne.count(nr); });
+}
+
 Przerysuj wybierzZakladke(StanStrony& stan, Zakladka zakladka) {
     stan.zakladka = zakladka;
+    zostawWidoczneZaznaczone(stan);
     return nowaLista(stan);
 }
 
 Przerysuj filtrujWedlugTypu(StanStrony& stan, const std::optional<std::string>& typ) {
     stan.filtrTypu = typ;
-    const PokazanaLista pokazana = pokazanaLista(stan);
-    std::set<int> widoczne;
-    for (const auto& r : pokazana.lista()) widoczne.insert(r.nr);
-    std::erase_if(stan.zaznaczone, [&](int nr) { return !widoczne.count(nr); });
+    zostawWidoczneZaznaczone(stan);
     return nowaLista(stan);
 }
 
