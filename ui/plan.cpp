@@ -140,9 +140,12 @@ std::string htmlFiltrow(const std::vector<Rozkaz>& rozkazy, const std::optional<
         dopiszEsc(html, typ);
         html += "\" aria-pressed=\"";
         html += aktywny == typ ? "true" : "false";
-        html += "\">";
+        // A long label ends in an ellipsis; the title keeps it whole.
+        html += "\" title=\"";
         dopiszEsc(html, typ);
-        html += " <span class=\"filtr__ile\">" + std::to_string(ile) + "</span></button>";
+        html += "\"><span class=\"filtr__typ\">";
+        dopiszEsc(html, typ);
+        html += "</span> <span class=\"filtr__ile\">" + std::to_string(ile) + "</span></button>";
     }
     return html;
 }

@@ -182,7 +182,7 @@ void Strona::wznowSesje() {
 
     // The schedule with its saved progress; a text that no longer parses
     // leaves the plan empty without a word.
-    if (!sesja.tekst.empty()) ustawRozpiske(sesja.tekst, OpcjeWczytania{false, std::nullopt});
+    if (!sesja.tekst.empty()) ustawRozpiske(sesja.tekst, OpcjeWczytania{false, std::nullopt, {}});
 
     odswiezWidok();
 }
@@ -281,7 +281,7 @@ WynikWczytania Strona::dolaczRozpiske(const std::string& tekst) {
 
 void Strona::wczytajZPola() {
     if (!stan_.rozkazy.empty() && !srodowisko_.potwierdz(PYTANIE_ZASTAP)) return;
-    const auto wynik = ustawRozpiske(srodowisko_.wartoscPola("wejscie"), OpcjeWczytania{true, std::nullopt});
+    const auto wynik = ustawRozpiske(srodowisko_.wartoscPola("wejscie"), OpcjeWczytania{true, std::nullopt, {}});
     if (wynik.blad) return pokazBlad(*wynik.blad);
     zamknijWklejanie(stan_);
     ukryjKomunikat();

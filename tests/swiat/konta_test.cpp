@@ -168,14 +168,12 @@ TEST(PodpowiedzNicka, ZnalezionyINieznany) {
 TEST(PodpowiedzNicka, DaneKtorychNieUdaloSiePobrac) {
     using Swiaty = std::optional<std::vector<std::string>>;
     const std::set<std::string> bezDanych{"pl231", "pl232"};
-    const std::tuple<Indeksy, Swiaty, std::string> przypadki[] = {
-        {{}, Swiaty({"pl231"}), std::string(PODPOWIEDZ_BLAD_DANYCH)},
-        // Another schedule's failure says nothing about this one's worlds.
-        {{}, Swiaty({"pl1"}), "Sprawdzę po wczytaniu rozpiski i danych świata."},
-        {indeksy(), Swiaty({"pl231", "pl232"}), "znaleziony: 231 · nie udało się pobrać danych: 232"},
-    };
-    for (const auto& [ix, swiaty, podpowiedz] : przypadki)
-        EXPECT_EQ(podpowiedzNicka(ix, "WojMir", swiaty, bezDanych), podpowiedz);
+    EXPECT_EQ(podpowiedzNicka({}, "WojMir", Swiaty({"pl231"}), bezDanych), PODPOWIEDZ_BLAD_DANYCH);
+    // Another schedule's failure says nothing about this one's worlds.
+    EXPECT_EQ(podpowiedzNicka({}, "WojMir", Swiaty({"pl1"}), bezDanych), PODPOWIEDZ_BEZ_DANYCH);
+    // A world with an index is read, whatever an earlier request met.
+    EXPECT_EQ(podpowiedzNicka(indeksy(), "WojMir", Swiaty({"pl231", "pl232"}), bezDanych),
+              "znaleziony: 231 · nie udało się pobrać danych: 232");
 }
 
 }  // namespace

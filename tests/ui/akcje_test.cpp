@@ -8,6 +8,7 @@
 
 #include "pomocnicze.h"
 #include "silnik/stany.h"
+#include "ui/plan.h"
 
 using namespace tykacz::ui;
 using namespace tykacz::rozpiska;
