@@ -92,6 +92,7 @@ private:
 
 // How a web process ended, as far as the host tells them apart.
 enum class KoniecStrony { Awaria, LimitPamieci, Inny };
+std::string_view opisKoncaStrony(KoniecStrony powod);
 
 // The window, its web view and the event loop of one backend. The neutral
 // host sets its handlers and scripts before uruchom(); the backend reports
@@ -227,8 +228,9 @@ protected:
     }
     DialogiStrony* dialogi() const { return dialogi_; }
     // The web process of the page ended at `terazMs` (monotonic): writes why
-    // to stderr and returns the pause in ms before loading the page again (0:
-    // at once). The backend calls zaladowanoPonownie() when it reloads.
+    // to stderr and returns the pause in ms before loading the page again. At
+    // 0 the backend reloads at once; after a pause it calls
+    // zaladowanoPonownie() when it reloads.
     std::int64_t koniecStrony(KoniecStrony powod, std::int64_t terazMs);
     void zaladowanoPonownie(std::int64_t terazMs) { odnowienie_.zaladowano(terazMs); }
 

@@ -14,11 +14,11 @@ namespace tykacz::host {
 // The user's folders as the system names them (XDG on Linux, the known
 // folders on Windows).
 struct FolderyUzytkownika {
-    std::filesystem::path dane;       // per-user data that survives restarts
-    std::filesystem::path podreczne;  // per-user caches
-    std::optional<std::filesystem::path> dokumenty;
-    std::optional<std::filesystem::path> pobrane;
-    std::filesystem::path dom;
+    std::filesystem::path dane = {};       // per-user data that survives restarts
+    std::filesystem::path podreczne = {};  // per-user caches
+    std::optional<std::filesystem::path> dokumenty = std::nullopt;
+    std::optional<std::filesystem::path> pobrane = std::nullopt;
+    std::filesystem::path dom = {};
 };
 
 struct KatalogiProfilu {

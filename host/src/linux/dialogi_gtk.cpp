@@ -1,6 +1,7 @@
 // The page's dialogs on GTK: a message dialog for its confirmations and the
 // desktop's file choosers (GtkFileChooserNative: the portal's where there is
 // one), each modal to the window.
+#include "linux/zaplecze_linux.hpp"
 #include "dialogi.hpp"
 #include "konfiguracja.hpp"
 #include "linux/okno_gtk.hpp"
@@ -106,6 +107,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Dialogi> utworzDialogi() { return std::make_unique<DialogiGtk>(); }
+std::unique_ptr<Dialogi> linux_::utworzDialogi() { return std::make_unique<DialogiGtk>(); }
 
 }  // namespace tykacz::host
