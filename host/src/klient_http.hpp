@@ -1,4 +1,4 @@
-// The host's HTTP client, one per backend (libcurl on Linux): a single GET
+// The host's HTTP client, one per backend: a single GET
 // hop and a POST, nothing decided beyond the transfer itself. The world data
 // fetch (pobieranie.hpp) checks the scope, follows redirects, allows headers
 // and unpacks gzip above it; the push (push.hpp) posts through it.
