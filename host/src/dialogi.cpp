@@ -4,6 +4,12 @@
 
 namespace tykacz::host {
 
+std::pair<std::string, std::string> akapityPotwierdzenia(const std::string& tekst) {
+    const auto podzial = tekst.find("\n\n");
+    if (podzial == std::string::npos) return {tekst, ""};
+    return {tekst.substr(0, podzial), tekst.substr(podzial + 2)};
+}
+
 DialogiStrony::DialogiStrony(const UstawieniaUruchomienia& u, std::unique_ptr<Dialogi> systemowe,
                              FolderyUzytkownika foldery)
     : potwierdzenie_(u.potwierdzenieTestowe),

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tykacz::host {
@@ -37,6 +38,10 @@ public:
     // when cancelled.
     virtual void coOtworzyc(Okno& okno, std::vector<std::string> typy, WybranyPlik odpowiedz) = 0;
 };
+
+// A confirmation's text as a dialog shows it: the first paragraph as the
+// question, the rest (after the first blank line) below it, maybe empty.
+std::pair<std::string, std::string> akapityPotwierdzenia(const std::string& tekst);
 
 // The page's dialogs as a backend's web view hands them over: a test run's
 // answers first (uruchomienie.hpp), then the backend's dialogs, the save

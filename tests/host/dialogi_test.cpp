@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,19 @@ TEST(FolderZapisu, DokumentyPotemPobranePotemDom) {
     EXPECT_EQ(folderZapisu(std::nullopt, pobrane, dom), pobrane);
     EXPECT_EQ(folderZapisu(fs::path(), std::nullopt, dom), dom);
     fs::remove_all(tmp);
+}
+
+TEST(AkapityPotwierdzenia, PierwszyAkapitToPytanie) {
+    for (const auto& [tekst, pytanie, reszta] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"Zacząć od zera?", "Zacząć od zera?", ""},
+             {"Usunąć 3 rozkazy?\n\nTego nie da się cofnąć.", "Usunąć 3 rozkazy?", "Tego nie da się cofnąć."},
+             {"Jedna\nlinia dalej", "Jedna\nlinia dalej", ""},
+             {"A\n\nB\n\nC", "A", "B\n\nC"},
+             {"", "", ""}}) {
+        const auto [p, r] = akapityPotwierdzenia(tekst);
+        EXPECT_EQ(p, pytanie) << tekst;
+        EXPECT_EQ(r, reszta) << tekst;
+    }
 }
 
 // The platform's dialogs, writing down what they were asked.
