@@ -2,7 +2,7 @@
 stand-ins, and the real host run with its test hooks (see
 host/src/uruchomienie.hpp). Every wait polls for its condition with a generous
 bound; nothing waits a fixed time. What works on any system is in
-wspolne.py and re-exported here."""
+wspolne.py."""
 import contextlib
 import json
 import os
@@ -15,8 +15,7 @@ import threading
 import time
 import traceback
 
-from wspolne import (LIMIT, OdbiorcaPush, SerwerDanych, czekaj_na, katalog_tymczasowy, rozpiska,  # noqa: F401
-                     serwer_lokalny, usun)
+from wspolne import LIMIT, czekaj_na, katalog_tymczasowy, usun
 
 TYTUL = "Tykacz do rozpisek"
 ID_APLIKACJI = "pl.wojowia.tykacz"
