@@ -38,11 +38,18 @@ class Pulpit:
             raise RuntimeError("Xvfb did not start")
         self.display = f":{numer}"
         self.szerokosc, self.wysokosc = szerokosc, wysokosc
+        self.wm = self.zasobnik = None
+        try:
+            self._przygotuj(zasobnik)
+        except BaseException:
+            self.zamknij()  # a desktop that did not come up leaves no server behind
+            raise
+
+    def _przygotuj(self, zasobnik):
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         czekaj_na(lambda: subprocess.run(["wmctrl", "-m"], env=self.env(), capture_output=True).returncode == 0,
                   "the window manager")
-        self.zasobnik = None
         if zasobnik:
             self.zasobnik = subprocess.Popen(
                 ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
