@@ -40,7 +40,9 @@ std::string htmlPaska(const Rozkaz* aktualny, const OpcjePaska& opcje) {
 std::string pasekStrony(const StanStrony& stan, std::optional<int> rozwiniety, bool gra, Chwila t) {
     OpcjePaska opcje;
     opcje.gra = gra;
-    if (stan.panel != Panel::plan) return htmlPaska(nullptr, opcje);
+    // On either view: it stays until the clocks agree or the page follows the game's.
+    const std::string zegar = ostrzegacOZegarze(stan.zegarGry, stan.wedlugZegaraGry) ? htmlOstrzezeniaZegara(*stan.zegarGry) : "";
+    if (stan.panel != Panel::plan) return zegar + htmlPaska(nullptr, opcje);
     std::vector<Rozkaz> niezrobione;
     std::copy_if(stan.rozkazy.begin(), stan.rozkazy.end(), std::back_inserter(niezrobione),
                  [](const Rozkaz& r) { return !czyZrobiony(r); });
@@ -49,7 +51,7 @@ std::string pasekStrony(const StanStrony& stan, std::optional<int> rozwiniety, b
         opcje.pokazAktualny = !rozwiniety || *rozwiniety != static_cast<int>(aktualny->nr);
         opcje.stanAktualnego = stanRozkazu(*aktualny, t, opcjeCzasu(stan));
     }
-    return htmlPaska(aktualny, opcje);
+    return zegar + htmlPaska(aktualny, opcje);
 }
 
 Przerysuj wrocDoAktualnego(StanStrony& stan, int nr) {

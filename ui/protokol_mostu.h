@@ -17,6 +17,7 @@ inline constexpr std::string_view POLECENIE_PUSH = "wyslij_push";              /
 inline constexpr std::string_view POLECENIE_POBIERZ_DANE = "pobierz_dane";     // {adres, naglowki}
 inline constexpr std::string_view POLECENIE_ODCZYT_CACHE = "dane_swiata_odczyt";
 inline constexpr std::string_view POLECENIE_ZAPIS_CACHE = "dane_swiata_zapis";
+inline constexpr std::string_view POLECENIE_ZEGAR_GRY = "zmierz_zegar_gry";  // {adres}
 
 // Their arguments, and the fields of the world data answers.
 inline constexpr std::string_view ARG_TYTUL = "tytul";
@@ -27,6 +28,10 @@ inline constexpr std::string_view ARG_LADUNEK = "ladunek";
 inline constexpr std::string_view ARG_ADRES = "adres";
 inline constexpr std::string_view ARG_NAGLOWKI = "naglowki";
 inline constexpr std::string_view ARG_STATUS = "status";
+// The clock measurement's answer, in ms.
+inline constexpr std::string_view ARG_PRZESUNIECIE = "przesuniecie";
+inline constexpr std::string_view ARG_NIEPEWNOSC = "niepewnosc";
+inline constexpr std::string_view ARG_PROBKI = "probki";
 
 // Events the host sends the page.
 inline constexpr std::string_view ZDARZENIE_PUSH_BLAD = "push-blad";  // the failure's text

@@ -36,6 +36,8 @@ Sesja sesjaZJson(const Json& j) {
     s.zoom = skonczonaLiczba(pole(j, "zoom"));
     const Json* grupowanie = pole(j, "grupowanie");
     s.grupowanie = grupowanie && grupowanie->is_boolean() && grupowanie->get<bool>();
+    const Json* zegarGry = pole(j, "zegarGry");
+    s.wedlugZegaraGry = zegarGry && zegarGry->is_boolean() && zegarGry->get<bool>();
     s.nick = tekst(pole(j, "nick")).value_or("");
     s.wyprzedzenieMs = skonczonaLiczba(pole(j, "wyprzedzenieMs"));
     s.push = ustawieniaZSesji(j);
@@ -54,6 +56,7 @@ Json sesjaDoJson(const StanStrony& stan) {
                          {"kanal", stan.push.kanal ? Json(*stan.push.kanal) : Json(nullptr)},
                          {"serwer", stan.push.serwer}};
     sesja["nick"] = stan.nick;
+    sesja["zegarGry"] = stan.wedlugZegaraGry;
     return sesja;
 }
 

@@ -25,6 +25,7 @@ struct Sesja {
     std::optional<std::string> motyw;
     std::optional<double> zoom;  // finite
     bool grupowanie = false;     // only a stored true
+    bool wedlugZegaraGry = false;  // only a stored true
     std::string nick;
     std::optional<double> wyprzedzenieMs;  // finite
     sygnal::UstawieniaPush push;
@@ -34,7 +35,7 @@ struct Sesja {
 // Any JSON value; what is no object gives every default.
 Sesja sesjaZJson(const Json& sesja);
 // Exactly the members `tekst`, `wyprzedzenieMs`, `zoom`, `motyw`,
-// `grupowanie`, `push`, `nick`, in that order.
+// `grupowanie`, `push`, `nick`, `zegarGry`, in that order.
 Json sesjaDoJson(const StanStrony& stan);
 // The value stored under KLUCZ_CZESCI, none when a single schedule needs no parts.
 std::optional<std::string> zapisCzesci(const StanStrony& stan);

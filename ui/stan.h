@@ -13,6 +13,7 @@
 #include "silnik/stany.h"
 #include "swiat/konta.h"
 #include "sygnal/push.h"
+#include "ui/zegar_gry.h"
 
 namespace tykacz::ui {
 
@@ -56,6 +57,8 @@ struct StanStrony {
     double zoom = 100;
     std::string motyw = std::string(MOTYW_DOMYSLNY);
     bool grupowanie = false;
+    bool wedlugZegaraGry = false;  // the page's clock follows the game server's
+    std::optional<ZegarGry> zegarGry;  // the last estimate; none before the first
     std::string nick;
     sygnal::UstawieniaPush push = sygnal::USTAWIENIA_DOMYSLNE;
     bool pokazParowanie = false;  // the phone pairing box is open

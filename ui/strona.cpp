@@ -2,7 +2,9 @@
 
 #include "ui/protokol_mostu.h"
 
+#include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "silnik/dzwonienie.h"
@@ -17,6 +19,9 @@
 #include "ui/szczegoly.h"
 #include "ui/ustawienia.h"
 #include "ui/wklejanie.h"
+#include "ui/zegar_gry.h"
+#include "swiat/konta.h"
+#include "swiat/zrodlo.h"
 
 using namespace tykacz::silnik;
 using namespace tykacz::rozpiska;
@@ -41,8 +46,29 @@ void Strona::uruchom() {
     startPetli();
 }
 
-// The one place that reads the clock.
-Chwila Strona::teraz() { return srodowisko_.teraz(); }
+// The one place that reads the clock: the game's when the page follows it.
+Chwila Strona::teraz() { return srodowisko_.teraz() + poprawkaZegara(stan_.zegarGry, stan_.wedlugZegaraGry); }
+
+void Strona::zmierzZegarGry(Chwila zegarKomputera) {
+    if (!most_.dostepne()) return;
+    pomiarZegara_ = zegarKomputera;
+    const auto swiaty = swiat::swiatyRozkazow(stan_.rozkazy);
+    if (swiaty.empty()) return;
+    std::weak_ptr<Strona*> zywy = zywy_;
+    most_.wywolaj(protokol::POLECENIE_ZEGAR_GRY, Json{{protokol::ARG_ADRES, swiat::bazaSwiata(swiaty.front()) + "/"}},
+                  [zywy](const Json& wynik) {
+                      if (const auto ja = zywy.lock()) (*ja)->przyjmijZegarGry(wynik);
+                  });
+}
+
+// A failure keeps the last estimate with its time; marks of alarms that rang
+// stay, so a correction that moves the clock rings nothing twice.
+void Strona::przyjmijZegarGry(const Json& wynik) {
+    const auto ocena = ocenaZJson(wynik);
+    if (!ocena) return;
+    stan_.zegarGry = ZegarGry{*ocena, srodowisko_.teraz()};
+    odswiezWidok();
+}
 
 // --- events -----------------------------------------------------------------
 
@@ -132,6 +158,7 @@ void Strona::wykonaj(const Polecenie& p) {
         case Akcja::zmienWyprzedzenie: return zastosuj(zmienWyprzedzenie(stan_, p.tekst));
         case Akcja::pokazWyprzedzenie: return pokazWyprzedzenie(stan_, widok_);
         case Akcja::zmienGrupowanie: return zastosuj(zmienGrupowanie(stan_, p.zaznaczony));
+        case Akcja::zmienZegarGry: return zastosuj(zmienZegarGry(stan_, p.zaznaczony));
         case Akcja::zmienNick: return zastosuj(zmienNick(stan_, p.tekst));
         case Akcja::przelaczPush: return zastosuj(przelaczPush(stan_, p.zaznaczony));
         case Akcja::zmienKanal: return zastosuj(zmienKanal(stan_, p.tekst));
@@ -178,6 +205,7 @@ void Strona::wznowSesje() {
     ustawMotyw(stan_, motywZSesji(sesja), widok_);
     if (sesja.zoom) ustawZoom(stan_, *sesja.zoom, srodowisko_);
     stan_.grupowanie = sesja.grupowanie;
+    stan_.wedlugZegaraGry = sesja.wedlugZegaraGry;
     stan_.nick = sesja.nick;
     srodowisko_.ustawWartoscPola("nick", stan_.nick);
     if (sesja.wyprzedzenieMs) stan_.wyprzedzenieMs = *sesja.wyprzedzenieMs;
@@ -235,7 +263,10 @@ void Strona::odnotujZapis(RodzajZapisu co, bool udany) {
 
 Json Strona::bezpiecznyStan(std::string_view klucz) { return store::wczytajStan(magazyn_, klucz); }
 
-void Strona::dociagnijDaneSwiata(const std::vector<Rozkaz>& rozkazy) { swiaty_.dociagnij(rozkazy); }
+void Strona::dociagnijDaneSwiata(const std::vector<Rozkaz>& rozkazy) {
+    swiaty_.dociagnij(rozkazy);
+    zmierzZegarGry(srodowisko_.teraz());
+}
 
 // --- loading ----------------------------------------------------------------
 
@@ -308,6 +339,10 @@ void Strona::startPetli() {
     if (petla_) return;
     petla_ = srodowisko_.ustawInterwal(OKRES_PETLI_MS, [this] {
         if (stan_.rozkazy.empty()) return;
+        const Chwila komputer = srodowisko_.teraz();
+        const bool skok = ostatniTik_ && std::llabs(komputer - *ostatniTik_ - OKRES_PETLI_MS) > SKOK_ZEGARA;
+        ostatniTik_ = komputer;
+        if (skok || !pomiarZegara_ || komputer - *pomiarZegara_ >= POMIAR_ZEGARA_CO) zmierzZegarGry(komputer);
         // A hidden window gets its screen back on the first tick after it
         // is shown again.
         if (!srodowisko_.widoczny()) {

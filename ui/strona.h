@@ -10,6 +10,7 @@
 // environment's roles.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +101,10 @@ public:
 
 private:
     Chwila teraz();
+    // Asks the host to measure the game server's clock: at a schedule's
+    // first world, then hourly and after the computer's clock jumps.
+    void zmierzZegarGry(Chwila zegarKomputera);
+    void przyjmijZegarGry(const Json& wynik);
     void odswiezTooltip(Chwila t);
     void odswiezPasek(std::optional<int> rozwiniety, Chwila t);
     void przerysuj(const Przerysuj& co) { widok_.zapomnij(co); }
@@ -155,6 +160,11 @@ private:
     // every order's state and whether it shows a counter, and the local day.
     std::vector<std::uint8_t> podpisCzasu_;
     int tykowOdPelnego_ = 0;
+    // The computer's clock at the last tick and at the last measurement asked.
+    std::optional<Chwila> ostatniTik_;
+    std::optional<Chwila> pomiarZegara_;
+    // Answers of the host's measurement reach the page only while it lives.
+    std::shared_ptr<Strona*> zywy_ = std::make_shared<Strona*>(this);
     // The `RodzajZapisu` bits whose last write was refused.
     std::uint8_t odmowioneZapisy_ = 0;
     // Whether a sound played when the top bar was last drawn.

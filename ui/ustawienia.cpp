@@ -50,6 +50,9 @@ void odswiezUstawienia(const StanStrony& stan, Widok& widok) {
     widok.ustawFlage("przycisk-ustawienia", "aria-pressed", !naPlanie);
     widok.ustawTekst("przycisk-ustawienia", naPlanie ? "⚙ Ustawienia" : "← Plan");
     widok.ustawZaznaczenie("grupowanie", stan.grupowanie);
+    widok.ustawZaznaczenie("zegar-gry", stan.wedlugZegaraGry);
+    widok.ustawTekst("zegar-komputera", opisZegara(stan.zegarGry));
+    widok.pokaz("zegar-komputera", stan.zegarGry.has_value());
 }
 
 void pokazWyprzedzenie(const StanStrony& stan, Widok& widok) {
@@ -142,6 +145,15 @@ ZmianaUstawien zmienWyprzedzenie(StanStrony& stan, std::string_view tekst) {
 
 ZmianaUstawien zmienGrupowanie(StanStrony& stan, bool wlaczone) {
     stan.grupowanie = wlaczone;
+    ZmianaUstawien z;
+    z.przerysuj.lista = true;
+    z.zapis = Zapis::ustawienia;
+    z.odswiez = true;
+    return z;
+}
+
+ZmianaUstawien zmienZegarGry(StanStrony& stan, bool wlaczone) {
+    stan.wedlugZegaraGry = wlaczone;
     ZmianaUstawien z;
     z.przerysuj.lista = true;
     z.zapis = Zapis::ustawienia;

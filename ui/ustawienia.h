@@ -106,6 +106,8 @@ struct ZmianaUstawien {
 // unreadable one an error that changes nothing.
 ZmianaUstawien zmienWyprzedzenie(StanStrony& stan, std::string_view tekst);
 ZmianaUstawien zmienGrupowanie(StanStrony& stan, bool wlaczone);
+// Every time on screen and every alarm moves to the game's clock, or back.
+ZmianaUstawien zmienZegarGry(StanStrony& stan, bool wlaczone);
 // Every keystroke: the nick trimmed; the list redraws its badges.
 ZmianaUstawien zmienNick(StanStrony& stan, std::string_view tekst);
 // Switched on without a channel, a new one is drawn at once; switched off,

@@ -197,6 +197,14 @@ std::optional<Polecenie> czyWyciszWPasku(const Zdarzenie& z, const KontekstZdarz
     return Polecenie{};
 }
 
+// The warning's one action turns the setting on.
+std::optional<Polecenie> czyZegarGryWPasku(const Zdarzenie& z, const KontekstZdarzenia&) {
+    if (!z.najblizszyZKlasa("pasek-gorny__wedlug-gry")) return std::nullopt;
+    Polecenie p;
+    p.zaznaczony = true;
+    return p;
+}
+
 std::optional<Polecenie> czyPowrotWPasku(const Zdarzenie& z, const KontekstZdarzenia&) {
     const auto nr = numerRozkazu(z);
     if (!nr) return std::nullopt;
@@ -286,6 +294,7 @@ constexpr Regula REGULY[] = {
     {"click", "usun", Akcja::usunZaznaczone},
     {"click", "pasek-gorny", Akcja::wycisz, czyWyciszWPasku},
     {"click", "pasek-gorny", Akcja::wrocDoAktualnego, czyPowrotWPasku},
+    {"click", "pasek-gorny", Akcja::zmienZegarGry, czyZegarGryWPasku},
     {"keydown", "", Akcja::otworzRozwiniety, czyKlawiszPlanu<AkcjaKlawisza::otworz>},
     {"keydown", "", Akcja::nastepny, czyKlawiszPlanu<AkcjaKlawisza::nastepny>},
     {"keydown", "", Akcja::poprzedni, czyKlawiszPlanu<AkcjaKlawisza::poprzedni>},
@@ -293,6 +302,7 @@ constexpr Regula REGULY[] = {
     {"change", "wyprzedzenie", Akcja::zmienWyprzedzenie, zWartoscia},
     {"focusout", "wyprzedzenie", Akcja::pokazWyprzedzenie},
     {"change", "grupowanie", Akcja::zmienGrupowanie, zZaznaczeniem},
+    {"change", "zegar-gry", Akcja::zmienZegarGry, zZaznaczeniem},
     {"input", "nick", Akcja::zmienNick, zWartoscia},
     {"click", "zapisz-plik", Akcja::zapiszPlik},
     {"click", "wczytaj-plik", Akcja::wybierzPlik},
@@ -367,6 +377,7 @@ std::string_view nazwaAkcji(Akcja a) {
         case Akcja::zmienWyprzedzenie: return "zmienWyprzedzenie";
         case Akcja::pokazWyprzedzenie: return "pokazWyprzedzenie";
         case Akcja::zmienGrupowanie: return "zmienGrupowanie";
+        case Akcja::zmienZegarGry: return "zmienZegarGry";
         case Akcja::zmienNick: return "zmienNick";
         case Akcja::zapiszPlik: return "zapiszPlik";
         case Akcja::wybierzPlik: return "wybierzPlik";

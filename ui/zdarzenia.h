@@ -56,6 +56,7 @@ enum class Akcja {
     zmienWyprzedzenie,    // the lead time committed
     pokazWyprzedzenie,    // the lead time field left
     zmienGrupowanie,
+    zmienZegarGry,        // "Dzwoń według zegara gry", in the settings or the top bar
     zmienNick,            // every keystroke
     zapiszPlik,           // "Zapisz rozpiskę do pliku…"
     wybierzPlik,          // "Wczytaj z pliku…"

@@ -378,7 +378,7 @@ describe('plan z wklejonej rozpiski', () => {
       await karta.clock.pauseAt(PRZED_FEJKIEM);
       await wklej(karta, tabela, 'wczytaj');
       const stan = () => karta.evaluate(() => ({
-        polecenia: mostTykacza.wywolania.filter(([n]) => n !== 'ustaw_tooltip' && !/^(pobierz_dane|dane_swiata_)/.test(n)),
+        polecenia: mostTykacza.wywolania.filter(([n]) => n !== 'ustaw_tooltip' && !/^(pobierz_dane|dane_swiata_|zmierz_zegar_gry)/.test(n)),
         alarmy: alarmy.map((a) => [a.stan, a.rozkaz.nr, a.plan.tytul]),
         tony: tony.map((t) => [t.czestotliwosc, t.typ, Math.round(t.start * 100) / 100]),
       }));

@@ -62,7 +62,7 @@ std::unique_ptr<Strona> uruchom(FalszyweSrodowisko& s, bool host, bool push = fa
 std::vector<std::string> polecenia(const FalszyweSrodowisko& s) {
     std::vector<std::string> w;
     for (const auto& [nazwa, argumenty] : s.wywolaniaHosta)
-        if (nazwa != "ustaw_tooltip") w.push_back(nazwa);
+        if (nazwa != "ustaw_tooltip" && nazwa != "zmierz_zegar_gry") w.push_back(nazwa);
     return w;
 }
 

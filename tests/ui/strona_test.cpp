@@ -64,6 +64,7 @@ TEST_P(StartStrony, PokazujePustyPlanZPolemWklejaniaIUstawieniamiSesji) {
     EXPECT_EQ(s.el("nick").wartosc, p.nick);
     EXPECT_EQ(s.el("wyprzedzenie").wartosc, p.wyprzedzenie);
     EXPECT_EQ(s.el("grupowanie").zaznaczony, p.grupowanie);
+    EXPECT_EQ(s.el("zegar-gry").zaznaczony, p.grupowanie);  // both stored true only, absent in older sessions
 
     ASSERT_EQ(s.wywolaniaHosta.size(), 1u);
     EXPECT_EQ(s.wywolaniaHosta[0].first, "ustaw_tooltip");
@@ -79,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         PrzypadekSesji{"nie_json", false, "{\"motyw\":", "ciemny", "", "", "01:00", false},
         PrzypadekSesji{"tablica", false, "[1,2]", "ciemny", "", "", "01:00", false},
         PrzypadekSesji{"zle_typy", false,
-                       R"({"motyw":5,"zoom":"duzy","grupowanie":"true","nick":7,"wyprzedzenieMs":"2"})",
+                       R"({"motyw":5,"zoom":"duzy","grupowanie":"true","nick":7,"wyprzedzenieMs":"2","zegarGry":1})",
                        "ciemny", "", "", "01:00", false},
         PrzypadekSesji{"nieznany_motyw_i_zoom_poza_zakresem", false, R"({"tekst":"","motyw":"rozowy","zoom":900})",
                        "ciemny", "zoom: 2", "", "01:00", false},
         PrzypadekSesji{"pelna", false,
-                       R"({"tekst":"","motyw":"jasny","zoom":125,"grupowanie":true,"nick":"Ala","wyprzedzenieMs":150000})",
+                       R"({"tekst":"","motyw":"jasny","zoom":125,"grupowanie":true,"nick":"Ala","wyprzedzenieMs":150000,"zegarGry":true})",
                        "jasny", "zoom: 1.25", "Ala", "02:30", true},
         PrzypadekSesji{"tekst_ktory_juz_nie_parsuje", false,
                        R"({"tekst":"dzień dobry","motyw":"jasny","wyprzedzenieMs":120000})", "jasny", "", "",
@@ -200,7 +201,8 @@ TEST_F(ZTabelaWHoscie, WczytanieRozpiski_WklejonaTabelaDajePlanZLicznikiemIZapis
 
     const auto sesja = nlohmann::json::parse(s.magazyn.at("rozpiska:sesja"));
     EXPECT_EQ(sesja["tekst"], przyklad("tabela.txt"));
-    EXPECT_EQ(sesja.size(), 7u);
+    EXPECT_EQ(sesja.size(), 8u);
+    EXPECT_EQ(sesja["zegarGry"], false);
     EXPECT_EQ(sesja["push"], (nlohmann::json{{"wlaczony", false}, {"kanal", nullptr}, {"serwer", "https://ntfy.sh"}}));
     ASSERT_TRUE(strona.stan().klucz);
     EXPECT_TRUE(s.magazyn.count("rozpiska:" + *strona.stan().klucz));
