@@ -76,6 +76,7 @@ public:
     swiat::Wynik<swiat::OdpowiedzDanych> pobierz(const std::string& adres, const swiat::Naglowki& naglowki) const;
 
     const UstawieniaPobierania& ustawienia() const { return ustawienia_; }
+    const std::shared_ptr<const KlientHttp>& klient() const { return klient_; }
 
 private:
     UstawieniaPobierania ustawienia_;

@@ -1,6 +1,7 @@
 #include "polecenia_danych.hpp"
 
 #include "ui/protokol_mostu.h"
+#include "zegar_gry.hpp"
 
 #include <iostream>
 #include <thread>
@@ -56,6 +57,21 @@ void dodajPoleceniaDanychSwiata(Polecenia& polecenia, Platforma& platforma, Dane
                             odpowiedz(std::move(w));
                         });
                     });
+    });
+    polecenia.dodajPozniej(protokol::POLECENIE_ZEGAR_GRY, [&platforma, &dane](Okno&, const nlohmann::json& argumenty,
+                                                                 Polecenia::Odpowiedz odpowiedz) {
+        std::string adres = Polecenia::tekst(argumenty, protokol::ARG_ADRES);
+        if (const auto powod = pozaZakresem(adres, dane.pobieranie->ustawienia().zakres))
+            throw BladPolecenia("adres poza zakresem pobierania (" + *powod + "): " + adres);
+        std::thread([pobieranie = pobieranieDoPomiaru(*dane.pobieranie, dane.pomiarZegara), adres = std::move(adres),
+                     ustawienia = dane.pomiarZegara, uchwyt = platforma.uchwyt(),
+                     odpowiedz = std::move(odpowiedz)]() mutable {
+            // Failed requests are no samples: no answer at all is a quiet null.
+            nlohmann::json ocena = ocenaDoJson(zmierzZegarGry(*pobieranie, adres, ustawienia));
+            uchwyt.naGlownymWatku([ocena = std::move(ocena), odpowiedz = std::move(odpowiedz)](Platforma&) mutable {
+                odpowiedz({std::move(ocena), std::nullopt});
+            });
+        }).detach();
     });
     polecenia.dodajPozniej(protokol::POLECENIE_ODCZYT_CACHE, [&platforma, &dane](Okno&, const nlohmann::json&,
                                                                      Polecenia::Odpowiedz odpowiedz) {

@@ -13,6 +13,10 @@
 //       (the first read was started with the host)
 //   dane_swiata_zapis                 -> { adres } at once: the bytes posted
 //       there, once, replace the file off the main thread
+//   zmierz_zegar_gry { adres }        -> { przesuniecie, niepewnosc, probki }
+//       in ms (the game server's clock minus this computer's) from a few
+//       GETs of `adres`, or null when no answer had a readable `Date`; later;
+//       rejected when the address lies outside the fetch's scope
 #pragma once
 
 #include "cache_danych.hpp"
@@ -20,6 +24,7 @@
 #include "pobieranie.hpp"
 #include "polecenia.hpp"
 #include "sklad_jednorazowy.hpp"
+#include "zegar_gry.hpp"
 
 #include <filesystem>
 #include <future>
@@ -44,9 +49,10 @@ struct DaneSwiataHosta {
     // The file read and packed for the page from the start, so that a restart
     // shows names sooner: taken by the first read (later ones read anew).
     std::future<std::optional<std::string>> pierwszyOdczyt;
+    UstawieniaPomiaruZegara pomiarZegara;
 };
 
-// Adds the three commands. Answers that come later reach the main thread
+// Adds the four commands. Answers that come later reach the main thread
 // through the platform's handle.
 void dodajPoleceniaDanychSwiata(Polecenia& polecenia, Platforma& platforma, DaneSwiataHosta& dane);
 

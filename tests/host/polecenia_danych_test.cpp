@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -234,6 +237,42 @@ TEST_F(DaneSwiataNaMoscie, BrakOdpowiedziToBladWywolania) {
     const auto o = s.wywolaj(pobierzDane(1, "https://pl231.wojowia.pl/map/village.txt.gz"));
     ASSERT_TRUE(o.contains("blad")) << o;
     EXPECT_FALSE(o["blad"].get<std::string>().empty());
+}
+
+// Two game servers whose clocks run 7.4 s ahead and 3 s behind: five GETs
+// each, and the bound holds the truth within +/- 0.6 s.
+TEST_F(DaneSwiataNaMoscie, ZegarGrySerwerowNaPetli) {
+    std::ofstream(serwer_->katalog() / "zegary.json") << R"({"pl7.wojowia.pl": 7.4, "pl3.wojowia.pl": -3})";
+    Stanowisko s(pobieranie(), std::nullopt);
+    const auto zmierz = [](int id, const char* adres) {
+        return nlohmann::json{{"id", id}, {"polecenie", "zmierz_zegar_gry"}, {"argumenty", {{"adres", adres}}}};
+    };
+    const std::size_t przed = serwer_->zapytania().size();
+    s.most->odbierz(s.okno(), zmierz(1, "https://pl7.wojowia.pl/").dump());
+    s.most->odbierz(s.okno(), zmierz(2, "https://pl3.wojowia.pl/").dump());
+    s.most->odbierz(s.okno(), zmierz(3, "https://evil.example/").dump());
+    s.most->odbierz(s.okno(), zmierz(4, "https://pl3.wojowia.pl/przekieruj?do=https://evil.example/").dump());
+    ASSERT_EQ(s.okno().odpowiedzi.size(), 1u);  // out of scope: refused at once
+    EXPECT_NE(s.okno().odpowiedzi[0]["blad"].get<std::string>().find("poza zakresem"), std::string::npos);
+    ASSERT_TRUE(s.platforma.wykonajKolejke(3));
+
+    std::map<int, nlohmann::json> wyniki;
+    for (const auto& o : s.okno().odpowiedzi) wyniki[o["id"].get<int>()] = o;
+    for (const auto& [id, prawda] : {std::pair{1, 7'400}, std::pair{2, -3'000}}) {
+        const nlohmann::json& w = wyniki[id]["wynik"];
+        ASSERT_TRUE(w.is_object()) << wyniki[id];
+        const Chwila przesuniecie = w["przesuniecie"], niepewnosc = w["niepewnosc"];
+        EXPECT_EQ(w["probki"], 5) << w;
+        EXPECT_LE(std::abs(przesuniecie - prawda), niepewnosc) << w;
+        EXPECT_LE(niepewnosc, 600) << w;
+    }
+    // A redirect out of the game is followed by nothing: no sample, a quiet null.
+    EXPECT_EQ(wyniki[4], (nlohmann::json{{"id", 4}, {"wynik", nullptr}}));
+    const auto zapytania = serwer_->zapytania();
+    EXPECT_EQ(zapytania.size(), przed + 15);
+    for (std::size_t i = przed; i < zapytania.size(); ++i)
+        EXPECT_TRUE(zapytania[i]["host"].get<std::string>().ends_with(".wojowia.pl")) << zapytania[i];
+    std::filesystem::remove(serwer_->katalog() / "zegary.json");
 }
 
 TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {

@@ -91,6 +91,8 @@ public:
     int port() const { return port_; }
     std::string adres() const { return "127.0.0.1:" + std::to_string(port_); }
     const std::filesystem::path& ca() const { return ca_; }
+    // The folder the server reads its switches from (tryby.json, zegary.json).
+    std::filesystem::path katalog() const { return katalog_.sciezka(); }
 
     // Every request the server has seen so far: {host, sciezka, naglowki}.
     std::vector<nlohmann::json> zapytania() const {

@@ -14,7 +14,10 @@ path, headers, the status answered, when the answer began) into KATALOG, prints 
 What a world serves is read from KATALOG at every request: the map files of
 KATALOG/swiaty/<host>/ when that folder exists (a bigger world), else the
 small one; and KATALOG/tryby.json, {host: "500" | "przekieruj"}, makes a
-host answer its map files with a 500 or a redirect outside the game."""
+host answer its map files with a 500 or a redirect outside the game;
+KATALOG/zegary.json, {host: seconds}, sets a host's clock that far ahead
+(behind when negative) in its `Date` headers. "/" is a world's small page."""
+import email.utils
 import gzip
 import hashlib
 import http.server
@@ -57,12 +60,21 @@ PLIKI = {nazwa + ".gz": gzip.compress(tresc.encode(), mtime=0) for nazwa, tresc 
 KATALOG = ""
 
 
-def tryby():
+def przelaczniki(nazwa):
+    """A switch file of KATALOG read anew, {} when there is none."""
     try:
-        with open(os.path.join(KATALOG, "tryby.json"), encoding="utf-8") as f:
+        with open(os.path.join(KATALOG, nazwa), encoding="utf-8") as f:
             return json.load(f)
     except (OSError, ValueError):
         return {}
+
+
+def tryby():
+    return przelaczniki("tryby.json")
+
+
+def zegary():
+    return przelaczniki("zegary.json")
 
 
 def plik_swiata(host, nazwa):
@@ -86,6 +98,10 @@ class Obsluga(http.server.BaseHTTPRequestHandler):
                 "czas": time.time()}
         with Obsluga.blokada, open(Obsluga.dziennik, "a", encoding="utf-8") as f:
             f.write(json.dumps(wpis, ensure_ascii=False) + "\n")
+
+    def date_time_string(self, timestamp=None):
+        host = self.headers.get("Host", "").split(":")[0].lower()
+        return email.utils.formatdate((timestamp or time.time()) + zegary().get(host, 0), usegmt=True)
 
     def send_response(self, code, message=None):
         self.zapisz_w_dzienniku(code)
@@ -121,6 +137,8 @@ class Obsluga(http.server.BaseHTTPRequestHandler):
                 return self.odpowiedz(304, b"", walidatory, dlugosc=False)
             # Served as plain bytes, as the game serves its map files.
             return self.odpowiedz(200, cialo, walidatory + [("Content-Type", "application/octet-stream")])
+        if sciezka == "/":
+            return self.odpowiedz(200, b"<html>swiat</html>", [("Content-Type", "text/html")])
         if sciezka == "/blad":
             return self.odpowiedz(int(pytanie.get("kod", "500")), b"<html>blad serwera</html>")
         if sciezka == "/err":

@@ -8,7 +8,9 @@ The page is the one the build embedded."""
 import datetime
 import json
 import os
+import re
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from srodowisko import Host, uruchom_testy  # noqa: E402
@@ -192,6 +194,36 @@ def test_adresy_jednorazowe_w_oknie(pulpit, katalog):
             assert (w["zlaMetoda"], w["wyslany"], w["znowu"]) == (405, 200, 404), w
             czekaj_na(lambda: open(plik_cache, encoding="utf-8").read() == "[]", "the posted bytes in the file")
             assert host.zakoncz() == 0
+
+
+def test_zegar_gry_punkt_dzwoni_w_sekundzie_gry(pulpit, katalog):
+    """The world's server runs 7.4 s ahead: the host measures it at the
+    schedule's world, the settings say so, and with "Dzwoń według zegara gry"
+    on a point order's alarm comes 7.4 s sooner on this computer's clock."""
+    with SerwerDanych(katalog) as serwer:
+        serwer.ustaw_zegary({"pl231.wojowia.pl": 7.4})
+        env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil"), **serwer.env()}
+        with Host(pulpit, PROGRAM, katalog, "return 1;", env=env) as host:
+            czekaj_na(lambda: host.zapytaj(MODUL_GOTOWY), "the page's module")
+            host.zapytaj("""
+                window.alarmy = [];
+                document.addEventListener('rozpiska:alarm', () => alarmy.push(Date.now()));
+                document.getElementById('zegar-gry').click();
+                return 1;""")
+            # Sent 80 s from now by the game's clock: its alarm a minute before.
+            wyslanie = (int(time.time() + 7.4) + 80) * 1000
+            chwila = datetime.datetime.fromtimestamp(wyslanie / 1000).strftime("%Y-%m-%d %H:%M:%S")
+            assert wczytaj(host, "[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
+                                 f"Wyślij FEJK[/url][|][|]0[|]-[|]{chwila}-{chwila}[|][|]"
+                                 "[coord]501|600[/coord][|][coord]502|601[/coord][/table]") == "1"
+            opis = czekaj_na(lambda: (lambda t: t if "względem" in t else None)(
+                host.zapytaj("return document.getElementById('zegar-komputera').textContent;")), "the measurement")
+            assert re.match(r"Zegar komputera: późni się o 7,[2-6] s względem serwera gry \(±0,[0-6] s", opis), opis
+            alarm = czekaj_na(lambda: host.zapytaj("return alarmy[0] || null;"), "the alarm", limit=60)
+            oczekiwany = wyslanie - 60_000 - 7_400
+            assert oczekiwany - 600 <= alarm <= oczekiwany + 1_000 + 600, (alarm - oczekiwany)
+            zegar = [z for z in serwer.zapytania() if z["sciezka"] == "/"]
+            assert len(zegar) == 5 and all(z["host"] == "pl231.wojowia.pl" for z in zegar), zegar
 
 
 def test_zepsuty_plik_cache_to_pusty_cache(pulpit, katalog):

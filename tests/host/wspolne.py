@@ -86,9 +86,16 @@ class SerwerDanych:
 
     def ustaw_tryby(self, tryby):
         """{host: "500" | "przekieruj"}: how a world's map files are answered."""
-        sciezka = os.path.join(self.katalog, "tryby.json")
+        self._zapisz("tryby.json", tryby)
+
+    def ustaw_zegary(self, zegary):
+        """{host: seconds}: how far ahead (behind when negative) a world's `Date` runs."""
+        self._zapisz("zegary.json", zegary)
+
+    def _zapisz(self, nazwa, wartosc):
+        sciezka = os.path.join(self.katalog, nazwa)
         with open(sciezka + ".tmp", "w", encoding="utf-8") as f:
-            json.dump(tryby, f)
+            json.dump(wartosc, f)
         os.replace(sciezka + ".tmp", sciezka)
 
     def swiat(self, host, pliki):
