@@ -15,6 +15,9 @@ struct KonfiguracjaOkna {
     bool wysrodkowane;
     bool zmiennyRozmiar;
     std::string_view sciezkaStrony;  // the page the window loads, under the page origin
+    // The page's one-second loop keeps its pace while the window is hidden:
+    // the web view must not stretch a hidden page's timers.
+    bool timeryWTlePelnymTempem;
 };
 
 struct KonfiguracjaAplikacji {
@@ -49,6 +52,7 @@ inline constexpr KonfiguracjaAplikacji KONFIGURACJA{
             .wysrodkowane = true,
             .zmiennyRozmiar = true,
             .sciezkaStrony = "/index.html",
+            .timeryWTlePelnymTempem = true,
         },
 };
 
