@@ -392,9 +392,11 @@ Json doEksportu(const Eksport& eksport, Chwila teraz) {
     Json plik = Json::object();
     plik["wersja"] = WERSJA_PLIKU;
     plik["zapisano"] = czasJson(teraz);
-    plik["tekst"] = eksport.tekst;
+    const bool polaczona = eksport.czesci.size() > 1;
+    plik["tekst"] = polaczona ? eksport.czesci.front() : eksport.tekst;
     plik["wyprzedzenieMs"] = liczbaJson(eksport.wyprzedzenieMs);
     plik["stan"] = mapaStanu(eksport.rozkazy);
+    if (polaczona) plik["czesci"] = eksport.czesci;
     return plik;
 }
 
@@ -406,6 +408,16 @@ std::optional<Import> zImportu(const Json& plik) {
     wynik.tekst = pole(plik, "tekst").get<std::string>();
     wynik.wyprzedzenieMs = liczbaSkonczona(pole(plik, "wyprzedzenieMs"));
     if (const Json& stan = pole(plik, "stan"); stan.is_object()) wynik.stan = stan;
+    const Json& czesci = pole(plik, "czesci");
+    if (!czesci.is_array() || czesci.size() < 2) return wynik;
+    std::vector<std::string> teksty;
+    for (const auto& c : czesci) {
+        if (!c.is_string()) return wynik;
+        teksty.push_back(c.get<std::string>());
+    }
+    wynik.tekst = teksty.front();
+    for (std::size_t i = 1; i < teksty.size(); ++i) wynik.tekst += "\n" + teksty[i];
+    wynik.czesci = std::move(teksty);
     return wynik;
 }
 

@@ -95,18 +95,24 @@ struct Eksport {
     std::string tekst;
     std::vector<rozpiska::Rozkaz> rozkazy;
     double wyprzedzenieMs = 0;
+    // The schedules of a merged list in their order; fewer than two: one schedule.
+    std::vector<std::string> czesci;
 };
-// The file record; `teraz` is the moment of saving.
+// The file record; `teraz` is the moment of saving. A merged list's `tekst`
+// is its first schedule, which a reader that knows no `czesci` loads whole;
+// `czesci`, last, holds them all.
 Json doEksportu(const Eksport& eksport, Chwila teraz);
 // The file's text: the record indented by two spaces.
 std::string tekstPliku(const Json& plik);
 
 struct Import {
-    std::string tekst;
+    std::string tekst;  // of a merged list, its schedules joined by line breaks
     std::optional<double> wyprzedzenieMs;
     Json stan = Json::object();
+    std::vector<std::string> czesci;  // a merged list's schedules; empty for one schedule
 };
-// None when the value is no saved schedule.
+// None when the value is no saved schedule. `czesci` counts only as two or
+// more texts; anything else loads `tekst` alone.
 std::optional<Import> zImportu(const Json& plik);
 
 }  // namespace tykacz::silnik::store

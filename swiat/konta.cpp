@@ -134,10 +134,15 @@ std::optional<std::string> opisSwiata(const std::optional<std::string>& kod) {
 }
 
 std::string podpowiedzNicka(const Indeksy& indeksy, std::string_view nick,
-                            const std::optional<std::vector<std::string>>& swiaty) {
+                            const std::optional<std::vector<std::string>>& swiaty, const std::set<std::string>& bezDanych) {
     const std::string_view szukany = przytnij(nick);
     if (szukany.empty()) return "";
-    std::string znaleziony, brak;
+    std::string znaleziony, brak, nieudane;
+    for (const auto& kod : bezDanych) {
+        if (indeksy.count(kod) || (swiaty && std::find(swiaty->begin(), swiaty->end(), kod) == swiaty->end())) continue;
+        if (!nieudane.empty()) nieudane += ", ";
+        nieudane += krotko(kod);
+    }
     bool jakis = false;
     // The map keeps its codes in ascending order of character codes.
     for (const auto& [kod, indeks] : indeksy) {
@@ -147,10 +152,16 @@ std::string podpowiedzNicka(const Indeksy& indeksy, std::string_view nick,
         if (!grupa.empty()) grupa += ", ";
         grupa += krotko(kod);
     }
-    if (!jakis) return std::string(PODPOWIEDZ_BEZ_DANYCH);
+    // Without this the hint would promise a check that no data will come for.
+    if (!jakis) return std::string(nieudane.empty() ? PODPOWIEDZ_BEZ_DANYCH : PODPOWIEDZ_BLAD_DANYCH);
     std::string podpowiedz;
-    if (!znaleziony.empty()) podpowiedz = "znaleziony: " + znaleziony;
-    if (!brak.empty()) podpowiedz += (podpowiedz.empty() ? "" : " \u00B7 ") + std::string("nie ma takiego gracza na: ") + brak;
+    const auto dopisz = [&](std::string_view co, const std::string& swiaty_) {
+        if (swiaty_.empty()) return;
+        podpowiedz += (podpowiedz.empty() ? "" : " \u00B7 ") + std::string(co) + swiaty_;
+    };
+    dopisz("znaleziony: ", znaleziony);
+    dopisz("nie ma takiego gracza na: ", brak);
+    dopisz("nie udało się pobrać danych: ", nieudane);
     return podpowiedz;
 }
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ struct Rola {
 };
 
 inline constexpr std::string_view PODPOWIEDZ_BEZ_DANYCH = "Sprawdzę po wczytaniu rozpiski i danych świata.";
+inline constexpr std::string_view PODPOWIEDZ_BLAD_DANYCH =
+    "Nie udało się pobrać danych świata, więc wioski widać jako współrzędne. Sprawdzę, gdy dane dotrą.";
 
 // The number of the link's query parameter "village" (the first one whose
 // value begins with digits).
@@ -61,8 +64,10 @@ std::string krotko(std::string_view kod);
 std::optional<std::string> opisSwiata(const std::optional<std::string>& kod);
 
 // The hint under the nick field: on which worlds (of `swiaty`, when given)
-// a player of that name is known and on which not.
+// a player of that name is known and on which not, and on which the data
+// could not be fetched (`bezDanych`, worlds without an index).
 std::string podpowiedzNicka(const Indeksy& indeksy, std::string_view nick,
-                            const std::optional<std::vector<std::string>>& swiaty = std::nullopt);
+                            const std::optional<std::vector<std::string>>& swiaty = std::nullopt,
+                            const std::set<std::string>& bezDanych = {});
 
 }  // namespace tykacz::swiat

@@ -55,7 +55,9 @@ std::optional<std::string> pytanieAkcji(const StanStrony& stan, const Polecenie&
     return std::nullopt;
 }
 
-Skutki akcjaPlanu(StanStrony& stan, const Polecenie& p, Chwila t) {
+namespace {
+
+Skutki akcjaNaStanie(StanStrony& stan, const Polecenie& p, Chwila t) {
     Skutki s;
     const auto lista = [&] { return pokazanaLista(stan).lista(); };
     switch (p.akcja) {
@@ -147,6 +149,15 @@ Skutki akcjaPlanu(StanStrony& stan, const Polecenie& p, Chwila t) {
             return s;
         default: return {.odswiez = Odswiezenie::nic};
     }
+}
+
+}  // namespace
+
+Skutki akcjaPlanu(StanStrony& stan, const Polecenie& p, Chwila t) {
+    Skutki s = akcjaNaStanie(stan, p, t);
+    // Done, undone or retyped under a filter: what left the list leaves the selection.
+    zostawWidoczneZaznaczone(stan);
+    return s;
 }
 
 KlikWiersza kliknijWiersz(StanStrony& stan, int nr, bool zShiftem, const std::vector<Rozkaz>& lista, Chwila t) {

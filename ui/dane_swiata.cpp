@@ -167,7 +167,12 @@ void SwiatyStrony::utworz(std::optional<swiat::PamiecCache> zapisana) {
 void SwiatyStrony::zapytaj(const std::string& kod) {
     // The store drops its answers once it is gone, and it goes with this module.
     magazyn_->indeks(kod, {}, [this, kod](swiat::Wynik<Indeks> wynik) {
-        if (!wynik.udany()) return;
+        // A failure is kept for the nick's hint; the villages stay coordinates.
+        if (!wynik.udany()) {
+            stan_.swiatyBezDanych.insert(kod);
+            return zaplanujOdswiezenie();
+        }
+        stan_.swiatyBezDanych.erase(kod);
         stan_.indeksy.insert_or_assign(kod, std::move(*wynik.wartosc));
         zaplanujOdswiezenie();
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "silnik/edycje.h"
 #include "wspolne/tekst.h"
 
 using namespace tykacz::rozpiska;
@@ -119,8 +120,10 @@ std::string zakres(Chwila od, Chwila do_) {
 }
 
 std::optional<OpisWejscia> opisWejscia(const Rozkaz& r) {
-    if (!r.wejscieOd || !r.wejscieDo) return std::nullopt;
-    return OpisWejscia{dzienSkrot(*r.wejscieOd), zakres(*r.wejscieOd, *r.wejscieDo)};
+    // The details' arrival: `wejscieOd`/`wejscieDo` follow the suggested send time and are no window.
+    const auto wejscie = czasyRozkazu(r).wejscie;
+    if (!wejscie) return std::nullopt;
+    return OpisWejscia{dzienSkrot(wejscie->od), zakres(wejscie->od, wejscie->do_)};
 }
 
 std::string odmiana(long long n, std::string_view jeden, std::string_view kilka, std::string_view wiele) {

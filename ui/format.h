@@ -59,7 +59,8 @@ std::string dataKrotka(Chwila data);
 std::string dzienSkrot(Chwila data);
 // "08:05:10" when both are the same millisecond, else "08:05:10 - 08:06:00".
 std::string zakres(Chwila od, Chwila do_);
-// The arrival's day and range; none unless the order has both ends.
+// The arrival's day and range as the details show it (`czasyRozkazu`); none
+// without a travel time.
 std::optional<OpisWejscia> opisWejscia(const rozpiska::Rozkaz& r);
 // The word form for n by the Polish plural rule: 1 rozkaz, 2 rozkazy, 5 rozkazów.
 std::string odmiana(long long n, std::string_view jeden, std::string_view kilka, std::string_view wiele);

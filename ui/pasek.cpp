@@ -20,16 +20,19 @@ std::string htmlPaska(const Rozkaz* aktualny, const OpcjePaska& opcje) {
     const bool teraz = opcje.stanAktualnego == Stan::mozna || opcje.stanAktualnego == Stan::alarm;
     html += "<button type=\"button\" class=\"pasek-gorny__aktualny";
     if (teraz) html += " pasek-gorny__aktualny--teraz";
-    html += "\" data-nr=\"" + std::to_string(static_cast<long long>(r.nr)) + "\">↑ Aktualny: ";
+    // Parts of their own: only the label gives way to a narrow window, ending in an ellipsis.
+    html += "\" data-nr=\"" + std::to_string(static_cast<long long>(r.nr)) + "\"><span>↑ Aktualny:</span> ";
+    html += "<span class=\"pasek-gorny__typ\" title=\"" + esc(r.typ) + "\">";
     if (r.priorytet.value_or(false)) html += "★ ";
-    html += esc(r.typ) + " ";
+    html += esc(r.typ) + "</span> <span>";
     if (czyPunktowy(r))
         html += htmlCzasu(r.czasStrzalu);
     else
         html += godzina(r.oknoOd) + " - " + godzina(r.oknoDo);
+    html += "</span>";
     if (opcje.stanAktualnego == Stan::alarm)
-        html += " · <span class=\"pasek-gorny__licznik\" data-do=\"" +
-                std::to_string(static_cast<long long>(ostatecznyTermin(r))) + "\"></span>";
+        html += " <span>· <span class=\"pasek-gorny__licznik\" data-do=\"" +
+                std::to_string(static_cast<long long>(ostatecznyTermin(r))) + "\"></span></span>";
     html += "</button>";
     return html;
 }

@@ -140,9 +140,12 @@ std::string htmlFiltrow(const std::vector<Rozkaz>& rozkazy, const std::optional<
         dopiszEsc(html, typ);
         html += "\" aria-pressed=\"";
         html += aktywny == typ ? "true" : "false";
-        html += "\">";
+        // A long label ends in an ellipsis; the title keeps it whole.
+        html += "\" title=\"";
         dopiszEsc(html, typ);
-        html += " <span class=\"filtr__ile\">" + std::to_string(ile) + "</span></button>";
+        html += "\"><span class=\"filtr__typ\">";
+        dopiszEsc(html, typ);
+        html += "</span> <span class=\"filtr__ile\">" + std::to_string(ile) + "</span></button>";
     }
     return html;
 }
@@ -381,17 +384,23 @@ Przerysuj nowaLista(StanStrony& stan) {
 
 }  // namespace
 
+void zostawWidoczneZaznaczone(StanStrony& stan) {
+    if (stan.zaznaczone.empty()) return;
+    const PokazanaLista pokazana = pokazanaLista(stan);
+    std::set<int> widoczne;
+    for (const auto& r : pokazana.lista()) widoczne.insert(r.nr);
+    std::erase_if(stan.zaznaczone, [&](int nr) { return !widoczne.count(nr); });
+}
+
 Przerysuj wybierzZakladke(StanStrony& stan, Zakladka zakladka) {
     stan.zakladka = zakladka;
+    zostawWidoczneZaznaczone(stan);
     return nowaLista(stan);
 }
 
 Przerysuj filtrujWedlugTypu(StanStrony& stan, const std::optional<std::string>& typ) {
     stan.filtrTypu = typ;
-    const PokazanaLista pokazana = pokazanaLista(stan);
-    std::set<int> widoczne;
-    for (const auto& r : pokazana.lista()) widoczne.insert(r.nr);
-    std::erase_if(stan.zaznaczone, [&](int nr) { return !widoczne.count(nr); });
+    zostawWidoczneZaznaczone(stan);
     return nowaLista(stan);
 }
 

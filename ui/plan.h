@@ -147,10 +147,13 @@ std::vector<std::uint8_t> podpisCzasu(const std::vector<rozpiska::Rozkaz>& rozka
 // (its handler makes the list stale) and held until it closes.
 bool wEdycji(const StanStrony& stan, const Widok& widok);
 
-// Handlers.
+// Drops from the selection every order the list does not show, so that a
+// bulk action never hits what the user cannot see.
+void zostawWidoczneZaznaczone(StanStrony& stan);
+
+// Handlers. A tab or a chip keeps only the selected orders that stay visible.
 Przerysuj wybierzZakladke(StanStrony& stan, Zakladka zakladka);
-// A chip: its type, or none to show all types; the selection keeps only
-// what stays visible.
+// A chip: its type, or none to show all types.
 Przerysuj filtrujWedlugTypu(StanStrony& stan, const std::optional<std::string>& typ);
 Przerysuj przelaczZaznaczanie(StanStrony& stan);
 

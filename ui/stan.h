@@ -64,6 +64,8 @@ struct StanStrony {
     // The world indexes that have arrived, by world code; every order reads
     // its own world's. Never emptied: earlier schedules' worlds stay.
     swiat::Indeksy indeksy;
+    // The worlds whose data could not be fetched at the last request.
+    std::set<std::string> swiatyBezDanych;
 };
 
 // The containers whose markup a transition makes stale: the document may

@@ -135,6 +135,7 @@ void Strona::wykonaj(const Polecenie& p) {
         case Akcja::zmienNick: return zastosuj(zmienNick(stan_, p.tekst));
         case Akcja::przelaczPush: return zastosuj(przelaczPush(stan_, p.zaznaczony));
         case Akcja::zmienKanal: return zastosuj(zmienKanal(stan_, p.tekst));
+        case Akcja::zmienSerwer: return zastosuj(zmienSerwer(stan_, p.tekst));
         case Akcja::przelaczParowanie: return zastosuj(przelaczParowanie(stan_));
         case Akcja::nowyKanal: return zastosuj(losujKanal(stan_));
         case Akcja::zapiszPlik: return zapiszDoPliku();
@@ -183,7 +184,7 @@ void Strona::wznowSesje() {
 
     // The schedule with its saved progress; a text that no longer parses
     // leaves the plan empty without a word.
-    if (!sesja.tekst.empty()) ustawRozpiske(sesja.tekst, OpcjeWczytania{false, std::nullopt});
+    if (!sesja.tekst.empty()) ustawRozpiske(sesja.tekst, OpcjeWczytania{false, std::nullopt, {}});
 
     odswiezWidok();
 }
@@ -240,7 +241,7 @@ void Strona::dociagnijDaneSwiata(const std::vector<Rozkaz>& rozkazy) { swiaty_.d
 
 WynikWczytania Strona::ustawRozpiske(const std::string& tekst, const OpcjeWczytania& opcje) {
     const Chwila t = teraz();
-    std::vector<std::string> czesci;
+    std::vector<std::string> czesci = opcje.czesci;
     if (!opcje.swiezy && !opcje.stanZPliku) czesci = czesciSesji(magazyn_.pobierz(KLUCZ_CZESCI), tekst);
     auto l = zaladuj(tekst, czesci, t);
     if (!l) return {std::nullopt, 0, 0, std::string(BLAD_ROZPISKI)};
@@ -282,7 +283,7 @@ WynikWczytania Strona::dolaczRozpiske(const std::string& tekst) {
 
 void Strona::wczytajZPola() {
     if (!stan_.rozkazy.empty() && !srodowisko_.potwierdz(PYTANIE_ZASTAP)) return;
-    const auto wynik = ustawRozpiske(srodowisko_.wartoscPola("wejscie"), OpcjeWczytania{true, std::nullopt});
+    const auto wynik = ustawRozpiske(srodowisko_.wartoscPola("wejscie"), OpcjeWczytania{true, std::nullopt, {}});
     if (wynik.blad) return pokazBlad(*wynik.blad);
     zamknijWklejanie(stan_);
     ukryjKomunikat();

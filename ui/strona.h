@@ -42,6 +42,7 @@ inline constexpr int PELNE_ODSWIEZENIE_CO = 60;
 struct OpcjeWczytania {
     bool swiezy = false;
     std::optional<Json> stanZPliku;
+    std::vector<std::string> czesci;  // a merged list's schedules from a file
 };
 
 // A load or a merge: the format and the counts, or a message for the user.

@@ -39,7 +39,8 @@ void Strona::wczytajZPliku(const OdczytPliku& odczyt) {
     if (!r.import) return pokazBlad(r.blad);
     // Taken over first: it holds even when the text turns out unreadable.
     if (r.import->wyprzedzenieMs) stan_.wyprzedzenieMs = *r.import->wyprzedzenieMs;
-    const auto wynik = ustawRozpiske(r.import->tekst, OpcjeWczytania{true, std::move(r.import->stan)});
+    const auto wynik = ustawRozpiske(r.import->tekst,
+                                      OpcjeWczytania{true, std::move(r.import->stan), std::move(r.import->czesci)});
     if (wynik.blad) return pokazBlad(*wynik.blad);
     ukryjKomunikat();
     wrocDoPlanu(stan_);

@@ -192,7 +192,10 @@ std::string htmlSzczegolow(const Rozkaz& r, const OpcjeSzczegolow& opcje) {
                          "zrobione", "✓ zrobione");
     }
     const bool gwiazda = r.priorytet.value_or(false);
-    html += przyciskAkcji("akcja akcja--priorytet", "priorytet", gwiazda ? "★ priorytet" : "☆ priorytet",
+    // The word gives way to a narrow window; the star stays.
+    html += przyciskAkcji("akcja akcja--priorytet", "priorytet",
+                          gwiazda ? "<span>★</span> <span class=\"akcja__slowo\">priorytet</span>"
+                                  : "<span>☆</span> <span class=\"akcja__slowo\">priorytet</span>",
                      gwiazda ? " aria-pressed=\"true\"" : " aria-pressed=\"false\"");
     html += "<details class=\"menu\"><summary class=\"akcja\" title=\"Więcej\">⋯</summary><div class=\"menu__lista\">";
     html += przyciskAkcji("akcja", "edytuj", "Edytuj");

@@ -60,8 +60,8 @@ void pokazWyprzedzenie(const StanStrony& stan, Widok& widok) {
 }
 
 void pokazPodpowiedzNicka(const StanStrony& stan, Widok& widok) {
-    widok.ustawHtml("nick-podpowiedz",
-                    esc(swiat::podpowiedzNicka(stan.indeksy, stan.nick, swiat::swiatyRozkazow(stan.rozkazy))));
+    widok.ustawHtml("nick-podpowiedz", esc(swiat::podpowiedzNicka(stan.indeksy, stan.nick, swiat::swiatyRozkazow(stan.rozkazy),
+                                                                 stan.swiatyBezDanych)));
 }
 
 void odswiezPush(const StanStrony& stan, Widok& widok) {
@@ -70,6 +70,10 @@ void odswiezPush(const StanStrony& stan, Widok& widok) {
     d.ustawZaznaczenie("push-wlaczony", stan.push.wlaczony);
     widok.pokaz("push-szczegoly", stan.push.wlaczony);
     if (d.idSkupionego() != "push-kanal") d.ustawWartoscPola("push-kanal", stan.push.kanal.value_or(""));
+    // The default server shows as the placeholder of an empty field.
+    d.ustawAtrybut("push-serwer", "placeholder", SERWER_DOMYSLNY);
+    if (d.idSkupionego() != "push-serwer")
+        d.ustawWartoscPola("push-serwer", stan.push.serwer == SERWER_DOMYSLNY ? "" : stan.push.serwer);
     widok.pokaz("push-parowanie", parowanie);
     widok.ustawFlage("push-podlacz", "aria-expanded", parowanie);
     const RysunekQr rysunek = rysunekQr(parowanie ? adresSubskrypcji(stan.push) : std::nullopt);
@@ -177,6 +181,20 @@ ZmianaUstawien zmienKanal(StanStrony& stan, std::string_view tekst) {
     return zmianaPush(Zapis::wszystko);
 }
 
+ZmianaUstawien zmienSerwer(StanStrony& stan, std::string_view tekst) {
+    const std::string_view serwer = przytnij(tekst);
+    // Without a scheme the host cannot even build the request: told now, not at the first alarm.
+    if (!serwer.empty() && !serwer.starts_with("https://") && !serwer.starts_with("http://")) {
+        ZmianaUstawien z = zmianaPush(Zapis::nic);
+        z.blad = BLAD_SERWERA_PUSH;
+        return z;
+    }
+    stan.push.serwer = serwer.empty() ? std::string(SERWER_DOMYSLNY) : std::string(serwer);
+    ZmianaUstawien z = zmianaPush(Zapis::wszystko);
+    z.ukryjKomunikat = true;
+    return z;
+}
+
 ZmianaUstawien przelaczParowanie(StanStrony& stan) {
     stan.pokazParowanie = !stan.pokazParowanie;
     return zmianaPush(Zapis::nic);
@@ -194,7 +212,7 @@ PlikRozpiski plikDoZapisu(const StanStrony& stan, Chwila teraz) {
     char nazwa[48];
     std::snprintf(nazwa, sizeof nazwa, "rozpiska-%04d%02d%02d-%02d%02d.json", p.rok, p.miesiac, p.dzien, p.godzina,
                   p.minuta);
-    const Json rekord = silnik::store::doEksportu({stan.tekst, stan.rozkazy, stan.wyprzedzenieMs}, teraz);
+    const Json rekord = silnik::store::doEksportu({stan.tekst, stan.rozkazy, stan.wyprzedzenieMs, stan.czesci}, teraz);
     return {nazwa, silnik::store::tekstPliku(rekord)};
 }
 

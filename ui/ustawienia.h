@@ -37,6 +37,8 @@ inline constexpr std::string_view BLAD_ODCZYTU_PLIKU =
     "Nie udało się odczytać pliku — czy to na pewno zapis z tego narzędzia?";
 inline constexpr std::string_view BLAD_SCHOWKA = "Nie mam dostępu do schowka — skopiuj zaznaczoną nazwę ręcznie.";
 inline constexpr std::string_view SKOPIOWANO = "Skopiowano nazwę kanału.";
+inline constexpr std::string_view BLAD_SERWERA_PUSH =
+    "Adres serwera push zaczyna się od https:// (albo http://), np. https://ntfy.example.org.";
 inline constexpr std::string_view BLAD_PUSH_BEZ_KANALU = "Najpierw włącz push i podaj nazwę kanału.";
 inline constexpr std::string_view BLAD_PUSH_TESTOWEGO =
     "Nie udało się wysłać. Push działa tylko w aplikacji, nie w przeglądarce.";
@@ -111,6 +113,9 @@ ZmianaUstawien zmienNick(StanStrony& stan, std::string_view tekst);
 ZmianaUstawien przelaczPush(StanStrony& stan, bool wlaczony, const sygnal::Losuj& losuj = sygnal::losujBezpiecznie);
 // The channel typed: trimmed, none when empty.
 ZmianaUstawien zmienKanal(StanStrony& stan, std::string_view tekst);
+// The push server typed: trimmed, empty is the default; an address without
+// its scheme is an error at once and changes nothing.
+ZmianaUstawien zmienSerwer(StanStrony& stan, std::string_view tekst);
 // Opens or closes pairing; nothing is saved.
 ZmianaUstawien przelaczParowanie(StanStrony& stan);
 ZmianaUstawien losujKanal(StanStrony& stan, const sygnal::Losuj& losuj = sygnal::losujBezpiecznie);

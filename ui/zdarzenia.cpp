@@ -299,6 +299,7 @@ constexpr Regula REGULY[] = {
     {"change", "plik", Akcja::wczytajPlik},
     {"change", "push-wlaczony", Akcja::przelaczPush, zZaznaczeniem},
     {"change", "push-kanal", Akcja::zmienKanal, zWartoscia},
+    {"change", "push-serwer", Akcja::zmienSerwer, zWartoscia},
     {"click", "push-podlacz", Akcja::przelaczParowanie},
     {"click", "push-kopiuj", Akcja::kopiujKanal},
     {"click", "push-nowy", Akcja::nowyKanal},
@@ -372,6 +373,7 @@ std::string_view nazwaAkcji(Akcja a) {
         case Akcja::wczytajPlik: return "wczytajPlik";
         case Akcja::przelaczPush: return "przelaczPush";
         case Akcja::zmienKanal: return "zmienKanal";
+        case Akcja::zmienSerwer: return "zmienSerwer";
         case Akcja::przelaczParowanie: return "przelaczParowanie";
         case Akcja::kopiujKanal: return "kopiujKanal";
         case Akcja::nowyKanal: return "nowyKanal";

@@ -62,6 +62,7 @@ enum class Akcja {
     wczytajPlik,          // a file chosen
     przelaczPush,
     zmienKanal,
+    zmienSerwer,          // the push server committed
     przelaczParowanie,    // "📱 Podłącz telefon"
     kopiujKanal,
     nowyKanal,            // "wylosuj nową"

@@ -272,6 +272,14 @@ class AlarmIPush(unittest.TestCase):
         self.assertEqual((mozna["tytul"], mozna["dzwiek"], mozna["zapetl"], mozna["naWierzch"]),
                          ("OFF o 21:17:55", True, False, False))
 
+    def test_wejscie_jak_w_szczegolach(self):
+        # Sent at 21:22:25, suggested in the window, an hour on the way: the
+        # arrival fields follow the send time, the text shows the window moved.
+        rozkaz = dict(self.ROZKAZ, czasStrzalu=1797366145000, przelotMs=3600000,
+                      wejscieOd=1797369745000, wejscieDo=1797370045000)
+        plan = json_z(uruchom("alarm", "--stan", "alarm", wejscie=json.dumps(rozkaz)))
+        self.assertEqual(plan["tresc"], "#12 OFF \u2192 512|488 \u00b7 wejście 22:17:55 - 22:22:55")
+
     def test_zadanie_z_planu(self):
         plan = uruchom("alarm", "--stan", "spozniony", wejscie=json.dumps(self.ROZKAZ)).stdout
         ustawienia = json.dumps({"wlaczony": True, "kanal": " wojowia-abc ", "serwer": "https://push.example.org//"})

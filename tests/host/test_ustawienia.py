@@ -188,6 +188,58 @@ def test_plik_na_dysk_i_z_powrotem(pulpit, katalog):
         assert host.zakoncz() == 0
 
 
+def test_plik_polaczonej_rozpiski(pulpit, katalog):
+    """A plan merged from the five formats saved from the real window and
+    loaded back after another plan replaced it: every order returns, with
+    the three marked done still done."""
+    folder = os.path.join(katalog, "zapisy")
+    os.makedirs(folder)
+    do_wczytania = os.path.join(katalog, "do-wczytania.json")
+    przyklady = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "przyklady")
+    teksty = [open(os.path.join(przyklady, f"{n}.txt"), encoding="utf-8").read()
+              for n in ("tabela", "standard", "planer", "snipe", "prosty")]
+    host, okno = start(pulpit, katalog, env={"TYKACZ_TEST_ZAPIS": folder, "TYKACZ_TEST_OTWORZ": do_wczytania,
+                                              "TYKACZ_TEST_POTWIERDZ": "tak"})
+    wiersze = """const w = [];
+        for (const z of ['plan', 'zrealizowane']) {
+            document.getElementById('zakladka-' + z).click();
+            w.push([...document.querySelectorAll('#lista .wiersz')].map((el) => el.dataset.nr + ' ' +
+                el.querySelector('.wiersz__czas').textContent + ' ' + el.querySelector('.wiersz__typ').textContent));
+        }
+        document.getElementById('zakladka-plan').click();
+        return w;"""
+    with host:
+        wczytaj_rozpiske(host, teksty[0])
+        for tekst in teksty[1:]:
+            host.zapytaj(f"""document.getElementById('przycisk-dodaj').click();
+                document.getElementById('wejscie').value = {json.dumps(tekst)};
+                document.getElementById('dodaj').click(); return 1;""")
+        host.zapytaj("""document.getElementById('przycisk-zaznacz').click();
+            for (const nr of ['2', '5', '9']) document.querySelector(`#lista .wiersz[data-nr="${nr}"]`).click();
+            document.getElementById('zazn-zrobione').click();
+            document.getElementById('przycisk-zaznacz').click(); return 1;""")
+        przed = host.zapytaj(wiersze)
+        assert len(przed[1]) == 3 and len(przed[0]) + len(przed[1]) >= 15, przed
+
+        pokaz_ustawienia(host)
+        host.kliknij(okno, "#zapisz-plik")
+        pliki = czekaj_na(lambda: glob.glob(os.path.join(folder, "rozpiska-*.json")), "the saved file on disk")
+        zapis = czekaj_na(lambda: (lambda t: t.endswith("}") and t)(open(pliki[0], encoding="utf-8").read()),
+                          "the file written whole")
+        plik = json.loads(zapis)
+        assert (plik["tekst"], plik["czesci"]) == (teksty[0], teksty), plik["czesci"]
+        os.replace(pliki[0], do_wczytania)
+
+        # Another plan replaces it (the question answered yes), then the file.
+        assert wczytaj_rozpiske(host, teksty[1]) != str(len(przed[0]))
+        pokaz_ustawienia(host)
+        host.kliknij(okno, "#wczytaj-plik")
+        czekaj_na(lambda: host.zapytaj("return document.getElementById('ustawienia').hidden;"),
+                  "the plan loaded from the file")
+        assert host.zapytaj(wiersze) == przed
+        assert host.zakoncz() == 0
+
+
 def schowek(pulpit):
     """The text on the desktop's clipboard."""
     r = subprocess.run([python_z_gi(), "-c", "import gi; gi.require_version('Gtk', '3.0'); "

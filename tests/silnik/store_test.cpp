@@ -146,7 +146,7 @@ TEST(Store, PostepPrzetrwaRestartIPlik) {
     ASSERT_TRUE(magazyn.wartosci.count("rozpiska:" + klucz));
     EXPECT_EQ(wczytaj(tekst, wczytajStan(magazyn, klucz)), rozkazy);
 
-    const Json plik = doEksportu({tekst, rozkazy, 45000}, lok("2026-12-15 20:00:00"));
+    const Json plik = doEksportu({tekst, rozkazy, 45000, {}}, lok("2026-12-15 20:00:00"));
     const auto import = zImportu(Json::parse(tekstPliku(plik)));
     ASSERT_TRUE(import);
     EXPECT_EQ(import->tekst, tekst);
@@ -397,7 +397,7 @@ TEST(Store, PlikRozpiski) {
     Rozkaz r = punkt(1, "2026-09-04 10:00:00");
     r.typ = "fejk";
     r.zrodloId = "u|1";
-    const std::string tekst = tekstPliku(doEksportu({"tekst", {r}, 60000}, 1788516305123));
+    const std::string tekst = tekstPliku(doEksportu({"tekst", {r}, 60000, {}}, 1788516305123));
     const std::string poczatek =
         "{\n"
         "  \"wersja\": 1,\n"
@@ -411,6 +411,18 @@ TEST(Store, PlikRozpiski) {
     const std::string koniec = "\"priorytet\": false\n    }\n  }\n}";
     EXPECT_EQ(tekst.substr(tekst.size() - koniec.size()), koniec);
     EXPECT_EQ(Json::parse(tekst)["stan"]["u|1"], zapisRozkazu(r));
+    EXPECT_FALSE(Json::parse(tekst).contains("czesci")) << "one schedule: the file as it always was";
+
+    // A merged list: `tekst` holds the first schedule, which a reader that knows
+    // no parts loads whole; the parts come last and give back the joined text.
+    const Json polaczony = doEksportu({"a\nb", {r}, 60000, {"a", "b"}}, 1788516305123);
+    EXPECT_EQ(polaczony["tekst"], "a");
+    EXPECT_EQ(polaczony["czesci"], Json::array({"a", "b"}));
+    EXPECT_EQ(polaczony.items().begin().key(), "wersja");
+    const auto import = zImportu(Json::parse(tekstPliku(polaczony)));
+    ASSERT_TRUE(import);
+    EXPECT_EQ(import->tekst, "a\nb");
+    EXPECT_EQ(import->czesci, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(Store, OdczytPliku) {
@@ -419,18 +431,26 @@ TEST(Store, OdczytPliku) {
         const char* plik;
         std::optional<double> wyprzedzenie;
         Json stan;
+        std::string tekst;
+        std::vector<std::string> czesci;
     };
     const Przypadek dobre[] = {
-        {R"({"wersja":1,"tekst":"t","wyprzedzenieMs":30000,"stan":{"B":{"status":"zrobiony"}}})", 30000, stan},
-        {R"({"wersja":2,"tekst":"t","stan":null,"inne":1})", std::nullopt, Json::object()},
-        {R"({"tekst":"t","wyprzedzenieMs":"30000","stan":[1]})", std::nullopt, Json::object()},
+        {R"({"wersja":1,"tekst":"t","wyprzedzenieMs":30000,"stan":{"B":{"status":"zrobiony"}}})", 30000, stan, "t", {}},
+        {R"({"wersja":2,"tekst":"t","stan":null,"inne":1})", std::nullopt, Json::object(), "t", {}},
+        {R"({"tekst":"t","wyprzedzenieMs":"30000","stan":[1]})", std::nullopt, Json::object(), "t", {}},
+        {R"({"tekst":"t","stan":{},"czesci":["t","u","w"]})", std::nullopt, Json::object(), "t\nu\nw", {"t", "u", "w"}},
+        // Parts that are not two or more texts are no parts: the text alone loads.
+        {R"({"tekst":"t","stan":{},"czesci":["t"]})", std::nullopt, Json::object(), "t", {}},
+        {R"({"tekst":"t","stan":{},"czesci":["t",5]})", std::nullopt, Json::object(), "t", {}},
+        {R"({"tekst":"t","stan":{},"czesci":"t"})", std::nullopt, Json::object(), "t", {}},
     };
     for (const auto& p : dobre) {
         const auto wynik = zImportu(Json::parse(p.plik));
         ASSERT_TRUE(wynik) << p.plik;
-        EXPECT_EQ(wynik->tekst, "t");
+        EXPECT_EQ(wynik->tekst, p.tekst) << p.plik;
         EXPECT_EQ(wynik->wyprzedzenieMs, p.wyprzedzenie) << p.plik;
         EXPECT_EQ(wynik->stan, p.stan) << p.plik;
+        EXPECT_EQ(wynik->czesci, p.czesci) << p.plik;
     }
     for (const char* zly : {R"({"tekst":5,"stan":{}})", R"({"stan":{}})", "[]", "null", R"("t")"})
         EXPECT_FALSE(zImportu(Json::parse(zly))) << zly;

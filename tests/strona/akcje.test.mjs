@@ -212,6 +212,40 @@ describe('akcje na planie', () => {
     }
   });
 
+  test('co znika z listy, znika z zaznaczenia: zrobione po czasie, zakładka, filtr', async () => {
+    // Orders 1 and 2 late, 3 to 6 still to come.
+    const { karta, bledy } = await zRozpiskaNaZegarze(PRZED_FEJKIEM, tabelaPunktow(6, PRZED_FEJKIEM - 90000));
+    try {
+      const pytania = [];
+      karta.on('dialog', (d) => { pytania.push(d.message()); d.dismiss(); });
+      await karta.click('#przycisk-zaznacz');
+      for (const nr of ['1', '2', '4']) await karta.click(`#lista .wiersz[data-nr="${nr}"]`);
+      await karta.click('#zazn-po-czasie');
+      assert.equal(await karta.textContent('#licznik-zrealizowane'), '2');
+      assert.equal(await karta.textContent('#licznik-zaznaczonych'), 'zaznaczono 1');
+      assert.deepEqual(await zaznaczone(karta), ['4']);
+      await karta.click('#usun');
+      assert.deepEqual(pytania, ['Usunąć 1 rozkaz z listy?\n\nWrócą po ponownym wgraniu rozpiski.']);
+
+      // Another tab shows other orders: the selection goes with them.
+      await karta.click('#zakladka-zrealizowane');
+      assert.equal(await karta.textContent('#licznik-zaznaczonych'), 'zaznaczono 0');
+      await karta.click('#lista .wiersz[data-nr="1"]');
+      await karta.click('#zakladka-plan');
+      assert.equal(await karta.textContent('#licznik-zaznaczonych'), 'zaznaczono 0');
+
+      // Retyped out of the chosen type: out of the list and of the selection.
+      await karta.click('#lista .wiersz[data-nr="3"]');
+      await karta.click('#lista .wiersz[data-nr="5"]');
+      await karta.click('#filtry [data-typ="OFF"]');
+      await karta.selectOption('#zazn-typ', 'fejk');
+      assert.equal(await karta.textContent('#licznik-zaznaczonych'), 'zaznaczono 0');
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
+
   test('szybka edycja wejścia: Escape, wyjście bez zmiany, wyjście ze zmianą, 00:30 po 23:58 to następny dzień', async () => {
     // Sent at 23:50, arriving at 23:58; a second order later keeps the list numbered.
     const wysylka = Date.parse('2026-12-15T22:50:00Z');

@@ -5,7 +5,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { korzenRepo, przegladarkaDlaTestow, zRozpiskaNaZegarze } from './pomocnik.mjs';
+import { atrapy, korzenRepo, przegladarkaDlaTestow, zRozpiskaNaZegarze } from './pomocnik.mjs';
 
 przegladarkaDlaTestow();
 
@@ -138,6 +138,31 @@ describe('panel rozkazu', () => {
       assert.notEqual(wsparcie.split(' ')[0], '4');
       // Still unfolded under its new number, though its window has passed.
       assert.equal(await karta.getAttribute('#lista .szczegoly', 'data-nr'), wsparcie.split(' ')[0]);
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknij(karta);
+    }
+  });
+
+  test('alarm i push podają to samo wejście co panel: okno z wysyłki przesunięte o przelot', async () => {
+    // Sent 05:10:38-05:21:38, arriving 09:47:13-09:58:13: the suggested send
+    // time moves the arrival fields, not the arrival the player plans with.
+    const rozpiska = '[table]\n[**]Nr[||]Rozkaz[||]Off[||]Szl.[||]Burzenie[||]Wysyłka[||]Wejście[||]Z wioski[||]Do wioski[/**]\n' +
+      '[*]1[|][url=https://pl231.wojowia.pl/game.php?village=10412&screen=place&target=22870]Wyślij OFF[/url][|]100[|]0[|]-' +
+      '[|]2026-12-15 05:10:38-05:21:38[|]2026-12-15 09:47:13-09:58:13[|][coord]499|612[/coord][|][coord]511|598[/coord]\n[/table]\n';
+    const { karta, bledy } = await zRozpiskaNaZegarze(Date.parse('2026-12-15T04:20:00Z'), rozpiska, { przedStartem: atrapy });
+    try {
+      assert.match((await polaPanelu(karta))['wejście'], /^09:47:13 - 09:58:13/);
+      await karta.click('#przycisk-ustawienia');
+      await karta.click('label:has(#push-wlaczony)');
+      await karta.click('#wroc-do-planu');
+      // The alarm a minute before the window's end.
+      for (let i = 0; i < 60 && !(await karta.evaluate(() => mostTykacza.wywolania.some(([n]) => n === 'powiadom'))); i++)
+        await karta.clock.runFor(1000);
+      const [powiadom, push] = await karta.evaluate(() => ['powiadom', 'wyslij_push'].map(
+        (n) => mostTykacza.wywolania.find(([p]) => p === n)?.[1]));
+      assert.equal(powiadom.tresc, '#1 OFF → 511|598 · wejście 09:47:13 - 09:58:13');
+      assert.equal(push.ladunek.message, powiadom.tresc);
       assert.deepEqual(bledy, []);
     } finally {
       await zamknij(karta);

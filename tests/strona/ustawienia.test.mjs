@@ -109,6 +109,41 @@ describe('czas alarmu, grupowanie, nick', () => {
   });
 });
 
+describe('podpowiedź nicka bez danych świata', () => {
+  test('pobranie się nie udało: mówi to i wraca do zwykłej, gdy dane dotrą', async () => {
+    const { karta } = await ustawienia({
+      przedStartem: () => {
+        // The host's fetch: no network until the test lets the world's files through.
+        globalThis.bezSieci = true;
+        globalThis.mostTykacza = {
+          wywolaj(nazwa, a) {
+            if (nazwa !== 'pobierz_dane' || bezSieci) return Promise.resolve(null);
+            const pliki = { 'village.txt.gz': '10412,Gniazdo,499,612,7,300,1\n', 'player.txt.gz': '7,Ala,0,1,300,1\n', 'ally.txt.gz': '' };
+            return Promise.resolve({ status: 200, naglowki: {}, tekst: pliki[a.adres.slice(a.adres.lastIndexOf('/') + 1)] });
+          },
+          nasluchuj() {},
+          otworz() { return Promise.resolve(); },
+        };
+      },
+    });
+    await karta.fill('#nick', 'Ala');
+    await wczytajTabele(karta);
+    await karta.waitForFunction(() => document.getElementById('nick-podpowiedz').textContent.startsWith('Nie udało'));
+    assert.equal(await karta.textContent('#nick-podpowiedz'),
+      'Nie udało się pobrać danych świata, więc wioski widać jako współrzędne. Sprawdzę, gdy dane dotrą.');
+
+    // The network is back: the next schedule of that world brings its data.
+    await karta.evaluate(() => { globalThis.bezSieci = false; });
+    await karta.click('#wroc-do-planu');
+    await karta.click('#przycisk-dodaj');
+    await karta.fill('#wejscie', tabela.replace('target=22870]', 'target=22999]'));
+    await karta.click('#dodaj');
+    await karta.click('#przycisk-ustawienia');
+    await karta.waitForFunction(() => document.getElementById('nick-podpowiedz').textContent === 'znaleziony: 231');
+    await karta.close();
+  });
+});
+
 describe('push na telefon', () => {
   test('kanał losowany przy pierwszym włączeniu zostaje, parowanie rysuje kod adresu subskrypcji', async () => {
     const { karta } = await ustawienia();
@@ -220,6 +255,49 @@ describe('push na telefon', () => {
   });
 });
 
+describe('własny serwer push', () => {
+  test('pole serwera: bez schematu błąd od razu, zapis w sesji, test i kod parowania na nim, puste to domyślny', async () => {
+    const { karta } = await ustawienia({
+      pamiec: { 'rozpiska:sesja': JSON.stringify({ tekst: '', push: { wlaczony: true, kanal: 'wojowia-test' } }) },
+      przedStartem: () => {
+        globalThis.mostTykacza = {
+          wywolania: [],
+          wywolaj(nazwa, argumenty) { this.wywolania.push([nazwa, argumenty]); return Promise.resolve(null); },
+          nasluchuj() {},
+          otworz() { return Promise.resolve(); },
+        };
+      },
+    });
+    assert.deepEqual([await karta.inputValue('#push-serwer'), await karta.getAttribute('#push-serwer', 'placeholder')],
+      ['', 'https://ntfy.sh']);
+    const wpisz = async (tekst) => {
+      await karta.fill('#push-serwer', tekst);
+      await karta.locator('#push-serwer').blur();
+    };
+    await wpisz('push.example.org');
+    assert.equal(await komunikat(karta), 'Adres serwera push zaczyna się od https:// (albo http://), np. https://ntfy.example.org.');
+    assert.deepEqual((await sesja(karta)).push, { wlaczony: true, kanal: 'wojowia-test' }, 'nothing saved');
+
+    await wpisz(' https://push.example.org/ntfy/ ');
+    assert.equal(await komunikat(karta), '');
+    assert.equal((await sesja(karta)).push.serwer, 'https://push.example.org/ntfy/');
+    await karta.click('#push-test');
+    const [[, wyslany]] = await karta.evaluate(() => mostTykacza.wywolania.filter(([n]) => n === 'wyslij_push'));
+    assert.equal(wyslany.url, 'https://push.example.org/ntfy/');
+    await karta.click('#push-podlacz');
+    await karta.locator('#push-qr').screenshot({ path: path.join(katalog, 'qr-serwer.png') });
+    assert.equal(odczytajQr(path.join(katalog, 'qr-serwer.png')), 'ntfy://push.example.org/ntfy/wojowia-test');
+
+    await karta.reload();
+    await karta.waitForSelector('#wklejanie:not([hidden])');
+    await karta.click('#przycisk-ustawienia');
+    assert.equal(await karta.inputValue('#push-serwer'), 'https://push.example.org/ntfy/');
+    await wpisz('');
+    assert.equal((await sesja(karta)).push.serwer, 'https://ntfy.sh');
+    await karta.close();
+  });
+});
+
 describe('plik rozpiski', () => {
   test('zapisany plik wczytuje się z postępem, dwa razy z rzędu, a złe pliki mówią dlaczego', async () => {
     const { karta } = await ustawienia();
@@ -279,6 +357,65 @@ describe('plik rozpiski', () => {
       assert.equal(await karta.textContent('#licznik-plan'), '3', nazwa);
       assert.equal(await karta.inputValue('#plik'), '');
     }
+    await karta.close();
+  });
+});
+
+describe('plik połączonej rozpiski', () => {
+  const przyklad = (nazwa) => readFileSync(path.join(korzenRepo, 'przyklady', nazwa), 'utf8');
+  // Both tabs, row by row: number, time, label with its star.
+  const wszystkieWiersze = async (karta) => {
+    const wynik = [];
+    for (const zakladka of ['plan', 'zrealizowane']) {
+      await karta.click(`#zakladka-${zakladka}`);
+      wynik.push(await karta.$$eval('#lista .wiersz', (w) => w.map((el) =>
+        `${el.dataset.nr} ${el.querySelector('.wiersz__czas').textContent} ${el.querySelector('.wiersz__typ').textContent}`)));
+    }
+    await karta.click('#zakladka-plan');
+    return wynik;
+  };
+
+  test('pięć formatów dołączonych do siebie wraca z pliku całe, z postępem', async () => {
+    const { karta } = await ustawienia();
+    karta.on('dialog', (d) => d.accept());
+    await wczytajTabele(karta);
+    await karta.click('#wroc-do-planu');
+    for (const nazwa of ['standard.txt', 'planer.txt', 'snipe.txt', 'prosty.txt']) {
+      await karta.click('#przycisk-dodaj');
+      await karta.fill('#wejscie', przyklad(nazwa));
+      await karta.click('#dodaj');
+      await karta.waitForSelector('#wklejanie', { state: 'hidden' });
+    }
+    // Three done, one starred.
+    await karta.click('#przycisk-zaznacz');
+    for (const nr of ['2', '5', '9']) await karta.click(`#lista .wiersz[data-nr="${nr}"]`);
+    await karta.click('#zazn-zrobione');
+    await karta.click('#lista .wiersz[data-nr="3"]');
+    await karta.click('#zazn-priorytet');
+    await karta.click('#przycisk-zaznacz');
+    const przed = await wszystkieWiersze(karta);
+    assert.equal(przed[1].length, 3);
+    assert.ok(przed[0].length + przed[1].length >= 15, `${przed[0].length + przed[1].length} orders`);
+
+    await karta.click('#przycisk-ustawienia');
+    const [pobranie] = await Promise.all([karta.waitForEvent('download'), karta.click('#zapisz-plik')]);
+    const zapisany = path.join(katalog, 'polaczona.json');
+    await pobranie.saveAs(zapisany);
+    const plik = JSON.parse(readFileSync(zapisany, 'utf8'));
+    // A reader without parts gets the first schedule whole.
+    assert.equal(plik.tekst, tabela);
+    assert.equal(plik.czesci.length, 5);
+
+    // Another plan first, so that the file has to bring everything back.
+    await karta.click('#przycisk-dodaj');
+    await karta.fill('#wejscie', tabela);
+    await karta.click('#wczytaj');
+    assert.equal(await karta.textContent('#licznik-zrealizowane'), '0');
+    await karta.click('#przycisk-ustawienia');
+    const [wybor] = await Promise.all([karta.waitForEvent('filechooser'), karta.click('#wczytaj-plik')]);
+    await wybor.setFiles(zapisany);
+    await karta.waitForSelector('#plan:not([hidden])');
+    assert.deepEqual(await wszystkieWiersze(karta), przed);
     await karta.close();
   });
 });

@@ -165,5 +165,16 @@ TEST(PodpowiedzNicka, ZnalezionyINieznany) {
     EXPECT_EQ(podpowiedzNicka({}, "WojMir"), "Sprawdzę po wczytaniu rozpiski i danych świata.");
 }
 
+TEST(PodpowiedzNicka, DaneKtorychNieUdaloSiePobrac) {
+    using Swiaty = std::optional<std::vector<std::string>>;
+    const std::set<std::string> bezDanych{"pl231", "pl232"};
+    EXPECT_EQ(podpowiedzNicka({}, "WojMir", Swiaty({"pl231"}), bezDanych), PODPOWIEDZ_BLAD_DANYCH);
+    // Another schedule's failure says nothing about this one's worlds.
+    EXPECT_EQ(podpowiedzNicka({}, "WojMir", Swiaty({"pl1"}), bezDanych), PODPOWIEDZ_BEZ_DANYCH);
+    // A world with an index is read, whatever an earlier request met.
+    EXPECT_EQ(podpowiedzNicka(indeksy(), "WojMir", Swiaty({"pl231", "pl232"}), bezDanych),
+              "znaleziony: 231 · nie udało się pobrać danych: 232");
+}
+
 }  // namespace
 }  // namespace tykacz

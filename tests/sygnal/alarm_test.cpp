@@ -40,8 +40,15 @@ TEST(PlanAlarmu, TytulTrescILinki) {
     auto a = zTrybem(punkt(12, "2026-09-07 10:49:00"), std::nullopt);
     a.cel = "512|488";
     a.url = "https://pl231.wojowia.pl/game.php?village=1";
-    a.wejscieOd = lok("2026-09-07 10:49:00");
-    a.wejscieDo = lok("2026-09-07 10:51:00");
+    // A window whose send was suggested inside it: the arrival fields moved with
+    // the suggestion, the text shows the window moved by the travel time.
+    a.rodzaj = "okno";
+    a.oknoOd = lok("2026-09-07 06:49:00");
+    a.oknoDo = lok("2026-09-07 06:51:00");
+    a.czasStrzalu = lok("2026-09-07 06:50:30");
+    a.przelotMs = 4 * 3600000.0;
+    a.wejscieOd = lok("2026-09-07 10:50:30");
+    a.wejscieDo = lok("2026-09-07 10:52:30");
     auto b = zTrybem(punkt(7, "2026-09-07 10:49:00"), "cichy", "fejk");
     const Chwila czas = lok("2026-09-07 10:49:00");
 

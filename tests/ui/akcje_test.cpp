@@ -8,6 +8,7 @@
 
 #include "pomocnicze.h"
 #include "silnik/stany.h"
+#include "ui/plan.h"
 
 using namespace tykacz::ui;
 using namespace tykacz::rozpiska;
@@ -284,6 +285,51 @@ TEST(AkcjaPlanu, SkutkiDlaPowloki) {
         EXPECT_EQ(s.zapisz, c.zapisz) << c.opis;
         EXPECT_EQ(s.blad.has_value(), c.blad) << c.opis;
     }
+}
+
+// Whatever leaves the shown list leaves the selection: a bulk action must
+// never reach an order the user cannot see.
+TEST(AkcjaPlanu, ZaznaczenieTylkoWidocznych) {
+    const Chwila t = lok("2026-09-07 12:02:30");  // 1 and 2 late
+    struct P {
+        const char* opis;
+        Polecenie p;
+        std::optional<std::string> filtr;
+        std::set<int> po;
+    };
+    const auto pol = [](Akcja a, std::optional<int> nr = std::nullopt, std::string tekst = "") {
+        Polecenie p;
+        p.akcja = a;
+        p.nr = nr;
+        p.tekst = std::move(tekst);
+        return p;
+    };
+    const P przypadki[] = {
+        {"done after time", pol(Akcja::zrobionePoCzasie), std::nullopt, {5}},
+        {"done in the details", pol(Akcja::akcjaRozkazu, 2, "zrobione"), std::nullopt, {1, 5}},
+        {"retyped out of the filter", pol(Akcja::typZaznaczonym, std::nullopt, "fejk"), "OFF", {}},
+        {"a star keeps everything", pol(Akcja::priorytetZaznaczonym), std::nullopt, {1, 2, 5}},
+    };
+    for (const auto& c : przypadki) {
+        StanStrony stan;
+        stan.rozkazy = dziesiec();
+        for (auto& r : stan.rozkazy) r.typ = "OFF";
+        stan.zaznaczanie = true;
+        stan.zaznaczone = {1, 2, 5};
+        stan.filtrTypu = c.filtr;
+        akcjaPlanu(stan, c.p, t);
+        EXPECT_EQ(stan.zaznaczone, c.po) << c.opis;
+    }
+
+    // A tab shows its own orders only; the selection follows.
+    StanStrony stan;
+    stan.rozkazy = dziesiec();
+    stan.rozkazy[2].status = "zrobiony";
+    stan.zaznaczone = {2, 3};
+    wybierzZakladke(stan, Zakladka::zrealizowane);
+    EXPECT_EQ(stan.zaznaczone, std::set<int>{3});
+    akcjaPlanu(stan, pol(Akcja::akcjaRozkazu, 3, "cofnij"), t);
+    EXPECT_TRUE(stan.zaznaczone.empty()) << "undone: back on the plan tab";
 }
 
 TEST(AkcjaPlanu, PytaniaPrzedUsunieciem) {

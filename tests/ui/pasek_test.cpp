@@ -33,15 +33,18 @@ TEST(Pasek, PrzyciskiWedlugSytuacji) {
         {"bez aktualnego", nullptr, {false, true, std::nullopt}, ""},
         {"dźwięk", nullptr, {true, false, std::nullopt}, wycisz},
         {"powrót do czekającego punktu", &p, {false, true, Stan::oczekuje},
-         "<button type=\"button\" class=\"pasek-gorny__aktualny\" data-nr=\"4\">↑ Aktualny: ★ OFF "
-         "10:00:00<span class=\"ms\">:250</span></button>"},
+         "<button type=\"button\" class=\"pasek-gorny__aktualny\" data-nr=\"4\"><span>↑ Aktualny:</span> "
+         "<span class=\"pasek-gorny__typ\" title=\"OFF\">★ OFF</span> <span>10:00:00<span class=\"ms\">:250</span></span>"
+         "</button>"},
         {"okno w trakcie: zielony, bez licznika", &o, {false, true, Stan::mozna},
          "<button type=\"button\" class=\"pasek-gorny__aktualny pasek-gorny__aktualny--teraz\" data-nr=\"7\">"
-         "↑ Aktualny: &lt;fejk&gt; 10:00:00 - 10:05:00</button>"},
+         "<span>↑ Aktualny:</span> <span class=\"pasek-gorny__typ\" title=\"&lt;fejk&gt;\">&lt;fejk&gt;</span> "
+         "<span>10:00:00 - 10:05:00</span></button>"},
         {"dźwięk i alarm: wycisz, potem powrót z licznikiem", &o, {true, true, Stan::alarm},
          wycisz + "<button type=\"button\" class=\"pasek-gorny__aktualny pasek-gorny__aktualny--teraz\" data-nr=\"7\">"
-                  "↑ Aktualny: &lt;fejk&gt; 10:00:00 - 10:05:00 · <span class=\"pasek-gorny__licznik\" data-do=\"" +
-             std::to_string(lok("2026-09-07 10:05:00")) + "\"></span></button>"},
+                  "<span>↑ Aktualny:</span> <span class=\"pasek-gorny__typ\" title=\"&lt;fejk&gt;\">&lt;fejk&gt;</span> "
+                  "<span>10:00:00 - 10:05:00</span> <span>· <span class=\"pasek-gorny__licznik\" data-do=\"" +
+             std::to_string(lok("2026-09-07 10:05:00")) + "\"></span></span></button>"},
     };
     for (const auto& c : przypadki) EXPECT_EQ(htmlPaska(c.aktualny, c.opcje), c.html) << c.opis;
 }

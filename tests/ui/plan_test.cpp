@@ -134,10 +134,10 @@ TEST(HtmlFiltrow, PrzyciskNaTypWKolejnosciZPodswietlonymAktywnym) {
                                          punkt(2, "OFF", "2026-09-07 10:00:00"),
                                          punkt(3, "OFF", "2026-09-07 10:00:00")};
     EXPECT_EQ(htmlFiltrow(rozkazy, "OFF"),
-              "<button class=\"filtr typ--off\" type=\"button\" data-typ=\"OFF\" aria-pressed=\"true\">"
-              "OFF <span class=\"filtr__ile\">2</span></button>"
-              "<button class=\"filtr typ--inny\" type=\"button\" data-typ=\"Taran\" aria-pressed=\"false\">"
-              "Taran <span class=\"filtr__ile\">1</span></button>");
+              "<button class=\"filtr typ--off\" type=\"button\" data-typ=\"OFF\" aria-pressed=\"true\" title=\"OFF\">"
+              "<span class=\"filtr__typ\">OFF</span> <span class=\"filtr__ile\">2</span></button>"
+              "<button class=\"filtr typ--inny\" type=\"button\" data-typ=\"Taran\" aria-pressed=\"false\" title=\"Taran\">"
+              "<span class=\"filtr__typ\">Taran</span> <span class=\"filtr__ile\">1</span></button>");
     EXPECT_EQ(ileRazy(htmlFiltrow(rozkazy, std::nullopt), "aria-pressed=\"false\""), 2u);
     EXPECT_EQ(htmlFiltrow({}, std::nullopt), "");
 }
@@ -445,7 +445,7 @@ TEST(HtmlPlanu, TekstZZewnatrzNieWychodziZeZnacznikow) {
         EXPECT_EQ(markup->find("\">\""), std::string::npos) << *markup;
     }
     EXPECT_EQ(ileRazy(html, bezpieczny), 2u) << html;  // the type and the nick
-    EXPECT_EQ(ileRazy(filtry, bezpieczny), 2u) << filtry;  // the attribute and the text
+    EXPECT_EQ(ileRazy(filtry, bezpieczny), 3u) << filtry;  // the two attributes and the text
     EXPECT_NE(filtry.find("data-typ=\"" + bezpieczny + "\" aria-pressed=\"true\""), std::string::npos);
 }
 

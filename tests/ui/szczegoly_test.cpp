@@ -154,7 +154,7 @@ TEST(SzczegolyPanel, WszystkieCzesciWKolejnosci) {
                           "<a class=\"akcja akcja--rozkaz\" href=\"",
                           "\" target=\"_blank\" rel=\"noopener\">▶ Rozkaz</a>",
                           "data-akcja=\"zrobione\">✓ zrobione</button>",
-                          "data-akcja=\"priorytet\" aria-pressed=\"false\">☆ priorytet</button>",
+                          "data-akcja=\"priorytet\" aria-pressed=\"false\"><span>☆</span> <span class=\"akcja__slowo\">priorytet</span></button>",
                           "<details class=\"menu\"><summary class=\"akcja\" title=\"Więcej\">⋯</summary>"
                           "<div class=\"menu__lista\">",
                           "data-akcja=\"edytuj\">Edytuj</button>",
@@ -208,7 +208,7 @@ TEST(SzczegolyPanel, PrzyciskiWedlugStanu) {
          false,
          false,
          {"class=\"akcja akcja--rozkaz\"", "class=\"akcja akcja--zrobione\" type=\"button\" data-akcja=\"zrobione\"",
-          "aria-pressed=\"false\">☆ priorytet"},
+          "aria-pressed=\"false\"><span>☆</span> <span class=\"akcja__slowo\">priorytet</span>"},
          {"akcja--teraz", "zrobione-teraz", "cofnij"}},
         {"pora wysyłki",
          true,
@@ -222,7 +222,7 @@ TEST(SzczegolyPanel, PrzyciskiWedlugStanu) {
          true,
          true,
          {"<button class=\"akcja\" type=\"button\" data-akcja=\"cofnij\">↺ cofnij</button>",
-          "aria-pressed=\"true\">★ priorytet"},
+          "aria-pressed=\"true\"><span>★</span> <span class=\"akcja__slowo\">priorytet</span>"},
          {"data-akcja=\"zrobione\"", "☆"}},
     };
     for (const auto& p : przypadki) {

@@ -1,0 +1,169 @@
+// The layout of a loaded plan in headless Chromium, measured: no text of a
+// schedule widens the page, a message moves nothing under the pointer, the
+// ringing row keeps its colour when unfolded, and the unfolded row keeps its
+// controls on one line at every offered zoom (pomocnik.mjs holds the set-up).
+
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { atrapy, katalogZrzutow, przegladarkaDlaTestow, zamknijKarte, zRozpiskaNaZegarze } from './pomocnik.mjs';
+
+przegladarkaDlaTestow();
+
+// 15 December 2026 in Warsaw: the first order goes at 05:21:08 and rings
+// from 05:20:08; the page is held at 05:20:38.
+const DZWONI = Date.parse('2026-12-15T04:20:38Z');
+const DLUGA = 'Topornik z bardzo długą nazwą jednostki '.repeat(8).slice(0, 300);
+const wiersz = (jednostka, czas, cel) => `[*][b]${jednostka}[/b][|][coord]499|612[/coord][|][coord]511|598[/coord][|]` +
+  `15.12 ${czas}[|][url=https://pl231.wojowia.pl/game.php?village=10412&screen=place&target=${cel}&att_axe=100]Wyślij[/url]\n`;
+const PLANER = '[table]\n[**]Jednostka[||]Z wioski[||]Do wioski[||]Czas wyjścia[||]Rozkaz[/**]\n' +
+  wiersz(DLUGA, '5:21:8', 22870) + wiersz('Szlachcic', '5:40:0', 22871) + wiersz('Taran', '6:10:0', 22872) + '[/table]\n';
+
+const otworz = () => zRozpiskaNaZegarze(DZWONI, PLANER, { przedStartem: atrapy });
+
+// What the page scrolls sideways by, and whether each bottom button takes a
+// click at its centre.
+const szerokosc = (karta) => karta.evaluate(() => {
+  const d = document.documentElement;
+  const dol = [...document.querySelectorAll('.dol__przycisk')].map((b) => {
+    const r = b.getBoundingClientRect();
+    return document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === b;
+  });
+  return { nadmiar: d.scrollWidth - d.clientWidth, dol };
+});
+
+// The top of everything a pointer may aim at below the status line.
+const polozenia = (karta) => karta.evaluate(() =>
+  ['#zakladka-plan', '#filtry', '#zazn-typ', '#lista .wiersz', '#przycisk-dodaj'].map(
+    (s) => Math.round(document.querySelector(s).getBoundingClientRect().top * 10) / 10));
+
+describe('układ wczytanego planu', () => {
+  test('żaden tekst z rozpiski nie poszerza strony od 360 do 760 px; etykieta kończy się wielokropkiem', async () => {
+    const { karta, bledy } = await otworz();
+    try {
+      for (const px of [360, 440, 600, 760]) {
+        await karta.setViewportSize({ width: px, height: 800 });
+        // Unfolded (the ringing order itself), folded with the top bar's
+        // return button, and in selection mode.
+        await karta.click('#lista .wiersz[data-nr="2"]');
+        assert.match(await karta.textContent('#pasek-gorny'), /Aktualny/);
+        assert.deepEqual(await szerokosc(karta), { nadmiar: 0, dol: [true, true, true] }, `${px} px, top bar`);
+        await karta.click('#lista .wiersz[data-nr="1"]');
+        assert.deepEqual(await szerokosc(karta), { nadmiar: 0, dol: [true, true, true] }, `${px} px, unfolded`);
+        await karta.click('#przycisk-zaznacz');
+        assert.deepEqual(await szerokosc(karta), { nadmiar: 0, dol: [true, true, true] }, `${px} px, selecting`);
+        await karta.click('#przycisk-zaznacz');
+      }
+      // Cut, with the whole label in the title, the count still shown.
+      const chip = await karta.evaluate((d) => {
+        const c = [...document.querySelectorAll('#filtry .filtr')].find((f) => f.dataset.typ === d);
+        const t = c.querySelector('.filtr__typ');
+        return [c.title === d, t.scrollWidth > t.clientWidth, getComputedStyle(t).textOverflow,
+          c.querySelector('.filtr__ile').getBoundingClientRect().right <= c.getBoundingClientRect().right];
+      }, DLUGA);
+      assert.deepEqual(chip, [true, true, 'ellipsis', true]);
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
+
+  test('komunikat nie przesuwa niczego pod wskaźnikiem, ani przelotny, ani trwały', async () => {
+    const { karta, bledy } = await otworz();
+    try {
+      // The ringing sound silenced and a row selected first: only the message comes and goes.
+      await karta.click('#pasek-gorny .pasek-gorny__wycisz');
+      await karta.click('#przycisk-zaznacz');
+      await karta.click('#lista .wiersz[data-nr="2"]');
+      const przed = await polozenia(karta);
+      await karta.click('#tryb [data-tryb="glosny"]');
+      assert.equal(await karta.textContent('#komunikat'), 'Sygnał ustawiony dla 1.');
+      assert.equal(await karta.isVisible('#komunikat'), true);
+      assert.deepEqual(await polozenia(karta), przed, 'shown');
+      // Above the bottom bar, not over it.
+      const [komunikat, dol] = await karta.evaluate(() => ['#komunikat', '.dol'].map(
+        (s) => document.querySelector(s).getBoundingClientRect().bottom - (s === '.dol' ? document.querySelector(s).offsetHeight : 0)));
+      assert.ok(komunikat <= dol, `${komunikat} over ${dol}`);
+      await karta.clock.runFor(4100);
+      assert.equal(await karta.isVisible('#komunikat'), false);
+      assert.deepEqual(await polozenia(karta), przed, 'hidden');
+
+      await karta.evaluate(() => document.dispatchEvent(new CustomEvent('rozpiska:blad', { detail: 'nie udalo sie wyslac push: 403' })));
+      await karta.clock.runFor(10000);
+      assert.equal(await karta.isVisible('#komunikat'), true);
+      assert.deepEqual(await polozenia(karta), przed, 'a lasting error');
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
+
+  test('rozwinięty dzwoniący wiersz zostaje zielony w obu motywach, też pod wskaźnikiem', async () => {
+    const { karta, bledy } = await otworz();
+    try {
+      assert.equal(await karta.getAttribute('#lista .wiersz[data-nr="1"]', 'aria-expanded'), 'true');
+      assert.match(await karta.getAttribute('#lista .wiersz[data-nr="1"]', 'class'), /wiersz--alarm/);
+      const tlo = () => karta.evaluate(() => [getComputedStyle(document.querySelector('#lista .wiersz[data-nr="1"]')).backgroundColor,
+        getComputedStyle(document.documentElement).getPropertyValue('--teraz-tlo').trim()]);
+      for (const [motyw, kolor] of [['ciemny', 'rgb(22, 39, 29)'], ['jasny', 'rgb(226, 241, 228)']]) {
+        await karta.evaluate((m) => document.documentElement.setAttribute('data-motyw', m), motyw);
+        assert.equal((await tlo())[0], kolor, motyw);
+        await karta.hover('#lista .wiersz[data-nr="1"] .wiersz__czas');
+        assert.equal((await tlo())[0], kolor, `${motyw}, hovered`);
+        await karta.mouse.move(0, 0);
+      }
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
+
+  test('rozwinięty wiersz i jego przyciski w jednej linii przy każdym powiększeniu w oknie 440 px', async () => {
+    const { karta, bledy } = await otworz();
+    try {
+      // The nobleman's row unfolded: a short label that must be read whole.
+      await karta.click('#lista .wiersz[data-nr="2"]');
+      for (const zoom of ['90', '100', '110', '125', '150']) {
+        await karta.click('#przycisk-ustawienia');
+        await karta.selectOption('#zoom', zoom);
+        await karta.click('#wroc-do-planu');
+        const uklad = await karta.evaluate(() => {
+          const w = document.querySelector('#lista .wiersz[aria-expanded="true"]');
+          const typ = w.querySelector('.wiersz__typ');
+          // Lines: a child that starts below the first one's bottom opens another.
+          const linie = (el) => {
+            const [pierwszy, ...reszta] = [...el.children].map((c) => c.getBoundingClientRect());
+            return 1 + reszta.filter((r) => r.top >= pierwszy.bottom).length;
+          };
+          const wPudelku = (el) => [...el.children].every((c) => c.getBoundingClientRect().right <= el.getBoundingClientRect().right + 0.5);
+          return { typ: typ.scrollWidth <= typ.clientWidth, wiersz: linie(w),
+            akcje: linie(document.querySelector('#lista .szczegoly__akcje')),
+            wPudelku: wPudelku(document.querySelector('#lista .szczegoly__akcje')),
+            nadmiar: document.documentElement.scrollWidth - document.documentElement.clientWidth };
+        });
+        assert.deepEqual(uklad, { typ: true, wiersz: 1, akcje: 1, wPudelku: true, nadmiar: 0 }, `${zoom}%`);
+      }
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
+
+  test('zrzuty przy 440 px w obu motywach: długa etykieta, komunikat, rozwinięty dzwoniący wiersz', async () => {
+    mkdirSync(katalogZrzutow, { recursive: true });
+    const { karta } = await otworz();
+    try {
+      await karta.click('#przycisk-zaznacz');
+      await karta.click('#lista .wiersz[data-nr="3"]');
+      await karta.click('#tryb [data-tryb="cichy"]');
+      await karta.click('#przycisk-zaznacz');
+      for (const motyw of ['ciemny', 'jasny']) {
+        await karta.evaluate((m) => document.documentElement.setAttribute('data-motyw', m), motyw);
+        await karta.screenshot({ path: path.join(katalogZrzutow, `plan-dlugi-typ-${motyw}.png`) });
+      }
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
+});
