@@ -120,6 +120,7 @@ TEST_F(ZegarGryWHoscie, WedlugZegaraGryPunktDzwoniWSekundzieGryRaz) {
     uruchom(true);
     EXPECT_TRUE(strona->stan().wedlugZegaraGry);
     odpowiedz(ocena(7'400));  // the game is 7.4 s ahead of this computer
+    tyknij(PRZED_FEJKIEM + 1'000);
     tyknij(ALARM_FEJKA - 7'400 - 1'000);  // a jump: measured again
     EXPECT_TRUE(s.tony.empty());
     tyknij(ALARM_FEJKA - 7'400);
@@ -135,6 +136,7 @@ TEST_F(ZegarGryWHoscie, WedlugZegaraGryPunktDzwoniWSekundzieGryRaz) {
 TEST_F(ZegarGryWHoscie, NowaOcenaPrzeskakujacaAlarmNiePomijaGo) {
     uruchom(true);
     odpowiedz(ocena(0));
+    tyknij(PRZED_FEJKIEM + 1'000);
     tyknij(ALARM_FEJKA - 10'000);  // a jump: measured again
     EXPECT_TRUE(s.tony.empty());
     // The game turns out 20 s ahead: the alarm's second is jumped over, and it rings at once.
