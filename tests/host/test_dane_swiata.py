@@ -204,6 +204,7 @@ def test_zegar_gry_punkt_dzwoni_w_sekundzie_gry(pulpit, katalog):
         serwer.ustaw_zegary({"pl231.wojowia.pl": 7.4})
         env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil"), **serwer.env()}
         with Host(pulpit, PROGRAM, katalog, "return 1;", env=env) as host:
+            assert host.wynik() == 1
             czekaj_na(lambda: host.zapytaj(MODUL_GOTOWY), "the page's module")
             host.zapytaj("""
                 window.alarmy = [];
