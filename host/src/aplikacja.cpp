@@ -2,7 +2,12 @@
 
 #include "haki_testowe.hpp"
 #include "most.hpp"
+#ifndef TYKACZ_DANE_SWIATA
+#define TYKACZ_DANE_SWIATA 1
+#endif
+#if TYKACZ_DANE_SWIATA
 #include "polecenia_danych.hpp"
+#endif
 #include "push.hpp"
 
 #include <fstream>
@@ -29,6 +34,7 @@ std::string bezBialychZnakowNaKoncu(std::string s) {
 
 }  // namespace
 
+#if TYKACZ_DANE_SWIATA
 std::unique_ptr<DaneSwiataHosta> przygotujDaneSwiata(const UstawieniaUruchomienia& ustawienia,
                                                      const Zaplecze& zaplecze) {
     std::shared_ptr<const Pobieranie> pobieranie;
@@ -43,6 +49,7 @@ std::unique_ptr<DaneSwiataHosta> przygotujDaneSwiata(const UstawieniaUruchomieni
         std::move(pobieranie), std::move(plik),
         std::string(KONFIGURACJA.schemat) + "://" + std::string(KONFIGURACJA.hostStrony));
 }
+#endif
 
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
     // Every handler reads and converts all its arguments first: a bad one
@@ -116,9 +123,12 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
     // 2. The page's commands, reached through the bridge.
     Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
 
-    // 2a. World data: the fetch and the cache file, with their commands.
+    // 2a. World data: the fetch and the cache file, with their commands
+    //     (not yet in a build without its HTTP client).
+#if TYKACZ_DANE_SWIATA
     std::unique_ptr<DaneSwiataHosta> daneSwiata = przygotujDaneSwiata(ustawienia, zaplecze);
     dodajPoleceniaDanychSwiata(polecenia, platforma, *daneSwiata);
+#endif
 
     // 2b. The page's dialogs: the window's own, or a test run's answers.
     std::unique_ptr<Dialogi> dialogi =
@@ -156,7 +166,9 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
 
     // 5. Build the window on the page and run.
     ZasobyStrony zasoby = przygotujStrone(KONFIGURACJA, ustawienia);
+#if TYKACZ_DANE_SWIATA
     zasoby.ustawSklad(daneSwiata->sklad);
+#endif
     return platforma.uruchom(KONFIGURACJA, zasoby, ustawienia);
 }
 

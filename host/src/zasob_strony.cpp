@@ -3,21 +3,9 @@
 #include "polityka.hpp"
 #include "sklad_jednorazowy.hpp"
 
-#include <brotli/decode.h>
-
 #include <stdexcept>
 
 namespace tykacz::host {
-
-std::string rozpakujStrone(const OsadzonaStrona& strona) {
-    std::string wynik(strona.rozmiarRozpakowany, '\0');
-    std::size_t rozmiar = wynik.size();
-    BrotliDecoderResult r = BrotliDecoderDecompress(strona.rozmiar, strona.dane, &rozmiar,
-                                                    reinterpret_cast<uint8_t*>(wynik.data()));
-    if (r != BROTLI_DECODER_RESULT_SUCCESS || rozmiar != strona.rozmiarRozpakowany)
-        throw std::runtime_error("osadzona strona jest uszkodzona");
-    return wynik;
-}
 
 ZasobyStrony::ZasobyStrony(std::string sciezka, std::string strona, std::string skrotSkryptu)
     : sciezka_(std::move(sciezka)),
