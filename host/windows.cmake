@@ -76,7 +76,7 @@ add_executable(tykacz WIN32
   src/windows/zasobnik_win.cpp
   src/windows/tykacz.rc)
 target_include_directories(tykacz PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
-target_link_libraries(tykacz PRIVATE tykacz_host_wspolne winhttp shlwapi shell32 ole32 user32 advapi32 gdi32)
+target_link_libraries(tykacz PRIVATE tykacz_host_wspolne winhttp shlwapi shell32 ole32 user32 advapi32 gdi32 runtimeobject)
 # A GUI program (no console window); mingw's start-up still calls main().
 target_link_options(tykacz PRIVATE -mwindows)
 
@@ -95,5 +95,14 @@ enable_testing()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME host_windows
          COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/host/windows/test_windows.py
-                 $<TARGET_FILE:tykacz> $<TARGET_FILE:tykacz_atrapa_webview2> "${TYKACZ_STRONA_PLIK}")
+                 $<TARGET_FILE:tykacz> $<TARGET_FILE:tykacz_atrapa_webview2> $<TARGET_FILE:tykacz_atrapa_powiadomien>
+                 "${TYKACZ_STRONA_PLIK}")
 set_tests_properties(host_windows PROPERTIES TIMEOUT 900 LABELS wine)
+
+# Tests only: stand-ins for Windows' toast classes, which wine lacks.
+add_library(tykacz_atrapa_powiadomien SHARED "${PROJECT_SOURCE_DIR}/tests/host/windows/atrapa_powiadomien.cpp" src/windows/com.cpp)
+set_target_properties(tykacz_atrapa_powiadomien PROPERTIES OUTPUT_NAME atrapa_powiadomien PREFIX "")
+target_include_directories(tykacz_atrapa_powiadomien PRIVATE src)
+target_link_libraries(tykacz_atrapa_powiadomien PRIVATE nlohmann_json::nlohmann_json ole32 runtimeobject)
+target_compile_definitions(tykacz_atrapa_powiadomien PRIVATE _WIN32_WINNT=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+target_compile_options(tykacz_atrapa_powiadomien PRIVATE -Wall -Wextra -Werror)

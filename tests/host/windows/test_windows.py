@@ -3,7 +3,8 @@
 tray), in one fresh prefix: first without a WebView2 runtime, then with the
 stand-in runtime planted where EdgeUpdate registers the real one.
 
-    python3 test_windows.py <tykacz.exe> <stand-in EmbeddedBrowserWebView.dll> <index.html> [test names...]
+    python3 test_windows.py <tykacz.exe> <stand-in EmbeddedBrowserWebView.dll> <stand-in toast classes .dll>
+                            <index.html> [test names...]
 """
 import http.server
 import os
@@ -17,8 +18,8 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine import POCHODZENIE, TYTUL, Pulpit, Tykacz, Wine, czekaj_na  # noqa: E402
 
-PROGRAM, ATRAPA, STRONA = sys.argv[1:4]
-WYBRANE = sys.argv[4:]
+PROGRAM, ATRAPA, ATRAPA_TOASTOW, STRONA = sys.argv[1:5]
+WYBRANE = sys.argv[5:]
 ID_APLIKACJI = "pl.wojowia.tykacz"
 
 
@@ -256,6 +257,68 @@ def test_odnosniki(wine, katalog):
                                                        ["http://wojowia.pl/a"]), wine.otwarte_adresy()
     finally:
         t.zakoncz()
+
+
+def test_dymek(wine, katalog):
+    """Without a toast manager (wine has none): the tray's balloon. (Wine's tray does not report a click on
+    it, so that the click brings the window back is for a real Windows to show.)"""
+    t = Tykacz(wine, PROGRAM, katalog)
+    try:
+        t.ikona()
+        assert t.wywolaj("powiadom", {"tytul": "Atak za 1 min", "tresc": "Wieś — cel"})["wynik"] is None
+        t.dymek()
+        assert not any("powiadomienia" in l for l in t.stderr), t.stderr
+    finally:
+        t.zakoncz()
+
+
+def test_toasty(wine, katalog):
+    """Through the toast classes registered in the prefix: the escaped XML under the program's identity;
+    activation brings the window back (not on top), dismissal changes nothing; two at once are two."""
+    wine.zasadz_toasty(ATRAPA_TOASTOW)
+    t = Tykacz(wine, PROGRAM, katalog, env={"TYKACZ_ATRAPA_POWIADOMIEN": t_katalog(katalog)})
+    try:
+        czekaj_na(t.widoczne, "the window shown")
+        wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
+        czekaj_na(lambda: not t.widoczne(), "the window hidden")
+        for tytul, tresc in [("Atak <5> za 1 min — Wieś", "Żółć & \"gęś\"\nlinia 2"), ("Drugi", "ten sam\nmoment")]:
+            assert t.wywolaj("powiadom", {"tytul": tytul, "tresc": tresc})["wynik"] is None
+        toasty = czekaj_na(lambda: len(toasty_z(katalog)) == 2 and toasty_z(katalog), "two toasts")
+        assert {w["aumid"] for w in toasty} == {ID_APLIKACJI}
+        assert any(w["xml"] == '<toast><visual><binding template="ToastGeneric"><text>Atak &lt;5&gt; za 1 min — Wieś'
+                   '</text><text>Żółć &amp; &quot;gęś&quot;\nlinia 2</text></binding></visual></toast>' for w in toasty), toasty
+        odrzucany = next(w["toast"] for w in toasty if "Drugi" in w["xml"])
+        wejscie_toastow(katalog, {"odrzuc": odrzucany})
+        wejscie_toastow(katalog, {"aktywuj": 1 - odrzucany})
+        czekaj_na(t.widoczne, "the window shown by the toast")
+        assert not t.na_wierzchu()
+        assert not any("powiadomienia" in l for l in t.stderr), t.stderr
+    finally:
+        t.zakoncz()
+        wine.usun_toasty()
+
+
+def t_katalog(katalog):
+    from wine import sciezka_wine
+    os.makedirs(os.path.join(katalog, "toasty", "wejscie"), exist_ok=True)
+    return sciezka_wine(os.path.join(katalog, "toasty"))
+
+
+def toasty_z(katalog):
+    import json
+    plik = os.path.join(katalog, "toasty", "zapis.jsonl")
+    if not os.path.exists(plik):
+        return []
+    with open(plik, encoding="utf-8") as f:
+        return [json.loads(w) for w in f if w.endswith("\n")]
+
+
+def wejscie_toastow(katalog, zdarzenie):
+    import json
+    plik = os.path.join(katalog, "toasty", "wejscie", f"{time.monotonic_ns()}")
+    with open(plik + ".tmp", "w") as f:
+        json.dump(zdarzenie, f)
+    os.rename(plik + ".tmp", plik + ".json")
 
 
 def main():
