@@ -6,9 +6,11 @@ stand-in runtime planted where EdgeUpdate registers the real one.
     python3 test_windows.py <tykacz.exe> <stand-in EmbeddedBrowserWebView.dll> <stand-in toast classes .dll>
                             <index.html> [test names...]
 """
+import glob
 import http.server
 import os
 import socket
+import ssl
 import sys
 import tempfile
 import threading
@@ -17,6 +19,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine import POCHODZENIE, TYTUL, Pulpit, Tykacz, Wine, czekaj_na  # noqa: E402
+from serwer_danych import certyfikat  # noqa: E402
 
 PROGRAM, ATRAPA, ATRAPA_TOASTOW, STRONA = sys.argv[1:5]
 WYBRANE = sys.argv[5:]
@@ -62,6 +65,10 @@ def test_strona_z_polityka(wine, katalog):
             t.wejscie({"zadanie": adres})
             w = t.czekaj_na_wpis(lambda w: w.get("zadanie") == adres, adres)
             assert w["status"] == status, w
+        # The page's process fails: the page is loaded again, and the line says so.
+        t.wejscie({"awaria": True})
+        t.czekaj_na_wpis(lambda w: "przeladowanie" in w, "the page loaded again")
+        assert any(l.startswith("nie udalo sie utrzymac strony: ") for l in t.stderr), t.stderr
         # Another origin is not the host's to serve: the page's policy keeps it out.
         t.wejscie({"zadanie": "https://wojowia.pl/map/village.txt"})
         assert not t.czekaj_na_wpis(lambda w: w.get("zadanie") == "https://wojowia.pl/map/village.txt",
@@ -190,7 +197,8 @@ class Odbiorca(http.server.BaseHTTPRequestHandler):
 
 
 def test_push(wine, katalog):
-    """Accepted, 403, refused, no scheme, a server that never answers (cut at 10 s): one "push-blad" per failure."""
+    """Accepted, 403, refused, no scheme, an untrusted certificate, a server that never answers (cut at 10 s):
+    one "push-blad" per failure, its line on stderr and in the log file."""
     serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Odbiorca)
     threading.Thread(target=serwer.serve_forever, daemon=True).start()
     port = serwer.server_address[1]
@@ -222,13 +230,32 @@ def test_push(wine, katalog):
         assert "403" in bledy()[0], bledy()
         assert len(bledy()) == 3, bledy()  # none for the accepted one
 
+        # A certificate nobody vouches for is a failure.
+        klucz, cert = certyfikat(katalog, ["localhost"])
+        kontekst = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        kontekst.load_cert_chain(cert, klucz)
+        szyfrowany = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Odbiorca)
+        szyfrowany.socket = kontekst.wrap_socket(szyfrowany.socket, server_side=True)
+        threading.Thread(target=szyfrowany.serve_forever, daemon=True).start()
+        przyjete = len(Odbiorca.odebrane)
+        assert t.wywolaj("wyslij_push", {"url": f"https://localhost:{szyfrowany.server_address[1]}/200/",
+                                         "ladunek": ladunek})["wynik"] is None
+        czekaj_na(lambda: len(bledy()) == 4, "push-blad for the untrusted certificate")
+        assert len(Odbiorca.odebrane) == przyjete
+        szyfrowany.shutdown()
+
         poczatek = time.monotonic()
         assert t.wywolaj("wyslij_push", {"url": f"http://127.0.0.1:{cichy.getsockname()[1]}/",
                                          "ladunek": ladunek})["wynik"] is None
-        czekaj_na(lambda: len(bledy()) == 4, "push-blad for the silent server", limit=40)
+        czekaj_na(lambda: len(bledy()) == 5, "push-blad for the silent server", limit=40)
         uplynelo = time.monotonic() - poczatek
         assert 9 <= uplynelo <= 30, uplynelo
-        assert sum(l.startswith("nie udalo sie wyslac push: ") for l in t.stderr) == 4, t.stderr
+        assert sum(l.startswith("nie udalo sie wyslac push: ") for l in t.stderr) == 5, t.stderr
+        # The same lines in the log file of the profile folder, for a program without a console.
+        dziennik = czekaj_na(lambda: glob.glob(os.path.join(wine.prefiks, "drive_c", "users", "*", "AppData", "Local",
+                                                            "Tykacz Wojowia", "tykacz.log")), "the log file")[0]
+        with open(dziennik, encoding="utf-8") as f:
+            assert sum(l.startswith("nie udalo sie wyslac push: ") for l in f) == 5
     finally:
         t.zakoncz()
         serwer.shutdown()
