@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <filesystem>
+
 namespace tykacz::host {
 
 // The main window's class: a second start finds the first window by it.
@@ -18,6 +20,10 @@ class BrakRuntimeWebView2 : public BladUruchomienia {
 public:
     using BladUruchomienia::BladUruchomienia;
 };
+
+// The profile folder: the web view's data and the log, %LOCALAPPDATA%\Tykacz
+// Wojowia unless the run names another (TYKACZ_PROFIL).
+std::filesystem::path folderProfilu(const UstawieniaUruchomienia& ustawienia);
 
 // Brings the window to the foreground past the foreground lock.
 void wysunNaPierwszyPlan(HWND hwnd);

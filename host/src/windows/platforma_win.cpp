@@ -40,15 +40,6 @@ std::string skryptOdbiornika() {
            ODBIORNIK_MOSTU + " });";
 }
 
-std::wstring folderProfilu(const UstawieniaUruchomienia& ustawienia) {
-    if (ustawienia.profil) return ustawienia.profil->wstring();
-    PWSTR lokalne = nullptr;
-    std::wstring wynik;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &lokalne))) wynik = lokalne;
-    CoTaskMemFree(lokalne);
-    return wynik + L"\\Tykacz Wojowia";
-}
-
 // The runtime as EdgeUpdate registered it, per machine and per user.
 std::optional<std::wstring> znajdzRuntime() {
     constexpr const wchar_t* KLIENT = L"\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
@@ -70,18 +61,6 @@ std::optional<std::wstring> znajdzRuntime() {
     auto dll = bibliotekaRuntime(rejestracje);
     if (!dll) return std::nullopt;
     return szerokie(*dll);
-}
-
-std::string opisBledu(HRESULT hr) {
-    wchar_t* tekst = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   static_cast<DWORD>(hr), 0, reinterpret_cast<LPWSTR>(&tekst), 0, nullptr);
-    std::string opis = tekst ? utf8(tekst) : std::string();
-    LocalFree(tekst);
-    while (!opis.empty() && (opis.back() == '\n' || opis.back() == '\r' || opis.back() == ' ')) opis.pop_back();
-    char kod[16];
-    std::snprintf(kod, sizeof kod, "0x%08lx", static_cast<unsigned long>(hr));
-    return opis.empty() ? kod : opis + " (" + kod + ")";
 }
 
 class OknoWin final : public Okno {
@@ -291,7 +270,10 @@ void PlatformaWin::utworzOkno(const KonfiguracjaOkna& k) {
                                 nullptr, nullptr, instancja, this);
     if (!hwnd) throw BladUruchomienia("nie mozna utworzyc okna: " + opisBledu(HRESULT_FROM_WIN32(GetLastError())));
     okno_ = std::make_unique<OknoWin>(std::string(k.etykieta), hwnd);
+    std::lock_guard blokada(kolejkaMutex_);
     hwndKolejki_ = hwnd;
+    // Work queued before the window existed had nowhere to be announced.
+    if (!kolejka_.empty()) PostMessageW(hwnd, WM_ZADANIA, 0, 0);
 }
 
 void PlatformaWin::dopasujWidok() {
@@ -475,7 +457,7 @@ int PlatformaWin::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
     const std::optional<std::wstring> biblioteka = znajdzRuntime();
     if (!biblioteka) throw BrakRuntimeWebView2("nie znaleziono srodowiska WebView2 (Evergreen)");
     utworzOkno(konfiguracja.okno);
-    utworzWidok(*biblioteka, folderProfilu(ustawienia));
+    utworzWidok(*biblioteka, folderProfilu(ustawienia).wstring());
     if (krokStartowy_) {
         try {
             krokStartowy_(*this);
@@ -497,6 +479,15 @@ int PlatformaWin::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
 }
 
 }  // namespace
+
+std::filesystem::path folderProfilu(const UstawieniaUruchomienia& ustawienia) {
+    if (ustawienia.profil) return *ustawienia.profil;
+    PWSTR lokalne = nullptr;
+    std::filesystem::path wynik;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &lokalne))) wynik = lokalne;
+    CoTaskMemFree(lokalne);
+    return wynik / L"Tykacz Wojowia";
+}
 
 void wysunNaPierwszyPlan(HWND hwnd) {
     // Windows gives the foreground only to the thread that has it: join its

@@ -51,12 +51,6 @@ struct Oczekiwanie {
     }
 };
 
-std::string opis(HRESULT hr) {
-    char kod[16];
-    std::snprintf(kod, sizeof kod, "0x%08lx", static_cast<unsigned long>(hr));
-    return kod;
-}
-
 // Shows the toast and waits for its outcome. Empty when Windows has no toast
 // manager (the balloon stands in); the failure's description otherwise.
 enum class Pokazanie { Pokazany, BrakMenedzera, Nieudany };
@@ -68,7 +62,7 @@ Pokazanie pokazToast(const std::string& identyfikator, const std::string& tytul,
                                       reinterpret_cast<void**>(menedzer.put()))) || !menedzer)
         return Pokazanie::BrakMenedzera;
     auto nieudany = [&](const char* co, HRESULT hr) {
-        blad = std::string(co) + ": " + opis(hr);
+        blad = std::string(co) + ": " + opisBledu(hr);
         return Pokazanie::Nieudany;
     };
     Wsk<IToastNotifier> powiadamiacz;
@@ -172,15 +166,7 @@ void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja) {
     const std::wstring klucz = L"SOFTWARE\\Classes\\AppUserModelId\\" + szerokie(konfiguracja.identyfikator);
     const std::wstring nazwa = szerokie(konfiguracja.nazwaProduktu.empty() ? "Wojowia Alarm" : konfiguracja.nazwaProduktu);
     HKEY uchwyt = nullptr;
-    auto blad = [](LONG kod) {
-        wchar_t* tekst = nullptr;
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, static_cast<DWORD>(kod), 0, reinterpret_cast<LPWSTR>(&tekst), 0, nullptr);
-        std::string opis = tekst ? utf8(tekst) : "blad " + std::to_string(kod);
-        LocalFree(tekst);
-        while (!opis.empty() && (opis.back() == '\n' || opis.back() == '\r')) opis.pop_back();
-        return std::runtime_error(opis);
-    };
+    auto blad = [](LONG kod) { return std::runtime_error(opisBledu(HRESULT_FROM_WIN32(static_cast<DWORD>(kod)))); };
     LONG kod = RegCreateKeyExW(HKEY_CURRENT_USER, klucz.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                nullptr, &uchwyt, nullptr);
     if (kod != ERROR_SUCCESS) throw blad(kod);

@@ -50,15 +50,6 @@ private:
     std::string bufor_;
 };
 
-std::filesystem::path folderDanych(const UstawieniaUruchomienia& ustawienia) {
-    if (ustawienia.profil) return *ustawienia.profil;
-    PWSTR lokalne = nullptr;
-    std::filesystem::path wynik;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &lokalne))) wynik = lokalne;
-    CoTaskMemFree(lokalne);
-    return wynik / L"Tykacz Wojowia";
-}
-
 HANDLE uchwytKonsoli() {
     HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
     if (h && h != INVALID_HANDLE_VALUE) return h;
@@ -85,7 +76,7 @@ int main() {
         ustawienia = czytajSrodowisko();
     } catch (...) {
     }
-    const std::filesystem::path dane = folderDanych(ustawienia);
+    const std::filesystem::path dane = folderProfilu(ustawienia);
     std::error_code bladFolderu;
     std::filesystem::create_directories(dane, bladFolderu);
     WyjscieBledow wyjscie(uchwytKonsoli(), Dziennik(dane / L"tykacz.log", LIMIT_DZIENNIKA));
