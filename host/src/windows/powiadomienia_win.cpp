@@ -3,6 +3,7 @@
 // manager, the tray icon's balloon. A click on either brings the window back.
 #include "powiadomienia.hpp"
 #include "windows/com.hpp"
+#include "windows/okno_win.hpp"
 #include "windows/winrt_powiadomienia.hpp"
 #include "windows/zasobnik_win.hpp"
 #include "zasady_windows.hpp"

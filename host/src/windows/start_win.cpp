@@ -76,7 +76,9 @@ int main() {
         ustawienia = czytajSrodowisko();
     } catch (...) {
     }
-    const std::filesystem::path dane = folderProfilu(ustawienia);
+    const Zaplecze zaplecze = zapleczeSystemu();
+    const std::filesystem::path dane =
+        katalogiProfilu(KONFIGURACJA.identyfikator, ustawienia.profil, zaplecze.foldery()).dane;
     std::error_code bladFolderu;
     std::filesystem::create_directories(dane, bladFolderu);
     WyjscieBledow wyjscie(uchwytKonsoli(), Dziennik(dane / L"tykacz.log", LIMIT_DZIENNIKA));
@@ -108,13 +110,8 @@ int main() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int kod = 1;
     try {
-        std::unique_ptr<Platforma> platforma = utworzPlatforme();
-        kod = uruchomTykacza(*platforma, ustawienia,
-                             {.powiadomienia = utworzPowiadomienia,
-                              .tozsamosc = zarejestrujTozsamosc,
-                              .zasobnik = utworzZasobnik,
-                              .dialogi = {},
-                              .plikCacheDanych = {}});
+        std::unique_ptr<Platforma> platforma = zaplecze.platforma();
+        kod = uruchomTykacza(*platforma, ustawienia, zaplecze);
     } catch (const BrakRuntimeWebView2& e) {
         std::cerr << "nie udalo sie uruchomic tykacza: " << e.what() << std::endl;
         pokazBrakRuntime();

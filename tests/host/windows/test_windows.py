@@ -58,7 +58,7 @@ def test_strona_z_polityka(wine, katalog):
         skrypty = [w["skryptStartowy"] for w in t.zapis() if "skryptStartowy" in w]
         assert "mostTykacza" in skrypty[0] and "window.chrome.webview" in skrypty[0], skrypty
         profil = t.czekaj_na_wpis(lambda w: "profil" in w, "the environment")["profil"]
-        assert profil.endswith("\\AppData\\Local\\Tykacz Wojowia"), profil
+        assert "\\AppData\\Local\\Tykacz Wojowia\\" in profil, profil
 
         for adres, status in [(POCHODZENIE + "/inne.js", 404), (POCHODZENIE + "/index.html?x=1#y", 200),
                               (POCHODZENIE + "/../index.htm", 404)]:
@@ -253,7 +253,8 @@ def test_push(wine, katalog):
         assert sum(l.startswith("nie udalo sie wyslac push: ") for l in t.stderr) == 5, t.stderr
         # The same lines in the log file of the profile folder, for a program without a console.
         dziennik = czekaj_na(lambda: glob.glob(os.path.join(wine.prefiks, "drive_c", "users", "*", "AppData", "Local",
-                                                            "Tykacz Wojowia", "tykacz.log")), "the log file")[0]
+                                                            "Tykacz Wojowia", "**", "tykacz.log"), recursive=True),
+                             "the log file")[0]
         with open(dziennik, encoding="utf-8") as f:
             assert sum(l.startswith("nie udalo sie wyslac push: ") for l in f) == 5
     finally:
