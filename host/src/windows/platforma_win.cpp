@@ -379,7 +379,26 @@ void PlatformaWin::naZasob(wv2::ICoreWebView2WebResourceRequestedEventArgs* a) {
     LPWSTR adres = nullptr, metoda = nullptr;
     zadanie->get_Uri(&adres);
     zadanie->get_Method(&metoda);
-    Odpowiedz o = zasoby_->odpowiedz(zasoby_->zadanie(utf8IZwolnij(adres), metoda ? utf8IZwolnij(metoda) : "GET"));
+    ZadanieZasobu z = zasoby_->zadanie(utf8IZwolnij(adres), metoda ? utf8IZwolnij(metoda) : "GET");
+    Wsk<wv2::ICoreWebView2HttpRequestHeaders> naglowkiZadania;
+    if (SUCCEEDED(zadanie->get_Headers(naglowkiZadania.put())) && naglowkiZadania) {
+        auto naglowek = [&](const wchar_t* nazwa) -> std::optional<std::string> {
+            LPWSTR wartosc = nullptr;
+            if (FAILED(naglowkiZadania->GetHeader(nazwa, &wartosc)) || !wartosc) return std::nullopt;
+            return utf8IZwolnij(wartosc);
+        };
+        z.pochodzenie = naglowek(L"Origin");
+        z.odsylacz = naglowek(L"Referer");
+    }
+    // A body posted to the store is read up to its limit.
+    Wsk<IStream> cialo;
+    if (zasoby_->przyjmujeTresc(z) && SUCCEEDED(zadanie->get_Content(cialo.put())) && cialo) {
+        char bufor[65536];
+        ULONG n = 0;
+        while (SUCCEEDED(cialo->Read(bufor, sizeof bufor, &n)) && n > 0 && z.dopisz(std::string_view(bufor, n))) {
+        }
+    }
+    Odpowiedz o = zasoby_->odpowiedz(std::move(z));
     std::string naglowki;
     for (const auto& [nazwa, wartosc] : o.naglowki) naglowki += (naglowki.empty() ? "" : "\r\n") + nazwa + ": " + wartosc;
     Wsk<IStream> strumien(SHCreateMemStream(reinterpret_cast<const BYTE*>(o.tresc->data()),
