@@ -99,6 +99,41 @@ def test_zawartosc(pulpit, katalog):
         assert f.readline().startswith(f"{NAZWA_PAKIETU} ({WERSJA}) "), "the changelog's first entry"
 
 
+def test_licencja(pulpit, katalog):
+    """The copyright file says that the program's own files are under the
+    MIT licence (Expat, as Debian names it) with the text of LICENSE, and
+    gives the text of every licence it names."""
+    with open(os.path.join(KORZEN, f"usr/share/doc/{NAZWA_PAKIETU}/copyright"), encoding="utf-8") as f:
+        akapity = [a for a in f.read().split("\n\n") if a.strip()]
+    pola = []
+    for akapit in akapity:
+        pole = {}
+        for wiersz in akapit.splitlines():
+            if wiersz.startswith(" "):
+                pole[ostatnie] += "\n" + wiersz[1:]
+            else:
+                ostatnie, _, wartosc = wiersz.partition(":")
+                pole[ostatnie] = wartosc.strip()
+        pola.append(pole)
+    wlasne = next(p for p in pola if p.get("Files") == "*")
+    assert wlasne["License"] == "Expat" and "MIT" in wlasne["Comment"], wlasne
+    assert "Tykacz Wojowia contributors" in wlasne["Copyright"], wlasne
+
+    def slowa(tekst):
+        return " ".join(tekst.replace("\n.", " ").split())
+
+    teksty = {p["License"].split("\n", 1)[0]: p["License"].split("\n", 1)[1] for p in pola
+              if "Files" not in p and "\n" in p.get("License", "")}
+    with open(os.path.join(ZRODLA, "LICENSE"), encoding="utf-8") as f:
+        licencja = f.read()
+    assert slowa(teksty["Expat"]) in slowa(licencja), "LICENSE is the Expat text"
+    assert "Copyright (c) 2026 Tykacz Wojowia contributors" in licencja
+    for akapit in pola:
+        if "Files" in akapit:
+            for nazwa in akapit["License"].split("\n", 1)[0].split(" and "):
+                assert nazwa in teksty, (nazwa, akapit["Files"])
+
+
 def test_lintian(pulpit, katalog):
     """lintian finds no error and no warning (the kept ones are overridden
     in the package, each with its reason)."""
