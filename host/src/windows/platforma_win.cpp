@@ -220,6 +220,9 @@ LRESULT CALLBACK PlatformaWin::proceduraOkna(HWND hwnd, UINT komunikat, WPARAM w
         case WM_POKAZ_PIERWSZE:
             if (self->okno_) przywrocOkno(*self->okno_);
             return 0;
+        case WM_ZAKONCZ:
+            self->zakoncz(0);
+            return 0;
         case WM_CLOSE: {
             ProsbaZamkniecia prosba;
             if (self->sluchaczZamkniecia_ && self->okno_) self->sluchaczZamkniecia_(*self->okno_, prosba);
