@@ -64,6 +64,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 Tykacz Wojowia cont
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tykacz.exe"
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\CZYTAJMNIE.txt"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Pokaż plik CZYTAJMNIE"
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${ZRODLA}/LICENSE"

@@ -6,7 +6,8 @@ uninstall entry; tykacz-cli's man page examples run by the installed
 program; an upgrade while the program runs (closed through its window,
 started again, the player's data kept); a silent uninstall that takes the
 program, its shortcuts, its uninstall entry and its notification identity
-and keeps the player's data.
+and keeps the player's data; the uninstaller's window, which removes the
+data when asked.
 
     xvfb-run -a python3 test_instalator.py <setup.exe> <tykacz.exe> <tykacz-cli.exe> <EmbeddedBrowserWebView.dll>
 
@@ -32,6 +33,7 @@ PLIKI = {"tykacz.exe", "tykacz-cli.exe", "CZYTAJMNIE.txt", "LICENSE.txt", "licen
 # The player's data: the web view's profile, where the page keeps its schedules.
 DANE_GRACZA = os.path.join("EBWebView", "Default", "Local Storage", "leveldb", "000003.log")
 LIMIT = 120
+UWAGI = set()  # what the test could not check, said once
 
 
 def czekaj_na(warunek, opis, limit=LIMIT):
@@ -148,6 +150,13 @@ def cel_skrotu(sciezka):
     return cel, identyfikator
 
 
+def klawisze(*nazwy):
+    """Keys typed into the focused window, as a player would, one at a time."""
+    for nazwa in nazwy:
+        time.sleep(1)
+        subprocess.run(["xdotool", "key", nazwa], check=True)
+
+
 def plik(sciezka):
     with open(sciezka, "rb") as f:
         return f.read()
@@ -175,7 +184,8 @@ def sprawdz_instalacje(wine):
         assert cel.lower() == program.lower(), (folder, cel)
         # Wine 8 keeps no property store in a link: where one is written, it carries the id.
         assert identyfikator in (None, ID_APLIKACJI), (folder, identyfikator)
-        if identyfikator is None:
+        if identyfikator is None and folder not in UWAGI:
+            UWAGI.add(folder)
             print(f"note: wine kept no AppUserModelID in {folder}/{PRODUKT}.lnk", flush=True)
 
     wpis = wine.rejestr(KLUCZ_ODINSTALOWANIA)
@@ -261,6 +271,17 @@ def test_instalacja_aktualizacja_i_odinstalowanie(katalog):
         czekaj_na(lambda: wine.rejestr(KLUCZ_ODINSTALOWANIA) is None, "the uninstall entry removed")
         czekaj_na(lambda: wine.rejestr(KLUCZ_TOZSAMOSCI) is None, "the notification identity removed")
         assert plik(dane) == b"rozpiska gracza"
+
+        # Installed again and uninstalled through its window, with "Usuń też zapisane rozpiski" ticked.
+        zainstaluj(wine)
+        subprocess.Popen(["wine", wine.sciezka_windows(os.path.join(wine.program, "odinstaluj.exe"))], env=wine.env,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        czekaj_na(lambda: subprocess.run(["xdotool", "search", "--name", f"^Deinstalator {PRODUKT}"],
+                                         capture_output=True).returncode == 0, "the uninstaller's window")
+        klawisze("Return", "Down", "space", "Return")  # past the confirmation, the data's box ticked, "Odinstaluj"
+        czekaj_na(lambda: not os.path.exists(wine.dane), "the player's data removed")
+        czekaj_na(lambda: not os.path.exists(wine.program), "the program's folder removed")
+        klawisze("Return")  # "Zamknij"
     finally:
         wine.koniec()
 
