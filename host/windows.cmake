@@ -88,3 +88,12 @@ target_include_directories(tykacz_atrapa_webview2 PRIVATE src)
 target_link_libraries(tykacz_atrapa_webview2 PRIVATE nlohmann_json::nlohmann_json shlwapi ole32 user32)
 target_compile_definitions(tykacz_atrapa_webview2 PRIVATE _WIN32_WINNT=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 target_compile_options(tykacz_atrapa_webview2 PRIVATE -Wall -Wextra -Werror)
+
+# The host under wine on a desktop of its own (Xvfb, openbox, an XEmbed tray),
+# in a fresh prefix per run: ctest --test-dir build/windows/host -L wine
+enable_testing()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME host_windows
+         COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/host/windows/test_windows.py
+                 $<TARGET_FILE:tykacz> $<TARGET_FILE:tykacz_atrapa_webview2> "${TYKACZ_STRONA_PLIK}")
+set_tests_properties(host_windows PROPERTIES TIMEOUT 900 LABELS wine)

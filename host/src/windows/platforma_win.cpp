@@ -428,8 +428,8 @@ void PlatformaWin::naZasob(wv2::ICoreWebView2WebResourceRequestedEventArgs* a) {
     LPWSTR metoda = nullptr;
     if (SUCCEEDED(zadanie->get_Method(&metoda)) && metoda) z.metoda = utf8IZwolnij(metoda);
     Odpowiedz o = zasoby_->odpowiedz(std::move(z));
-    std::string naglowki = "Content-Type: " + o.typ;
-    for (const auto& [nazwa, wartosc] : o.naglowki) naglowki += "\r\n" + nazwa + ": " + wartosc;
+    std::string naglowki;
+    for (const auto& [nazwa, wartosc] : o.naglowki) naglowki += (naglowki.empty() ? "" : "\r\n") + nazwa + ": " + wartosc;
     Wsk<IStream> strumien(SHCreateMemStream(reinterpret_cast<const BYTE*>(o.tresc->data()),
                                             static_cast<UINT>(o.tresc->size())));
     Wsk<wv2::ICoreWebView2WebResourceResponse> odpowiedz;

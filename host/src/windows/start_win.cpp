@@ -9,6 +9,7 @@
 #include <shobjidl.h>
 
 #include <exception>
+#include <mutex>
 #include <iostream>
 #include <streambuf>
 
@@ -89,6 +90,11 @@ int main() {
     std::filesystem::create_directories(dane, bladFolderu);
     WyjscieBledow wyjscie(uchwytKonsoli(), Dziennik(dane / L"tykacz.log", LIMIT_DZIENNIKA));
     std::cerr.rdbuf(&wyjscie);
+    // std::cerr outlives main(): it lets go of the buffer on every way out.
+    struct Oddanie {
+        std::streambuf* poprzedni;
+        ~Oddanie() { std::cerr.rdbuf(poprzedni); }
+    } oddanie{nullptr};
 
     // One instance per user: a second start brings the first window back.
     const std::wstring nazwaMuteksu = L"Local\\" + win::szerokie(KONFIGURACJA.identyfikator);
@@ -126,7 +132,5 @@ int main() {
         std::cerr << "nie udalo sie uruchomic tykacza: " << e.what() << std::endl;
         kod = 1;
     }
-    std::cerr.flush();
-    std::cerr.rdbuf(nullptr);
     return kod;
 }
