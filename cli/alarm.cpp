@@ -10,8 +10,8 @@ using namespace tykacz::silnik;
 namespace tykacz::cli {
 
 // The signal plan of one order (a JSON object on stdin) in state --stan.
-int alarmKomenda(int argc, char** argv) {
-    const auto o = opcje(argc, argv, {"--stan"});
+int alarmKomenda(const Argumenty& a) {
+    const auto o = opcje(a, {"--stan"});
     if (!o.ma("--stan")) throw BladWejscia("brak opcji --stan");
     std::optional<Stan> stan;
     for (Stan s : {Stan::oczekuje, Stan::mozna, Stan::alarm, Stan::spozniony, Stan::zrobiony})

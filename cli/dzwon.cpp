@@ -9,8 +9,8 @@ using namespace tykacz::rozpiska;
 namespace tykacz::cli {
 
 // Which orders signal at --teraz, and the list with those marks recorded.
-int dzwonKomenda(int argc, char** argv) {
-    const auto o = opcje(argc, argv, {"--teraz", "--wyprzedzenie"});
+int dzwonKomenda(const Argumenty& a) {
+    const auto o = opcje(a, {"--teraz", "--wyprzedzenie"});
     const auto [teraz, opcjeStanu] = chwilaIOpcje(o);
     const auto rozkazy = rozkazyZWejscia();
     const auto pary = doZadzwonienia(rozkazy, teraz, opcjeStanu);

@@ -29,7 +29,10 @@ struct Opcje {
         return ma(nazwa) ? wartosci.at(nazwa) : std::vector<std::string>{};
     }
 };
-Opcje opcje(int argc, char** argv, std::initializer_list<std::string> znane,
+// The program's arguments in UTF-8: its name, the command, the options.
+using Argumenty = std::vector<std::string>;
+
+Opcje opcje(const Argumenty& a, std::initializer_list<std::string> znane,
             std::initializer_list<std::string> powtarzalne = {});
 
 std::int64_t calkowita(const std::string& tekst, const std::string& nazwa);
@@ -56,23 +59,19 @@ Json listaDoJson(const std::vector<rozpiska::Rozkaz>& rozkazy);
 // A JSON array of order objects on standard input.
 std::vector<rozpiska::Rozkaz> rozkazyZWejscia();
 
-// How schedules are parsed: `--rok N` fixes the planner year; without it a
-// planner date falls in the year nearest to `teraz` (the clock when none).
-rozpiska::OpcjeParsowania opcjeParsowania(const Opcje& o, std::optional<Chwila> teraz);
-
 // All of standard input as one JSON document.
 Json jsonZWejscia();
 
 // The commands.
-int parsujKomenda(int argc, char** argv);
-int stanKomenda(int argc, char** argv);
-int swiatKomenda(int argc, char** argv);
-int dzwonKomenda(int argc, char** argv);
-int przebiegKomenda(int argc, char** argv);
-int przelotKomenda(int argc, char** argv);
-int wczytajKomenda(int argc, char** argv);
-int alarmKomenda(int argc, char** argv);
-int pushKomenda(int argc, char** argv);
-int qrKomenda(int argc, char** argv);
+int parsujKomenda(const Argumenty& a);
+int stanKomenda(const Argumenty& a);
+int swiatKomenda(const Argumenty& a);
+int dzwonKomenda(const Argumenty& a);
+int przebiegKomenda(const Argumenty& a);
+int przelotKomenda(const Argumenty& a);
+int wczytajKomenda(const Argumenty& a);
+int alarmKomenda(const Argumenty& a);
+int pushKomenda(const Argumenty& a);
+int qrKomenda(const Argumenty& a);
 
 }  // namespace tykacz::cli

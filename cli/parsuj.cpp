@@ -7,8 +7,8 @@ using namespace tykacz::rozpiska;
 
 namespace tykacz::cli {
 
-int parsujKomenda(int argc, char** argv) {
-    const auto o = opcje(argc, argv, {"--rok"});
+int parsujKomenda(const Argumenty& a) {
+    const auto o = opcje(a, {"--rok"});
     const auto wynik = parsuj(wejscie(), opcjeParsowania(o, std::nullopt));
     Json j = Json::object();
     j["format"] = wynik.format ? Json(*wynik.format) : Json(nullptr);

@@ -10,8 +10,8 @@ namespace tykacz::cli {
 
 // The engine run tick by tick, as the page's loop runs it: from --od to --do
 // (both included) every --krok ms, each tick's rings recorded before the next.
-int przebiegKomenda(int argc, char** argv) {
-    const auto o = opcje(argc, argv, {"--od", "--do", "--krok", "--wyprzedzenie"});
+int przebiegKomenda(const Argumenty& a) {
+    const auto o = opcje(a, {"--od", "--do", "--krok", "--wyprzedzenie"});
     const Chwila od = wymaganaCalkowita(o, "--od");
     const Chwila do_ = wymaganaCalkowita(o, "--do");
     const Chwila krok = o.ma("--krok") ? calkowita(o.jedna("--krok"), "--krok") : 1000;

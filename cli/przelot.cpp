@@ -9,8 +9,8 @@ using namespace tykacz::rozpiska;
 namespace tykacz::cli {
 
 // What a rally-point link and two villages say about an attack's travel.
-int przelotKomenda(int argc, char** argv) {
-    const auto o = opcje(argc, argv, {"--z", "--do", "--url"});
+int przelotKomenda(const Argumenty& a) {
+    const auto o = opcje(a, {"--z", "--do", "--url"});
     for (const char* wymagana : {"--z", "--do", "--url"})
         if (!o.ma(wymagana)) throw BladWejscia(std::string("brak opcji ") + wymagana);
     const std::string& z = o.jedna("--z");

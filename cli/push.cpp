@@ -9,8 +9,8 @@ namespace tykacz::cli {
 
 // The push request for an alarm plan (a JSON object on stdin), or null. The
 // settings are read as the session stores them: a damaged field takes its default.
-int pushKomenda(int argc, char** argv) {
-    const auto o = opcje(argc, argv, {"--ustawienia"});
+int pushKomenda(const Argumenty& a) {
+    const auto o = opcje(a, {"--ustawienia"});
     if (!o.ma("--ustawienia")) throw BladWejscia("brak opcji --ustawienia");
     Json ustawienia;
     try {

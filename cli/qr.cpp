@@ -10,9 +10,9 @@ namespace tykacz::cli {
 
 // The QR symbol of a text: a JSON array of rows, each a string of 0 (light)
 // and 1 (dark), one row a line; null when the text is too long for a symbol.
-int qrKomenda(int argc, char** argv) {
-    if (argc != 3) throw BladWejscia("uzycie: tykacz-cli qr TEKST");
-    const std::string_view tekst = argv[2];
+int qrKomenda(const Argumenty& a) {
+    if (a.size() != 3) throw BladWejscia("uzycie: tykacz-cli qr TEKST");
+    const std::string& tekst = a[2];
     if (!poprawneUtf8(tekst)) throw BladWejscia("tekst nie jest poprawnym UTF-8");
     const auto symbol = qr(tekst);
     Json wiersze = nullptr;

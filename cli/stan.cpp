@@ -8,8 +8,8 @@ using namespace tykacz::rozpiska;
 
 namespace tykacz::cli {
 
-int stanKomenda(int argc, char** argv) {
-    const auto o = opcje(argc, argv, {"--teraz", "--wyprzedzenie"});
+int stanKomenda(const Argumenty& a) {
+    const auto o = opcje(a, {"--teraz", "--wyprzedzenie"});
     const auto [teraz, opcjeStanu] = chwilaIOpcje(o);
     const auto rozkazy = rozkazyZWejscia();
 

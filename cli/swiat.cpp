@@ -20,8 +20,8 @@ std::string wymaganyPlik(const Opcje& o, const std::string& nazwa) {
 
 }  // namespace
 
-int swiatKomenda(int argc, char** argv) {
-    const auto o = opcje(argc, argv, {"--wioski", "--gracze", "--plemiona", "--podpis", "--gracz"},
+int swiatKomenda(const Argumenty& a) {
+    const auto o = opcje(a, {"--wioski", "--gracze", "--plemiona", "--podpis", "--gracz"},
                          {"--podpis", "--gracz"});
     for (const auto& nazwa : {"--podpis", "--gracz"})
         for (const auto& wartosc : o.wszystkie(nazwa))

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "cli/komendy.h"
+#include "wspolne/system.h"
 
 namespace {
 
 struct Komenda {
     std::string_view nazwa;
-    int (*uruchom)(int, char**);
+    int (*uruchom)(const tykacz::cli::Argumenty&);
     std::string_view uzycie;
 };
 
@@ -37,10 +38,13 @@ std::string uzycie() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Output byte for byte the same on every system (no CRLF on Windows).
+    tykacz::strumienieBinarne();
     try {
-        const std::string_view nazwa = argc > 1 ? argv[1] : "";
+        const auto argumenty = tykacz::argumentyProgramu(argc, argv);
+        const std::string_view nazwa = argumenty.size() > 1 ? std::string_view(argumenty[1]) : "";
         for (const auto& k : KOMENDY)
-            if (k.nazwa == nazwa) return k.uruchom(argc, argv);
+            if (k.nazwa == nazwa) return k.uruchom(argumenty);
         throw tykacz::cli::BladWejscia(uzycie());
     } catch (const std::exception& e) {
         std::cerr << "tykacz-cli: " << e.what() << '\n';

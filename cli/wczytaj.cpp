@@ -14,8 +14,8 @@ namespace tykacz::cli {
 
 // A schedule loaded as the page loads it: fresh, or with a saved progress map
 // laid over its orders, as a restart does.
-int wczytajKomenda(int argc, char** argv) {
-    const auto o = opcje(argc, argv, {"--teraz", "--wyprzedzenie", "--rok", "--postep"});
+int wczytajKomenda(const Argumenty& a) {
+    const auto o = opcje(a, {"--teraz", "--wyprzedzenie", "--rok", "--postep"});
     const auto [teraz, opcjeStanu] = chwilaIOpcje(o);
     // The progress file is read like a stored value: damaged content counts
     // as no progress.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,17 +15,17 @@ using namespace tykacz::rozpiska;
 
 namespace tykacz::cli {
 
-Opcje opcje(int argc, char** argv, std::initializer_list<std::string> znane,
+Opcje opcje(const Argumenty& a, std::initializer_list<std::string> znane,
             std::initializer_list<std::string> powtarzalne) {
     Opcje wynik;
-    for (int i = 2; i < argc; ++i) {
-        const std::string nazwa = argv[i];
+    for (std::size_t i = 2; i < a.size(); ++i) {
+        const std::string& nazwa = a[i];
         if (std::find(znane.begin(), znane.end(), nazwa) == znane.end())
             throw BladWejscia("nieznana opcja " + nazwa);
-        if (i + 1 >= argc) throw BladWejscia("opcja " + nazwa + " wymaga wartosci");
+        if (i + 1 >= a.size()) throw BladWejscia("opcja " + nazwa + " wymaga wartosci");
         const bool powtarzalna = std::find(powtarzalne.begin(), powtarzalne.end(), nazwa) != powtarzalne.end();
         if (wynik.ma(nazwa) && !powtarzalna) throw BladWejscia("opcja " + nazwa + " podana dwa razy");
-        wynik.wartosci[nazwa].push_back(argv[++i]);
+        wynik.wartosci[nazwa].push_back(a[++i]);
     }
     return wynik;
 }
@@ -63,7 +64,8 @@ std::string wejscie() {
 }
 
 std::string plik(const std::string& sciezka) {
-    std::ifstream f(sciezka, std::ios::binary);
+    // The path is UTF-8: on Windows the narrow name would be read in the code page.
+    std::ifstream f(std::filesystem::path(std::u8string(sciezka.begin(), sciezka.end())), std::ios::binary);
     if (!f) throw BladWejscia("nie mozna odczytac pliku " + sciezka);
     std::ostringstream s;
     s << f.rdbuf();

@@ -2,16 +2,9 @@
 
 #include "silnik/json_tekst.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <stdexcept>
 
-#ifdef __EMSCRIPTEN__
-#include <unistd.h>  // getentropy: Emscripten's library draws it from crypto.getRandomValues
-#else
-#include <sys/random.h>
-#endif
-
+#include "wspolne/system.h"
 #include "wspolne/tekst.h"
 
 using namespace tykacz::silnik;
@@ -19,22 +12,6 @@ using namespace tykacz::silnik;
 namespace tykacz::sygnal {
 
 namespace {
-
-void losoweBajty(unsigned char* cel, std::size_t ile) {
-#ifdef __EMSCRIPTEN__
-    if (getentropy(cel, ile) != 0) throw std::runtime_error("brak bezpiecznego zrodla losowosci");
-#else
-    while (ile > 0) {
-        const ssize_t n = getrandom(cel, ile, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw std::runtime_error("brak bezpiecznego zrodla losowosci");
-        }
-        cel += n;
-        ile -= static_cast<std::size_t>(n);
-    }
-#endif
-}
 
 std::string_view bezKoncowychUkosnikow(std::string_view adres) {
     while (!adres.empty() && adres.back() == '/') adres.remove_suffix(1);

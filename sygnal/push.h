@@ -38,9 +38,8 @@ inline const UstawieniaPush USTAWIENIA_DOMYSLNE{};
 // A uniformly distributed number in [0, 1).
 using Losuj = std::function<double()>;
 
-// Draws from the system's cryptographically secure source: getrandom
-// natively; in WebAssembly getentropy, which the browser serves from
-// crypto.getRandomValues.
+// Draws from the system's cryptographically secure source (losoweBajty):
+// in WebAssembly the browser's crypto.getRandomValues.
 double losujBezpiecznie();
 
 // "wojowia-" and ten characters of ZNAKI. The name is the channel's only

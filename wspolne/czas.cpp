@@ -1,26 +1,14 @@
 #include "wspolne/czas.h"
 
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <unordered_map>
 
+#include "wspolne/system.h"
+
 namespace tykacz {
 
 namespace {
-
-std::int64_t podzielWDol(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-std::optional<std::int64_t> przesuniecieSystemu(Chwila t) {
-    std::time_t s = static_cast<std::time_t>(podzielWDol(t, MS_SEKUNDA));
-    std::tm pola{};
-    if (localtime_r(&s, &pola) == nullptr) return std::nullopt;
-    return static_cast<std::int64_t>(pola.tm_gmtoff) * MS_SEKUNDA;
-}
 
 // Hour since the epoch -> the offset over all of it, or ZMIENNE where it
 // changes within the hour (or the system cannot say).
@@ -109,35 +97,23 @@ Chwila chwilaLokalna(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien,
 }
 
 PolaCzasu polaLokalne(Chwila t) {
-    if (const auto stale = staleWGodzinie(t)) {
-        // The wall time is the UTC calendar of the instant moved by the offset.
-        const Chwila sciana = t + *stale;
-        const std::int64_t dni = podzielWDol(sciana, MS_DOBA);
-        const std::int64_t wDniu = sciana - dni * MS_DOBA;
-        const DataDnia data = dataDnia(dni);
-        PolaCzasu wynik;
-        wynik.rok = static_cast<int>(data.rok);
-        wynik.miesiac = data.miesiac;
-        wynik.dzien = data.dzien;
-        wynik.godzina = static_cast<int>(wDniu / MS_GODZINA);
-        wynik.minuta = static_cast<int>(wDniu % MS_GODZINA / MS_MINUTA);
-        wynik.sekunda = static_cast<int>(wDniu % MS_MINUTA / MS_SEKUNDA);
-        wynik.milisekunda = static_cast<int>(wDniu % MS_SEKUNDA);
-        wynik.dzienTygodnia = static_cast<int>(((dni + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
-        return wynik;
-    }
-    std::time_t s = static_cast<std::time_t>(podzielWDol(t, MS_SEKUNDA));
-    std::tm pola{};
+    auto przesuniecie = staleWGodzinie(t);
+    if (!przesuniecie) przesuniecie = przesuniecieSystemu(t);
+    if (!przesuniecie) return {};
+    // The wall time is the UTC calendar of the instant moved by the offset.
+    const Chwila sciana = t + *przesuniecie;
+    const std::int64_t dni = podzielWDol(sciana, MS_DOBA);
+    const std::int64_t wDniu = sciana - dni * MS_DOBA;
+    const DataDnia data = dataDnia(dni);
     PolaCzasu wynik;
-    if (localtime_r(&s, &pola) == nullptr) return wynik;
-    wynik.rok = pola.tm_year + 1900;
-    wynik.miesiac = pola.tm_mon + 1;
-    wynik.dzien = pola.tm_mday;
-    wynik.godzina = pola.tm_hour;
-    wynik.minuta = pola.tm_min;
-    wynik.sekunda = pola.tm_sec;
-    wynik.milisekunda = static_cast<int>(t - podzielWDol(t, MS_SEKUNDA) * MS_SEKUNDA);
-    wynik.dzienTygodnia = pola.tm_wday;
+    wynik.rok = static_cast<int>(data.rok);
+    wynik.miesiac = data.miesiac;
+    wynik.dzien = data.dzien;
+    wynik.godzina = static_cast<int>(wDniu / MS_GODZINA);
+    wynik.minuta = static_cast<int>(wDniu % MS_GODZINA / MS_MINUTA);
+    wynik.sekunda = static_cast<int>(wDniu % MS_MINUTA / MS_SEKUNDA);
+    wynik.milisekunda = static_cast<int>(wDniu % MS_SEKUNDA);
+    wynik.dzienTygodnia = dzienTygodnia(dni);
     return wynik;
 }
 

@@ -34,6 +34,12 @@ struct Przedzial {
     bool operator==(const Przedzial&) const = default;
 };
 
+// a / b rounded towards minus infinity (b > 0): the day or second an
+// instant before the epoch falls in.
+inline std::int64_t podzielWDol(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
 // Days from 1970-01-01 to the given proleptic Gregorian date. Month and day
 // may lie outside their ranges: they carry over as in calendar arithmetic.
 std::int64_t dniOdEpoki(std::int64_t rok, std::int64_t miesiac, std::int64_t dzien);
@@ -46,6 +52,9 @@ struct DataDnia {
     int dzien;    // 1..31
 };
 DataDnia dataDnia(std::int64_t dni);
+
+// The day of the week of a day counted from 1970-01-01: 0 = Sunday.
+inline int dzienTygodnia(std::int64_t dni) { return static_cast<int>(((dni + 4) % 7 + 7) % 7); }
 
 // The instant of a wall-clock time in the local zone. Out-of-range fields
 // carry over (day 31 of a 30-day month, hour 24, second 60). A time that a

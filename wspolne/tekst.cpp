@@ -86,6 +86,19 @@ bool poprawneUtf8(std::string_view tekst) {
     return true;
 }
 
+std::string utf8ZUtf16(std::u16string_view tekst) {
+    std::string wynik;
+    wynik.reserve(tekst.size());
+    for (std::size_t i = 0; i < tekst.size(); ++i) {
+        char32_t znak = tekst[i];
+        if (znak >= 0xD800 && znak <= 0xDBFF && i + 1 < tekst.size() && tekst[i + 1] >= 0xDC00 &&
+            tekst[i + 1] <= 0xDFFF)
+            znak = 0x10000 + ((znak - 0xD800) << 10) + (tekst[++i] - 0xDC00);
+        dopiszZnak(wynik, znak);
+    }
+    return wynik;
+}
+
 bool bialyZnak(char32_t z) {
     switch (z) {
         case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:

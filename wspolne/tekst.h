@@ -16,6 +16,11 @@ void dopiszZnak(std::string& cel, char32_t znak);
 
 bool poprawneUtf8(std::string_view tekst);
 
+// UTF-16 (a Windows wide string) in UTF-8. A lone surrogate keeps its
+// three-byte form, which poprawneUtf8 refuses: broken text stays broken
+// instead of turning into other characters.
+std::string utf8ZUtf16(std::u16string_view tekst);
+
 // White space as the page's scripts know it: the ASCII spaces and line
 // breaks, no-break space, the Unicode space separators, line and paragraph
 // separators and the byte order mark.

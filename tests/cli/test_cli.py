@@ -7,7 +7,9 @@ import sys
 import unittest
 from pathlib import Path
 
-CLI = sys.argv.pop(1) if len(sys.argv) > 1 else "build/natywny/tykacz-cli"
+# The program, or an emulator and the program (wine and the .exe).
+CLI = sys.argv[1:] or ["build/natywny/tykacz-cli"]
+del sys.argv[1:]
 PRZYKLADY = Path(__file__).resolve().parents[2] / "przyklady"
 ENV = dict(os.environ, TZ="Europe/Warsaw")
 
@@ -15,7 +17,7 @@ ENV = dict(os.environ, TZ="Europe/Warsaw")
 def uruchom(*argumenty, wejscie=b""):
     if isinstance(wejscie, str):
         wejscie = wejscie.encode()
-    return subprocess.run([CLI, *argumenty], input=wejscie, capture_output=True, env=ENV, timeout=60)
+    return subprocess.run([*CLI, *argumenty], input=wejscie, capture_output=True, env=ENV, timeout=60)
 
 
 def json_z(wynik):

@@ -27,5 +27,22 @@ TEST(Tekst, PoprawnoscUtf8) {
         EXPECT_FALSE(poprawneUtf8(zle));
 }
 
+TEST(Tekst, Utf8ZUtf16) {
+    const struct {
+        std::u16string wejscie;
+        std::string wynik;
+    } przypadki[] = {
+        {u"", ""},
+        {u"Łódź → 😀", "Łódź → 😀"},  // two, three and four bytes: a surrogate pair joined
+        // Lone surrogates, high or low, at the end or mid-text, keep their own
+        // three bytes: invalid UTF-8.
+        {u"a\xD83D", "a\xED\xA0\xBD"},
+        {u"\xDE00" "b", "\xED\xB8\x80" "b"},
+        {u"\xD83D" "x\xDE00", "\xED\xA0\xBD" "x\xED\xB8\x80"},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(utf8ZUtf16(p.wejscie), p.wynik);
+    EXPECT_FALSE(poprawneUtf8(utf8ZUtf16(u"\xD83D")));
+}
+
 }  // namespace
 }  // namespace tykacz
