@@ -21,3 +21,6 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Tests run the programs under wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+
+# The windows preset builds at -O2 as the native build does: at -O3 gcc 12
+# warns falsely (-Wrestrict) inside std::string's operator+.

@@ -27,7 +27,7 @@ const Indeks* indeksDla(const StanStrony& stan, const Rozkaz& rozkaz) { return i
 swiat::Wynik<swiat::OdpowiedzDanych> odpowiedzHosta(const Json& wynik) {
     using W = swiat::Wynik<swiat::OdpowiedzDanych>;
     if (!wynik.is_object()) return W::porazka("Host nie pobrał danych");
-    const auto status = wynik.find("status");
+    const auto status = wynik.find(protokol::ARG_STATUS);
     if (status == wynik.end() || !status->is_number_integer()) return W::porazka("Host nie podał statusu odpowiedzi");
     swiat::OdpowiedzDanych o;
     o.status = status->get<int>();
@@ -35,7 +35,7 @@ swiat::Wynik<swiat::OdpowiedzDanych> odpowiedzHosta(const Json& wynik) {
         if (!tekst->is_string() && !tekst->is_null()) return W::porazka("Host podał treść, która nie jest tekstem");
         if (tekst->is_string()) o.tekst = tekst->get<std::string>();
     }
-    if (const auto naglowki = wynik.find("naglowki"); naglowki != wynik.end() && naglowki->is_object())
+    if (const auto naglowki = wynik.find(protokol::ARG_NAGLOWKI); naglowki != wynik.end() && naglowki->is_object())
         for (const auto& [nazwa, wartosc] : naglowki->items())
             if (wartosc.is_string()) o.naglowki.emplace_back(nazwa, wartosc.get<std::string>());
     return W::ok(std::move(o));
@@ -43,7 +43,7 @@ swiat::Wynik<swiat::OdpowiedzDanych> odpowiedzHosta(const Json& wynik) {
 
 std::optional<std::string> adresBajtow(const Json& wynik) {
     if (!wynik.is_object()) return std::nullopt;
-    const auto adres = wynik.find("adres");
+    const auto adres = wynik.find(protokol::ARG_ADRES);
     if (adres == wynik.end() || !adres->is_string()) return std::nullopt;
     return adres->get<std::string>();
 }
@@ -53,7 +53,7 @@ swiat::Transport transportDanych(Most& most, Siec& siec) {
         return [&most, &siec](const std::string& url, const Naglowki& naglowki, swiat::PoOdpowiedzi po) {
             Json h = Json::object();
             for (const auto& [nazwa, wartosc] : naglowki) h[nazwa] = wartosc;
-            most.wywolaj(POLECENIE_POBIERZ_DANE, Json{{"adres", url}, {"naglowki", std::move(h)}},
+            most.wywolaj(POLECENIE_POBIERZ_DANE, Json{{protokol::ARG_ADRES, url}, {protokol::ARG_NAGLOWKI, std::move(h)}},
                          [&siec, url, po = std::move(po)](const Json& wynik) mutable {
                              using W = swiat::Wynik<swiat::OdpowiedzDanych>;
                              if (wynik.is_null()) return po(W::porazka("Nie udało się pobrać " + url));

@@ -18,6 +18,7 @@
 #include "rozpiska/rozkaz.h"
 #include "swiat/magazyn.h"
 #include "ui/most.h"
+#include "ui/protokol_mostu.h"
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
 
@@ -27,9 +28,9 @@ namespace tykacz::ui {
 // and replaced whole. Bodies and the cache cross as bytes: the host's answers
 // carry a one-time address to fetch them from (or, for a write, to post them
 // to) instead of the text.
-inline constexpr std::string_view POLECENIE_POBIERZ_DANE = "pobierz_dane";
-inline constexpr std::string_view POLECENIE_ODCZYT_CACHE = "dane_swiata_odczyt";
-inline constexpr std::string_view POLECENIE_ZAPIS_CACHE = "dane_swiata_zapis";
+using protokol::POLECENIE_ODCZYT_CACHE;
+using protokol::POLECENIE_POBIERZ_DANE;
+using protokol::POLECENIE_ZAPIS_CACHE;
 
 // The cap on a body and on its unpacked text in the browser's fetch, so that
 // a broken or hostile server cannot exhaust the page's memory.

@@ -1,5 +1,7 @@
 #include "ui/most.h"
 
+#include "ui/protokol_mostu.h"
+
 #include <utility>
 
 using namespace tykacz::sygnal;
@@ -18,9 +20,9 @@ void Most::wywolaj(std::string_view nazwa, const Json& argumenty, PoWyniku po) {
     });
 }
 
-void Most::naWierzch(PoWyniku po) { wywolaj("pokaz_na_wierzchu", Json::object(), std::move(po)); }
+void Most::naWierzch(PoWyniku po) { wywolaj(protokol::POLECENIE_NA_WIERZCH, Json::object(), std::move(po)); }
 
-void Most::zWierzchu(PoWyniku po) { wywolaj("zdejmij_z_wierzchu", Json::object(), std::move(po)); }
+void Most::zWierzchu(PoWyniku po) { wywolaj(protokol::POLECENIE_Z_WIERZCHU, Json::object(), std::move(po)); }
 
 void Most::wywolajWprost(std::string_view nazwa, const Json& argumenty, PoPowodzeniu po) {
     if (!dostepne()) {
@@ -33,17 +35,17 @@ void Most::wywolajWprost(std::string_view nazwa, const Json& argumenty, PoPowodz
 }
 
 void Most::powiadomSystemowo(const std::string& tytul, const std::string& tresc, PoPowodzeniu po) {
-    wywolajWprost("powiadom", Json{{"tytul", tytul}, {"tresc", tresc}}, std::move(po));
+    wywolajWprost(protokol::POLECENIE_POWIADOM, Json{{protokol::ARG_TYTUL, tytul}, {protokol::ARG_TRESC, tresc}}, std::move(po));
 }
 
-void Most::ustawTooltip(const std::string& tekst) { wywolaj("ustaw_tooltip", Json{{"tekst", tekst}}); }
+void Most::ustawTooltip(const std::string& tekst) { wywolaj(protokol::POLECENIE_PODPOWIEDZ, Json{{protokol::ARG_TEKST, tekst}}); }
 
 void Most::wyslijPush(const std::optional<ZadaniePush>& zadanie, PoPowodzeniu po) {
     if (!zadanie) {
         if (po) po(false);
         return;
     }
-    wywolajWprost("wyslij_push", Json{{"url", zadanie->url}, {"ladunek", zadanie->ladunek}},
+    wywolajWprost(protokol::POLECENIE_PUSH, Json{{protokol::ARG_URL, zadanie->url}, {protokol::ARG_LADUNEK, zadanie->ladunek}},
                   std::move(po));
 }
 

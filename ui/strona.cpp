@@ -1,5 +1,7 @@
 #include "ui/strona.h"
 
+#include "ui/protokol_mostu.h"
+
 #include <iterator>
 #include <utility>
 
@@ -48,7 +50,7 @@ void Strona::podepnijZdarzenia() {
     srodowisko_.nasluchujZdarzen(std::vector<std::string>(std::begin(RODZAJE_ZDARZEN), std::end(RODZAJE_ZDARZEN)),
                                  [this](const Zdarzenie& z) { return obsluzZdarzenie(z); });
     if (most_.dostepne()) {
-        srodowisko_.nasluchujHosta("push-blad", [this](const Json& ladunek) {
+        srodowisko_.nasluchujHosta(protokol::ZDARZENIE_PUSH_BLAD, [this](const Json& ladunek) {
             pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : silnik::jsonTekst(ladunek));
         });
     }

@@ -2,13 +2,10 @@
 
 #include "haki_testowe.hpp"
 #include "most.hpp"
-#ifndef TYKACZ_DANE_SWIATA
-#define TYKACZ_DANE_SWIATA 1
-#endif
-#if TYKACZ_DANE_SWIATA
 #include "polecenia_danych.hpp"
-#endif
 #include "push.hpp"
+
+#include "ui/protokol_mostu.h"
 
 #include <fstream>
 #include <iostream>
@@ -34,53 +31,61 @@ std::string bezBialychZnakowNaKoncu(std::string s) {
 
 }  // namespace
 
-#if TYKACZ_DANE_SWIATA
-std::unique_ptr<DaneSwiataHosta> przygotujDaneSwiata(const UstawieniaUruchomienia& ustawienia,
-                                                     const Zaplecze& zaplecze) {
-    std::shared_ptr<const Pobieranie> pobieranie;
+void przywrocGlowneOkno(Platforma& platforma) {
+    if (Okno* okno = platforma.okno(KONFIGURACJA.okno.etykieta)) przywrocOkno(*okno);
+}
+
+std::shared_ptr<const KlientHttp> przygotujKlientaHttp(const UstawieniaUruchomienia& ustawienia,
+                                                       const Zaplecze& zaplecze) {
     try {
-        pobieranie = std::make_shared<const Pobieranie>(ustawieniaPobierania(KONFIGURACJA, ustawienia));
+        return zaplecze.klientHttp(ustawieniaKlientaHttp(ustawienia));
     } catch (const std::invalid_argument& e) {
         throw BladUruchomienia(e.what());
     }
+}
+
+std::unique_ptr<DaneSwiataHosta> przygotujDaneSwiata(const UstawieniaUruchomienia& ustawienia,
+                                                     std::shared_ptr<const KlientHttp> klient,
+                                                     const std::optional<FolderyUzytkownika>& foldery) {
+    auto pobieranie = std::make_shared<const Pobieranie>(ustawieniaPobierania(KONFIGURACJA), std::move(klient));
     std::optional<std::filesystem::path> plik;
-    if (zaplecze.plikCacheDanych) plik = zaplecze.plikCacheDanych(KONFIGURACJA, ustawienia);
+    if (foldery) plik = plikCacheDanych(KONFIGURACJA, ustawienia, *foldery);
     return std::make_unique<DaneSwiataHosta>(
         std::move(pobieranie), std::move(plik),
         std::string(KONFIGURACJA.schemat) + "://" + std::string(KONFIGURACJA.hostStrony));
 }
-#endif
 
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
     // Every handler reads and converts all its arguments first: a bad one
     // fails the call with nothing done. Every command answers with no value.
     Polecenia polecenia;
-    polecenia.dodaj("pokaz_na_wierzchu", [](Okno& okno, const nlohmann::json&) {
+    polecenia.dodaj(protokol::POLECENIE_NA_WIERZCH, [](Okno& okno, const nlohmann::json&) {
         okno.przywroc();
         okno.pokaz();
         okno.ustawFokus();
         okno.ustawNaWierzchu(true);
         return nlohmann::json();
     });
-    polecenia.dodaj("zdejmij_z_wierzchu", [](Okno& okno, const nlohmann::json&) {
+    polecenia.dodaj(protokol::POLECENIE_Z_WIERZCHU, [](Okno& okno, const nlohmann::json&) {
         okno.ustawNaWierzchu(false);
         return nlohmann::json();
     });
-    polecenia.dodaj("powiadom", [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
-        std::string tytul = Polecenia::tekst(argumenty, "tytul");
-        std::string tresc = Polecenia::tekst(argumenty, "tresc");
+    polecenia.dodaj(protokol::POLECENIE_POWIADOM, [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
+        std::string tytul = Polecenia::tekst(argumenty, protokol::ARG_TYTUL);
+        std::string tresc = Polecenia::tekst(argumenty, protokol::ARG_TRESC);
         if (rozszerzenia.powiadomienia) rozszerzenia.powiadomienia->pokaz(std::move(tytul), std::move(tresc));
         return nlohmann::json();
     });
-    polecenia.dodaj("ustaw_tooltip", [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
-        std::string tekst = Polecenia::tekst(argumenty, "tekst");
+    polecenia.dodaj(protokol::POLECENIE_PODPOWIEDZ, [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
+        std::string tekst = Polecenia::tekst(argumenty, protokol::ARG_TEKST);
         if (rozszerzenia.zasobnik) rozszerzenia.zasobnik->ustawPodpowiedz(std::move(tekst));
         return nlohmann::json();
     });
-    polecenia.dodaj("wyslij_push", [&platforma](Okno& okno, const nlohmann::json& argumenty) {
-        std::string url = Polecenia::tekst(argumenty, "url");
-        nlohmann::json ladunek = Polecenia::wartosc(argumenty, "ladunek");
-        wyslijPush(platforma, std::string(okno.etykieta()), std::move(url), std::move(ladunek));
+    polecenia.dodaj(protokol::POLECENIE_PUSH, [&platforma, &rozszerzenia](Okno& okno, const nlohmann::json& argumenty) {
+        std::string url = Polecenia::tekst(argumenty, protokol::ARG_URL);
+        nlohmann::json ladunek = Polecenia::wartosc(argumenty, protokol::ARG_LADUNEK);
+        wyslijPush(platforma, rozszerzenia.klientHttp, std::string(okno.etykieta()), std::move(url),
+                   std::move(ladunek));
         return nlohmann::json();
     });
     return polecenia;
@@ -88,13 +93,16 @@ Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
 
 ZasobyStrony przygotujStrone(const KonfiguracjaAplikacji& konfiguracja, const UstawieniaUruchomienia& ustawienia) {
     std::string sciezka(konfiguracja.okno.sciezkaStrony);
+    std::string pochodzenie = std::string(konfiguracja.schemat) + "://" + std::string(konfiguracja.hostStrony);
     if (ustawienia.stronaTestowa) {
         std::filesystem::path plikSkrotu = *ustawienia.stronaTestowa;
         plikSkrotu += ".sha256";
-        return ZasobyStrony(sciezka, wczytaj(*ustawienia.stronaTestowa), bezBialychZnakowNaKoncu(wczytaj(plikSkrotu)));
+        return ZasobyStrony(std::move(pochodzenie), sciezka, wczytaj(*ustawienia.stronaTestowa),
+                            bezBialychZnakowNaKoncu(wczytaj(plikSkrotu)));
     }
     try {
-        return ZasobyStrony(sciezka, rozpakujStrone(OSADZONA_STRONA), OSADZONA_STRONA.skrotSkryptu);
+        return ZasobyStrony(std::move(pochodzenie), sciezka, rozpakujStrone(OSADZONA_STRONA),
+                            OSADZONA_STRONA.skrotSkryptu);
     } catch (const std::runtime_error& e) {
         throw BladUruchomienia(e.what());
     }
@@ -110,34 +118,41 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
             p.ustawHakTestowy({});
             p.ustawKrokStartowy({});
             p.ustawSluchaczaZamkniecia({});
+            p.ustawPonownyStart({});
             p.ustawDialogi(nullptr);
         }
     };
+    const std::optional<FolderyUzytkownika> foldery =
+        zaplecze.foldery ? std::optional(zaplecze.foldery()) : std::nullopt;
+
     // 1. The platform's extensions: notifications (a click brings the window
-    //    back). The URL opener is the platform's own.
+    //    back) and the HTTP client. The URL opener is the platform's own.
     Rozszerzenia rozszerzenia;
-    rozszerzenia.powiadomienia = zaplecze.powiadomienia(platforma, KONFIGURACJA, [&platforma] {
-        if (Okno* okno = platforma.okno(KONFIGURACJA.okno.etykieta)) przywrocOkno(*okno);
-    });
+    rozszerzenia.powiadomienia =
+        zaplecze.powiadomienia(platforma, KONFIGURACJA, [&platforma] { przywrocGlowneOkno(platforma); });
+    // The test switches point the world data fetch only; the push goes where the page says.
+    rozszerzenia.klientHttp = zaplecze.klientHttp(UstawieniaKlientaHttp{});
 
     // 2. The page's commands, reached through the bridge.
     Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
 
-    // 2a. World data: the fetch and the cache file, with their commands
-    //     (not yet in a build without its HTTP client).
-#if TYKACZ_DANE_SWIATA
-    std::unique_ptr<DaneSwiataHosta> daneSwiata = przygotujDaneSwiata(ustawienia, zaplecze);
+    // 2a. World data: the fetch and the cache file, with their commands.
+    std::unique_ptr<DaneSwiataHosta> daneSwiata = przygotujDaneSwiata(ustawienia, przygotujKlientaHttp(ustawienia, zaplecze), foldery);
     dodajPoleceniaDanychSwiata(polecenia, platforma, *daneSwiata);
-#endif
 
-    // 2b. The page's dialogs: the window's own, or a test run's answers.
-    std::unique_ptr<Dialogi> dialogi =
-        dialogiZOdpowiedziamiTestowymi(ustawienia, zaplecze.dialogi ? zaplecze.dialogi() : nullptr);
+    // 2b. The page's dialogs: a test run's answers, else the window's own;
+    //     with neither they are the web view's.
+    std::unique_ptr<Dialogi> systemowe = zaplecze.dialogi ? zaplecze.dialogi() : nullptr;
+    std::unique_ptr<DialogiStrony> dialogi;
+    if (systemowe || ustawienia.potwierdzenieTestowe || ustawienia.folderZapisuTestowy ||
+        ustawienia.plikDoOtwarciaTestowy)
+        dialogi = std::make_unique<DialogiStrony>(ustawienia, std::move(systemowe),
+                                                  foldery.value_or(FolderyUzytkownika{}));
 
     Most most(platforma, std::move(polecenia));
     Odlaczenie odlaczenie{platforma};
     platforma.ustawDialogi(dialogi.get());
-    std::vector<std::string> skrypty{skryptMostu(platforma.kanalStrony())};
+    std::vector<std::string> skrypty{skryptMostu(platforma.kanalStrony(), platforma.odbiorStrony())};
     if (ustawienia.skryptTestowy) {
         skrypty.push_back(skryptHakowTestowych(platforma.kanalStrony()));
         podlaczHakiTestowe(platforma, most, *ustawienia.skryptTestowy, std::cout);
@@ -151,25 +166,23 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
         if (zaplecze.tozsamosc) zarejestrujTozsamoscLubZglos(zaplecze.tozsamosc, KONFIGURACJA);
         if (zaplecze.zasobnik)
             rozszerzenia.zasobnik = zaplecze.zasobnik(
-                p, OPIS_ZASOBNIKA,
-                [&p] {
-                    if (Okno* okno = p.okno(KONFIGURACJA.okno.etykieta)) przywrocOkno(*okno);
-                },
-                [&p](std::string_view id) { wybranoZMenu(p, id); });
+                p, OPIS_ZASOBNIKA, [&p] { przywrocGlowneOkno(p); }, [&p](std::string_view id) { wybranoZMenu(p, id); });
     });
 
     // 4. Closing a window never ends the program: it hides the window while
-    //    a tray can bring it back, else asks (zasobnik.hpp).
+    //    a tray can bring it back, else asks (zasobnik.hpp). A second start
+    //    of the program shows the window of the first.
     platforma.ustawSluchaczaZamkniecia([&platforma, &rozszerzenia](Okno& okno, ProsbaZamkniecia& prosba) {
         zamknijOkno(platforma, okno, prosba, rozszerzenia.zasobnik.get());
     });
+    platforma.ustawPonownyStart(przywrocGlowneOkno);
 
-    // 5. Build the window on the page and run.
+    // 5. Build the window on the page, in the profile, and run.
     ZasobyStrony zasoby = przygotujStrone(KONFIGURACJA, ustawienia);
-#if TYKACZ_DANE_SWIATA
     zasoby.ustawSklad(daneSwiata->sklad);
-#endif
-    return platforma.uruchom(KONFIGURACJA, zasoby, ustawienia);
+    const KatalogiProfilu profil =
+        foldery ? przygotujProfil(KONFIGURACJA.identyfikator, ustawienia.profil, *foldery) : KatalogiProfilu{};
+    return platforma.uruchom(KONFIGURACJA, zasoby, profil);
 }
 
 }  // namespace tykacz::host

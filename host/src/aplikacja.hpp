@@ -2,14 +2,11 @@
 // and the rule that closing the window only hides it.
 #pragma once
 
-#include "dialogi.hpp"
-#include "platforma.hpp"
 #include "polecenia.hpp"
-#include "powiadomienia.hpp"
-#include "zasobnik.hpp"
+#include "zaplecze.hpp"
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace tykacz::host {
 
@@ -18,7 +15,12 @@ namespace tykacz::host {
 struct Rozszerzenia {
     std::unique_ptr<Powiadomienia> powiadomienia;
     std::unique_ptr<Zasobnik> zasobnik;
+    std::shared_ptr<const KlientHttp> klientHttp;  // the push's
 };
+
+// Brings the main window back (not on top): what a second start of the
+// program, a notification's click and the tray's click do.
+void przywrocGlowneOkno(Platforma& platforma);
 
 // The commands the page may call.
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia);
@@ -27,31 +29,21 @@ Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia);
 // settings (with its hash from <file>.sha256). Throws BladUruchomienia.
 ZasobyStrony przygotujStrone(const KonfiguracjaAplikacji& konfiguracja, const UstawieniaUruchomienia& ustawienia);
 
-// How the backend of this build makes the extensions (main gives its own,
-// so the neutral part links without a backend).
-struct Zaplecze {
-    std::function<std::unique_ptr<Powiadomienia>(Platforma&, const KonfiguracjaAplikacji&, std::function<void()>)>
-        powiadomienia;
-    std::function<void(const KonfiguracjaAplikacji&)> tozsamosc;
-    std::function<std::unique_ptr<Zasobnik>(Platforma&, const OpisZasobnika&, std::function<void()>,
-                                            std::function<void(std::string_view)>)>
-        zasobnik;
-    // The page's dialogs as the window's own; missing: only test answers.
-    std::function<std::unique_ptr<Dialogi>()> dialogi;
-    // Where the world data cache file lives; missing: no cache file.
-    std::function<std::filesystem::path(const KonfiguracjaAplikacji&, const UstawieniaUruchomienia&)> plikCacheDanych;
-};
-
 struct DaneSwiataHosta;
 
-// The world data fetch of this build's scope with the run's test settings,
-// and the cache file where the backend keeps it. Throws BladUruchomienia for
-// a test server that is not on loopback.
+// The world data fetch of this build's scope over `klient`, and the cache
+// file in the profile of the user's folders (none without them).
 std::unique_ptr<DaneSwiataHosta> przygotujDaneSwiata(const UstawieniaUruchomienia& ustawienia,
-                                                     const Zaplecze& zaplecze);
+                                                     std::shared_ptr<const KlientHttp> klient,
+                                                     const std::optional<FolderyUzytkownika>& foldery);
 
-// Registers everything with the platform and runs it; returns the exit
-// status. Throws BladUruchomienia.
+// The world data fetch's HTTP client with the run's test settings. Throws
+// BladUruchomienia for a test server that is not on loopback.
+std::shared_ptr<const KlientHttp> przygotujKlientaHttp(const UstawieniaUruchomienia& ustawienia,
+                                                       const Zaplecze& zaplecze);
+
+// Registers everything with the platform (made by zaplecze.platforma) and
+// runs it; returns the exit status. Throws BladUruchomienia.
 int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawienia, const Zaplecze& zaplecze);
 
 }  // namespace tykacz::host

@@ -14,9 +14,13 @@
 #include <system_error>
 #include <utility>
 
-#if __has_include(<unistd.h>)
+// The data is on disk before the rename.
+#ifdef _WIN32
+#include <io.h>
+#define TYKACZ_UTRWAL(f) _commit(_fileno(f))
+#elif __has_include(<unistd.h>)
 #include <unistd.h>
-#define TYKACZ_FSYNC 1  // where the system has it, the data is on disk before the rename
+#define TYKACZ_UTRWAL(f) fsync(fileno(f))
 #endif
 
 namespace tykacz::host {
@@ -89,8 +93,8 @@ std::optional<std::string> PlikCacheDanych::zapisz(std::string_view tekst) const
     if (!f) return "nie mozna utworzyc pliku " + tymczasowy.string() + ": " + std::strerror(errno);
     bool dobrze = std::fwrite(tekst.data(), 1, tekst.size(), f) == tekst.size() && std::fflush(f) == 0;
     int bladZapisu = errno;
-#ifdef TYKACZ_FSYNC
-    if (dobrze && fsync(fileno(f)) != 0) {
+#ifdef TYKACZ_UTRWAL
+    if (dobrze && TYKACZ_UTRWAL(f) != 0) {
         dobrze = false;
         bladZapisu = errno;
     }

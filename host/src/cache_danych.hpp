@@ -21,11 +21,6 @@ namespace tykacz::host {
 
 inline constexpr std::string_view NAZWA_PLIKU_CACHE = "dane-swiata.txt";
 
-// The cache file in the user's cache folder of this platform, or in the run's
-// own profile folder (defined by the backend). Creates nothing.
-std::filesystem::path plikCacheDanychPlatformy(const KonfiguracjaAplikacji& konfiguracja,
-                                               const UstawieniaUruchomienia& ustawienia);
-
 // The text packed as one gzip member at the fastest level: what crosses to
 // the page is a quarter of the stored text. The text itself when packing fails.
 std::string spakujGzip(std::string_view tekst);

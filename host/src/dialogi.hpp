@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platforma.hpp"
+#include "profil.hpp"
 #include "uruchomienie.hpp"
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tykacz::host {
@@ -37,20 +39,29 @@ public:
     virtual void coOtworzyc(Okno& okno, std::vector<std::string> typy, WybranyPlik odpowiedz) = 0;
 };
 
-// Where a save dialog starts: the user's documents folder when there is
-// one, else the downloads folder, else the home folder.
-std::filesystem::path folderZapisu(const std::optional<std::filesystem::path>& dokumenty,
-                                   const std::optional<std::filesystem::path>& pobrane,
-                                   const std::filesystem::path& dom);
+// A confirmation's text as a dialog shows it: the first paragraph as the
+// question, the rest (after the first blank line) below it, maybe empty.
+std::pair<std::string, std::string> akapityPotwierdzenia(const std::string& tekst);
 
-// The dialogs with the run's test answers in place of those they set:
-// a confirmation answered yes or no, a save put into the test folder under
-// the suggested name, an open given the test file. The rest go to
-// `platformy` (which may be null: then they are cancelled).
-std::unique_ptr<Dialogi> dialogiZOdpowiedziamiTestowymi(const UstawieniaUruchomienia& ustawienia,
-                                                       std::unique_ptr<Dialogi> platformy);
+// The page's dialogs as a backend's web view hands them over: a test run's
+// answers first (uruchomienie.hpp), then the backend's dialogs, the save
+// dialog starting in folderZapisu() of the user's folders. Without the
+// backend's, what the test answers do not cover is cancelled.
+class DialogiStrony {
+public:
+    DialogiStrony(const UstawieniaUruchomienia& ustawienia, std::unique_ptr<Dialogi> systemowe,
+                  FolderyUzytkownika foldery);
 
-// The dialogs of this build (defined by the backend).
-std::unique_ptr<Dialogi> utworzDialogi();
+    void potwierdz(Okno& okno, std::string tekst, std::function<void(bool)> odpowiedz);
+    void gdzieZapisac(Okno& okno, std::string nazwa, WybranyPlik odpowiedz);
+    void coOtworzyc(Okno& okno, std::vector<std::string> typy, WybranyPlik odpowiedz);
+
+private:
+    std::optional<bool> potwierdzenie_;
+    std::optional<std::filesystem::path> folderTestowy_;
+    std::optional<std::filesystem::path> plik_;
+    std::unique_ptr<Dialogi> systemowe_;
+    FolderyUzytkownika foldery_;
+};
 
 }  // namespace tykacz::host

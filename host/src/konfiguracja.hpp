@@ -15,6 +15,9 @@ struct KonfiguracjaOkna {
     bool wysrodkowane;
     bool zmiennyRozmiar;
     std::string_view sciezkaStrony;  // the page the window loads, under the page origin
+    // The page's one-second loop keeps its pace while the window is hidden:
+    // the web view must not stretch a hidden page's timers.
+    bool timeryWTlePelnymTempem;
 };
 
 struct KonfiguracjaAplikacji {
@@ -34,8 +37,14 @@ inline constexpr KonfiguracjaAplikacji KONFIGURACJA{
     .nazwaProduktu = "Tykacz Wojowia",
     .wersja = "0.1.0",
     .identyfikator = "pl.wojowia.tykacz",
+#ifdef _WIN32
+    // WebView2 serves a reserved https host that never resolves.
+    .schemat = "https",
+    .hostStrony = "app.tykacz.invalid",
+#else
     .schemat = "tykacz",
     .hostStrony = "app",
+#endif
     .domenaGry = TYKACZ_DOMENA_GRY,
     .stronaProgramu = TYKACZ_STRONA_PROGRAMU,
     .okno =
@@ -49,6 +58,7 @@ inline constexpr KonfiguracjaAplikacji KONFIGURACJA{
             .wysrodkowane = true,
             .zmiennyRozmiar = true,
             .sciezkaStrony = "/index.html",
+            .timeryWTlePelnymTempem = true,
         },
 };
 

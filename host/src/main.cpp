@@ -1,6 +1,5 @@
 // Tykacz Wojowia: the desktop host around the alarm clock's page.
 #include "aplikacja.hpp"
-#include "cache_danych.hpp"
 
 #include <exception>
 #include <iostream>
@@ -9,13 +8,9 @@ int main() {
     using namespace tykacz::host;
     try {
         UstawieniaUruchomienia ustawienia = czytajSrodowisko();
-        std::unique_ptr<Platforma> platforma = utworzPlatforme();
-        return uruchomTykacza(*platforma, ustawienia,
-                              {.powiadomienia = utworzPowiadomienia,
-                               .tozsamosc = zarejestrujTozsamosc,
-                               .zasobnik = utworzZasobnik,
-                               .dialogi = utworzDialogi,
-                               .plikCacheDanych = plikCacheDanychPlatformy});
+        const Zaplecze zaplecze = zapleczeSystemu();
+        std::unique_ptr<Platforma> platforma = zaplecze.platforma();
+        return uruchomTykacza(*platforma, ustawienia, zaplecze);
     } catch (const std::exception& e) {
         std::cerr << "nie udalo sie uruchomic tykacza: " << e.what() << std::endl;
         return 1;

@@ -8,14 +8,15 @@ namespace tykacz::host {
 
 namespace {
 
-// Defines window.mostTykacza before the page's own script runs:
+// Defines window.mostTykacza before the page's own script runs, over the
+// backend's channel each way (Platforma::kanalStrony, odbiorStrony):
 //   wywolaj(nazwa, argumenty) -> Promise of the command's answer, rejected
 //     with an Error carrying the host's text when the call fails;
 //   nasluchuj(zdarzenie, funkcja) -> a function that stops listening;
 //   otworz(adres) -> Promise, resolved when the system's default browser was
 //     started on the http(s) address, rejected with the reason.
 // Every call gets a number; the host's answer names it.
-constexpr std::string_view MOST_POCZATEK = R"JS(((wyslij) => {
+constexpr std::string_view MOST_POCZATEK = R"JS(((wyslij, podlaczOdbior) => {
   const sluchacze = new Map();
   const oczekujace = new Map();
   // Numbers go on from a random point, so that an answer still on its way
@@ -45,20 +46,19 @@ constexpr std::string_view MOST_POCZATEK = R"JS(((wyslij) => {
       return () => sluchacze.get(nazwa).delete(funkcja);
     },
   };
-  Object.defineProperty(most, '_odbierz', {
-    value(w) {
-      if ('id' in w) {
-        const czekajace = oczekujace.get(w.id);
-        if (!czekajace) return;
-        oczekujace.delete(w.id);
-        if ('blad' in w) czekajace.odrzuc(new Error(w.blad));
-        else czekajace.spelnij(w.wynik);
-        return;
-      }
-      for (const funkcja of sluchacze.get(w.zdarzenie) ?? []) {
-        try { funkcja(w.dane); } catch (e) { console.error(e); }
-      }
-    },
+  podlaczOdbior((tekst) => {
+    const w = JSON.parse(tekst);
+    if ('id' in w) {
+      const czekajace = oczekujace.get(w.id);
+      if (!czekajace) return;
+      oczekujace.delete(w.id);
+      if ('blad' in w) czekajace.odrzuc(new Error(w.blad));
+      else czekajace.spelnij(w.wynik);
+      return;
+    }
+    for (const funkcja of sluchacze.get(w.zdarzenie) ?? []) {
+      try { funkcja(w.dane); } catch (e) { console.error(e); }
+    }
   });
   Object.defineProperty(window, 'mostTykacza', { value: Object.freeze(most) });
 })()JS";
@@ -90,9 +90,11 @@ std::optional<long long> numerNaPoczatku(std::string_view wiadomosc) {
 
 }  // namespace
 
-std::string skryptMostu(std::string_view kanal) {
+std::string skryptMostu(std::string_view kanal, std::string_view odbior) {
     std::string s(MOST_POCZATEK);
     s += kanal;
+    s += ", ";
+    s += odbior;
     s += MOST_KONIEC;
     return s;
 }

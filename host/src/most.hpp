@@ -2,7 +2,7 @@
 // defines window.mostTykacza in the page, and the host's side of its protocol.
 // A backend only carries text: it injects the script, hands over every
 // message string the page sends and passes the strings built here to the
-// page's receiver.
+// receiver its odbiorStrony() attached.
 //
 // Page to host, one JSON object per message:
 //   {"id": n, "polecenie": nazwa, "argumenty": {...}}   a command call
@@ -24,13 +24,9 @@
 
 namespace tykacz::host {
 
-// The bridge's script; `kanal` is the backend's Platforma::kanalStrony().
-std::string skryptMostu(std::string_view kanal);
-
-// The body of the one function that hands every message to the bridge's
-// receiver in the page; its argument `wiadomosc` is the message's JSON text.
-inline constexpr const char* ODBIORNIK_MOSTU =
-    "if (window.mostTykacza) window.mostTykacza._odbierz(JSON.parse(wiadomosc));";
+// The bridge's script; `kanal` and `odbior` are the backend's
+// Platforma::kanalStrony() and odbiorStrony().
+std::string skryptMostu(std::string_view kanal, std::string_view odbior);
 
 // The text that Okno::dostarcz hands to the page for `wiadomosc`. Text that
 // is not valid UTF-8 arrives with U+FFFD in its place.

@@ -1,13 +1,14 @@
 // What the host needs from the desktop platform: a window showing the page
-// from memory, a channel of text messages between the page and the host,
-// window operations, a hook on close requests and an event loop. The Linux
-// backend (src/linux) builds it on GTK and WebKitGTK; another backend
+// from memory, a channel of text messages each way between the page and the
+// host, window operations, a hook on close requests and an event loop. The
+// Linux backend (src/linux) builds it on GTK and WebKitGTK; another backend
 // implements the same interface. The bridge's protocol over the channel is
-// the host's own (most.hpp); notifications and the tray have interfaces of
-// their own (powiadomienia.hpp, zasobnik.hpp).
+// the host's own (most.hpp); the rest a backend provides is in zaplecze.hpp.
 #pragma once
 
 #include "konfiguracja.hpp"
+#include "odnowienie.hpp"
+#include "profil.hpp"
 #include "zasob_strony.hpp"
 #include "uruchomienie.hpp"
 
@@ -24,7 +25,7 @@
 
 namespace tykacz::host {
 
-class Dialogi;
+class DialogiStrony;
 
 // A failure while building the application: the program ends with it.
 class BladUruchomienia : public std::runtime_error {
@@ -57,10 +58,9 @@ public:
     // is dropped. Only the test hooks use it.
     virtual void wykonajSkrypt(const std::string& kod) = 0;
     // Hands one message (JSON text, valid UTF-8) to the page without
-    // waiting: calls the fixed function ODBIORNIK_MOSTU (most.hpp) with the
-    // text as its argument `wiadomosc`. Answers and events reach the page
-    // this way; the script is the same for every message, so the page does
-    // not compile and keep a new one for each.
+    // waiting, to the receiver that Platforma::odbiorStrony() attached. Answers
+    // and events reach the page this way; no new script per message, so the
+    // page does not compile and keep one for each.
     virtual void dostarcz(const std::string& wiadomosc) = 0;
     // Shows the question in a modal dialog of the window and returns at once;
     // `odpowiedz` later gets the index of the chosen answer, or nothing when
@@ -90,6 +90,13 @@ private:
     bool anulowana_ = false;
 };
 
+// How a web process ended, as far as the host tells them apart.
+enum class KoniecStrony { Awaria, LimitPamieci, Inny };
+std::string_view opisKoncaStrony(KoniecStrony powod);
+
+// The window, its web view and the event loop of one backend. The neutral
+// host sets its handlers and scripts before uruchom(); the backend reports
+// its events through the protected calls below, which hold every rule.
 class Platforma {
 public:
     // Takes one text message that the page of `okno` sent over the channel.
@@ -105,6 +112,8 @@ public:
     // events; an exception from it fails the start-up.
     using KrokStartowy = std::function<void(Platforma& platforma)>;
     using SluchaczZamkniecia = std::function<void(Okno& okno, ProsbaZamkniecia& prosba)>;
+    // Another start of the program handed over to this one.
+    using PonownyStart = std::function<void(Platforma& platforma)>;
 
     virtual ~Platforma() { odlaczUchwyt(); }
 
@@ -143,27 +152,24 @@ public:
         return u;
     }
 
+    // --- What the backend provides.
+
     // A JavaScript expression whose value is a function that sends one
     // string to the host over the channel; evaluated once, before the page's
     // own script runs, so the page cannot replace what it captures.
     virtual std::string kanalStrony() const = 0;
-    // Scripts put into every window's page, in this order, before its own
-    // script runs.
-    virtual void ustawSkrypty(std::vector<std::string> skrypty) = 0;
-    virtual void ustawOdbiorWiadomosci(OdbiorWiadomosci odbior) = 0;
-    virtual void ustawHakTestowy(HakTestowy hak) = 0;
-    virtual void ustawKrokStartowy(KrokStartowy krok) = 0;
-    virtual void ustawSluchaczaZamkniecia(SluchaczZamkniecia sluchacz) = 0;
-    // The dialogs the page asks for: its confirmations, where a file it
-    // offers is saved, which file its file input gets. Null leaves them to
-    // the web view.
-    virtual void ustawDialogi(Dialogi* dialogi) = 0;
+    // The other direction: a JavaScript expression whose value is a function
+    // that takes the bridge's receiver (a function of one string) and makes
+    // every text Okno::dostarcz hands over reach it, in order. Evaluated once,
+    // before the page's own script runs.
+    virtual std::string odbiorStrony() const = 0;
 
-    // Creates the window from the configuration, serves it the page and runs
-    // the event loop until zakoncz(). Returns the exit status. Throws
-    // BladUruchomienia when the application cannot be built.
+    // Creates the window from the configuration with its web view's profile
+    // in `profil`, serves it the page and runs the event loop until
+    // zakoncz(). Returns the exit status. Throws BladUruchomienia when the
+    // application cannot be built.
     virtual int uruchom(const KonfiguracjaAplikacji& konfiguracja, const ZasobyStrony& zasoby,
-                        const UstawieniaUruchomienia& ustawienia) = 0;
+                        const KatalogiProfilu& profil) = 0;
 
     // The window with this label, or nullptr.
     virtual Okno* okno(std::string_view etykieta) = 0;
@@ -178,7 +184,56 @@ public:
     // Ends the event loop; uruchom() then returns `kod`.
     virtual void zakoncz(int kod) = 0;
 
+    // --- What the neutral host sets before uruchom().
+
+    // Scripts put into every window's page, in this order, before its own
+    // script runs.
+    void ustawSkrypty(std::vector<std::string> skrypty) { skrypty_ = std::move(skrypty); }
+    void ustawOdbiorWiadomosci(OdbiorWiadomosci odbior) { odbiorWiadomosci_ = std::move(odbior); }
+    void ustawHakTestowy(HakTestowy hak) { hakTestowy_ = std::move(hak); }
+    void ustawKrokStartowy(KrokStartowy krok) { krokStartowy_ = std::move(krok); }
+    void ustawSluchaczaZamkniecia(SluchaczZamkniecia sluchacz) { sluchaczZamkniecia_ = std::move(sluchacz); }
+    void ustawPonownyStart(PonownyStart ponowny) { ponownyStart_ = std::move(ponowny); }
+    // The dialogs the page asks for: its confirmations, where a file it
+    // offers is saved, which file its file input gets. Null leaves them to
+    // the web view.
+    void ustawDialogi(DialogiStrony* dialogi) { dialogi_ = dialogi; }
+
 protected:
+    // --- What the backend reports; each call is the whole rule.
+
+    const std::vector<std::string>& skrypty() const { return skrypty_; }
+    // A text message the page of `okno` sent over the channel.
+    void odebranoWiadomosc(Okno& okno, const std::string& wiadomosc) {
+        if (odbiorWiadomosci_) odbiorWiadomosci_(okno, wiadomosc);
+    }
+    // The page of `okno` finished loading, or the test signal came.
+    void uruchomHakTestowy(Okno& okno) {
+        if (hakTestowy_) hakTestowy_(okno);
+    }
+    bool maHakTestowy() const { return static_cast<bool>(hakTestowy_); }
+    // Once, after the window exists and before events are handled.
+    void wykonajKrokStartowy() {
+        if (krokStartowy_) krokStartowy_(*this);
+    }
+    // The user asked to close `okno`: true when it must stay.
+    bool zamkniecieWstrzymane(Okno& okno) {
+        ProsbaZamkniecia prosba;
+        if (sluchaczZamkniecia_) sluchaczZamkniecia_(okno, prosba);
+        return prosba.anulowana();
+    }
+    // Another start of the program was handed over to this one.
+    void ponownyStart() {
+        if (ponownyStart_) ponownyStart_(*this);
+    }
+    DialogiStrony* dialogi() const { return dialogi_; }
+    // The web process of the page ended at `terazMs` (monotonic): writes why
+    // to stderr and returns the pause in ms before loading the page again. At
+    // 0 the backend reloads at once; after a pause it calls
+    // zaladowanoPonownie() when it reloads.
+    std::int64_t koniecStrony(KoniecStrony powod, std::int64_t terazMs);
+    void zaladowanoPonownie(std::int64_t terazMs) { odnowienie_.zaladowano(terazMs); }
+
     // Stops the handles; a backend calls it first in its destructor, while
     // it can still take their calls.
     void odlaczUchwyt() {
@@ -188,9 +243,14 @@ protected:
 
 private:
     std::shared_ptr<Uchwyt::Stan> stan_ = std::make_shared<Uchwyt::Stan>(this);
+    std::vector<std::string> skrypty_;
+    OdbiorWiadomosci odbiorWiadomosci_;
+    HakTestowy hakTestowy_;
+    KrokStartowy krokStartowy_;
+    SluchaczZamkniecia sluchaczZamkniecia_;
+    PonownyStart ponownyStart_;
+    DialogiStrony* dialogi_ = nullptr;
+    OdnowienieStrony odnowienie_;
 };
-
-// The platform of this build (defined by the backend).
-std::unique_ptr<Platforma> utworzPlatforme();
 
 }  // namespace tykacz::host

@@ -4,6 +4,7 @@
 // reads it (gzip unpacked, UTF-8 with replacement, no byte order mark).
 #pragma once
 
+#include "klient_http.hpp"
 #include "konfiguracja.hpp"
 #include "uruchomienie.hpp"
 
@@ -40,28 +41,29 @@ struct UstawieniaPobierania {
     std::size_t limitCiala = 64 * MB;  // bytes received, per response
     std::size_t limitRozpakowanych = 64 * MB;
     int limitPrzekierowan = 10;
-    // Tests only. A certificate file trusted besides the system's, and a
-    // loopback "address:port" every connection goes to instead of the host
-    // an address names (the name still decides the scope and the
-    // certificate's check).
-    std::optional<std::filesystem::path> dodatkoweCa;
-    std::optional<std::string> serwerTestowy;
 };
 
-// The scope of the build's configuration, the limits above and the run's
-// test settings.
-UstawieniaPobierania ustawieniaPobierania(const KonfiguracjaAplikacji& konfiguracja,
-                                          const UstawieniaUruchomienia& uruchomienie);
+// The scope of the build's configuration and the limits above.
+UstawieniaPobierania ustawieniaPobierania(const KonfiguracjaAplikacji& konfiguracja);
+
+// The HTTP client's settings from the run's test switches: the certificate
+// file trusted besides the system's, and the loopback server every
+// connection goes to. Throws std::invalid_argument when that server is not a
+// loopback "127.x.y.z:port" or "[::1]:port".
+UstawieniaKlientaHttp ustawieniaKlientaHttp(const UstawieniaUruchomienia& uruchomienie);
+
+// Response headers as the page gets them: names in lower case, repeated
+// ones joined by ", " in the order received.
+swiat::Naglowki naglowkiOdpowiedzi(const NaglowkiHttp& naglowki);
 
 // A whole gzip stream (members one after another are all unpacked). Fails for
 // damaged or cut data, bytes after the last member, and output over `limit`.
 swiat::Wynik<std::string> rozpakujGzip(std::string_view gzip, std::size_t limit);
 
+// The fetch over the backend's HTTP client, one hop at a time.
 class Pobieranie {
 public:
-    // Throws std::invalid_argument when the test server is not a loopback
-    // "127.x.y.z:port" or "[::1]:port".
-    explicit Pobieranie(UstawieniaPobierania ustawienia);
+    Pobieranie(UstawieniaPobierania ustawienia, std::shared_ptr<const KlientHttp> klient);
 
     // GETs `adres` and waits for the answer: blocks for up to the time limit,
     // so never call it on the main thread. Safe from several threads at once.
@@ -77,7 +79,7 @@ public:
 
 private:
     UstawieniaPobierania ustawienia_;
-    std::string polaczZ_;  // CURLOPT_CONNECT_TO entry, empty without a test server
+    std::shared_ptr<const KlientHttp> klient_;
 };
 
 // Runs `pobierz` on a thread of its own and hands the outcome to `gotowe` on

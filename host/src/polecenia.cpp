@@ -2,14 +2,14 @@
 
 namespace tykacz::host {
 
-void Polecenia::dodaj(std::string nazwa, Obsluga obsluga) {
-    obslugiPozniej_.erase(nazwa);
-    obslugi_[std::move(nazwa)] = std::move(obsluga);
+void Polecenia::dodaj(std::string_view nazwa, Obsluga obsluga) {
+    obslugiPozniej_.erase(std::string(nazwa));
+    obslugi_[std::string(nazwa)] = std::move(obsluga);
 }
 
-void Polecenia::dodajPozniej(std::string nazwa, ObslugaPozniej obsluga) {
-    obslugi_.erase(nazwa);
-    obslugiPozniej_[std::move(nazwa)] = std::move(obsluga);
+void Polecenia::dodajPozniej(std::string_view nazwa, ObslugaPozniej obsluga) {
+    obslugi_.erase(std::string(nazwa));
+    obslugiPozniej_[std::string(nazwa)] = std::move(obsluga);
 }
 
 const nlohmann::json& Polecenia::sprawdzArgumenty(const std::string& nazwa, const nlohmann::json& argumenty) const {
@@ -35,15 +35,15 @@ void Polecenia::wykonaj(Okno& okno, const std::string& nazwa, const nlohmann::js
     odpowiedz({obslugi_.find(nazwa)->second(okno, a), std::nullopt});
 }
 
-const nlohmann::json& Polecenia::wartosc(const nlohmann::json& argumenty, const char* nazwa) {
-    auto it = argumenty.find(nazwa);
-    if (it == argumenty.end()) throw BladPolecenia(std::string("brak argumentu ") + nazwa);
+const nlohmann::json& Polecenia::wartosc(const nlohmann::json& argumenty, std::string_view nazwa) {
+    auto it = argumenty.find(std::string(nazwa));
+    if (it == argumenty.end()) throw BladPolecenia("brak argumentu " + std::string(nazwa));
     return *it;
 }
 
-std::string Polecenia::tekst(const nlohmann::json& argumenty, const char* nazwa) {
+std::string Polecenia::tekst(const nlohmann::json& argumenty, std::string_view nazwa) {
     const nlohmann::json& w = wartosc(argumenty, nazwa);
-    if (!w.is_string()) throw BladPolecenia(std::string("argument ") + nazwa + " nie jest tekstem");
+    if (!w.is_string()) throw BladPolecenia("argument " + std::string(nazwa) + " nie jest tekstem");
     return w.get<std::string>();
 }
 

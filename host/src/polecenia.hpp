@@ -27,7 +27,7 @@ public:
     // a bad argument fails the call with nothing done.
     using Obsluga = std::function<nlohmann::json(Okno& okno, const nlohmann::json& argumenty)>;
 
-    void dodaj(std::string nazwa, Obsluga obsluga);
+    void dodaj(std::string_view nazwa, Obsluga obsluga);
 
     // The answer of a command that finishes later: its value, or the text the
     // page's call is rejected with. Called once, on the main thread.
@@ -41,7 +41,7 @@ public:
     // answering) and hands `odpowiedz` its answer later.
     using ObslugaPozniej = std::function<void(Okno& okno, const nlohmann::json& argumenty, Odpowiedz odpowiedz)>;
 
-    void dodajPozniej(std::string nazwa, ObslugaPozniej obsluga);
+    void dodajPozniej(std::string_view nazwa, ObslugaPozniej obsluga);
 
     // Runs the named command for the window that called. `argumenty` is an
     // object (null counts as no arguments). Throws BladPolecenia, also for a
@@ -54,8 +54,8 @@ public:
     void wykonaj(Okno& okno, const std::string& nazwa, const nlohmann::json& argumenty, Odpowiedz odpowiedz) const;
 
     // Argument readers for handlers; they throw BladPolecenia.
-    static std::string tekst(const nlohmann::json& argumenty, const char* nazwa);
-    static const nlohmann::json& wartosc(const nlohmann::json& argumenty, const char* nazwa);
+    static std::string tekst(const nlohmann::json& argumenty, std::string_view nazwa);
+    static const nlohmann::json& wartosc(const nlohmann::json& argumenty, std::string_view nazwa);
 
 private:
     const nlohmann::json& sprawdzArgumenty(const std::string& nazwa, const nlohmann::json& argumenty) const;

@@ -1,5 +1,7 @@
 #include "polecenia_danych.hpp"
 
+#include "ui/protokol_mostu.h"
+
 #include <iostream>
 #include <thread>
 #include <utility>
@@ -30,7 +32,7 @@ DaneSwiataHosta::DaneSwiataHosta(std::shared_ptr<const Pobieranie> p, std::optio
 }
 
 void dodajPoleceniaDanychSwiata(Polecenia& polecenia, Platforma& platforma, DaneSwiataHosta& dane) {
-    polecenia.dodajPozniej("pobierz_dane", [&platforma, &dane](Okno&, const nlohmann::json& argumenty,
+    polecenia.dodajPozniej(protokol::POLECENIE_POBIERZ_DANE, [&platforma, &dane](Okno&, const nlohmann::json& argumenty,
                                                                Polecenia::Odpowiedz odpowiedz) {
         auto zapytanie = zapytanieZJson(argumenty);
         if (!zapytanie) throw BladPolecenia("niepoprawne argumenty polecenia pobierz_dane");
@@ -55,7 +57,7 @@ void dodajPoleceniaDanychSwiata(Polecenia& polecenia, Platforma& platforma, Dane
                         });
                     });
     });
-    polecenia.dodajPozniej("dane_swiata_odczyt", [&platforma, &dane](Okno&, const nlohmann::json&,
+    polecenia.dodajPozniej(protokol::POLECENIE_ODCZYT_CACHE, [&platforma, &dane](Okno&, const nlohmann::json&,
                                                                      Polecenia::Odpowiedz odpowiedz) {
         // The disk is read off the main thread; a missing or bad file is null.
         std::optional<PlikCacheDanych> plik = dane.plik;
@@ -63,16 +65,16 @@ void dodajPoleceniaDanychSwiata(Polecenia& polecenia, Platforma& platforma, Dane
                      uchwyt = platforma.uchwyt(), odpowiedz = std::move(odpowiedz)]() mutable {
             std::optional<std::string> bajty = pierwszy.valid() ? pierwszy.get() : cacheDlaStrony(plik);
             Polecenia::Wynik w;
-            if (bajty) w.wartosc = {{"adres", sklad->odloz(std::move(*bajty), "application/gzip")}};
+            if (bajty) w.wartosc = {{std::string(protokol::ARG_ADRES), sklad->odloz(std::move(*bajty), "application/gzip")}};
             uchwyt.naGlownymWatku([w = std::move(w), odpowiedz = std::move(odpowiedz)](Platforma&) mutable {
                 odpowiedz(std::move(w));
             });
         }).detach();
     });
-    polecenia.dodaj("dane_swiata_zapis", [&dane](Okno&, const nlohmann::json&) {
+    polecenia.dodaj(protokol::POLECENIE_ZAPIS_CACHE, [&dane](Okno&, const nlohmann::json&) {
         // Posted bytes reach the writing thread; without a file they are dropped.
         ZapisCacheWTle* zapis = dane.zapis.get();
-        return nlohmann::json{{"adres", dane.sklad->przyjmij([zapis](std::string bajty) {
+        return nlohmann::json{{std::string(protokol::ARG_ADRES), dane.sklad->przyjmij([zapis](std::string bajty) {
                                    if (zapis) zapis->zapisz(std::move(bajty));
                                })}};
     });

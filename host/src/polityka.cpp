@@ -1,5 +1,7 @@
 #include "polityka.hpp"
 
+#include "adres.hpp"
+
 namespace tykacz::host {
 
 std::string politykaTresci(std::string_view skrotSkryptu) {
@@ -8,6 +10,16 @@ std::string politykaTresci(std::string_view skrotSkryptu) {
     polityka += skrotSkryptu;
     polityka += "' 'wasm-unsafe-eval'";
     return polityka;
+}
+
+}  // namespace tykacz::host
+
+namespace tykacz::host {
+
+bool nawigacjaDozwolona(RodzajNawigacji rodzaj, std::string_view adres) {
+    if (rodzaj == RodzajNawigacji::NoweOkno) return false;
+    const auto schemat = schematAdresu(adres);
+    return !(schemat == "http" || schemat == "https" || schemat == "file");
 }
 
 }  // namespace tykacz::host

@@ -12,3 +12,15 @@ namespace tykacz::host {
 std::string politykaTresci(std::string_view skrotSkryptu);
 
 }  // namespace tykacz::host
+
+namespace tykacz::host {
+
+enum class RodzajNawigacji { NoweOkno, Przejscie };
+
+// The window shows the page and nothing else: it never opens other windows
+// and never navigates to the web or the file system (links go to the
+// browser through the bridge). Anything else, the page's own scheme among
+// it, is left to the web view.
+bool nawigacjaDozwolona(RodzajNawigacji rodzaj, std::string_view adres);
+
+}  // namespace tykacz::host

@@ -19,16 +19,6 @@ public:
     virtual void pokaz(std::string tytul, std::string tresc) = 0;
 };
 
-// The notifications of this build (defined by the backend). `poKliknieciu`
-// runs on the main thread when the user clicks one of them.
-std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const KonfiguracjaAplikacji& konfiguracja,
-                                                   std::function<void()> poKliknieciu);
-
-// Registers the identity under which the desktop shows the program's
-// notifications (name and icon), rewritten the same at every start (defined by
-// the backend). Throws std::runtime_error with the failure's description.
-void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja);
-
 // The setup step's first part: the identity, whose failure is the stderr line
 // "nie udalo sie zarejestrowac tozsamosci powiadomien: <description>" and
 // start-up goes on.

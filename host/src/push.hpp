@@ -2,10 +2,12 @@
 // own; a failure reaches the page as the host event "push-blad".
 #pragma once
 
+#include "klient_http.hpp"
 #include "platforma.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,13 +15,15 @@ namespace tykacz::host {
 
 // Sends `ladunek` as the JSON body of a POST to `url` and waits for the
 // answer, 10 seconds at most. Empty on success (a status below 400);
-// otherwise the HTTP client's description of the failure.
-std::optional<std::string> wyslijPushTeraz(const std::string& url, const nlohmann::json& ladunek);
+// otherwise the description of the failure.
+std::optional<std::string> wyslijPushTeraz(const KlientHttp& klient, const std::string& url,
+                                           const nlohmann::json& ladunek);
 
 // Starts the push on a thread of its own and returns at once. A failure is
 // written to stderr as "nie udalo sie wyslac push: <description>" and emitted
 // with that text as "push-blad" to the window `etykietaOkna`, which is reached
 // only through the platform's handle (nothing, once the platform is gone).
-void wyslijPush(Platforma& platforma, std::string etykietaOkna, std::string url, nlohmann::json ladunek);
+void wyslijPush(Platforma& platforma, std::shared_ptr<const KlientHttp> klient, std::string etykietaOkna,
+                std::string url, nlohmann::json ladunek);
 
 }  // namespace tykacz::host

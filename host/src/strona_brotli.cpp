@@ -1,4 +1,5 @@
-// The page as packed with Brotli (pakuj_strone).
+// The packed page's decompression, beside the packed page itself: only the
+// page asset's library needs Brotli.
 #include "zasob_strony.hpp"
 
 #include <brotli/decode.h>

@@ -1,5 +1,6 @@
 #include "zasob_strony.hpp"
 
+#include "adres.hpp"
 #include "polityka.hpp"
 #include "sklad_jednorazowy.hpp"
 
@@ -7,8 +8,20 @@
 
 namespace tykacz::host {
 
-ZasobyStrony::ZasobyStrony(std::string sciezka, std::string strona, std::string skrotSkryptu)
-    : sciezka_(std::move(sciezka)),
+const std::size_t LIMIT_TRESCI_ZADANIA = SkladJednorazowy::LIMIT_PRZYJECIA;
+
+bool ZadanieZasobu::dopisz(std::string_view kawalek) {
+    if (tresc.size() + kawalek.size() > limitTresci) {
+        trescZaDuza = true;
+        return false;
+    }
+    tresc.append(kawalek);
+    return true;
+}
+
+ZasobyStrony::ZasobyStrony(std::string pochodzenie, std::string sciezka, std::string strona, std::string skrotSkryptu)
+    : pochodzenie_(std::move(pochodzenie)),
+      sciezka_(std::move(sciezka)),
       strona_(std::make_shared<const std::string>(std::move(strona))),
       skrot_(std::move(skrotSkryptu)) {}
 
@@ -17,8 +30,17 @@ Odpowiedz ZasobyStrony::odpowiedz(ZadanieZasobu zadanie) const {
     return odpowiedz(zadanie.sciezka);
 }
 
-bool ZasobyStrony::przyjmujeTresc(std::string_view sciezka) const {
-    return sklad_ && SkladJednorazowy::obejmuje(sciezka);
+ZadanieZasobu ZasobyStrony::zadanie(std::string_view adres, std::string metoda) const {
+    ZadanieZasobu z;
+    z.metoda = std::move(metoda);
+    if (const auto c = rozbierzAdres(adres); c && !c->uzytkownik && !c->port &&
+                                             c->schemat + "://" + c->host == pochodzenie_)
+        z.sciezka = c->sciezka;
+    return z;
+}
+
+bool ZasobyStrony::przyjmujeTresc(const ZadanieZasobu& zadanie) const {
+    return sklad_ && zadanie.metoda == "POST" && SkladJednorazowy::obejmuje(zadanie.sciezka);
 }
 
 Odpowiedz ZasobyStrony::odpowiedz(std::string_view sciezka) const {

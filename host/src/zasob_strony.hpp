@@ -21,6 +21,8 @@ struct OsadzonaStrona {
 extern const OsadzonaStrona OSADZONA_STRONA;
 
 // Decompresses the packed page; throws std::runtime_error when it is damaged.
+// Defined beside the packed page (the page asset's own library), so that only
+// that library needs the decompressor.
 std::string rozpakujStrone(const OsadzonaStrona& strona);
 
 struct Odpowiedz {
@@ -31,14 +33,22 @@ struct Odpowiedz {
     std::vector<std::pair<std::string, std::string>> naglowki;
 };
 
+// The store's limit on a posted body (SkladJednorazowy::LIMIT_PRZYJECIA).
+extern const std::size_t LIMIT_TRESCI_ZADANIA;
+
 // One request of the page's scheme as the backend received it.
 struct ZadanieZasobu {
     std::string metoda = "GET";
     std::string sciezka;
     std::optional<std::string> pochodzenie;  // the Origin header, when sent
     std::optional<std::string> odsylacz;     // the Referer header, when sent
-    std::string tresc;                       // the body, read up to SkladJednorazowy::LIMIT_PRZYJECIA
+    std::string tresc;                       // the body, read up to limitTresci
     bool trescZaDuza = false;                // the body went past that limit
+    std::size_t limitTresci = LIMIT_TRESCI_ZADANIA;
+
+    // Adds the next piece of the body as the backend reads it; false when
+    // the body went past the limit (the piece is dropped): read no more.
+    bool dopisz(std::string_view kawalek);
 };
 
 class SkladJednorazowy;
@@ -48,17 +58,25 @@ class SkladJednorazowy;
 // when one is set.
 class ZasobyStrony {
 public:
-    ZasobyStrony(std::string sciezka, std::string strona, std::string skrotSkryptu);
+    // `pochodzenie`: "scheme://host" of the page's origin; `sciezka`: the
+    // page's path under it.
+    ZasobyStrony(std::string pochodzenie, std::string sciezka, std::string strona, std::string skrotSkryptu);
+
+    // A request of the page's scheme for `adres` as the backend received it:
+    // another host (or no readable address) has nothing, so its path stays
+    // empty and it is answered as an unknown path.
+    ZadanieZasobu zadanie(std::string_view adres, std::string metoda) const;
 
     Odpowiedz odpowiedz(std::string_view sciezka) const;
     Odpowiedz odpowiedz(ZadanieZasobu zadanie) const;
     // The store of one-time addresses, or none.
     void ustawSklad(std::shared_ptr<SkladJednorazowy> sklad) { sklad_ = std::move(sklad); }
-    // Whether a request of this path is worth reading the body of.
-    bool przyjmujeTresc(std::string_view sciezka) const;
+    // Whether the request's body is worth reading (a POST to the store).
+    bool przyjmujeTresc(const ZadanieZasobu& zadanie) const;
     const std::string& skrotSkryptu() const { return skrot_; }
 
 private:
+    std::string pochodzenie_;
     std::string sciezka_;
     std::shared_ptr<const std::string> strona_;
     std::string skrot_;

@@ -46,13 +46,6 @@ public:
     virtual bool widoczny() const = 0;
 };
 
-// The tray of this build (defined by the backend). `klikniecie` runs on a
-// left click on the icon, `wybor` with the id of the chosen menu item; both on
-// the main thread. Throws BladUruchomienia when the icon cannot be made.
-std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobnika& opis,
-                                         std::function<void()> klikniecie,
-                                         std::function<void(std::string_view id)> wybor);
-
 // What a menu item does: "pokaz" brings the main window back (not on top),
 // "zakoncz" ends the program with status 0 at once; any other id nothing.
 void wybranoZMenu(Platforma& platforma, std::string_view id);

@@ -295,8 +295,11 @@ class AlarmIPush(unittest.TestCase):
             (("push", "--ustawienia", "{}"), "[]"),
             (("qr",), ""),
             (("qr", "a", "b"), ""),
-            (("qr", b"\xff"), ""),
         ]
+        # An argument that is no UTF-8: under wine the byte becomes a character
+        # before a Windows program sees its UTF-16 command line.
+        if len(CLI) == 1:
+            przypadki.append((("qr", b"\xff"), ""))
         for argumenty, wejscie in przypadki:
             with self.subTest(argumenty=argumenty):
                 wynik = uruchom(*argumenty, wejscie=wejscie)

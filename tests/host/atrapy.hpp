@@ -68,13 +68,8 @@ public:
 class PlatformaZapisujaca final : public Platforma {
 public:
     std::string kanalStrony() const override { return "(t) => t"; }
-    void ustawSkrypty(std::vector<std::string>) override {}
-    void ustawOdbiorWiadomosci(OdbiorWiadomosci) override {}
-    void ustawHakTestowy(HakTestowy) override {}
-    void ustawKrokStartowy(KrokStartowy) override {}
-    void ustawSluchaczaZamkniecia(SluchaczZamkniecia) override {}
-    void ustawDialogi(Dialogi*) override {}
-    int uruchom(const KonfiguracjaAplikacji&, const ZasobyStrony&, const UstawieniaUruchomienia&) override { return 0; }
+    std::string odbiorStrony() const override { return "(odbierz) => {}"; }
+    int uruchom(const KonfiguracjaAplikacji&, const ZasobyStrony&, const KatalogiProfilu&) override { return 0; }
     Okno* okno(std::string_view etykieta) override { return etykieta == "main" && oknoIstnieje ? &okno_ : nullptr; }
     void naGlownymWatku(std::function<void()> funkcja) override {
         std::lock_guard blokada(mutex_);
@@ -84,6 +79,11 @@ public:
         otwierane.emplace_back(std::move(adres), std::move(koniec));
     }
     void zakoncz(int kod) override { zakonczono = kod; }
+
+    // The backend's reports, as a test sends them.
+    using Platforma::koniecStrony;
+    using Platforma::ponownyStart;
+    using Platforma::zaladowanoPonownie;
 
     // Waits (bounded) for `ile` queued functions, then runs them.
     bool wykonajKolejke(std::size_t ile) {

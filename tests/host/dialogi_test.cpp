@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,19 @@ TEST(FolderZapisu, DokumentyPotemPobranePotemDom) {
     EXPECT_EQ(folderZapisu(std::nullopt, pobrane, dom), pobrane);
     EXPECT_EQ(folderZapisu(fs::path(), std::nullopt, dom), dom);
     fs::remove_all(tmp);
+}
+
+TEST(AkapityPotwierdzenia, PierwszyAkapitToPytanie) {
+    for (const auto& [tekst, pytanie, reszta] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"Zacząć od zera?", "Zacząć od zera?", ""},
+             {"Usunąć 3 rozkazy?\n\nTego nie da się cofnąć.", "Usunąć 3 rozkazy?", "Tego nie da się cofnąć."},
+             {"Jedna\nlinia dalej", "Jedna\nlinia dalej", ""},
+             {"A\n\nB\n\nC", "A", "B\n\nC"},
+             {"", "", ""}}) {
+        const auto [p, r] = akapityPotwierdzenia(tekst);
+        EXPECT_EQ(p, pytanie) << tekst;
+        EXPECT_EQ(r, reszta) << tekst;
+    }
 }
 
 // The platform's dialogs, writing down what they were asked.
@@ -59,44 +73,50 @@ struct Odpowiedzi {
     std::optional<fs::path> otwarcie;
 };
 
-Odpowiedzi zapytaj(Dialogi& d, std::string nazwa) {
+Odpowiedzi zapytaj(DialogiStrony& d, std::string nazwa) {
     OknoZapisujace okno;
     Odpowiedzi o;
     d.potwierdz(okno, "Zacząć od zera?", [&](bool tak) { o.potwierdzenie = tak; });
-    d.gdzieZapisac(okno, std::move(nazwa), "/dom/Dokumenty", [&](std::optional<fs::path> p) { o.zapis = p; });
+    d.gdzieZapisac(okno, std::move(nazwa), [&](std::optional<fs::path> p) { o.zapis = p; });
     d.coOtworzyc(okno, {"application/json"}, [&](std::optional<fs::path> p) { o.otwarcie = p; });
     return o;
 }
 
-TEST(DialogiTestowe, OdpowiadajaZamiastPlatformyTylkoTamGdzieUstawione) {
+TEST(DialogiStrony, OdpowiedziTestoweZamiastSystemowychTylkoTamGdzieUstawione) {
     std::vector<std::string> zapytania;
-    UstawieniaUruchomienia bez;
-    // Without a switch the platform's own dialogs stay as they are.
-    auto platformy = std::make_unique<DialogiZapisujace>(zapytania);
-    Dialogi* adres = platformy.get();
-    EXPECT_EQ(dialogiZOdpowiedziamiTestowymi(bez, std::move(platformy)).get(), adres);
+    // Without a switch the system's dialogs answer, a save starting in the user's folder.
+    const fs::path dom = fs::path(::testing::TempDir()) / "tykacz-dialogi-dom";
+    fs::create_directories(dom);
+    DialogiStrony bez({}, std::make_unique<DialogiZapisujace>(zapytania),
+                      {.dane = dom, .podreczne = dom, .dokumenty = dom / "nie-ma", .dom = dom});
+    Odpowiedzi o = zapytaj(bez, "a.json");
+    EXPECT_EQ(o.potwierdzenie, true);
+    EXPECT_EQ(o.zapis, dom / "a.json");
+    EXPECT_EQ(zapytania, (std::vector<std::string>{"potwierdz Zacząć od zera?", "zapisz a.json", "otworz"}));
+    zapytania.clear();
 
     UstawieniaUruchomienia u;
     u.potwierdzenieTestowe = false;
     u.folderZapisuTestowy = "/tmp/zapisy";
-    auto d = dialogiZOdpowiedziamiTestowymi(u, std::make_unique<DialogiZapisujace>(zapytania));
-    Odpowiedzi o = zapytaj(*d, "rozpiska-20261215-2238.json");
+    DialogiStrony d(u, std::make_unique<DialogiZapisujace>(zapytania), {});
+    o = zapytaj(d, "rozpiska-20261215-2238.json");
     EXPECT_EQ(o.potwierdzenie, false);
     EXPECT_EQ(o.zapis, fs::path("/tmp/zapisy/rozpiska-20261215-2238.json"));
     EXPECT_EQ(o.otwarcie, fs::path("/z/dialogu.json"));
     EXPECT_EQ(zapytania, std::vector<std::string>{"otworz"});
 
     // A name the page suggests never leads out of the test folder.
-    EXPECT_EQ(zapytaj(*d, "../../.bashrc").zapis, fs::path("/tmp/zapisy/.bashrc"));
+    EXPECT_EQ(zapytaj(d, "../../.bashrc").zapis, fs::path("/tmp/zapisy/.bashrc"));
 
-    // Without the platform's dialogs what is not switched is cancelled.
+    // Without the system's dialogs what is not switched is cancelled.
     UstawieniaUruchomienia tylkoOtwarcie;
     tylkoOtwarcie.plikDoOtwarciaTestowy = "/tmp/wczytaj.json";
-    auto samo = dialogiZOdpowiedziamiTestowymi(tylkoOtwarcie, nullptr);
-    o = zapytaj(*samo, "a.json");
+    DialogiStrony samo(tylkoOtwarcie, nullptr, {});
+    o = zapytaj(samo, "a.json");
     EXPECT_EQ(o.potwierdzenie, false);
     EXPECT_EQ(o.zapis, std::optional<fs::path>(std::nullopt));
     EXPECT_EQ(o.otwarcie, fs::path("/tmp/wczytaj.json"));
+    fs::remove_all(dom);
 }
 
 }  // namespace

@@ -5,10 +5,18 @@
 #include "odnowienie.hpp"
 #include "platforma.hpp"
 #include "polecenia.hpp"
+#include "polityka.hpp"
+#include "profil.hpp"
 #include "sklad_jednorazowy.hpp"
+#include "zaplecze.hpp"
 #include "zasob_strony.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include <memory>
 #include <optional>
@@ -94,6 +102,7 @@ TEST(PoleceniaStrony, ZleArgumentyNicNieRobia) {
 TEST(PoleceniaStrony, NieudanyPushWracaDoStronyJakoZdarzenie) {
     PlatformaZapisujaca platforma;
     Rozszerzenia rozszerzenia;
+    rozszerzenia.klientHttp = zapleczeSystemu().klientHttp({});
     Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
     OknoZapisujace& okno = platforma.okno_;
     // Nothing listens on port 1 of the loopback: the connection is refused.
@@ -130,6 +139,79 @@ TEST(OdnowienieStrony, PetlaAwariiCzekaCorazDluzejASpokojJaKonczy) {
     EXPECT_EQ(o.poKoncu(t + 100), OdnowienieStrony::PIERWSZA_PAUZA_MS);
 }
 
+// The backend reports an ended web process; the host says why and when the
+// page comes back, and a reload after a pause is counted from when it happened.
+TEST(PlatformaKoniecStrony, OpisIPauzaZaKazdymRazem) {
+    PlatformaZapisujaca platforma;
+    std::ostringstream bledy;
+    auto* dawny = std::cerr.rdbuf(bledy.rdbuf());
+    EXPECT_EQ(platforma.koniecStrony(KoniecStrony::Awaria, 100'000), 0);  // reloaded at once, at 100 s
+    EXPECT_EQ(platforma.koniecStrony(KoniecStrony::LimitPamieci, 101'000), 1'000);
+    platforma.zaladowanoPonownie(102'000);
+    EXPECT_EQ(platforma.koniecStrony(KoniecStrony::Inny, 103'000), 2'000);
+    std::cerr.rdbuf(dawny);
+    EXPECT_EQ(bledy.str(),
+              "nie udalo sie utrzymac strony: proces strony ulegl awarii; laduje ja od nowa\n"
+              "nie udalo sie utrzymac strony: proces strony przekroczyl limit pamieci; laduje ja od nowa za 1 s\n"
+              "nie udalo sie utrzymac strony: proces strony zostal zakonczony; laduje ja od nowa za 2 s\n");
+}
+
+TEST(PlatformaPonownyStart, PokazujeGlowneOkno) {
+    PlatformaZapisujaca platforma;
+    platforma.ponownyStart();  // nothing set: nothing happens
+    platforma.ustawPonownyStart(przywrocGlowneOkno);
+    platforma.ponownyStart();
+    EXPECT_EQ(platforma.okno_.kroki, (std::vector<std::string>{"przywroc", "pokaz", "fokus"}));
+    platforma.oknoIstnieje = false;
+    platforma.ponownyStart();
+    EXPECT_EQ(platforma.okno_.kroki.size(), 3u);
+}
+
+TEST(Nawigacja, OknoPokazujeTylkoStrone) {
+    struct Przypadek {
+        RodzajNawigacji rodzaj;
+        const char* adres;
+        bool dozwolona;
+    } przypadki[] = {
+        {RodzajNawigacji::Przejscie, "tykacz://app/index.html", true},
+        {RodzajNawigacji::Przejscie, "about:blank", true},
+        {RodzajNawigacji::Przejscie, "", true},
+        {RodzajNawigacji::Przejscie, "https://wojowia.pl/", false},
+        {RodzajNawigacji::Przejscie, "HTTP://wojowia.pl/", false},
+        {RodzajNawigacji::Przejscie, "file:///etc/passwd", false},
+        {RodzajNawigacji::Przejscie, "FiLe:/etc/passwd", false},
+        {RodzajNawigacji::NoweOkno, "tykacz://app/index.html", false},
+        {RodzajNawigacji::NoweOkno, "about:blank", false},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(nawigacjaDozwolona(p.rodzaj, p.adres), p.dozwolona) << p.adres;
+}
+
+TEST(Profil, UkladKatalogowIFolderZapisu) {
+    const FolderyUzytkownika f{.dane = "/home/a/.local/share", .podreczne = "/home/a/.cache", .dom = "/home/a"};
+    const KatalogiProfilu zwykly = katalogiProfilu("pl.wojowia.tykacz", std::nullopt, f);
+    EXPECT_EQ(zwykly.dane, "/home/a/.local/share/pl.wojowia.tykacz");
+    EXPECT_EQ(zwykly.podreczne, "/home/a/.cache/pl.wojowia.tykacz");
+    const KatalogiProfilu wlasny = katalogiProfilu("pl.wojowia.tykacz", std::filesystem::path("/tmp/p"), f);
+    EXPECT_EQ(wlasny.dane, "/tmp/p/dane");
+    EXPECT_EQ(wlasny.podreczne, "/tmp/p/podreczne");
+
+    const auto tmp = std::filesystem::path(::testing::TempDir()) / "tykacz-profil";
+    std::filesystem::remove_all(tmp);
+    const KatalogiProfilu k = przygotujProfil("x", tmp / "p", f);
+    EXPECT_TRUE(std::filesystem::is_directory(k.dane));
+    EXPECT_TRUE(std::filesystem::is_directory(k.podreczne));
+    // A file where the folder should be fails the start-up with its path.
+    std::ofstream(tmp / "plik") << "x";
+    try {
+        przygotujProfil("x", tmp / "plik", f);
+        ADD_FAILURE() << "no failure";
+    } catch (const BladUruchomienia& e) {
+        EXPECT_NE(std::string(e.what()).find((tmp / "plik" / "dane").string()), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(tmp);
+}
+
 TEST(PlatformaUchwyt, DzialaDopokiPlatformaZyje) {
     auto platforma = std::make_unique<PlatformaZapisujaca>();
     Platforma::Uchwyt uchwyt = platforma->uchwyt();
@@ -155,7 +237,7 @@ TEST(Polecenia, PrzegladarkaDostajeTylkoAdresyHttp) {
 }
 
 TEST(ZasobyStrony, TylkoStronaMaPolitykeIIstnieje) {
-    ZasobyStrony zasoby("/index.html", "<!doctype html><p>x", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+    ZasobyStrony zasoby("tykacz://app", "/index.html", "<!doctype html><p>x", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
     Odpowiedz strona = zasoby.odpowiedz("/index.html");
     EXPECT_EQ(strona.status, 200);
     EXPECT_EQ(*strona.tresc, "<!doctype html><p>x");
@@ -172,6 +254,44 @@ TEST(ZasobyStrony, TylkoStronaMaPolitykeIIstnieje) {
 }
 
 constexpr const char* POCHODZENIE = "tykacz://app";
+
+// What a backend receives for the page's scheme: only the page's own host has
+// anything, and a body is kept up to the store's limit.
+TEST(ZasobyStrony, ZadanieTylkoZHostaStronyICialoDoLimitu) {
+    ZasobyStrony zasoby(POCHODZENIE, "/index.html", "<p>x", "AAAA");
+    for (const auto& [adres, sciezka] : std::vector<std::pair<const char*, const char*>>{
+             {"tykacz://app/index.html", "/index.html"},
+             {"tykacz://app/index.html?x=1#y", "/index.html"},
+             {"tykacz://app/jednorazowe/ab", "/jednorazowe/ab"},
+             {"tykacz://app", "/"},
+             {"tykacz://inny/index.html", ""},
+             {"tykacz://app.evil/index.html", ""},
+             {"tykacz://x@app/index.html", ""},
+             {"tykacz://app:1/index.html", ""},
+             {"https://app/index.html", ""},
+             {"nie adres", ""}})
+        EXPECT_EQ(zasoby.zadanie(adres, "GET").sciezka, sciezka) << adres;
+    EXPECT_EQ(zasoby.odpowiedz(zasoby.zadanie("tykacz://inny/index.html", "GET")).status, 404);
+    EXPECT_EQ(zasoby.odpowiedz(zasoby.zadanie("tykacz://app/index.html", "GET")).status, 200);
+
+    // The body only of a post to the store, and only while one is set.
+    auto sklad = std::make_shared<SkladJednorazowy>(POCHODZENIE);
+    EXPECT_FALSE(zasoby.przyjmujeTresc(zasoby.zadanie("tykacz://app/jednorazowe/ab", "POST")));
+    zasoby.ustawSklad(sklad);
+    EXPECT_TRUE(zasoby.przyjmujeTresc(zasoby.zadanie("tykacz://app/jednorazowe/ab", "POST")));
+    EXPECT_FALSE(zasoby.przyjmujeTresc(zasoby.zadanie("tykacz://app/jednorazowe/ab", "GET")));
+    EXPECT_FALSE(zasoby.przyjmujeTresc(zasoby.zadanie("tykacz://app/index.html", "POST")));
+
+    ZadanieZasobu z;
+    EXPECT_EQ(z.limitTresci, SkladJednorazowy::LIMIT_PRZYJECIA);
+    z.limitTresci = 10;
+    EXPECT_TRUE(z.dopisz("12345"));
+    EXPECT_TRUE(z.dopisz("67890"));  // exactly the limit
+    EXPECT_FALSE(z.trescZaDuza);
+    EXPECT_FALSE(z.dopisz("x"));
+    EXPECT_TRUE(z.trescZaDuza);
+    EXPECT_EQ(z.tresc, "1234567890");
+}
 
 std::string sciezkaAdresu(const std::string& adres) {
     EXPECT_TRUE(adres.starts_with(std::string(POCHODZENIE) + "/jednorazowe/")) << adres;
@@ -193,7 +313,7 @@ ZadanieZasobu zadanie(std::string metoda, std::string sciezka, std::optional<std
 // through the page's own scheme; the page itself stays where it was.
 TEST(SkladJednorazowy, AdresDoPobraniaRazITylkoDlaStrony) {
     auto sklad = std::make_shared<SkladJednorazowy>(POCHODZENIE);
-    ZasobyStrony zasoby("/index.html", "<p>x", "AAAA");
+    ZasobyStrony zasoby(POCHODZENIE, "/index.html", "<p>x", "AAAA");
     zasoby.ustawSklad(sklad);
     const std::string adres = sklad->odloz("[1,2]", "application/json");
     const std::string sciezka = sciezkaAdresu(adres);

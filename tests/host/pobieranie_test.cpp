@@ -2,6 +2,8 @@
 // game server on loopback over HTTPS.
 #include "pobieranie.hpp"
 
+#include "adres.hpp"
+
 #include "pomocnicze_hosta.h"
 
 #include "swiat/parsery.h"
@@ -11,6 +13,7 @@
 
 #include <cctype>
 #include <future>
+#include <tuple>
 
 using namespace tykacz::swiat;
 
@@ -35,6 +38,43 @@ TEST(ZakresPobierania, TylkoHttpsNaDomenachZakresu) {
                           "https://pl231.wojowia.pl/a b", "https://pl231.wojowia.pl/\r\nX-Wstrzykniety: 1",
                           "https://ż.wojowia.pl/", "https://pl231..wojowia.pl/"})
         EXPECT_NE(pozaZakresem(w, ZAKRES), std::nullopt) << w;
+}
+
+// A redirect's Location taken against the address it came from, as the
+// fetch follows it hop by hop before checking the scope again.
+TEST(Adres, OdniesienieWzgledemBazy) {
+    const char* baza = "https://pl231.wojowia.pl/map/a/b.txt?x=1#f";
+    for (const auto& [odniesienie, wynik] : std::vector<std::pair<const char*, const char*>>{
+             {"https://www.wojowia.pl/map/ally.txt.gz", "https://www.wojowia.pl/map/ally.txt.gz"},
+             {"//tykacz-wojowia.pl/x", "https://tykacz-wojowia.pl/x"},
+             {"/map/ally.txt.gz", "https://pl231.wojowia.pl/map/ally.txt.gz"},
+             {"c.txt", "https://pl231.wojowia.pl/map/a/c.txt"},
+             {"../c.txt?y=2", "https://pl231.wojowia.pl/map/c.txt?y=2"},
+             {"./../../../../c", "https://pl231.wojowia.pl/c"},
+             {"/a/./b/../c", "https://pl231.wojowia.pl/a/c"},
+             {"?y=2", "https://pl231.wojowia.pl/map/a/b.txt?y=2"},
+             {"", "https://pl231.wojowia.pl/map/a/b.txt?x=1"},
+             {"#g", "https://pl231.wojowia.pl/map/a/b.txt?x=1#g"},
+         })
+        EXPECT_EQ(rozwiazAdres(baza, odniesienie), std::optional<std::string>(wynik)) << odniesienie;
+    for (const char* zle : {"https://a b/", "/a\r\nX: 1", "mailto:a@b.pl", "/\xc5\xbc"})
+        EXPECT_EQ(rozwiazAdres(baza, zle), std::nullopt) << zle;
+
+    const auto c = rozbierzAdres("HTTPS://u:p@[::1]:8443/a?b#c");
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->schemat, "https");
+    EXPECT_EQ(c->uzytkownik, "u:p");
+    EXPECT_EQ(c->host, "[::1]");
+    EXPECT_EQ(c->port, "8443");
+    EXPECT_EQ(c->sciezka, "/a");
+    EXPECT_EQ(c->zapytanie, "b");
+    EXPECT_EQ(c->fragment, "c");
+    EXPECT_EQ(rozbierzAdres("https://a:x/"), std::nullopt);
+}
+
+TEST(NaglowkiOdpowiedzi, MalymiLiteramiPowtorzoneRazem) {
+    EXPECT_EQ(naglowkiOdpowiedzi({{"ETag", "\"a\""}, {"Set-Cookie", "a=1"}, {"set-cookie", "b=2"}, {"X", ""}}),
+              (Naglowki{{"etag", "\"a\""}, {"set-cookie", "a=1, b=2"}, {"x", ""}}));
 }
 
 std::string gzip(const std::string& tekst) {
@@ -101,17 +141,16 @@ TEST(ZapytanieDanych, KsztaltZMostu) {
     EXPECT_FALSE(odpowiedzDoJson({304, "", {}}, "").contains("adres"));
 }
 
-TEST(Pobieranie, SerwerTestowyTylkoNaPetli) {
+TEST(SerwerTestowy, TylkoNaPetli) {
     for (const char* zly : {"10.0.0.1:443", "localhost:8443", "127.0.0.1", "127.0.0.1:0", "127.0.0.1:70000",
-                            "127.0.0.1.evil.example:443", "example.org:443"}) {
-        UstawieniaPobierania u;
-        u.serwerTestowy = zly;
-        EXPECT_THROW(Pobieranie{u}, std::invalid_argument) << zly;
-    }
-    for (const char* dobry : {"127.0.0.1:8443", "127.1.2.3:1", "[::1]:65535"}) {
-        UstawieniaPobierania u;
-        u.serwerTestowy = dobry;
-        EXPECT_NO_THROW(Pobieranie{u}) << dobry;
+                            "127.0.0.1.evil.example:443", "example.org:443", "127.0.0.256:1", "127.0.0:1",
+                            "[::2]:1", "127.0.0.1:+1"})
+        EXPECT_THROW(serwerTestowyZ(zly), std::invalid_argument) << zly;
+    for (const auto& [dobry, adres, port] : std::vector<std::tuple<const char*, const char*, int>>{
+             {"127.0.0.1:8443", "127.0.0.1", 8443}, {"127.1.2.3:1", "127.1.2.3", 1}, {"[::1]:65535", "::1", 65535}}) {
+        const SerwerTestowy s = serwerTestowyZ(dobry);
+        EXPECT_EQ(s.adres, adres);
+        EXPECT_EQ(s.port, port);
     }
 }
 
@@ -127,13 +166,11 @@ protected:
     static UstawieniaPobierania ustawienia() {
         UstawieniaPobierania u;
         u.zakres = ZAKRES;
-        u.dodatkoweCa = serwer_->ca();
-        u.serwerTestowy = serwer_->adres();
         return u;
     }
 
     static swiat::Wynik<swiat::OdpowiedzDanych> pobierz(const std::string& adres, const Naglowki& n = {}) {
-        return Pobieranie(ustawienia()).pobierz(adres, n);
+        return Pobieranie(ustawienia(), testy::klientDo(*serwer_)).pobierz(adres, n);
     }
 
     static std::string naglowek(const swiat::OdpowiedzDanych& o, const std::string& nazwa) {
@@ -279,7 +316,7 @@ TEST_F(PobieranieZSerwerem, PozaZakresemINiedozwoloneNaglowkiNicNieWysylaja) {
 TEST_F(PobieranieZSerwerem, LimityPamieci) {
     UstawieniaPobierania male = ustawienia();
     male.limitCiala = 1 * MB;
-    const Pobieranie p(male);
+    const Pobieranie p(male, testy::klientDo(*serwer_));
     for (const char* dlugosc : {"0", "1"}) {
         const auto w = p.pobierz("https://pl231.wojowia.pl/duze?bajty=2097152&dlugosc=" + std::string(dlugosc), {});
         EXPECT_FALSE(w.udany()) << dlugosc;
@@ -295,15 +332,15 @@ TEST_F(PobieranieZSerwerem, LimityPamieci) {
 }
 
 TEST_F(PobieranieZSerwerem, CertyfikatTestowyTylkoPrzezPrzelacznik) {
-    UstawieniaPobierania u = ustawienia();
-    u.dodatkoweCa.reset();
-    const auto w = Pobieranie(u).pobierz("https://pl231.wojowia.pl/map/ally.txt.gz", {});
+    const auto klient =
+        zapleczeSystemu().klientHttp({.dodatkoweCa = std::nullopt, .serwerTestowy = serwerTestowyZ(serwer_->adres())});
+    const auto w = Pobieranie(ustawienia(), klient).pobierz("https://pl231.wojowia.pl/map/ally.txt.gz", {});
     EXPECT_FALSE(w.udany());
     EXPECT_FALSE(w.blad.empty());
 }
 
 TEST_F(PobieranieZSerwerem, WTleOddajeWynik) {
-    auto p = std::make_shared<const Pobieranie>(ustawienia());
+    auto p = std::make_shared<const Pobieranie>(ustawienia(), testy::klientDo(*serwer_));
     std::promise<swiat::Wynik<swiat::OdpowiedzDanych>> obietnica;
     auto wynik = obietnica.get_future();
     pobierzWTle(p, "https://pl231.wojowia.pl/map/player.txt.gz", {},

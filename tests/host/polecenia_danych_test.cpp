@@ -75,17 +75,17 @@ protected:
         serwer_ = nullptr;
     }
 
-    static UstawieniaPobierania ustawienia(std::optional<std::string> serwer = std::nullopt) {
+    static std::shared_ptr<const Pobieranie> pobieranie(std::optional<std::string> serwer = std::nullopt) {
         UstawieniaPobierania u;
         u.zakres = {"wojowia.pl", "tykacz-wojowia.pl"};
-        u.dodatkoweCa = serwer_->ca();
-        u.serwerTestowy = serwer ? *serwer : serwer_->adres();
-        return u;
+        return std::make_shared<const Pobieranie>(
+            u, zapleczeSystemu().klientHttp(
+                   {.dodatkoweCa = serwer_->ca(), .serwerTestowy = serwerTestowyZ(serwer ? *serwer : serwer_->adres())}));
     }
 
     struct Stanowisko {
-        explicit Stanowisko(UstawieniaPobierania u, std::optional<std::filesystem::path> plik)
-            : dane(std::make_shared<const Pobieranie>(std::move(u)), std::move(plik), "tykacz://app") {
+        explicit Stanowisko(std::shared_ptr<const Pobieranie> p, std::optional<std::filesystem::path> plik)
+            : dane(std::move(p), std::move(plik), "tykacz://app") {
             Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
             dodajPoleceniaDanychSwiata(polecenia, platforma, dane);
             most.emplace(platforma, std::move(polecenia));
@@ -145,7 +145,7 @@ nlohmann::json pobierzDane(int id, const std::string& adres, nlohmann::json nagl
 }
 
 TEST_F(DaneSwiataNaMoscie, PobranieOdpowiadaPoPowrocieNaGlownyWatek) {
-    Stanowisko s(ustawienia(), std::nullopt);
+    Stanowisko s(pobieranie(), std::nullopt);
     s.most->odbierz(s.okno(), pobierzDane(1, "https://pl231.wojowia.pl/map/village.txt.gz").dump());
     EXPECT_TRUE(s.okno().odpowiedzi.empty());  // nothing before the main thread runs the answer
     ASSERT_TRUE(s.platforma.wykonajKolejke(1));
@@ -173,7 +173,7 @@ TEST_F(DaneSwiataNaMoscie, PobranieOdpowiadaPoPowrocieNaGlownyWatek) {
 }
 
 TEST_F(DaneSwiataNaMoscie, BledyIOdpowiedziPobierania) {
-    Stanowisko s(ustawienia(), std::nullopt);
+    Stanowisko s(pobieranie(), std::nullopt);
     struct Przypadek {
         const char* adres;
         nlohmann::json naglowki;
@@ -203,7 +203,7 @@ TEST_F(DaneSwiataNaMoscie, BledyIOdpowiedziPobierania) {
 }
 
 TEST_F(DaneSwiataNaMoscie, ZlyAdresIZleArgumentyOdrzuconeOdRazuBezWysylania) {
-    Stanowisko s(ustawienia(), std::nullopt);
+    Stanowisko s(pobieranie(), std::nullopt);
     const std::size_t przed = serwer_->zapytania().size();
     const nlohmann::json zle[] = {
         pobierzDane(1, "https://evil.example/map/village.txt.gz"),
@@ -230,7 +230,7 @@ TEST_F(DaneSwiataNaMoscie, ZlyAdresIZleArgumentyOdrzuconeOdRazuBezWysylania) {
 
 TEST_F(DaneSwiataNaMoscie, BrakOdpowiedziToBladWywolania) {
     // Nothing listens on the test server's address: no response can be had.
-    Stanowisko s(ustawienia("127.0.0.1:1"), std::nullopt);
+    Stanowisko s(pobieranie("127.0.0.1:1"), std::nullopt);
     const auto o = s.wywolaj(pobierzDane(1, "https://pl231.wojowia.pl/map/village.txt.gz"));
     ASSERT_TRUE(o.contains("blad")) << o;
     EXPECT_FALSE(o["blad"].get<std::string>().empty());
@@ -242,7 +242,7 @@ TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
     const std::string pusty(swiat::NAGLOWEK_CACHE_ZWARTEGO);
     const std::string tekst = pusty + "pl231:wioski\t-\t-\t1796706000000\t0\t0\n";
     {
-        Stanowisko s(ustawienia(), plik);
+        Stanowisko s(pobieranie(), plik);
         const nlohmann::json odczyt = {{"id", 1}, {"polecenie", "dane_swiata_odczyt"}};
         EXPECT_EQ(s.wywolaj(odczyt), (nlohmann::json{{"id", 1}, {"wynik", nullptr}}));  // no file yet
         // The write answers at once with the address the bytes are posted to.
@@ -255,7 +255,7 @@ TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
     }  // the write still due is done when the commands go
     EXPECT_EQ(czytajPlik(plik), tekst);
     {
-        Stanowisko s(ustawienia(), plik);
+        Stanowisko s(pobieranie(), plik);
         // The text crosses packed with gzip.
         const auto odczyt = s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}});
         const auto bajty = s.pobierz(odczyt["wynik"]["adres"]);
@@ -270,11 +270,11 @@ TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
     // A file of another form (here cut short in its first line) reads as an empty cache.
     std::ofstream(plik, std::ios::binary) << tekst.substr(0, 10);
     {
-        Stanowisko s(ustawienia(), plik);
+        Stanowisko s(pobieranie(), plik);
         EXPECT_EQ(s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}})["wynik"], nullptr);
     }
     // Without a cache file both commands still answer.
-    Stanowisko s(ustawienia(), std::nullopt);
+    Stanowisko s(pobieranie(), std::nullopt);
     EXPECT_EQ(s.wywolaj({{"id", 1}, {"polecenie", "dane_swiata_odczyt"}})["wynik"], nullptr);
     const auto zapis = s.wywolaj({{"id", 2}, {"polecenie", "dane_swiata_zapis"}});
     EXPECT_EQ(s.wyslij(zapis["wynik"]["adres"], "[]"), 200);
@@ -283,18 +283,18 @@ TEST_F(DaneSwiataNaMoscie, PlikCacheCzytanyIZastepowanyPrzezMost) {
 TEST(DaneSwiataHosta, SerwerTestowySpozaPetliNieUruchamiaProgramu) {
     UstawieniaUruchomienia u;
     u.serwerTestowy = "10.0.0.1:443";
-    EXPECT_THROW(przygotujDaneSwiata(u, {}), BladUruchomienia);
+    const Zaplecze zaplecze = zapleczeSystemu();
+    EXPECT_THROW(przygotujKlientaHttp(u, zaplecze), BladUruchomienia);
     u.serwerTestowy.reset();
-    const auto dane = przygotujDaneSwiata(u, {});
-    EXPECT_FALSE(dane->plik.has_value());
-    Zaplecze zaplecze;
-    zaplecze.plikCacheDanych = [](const KonfiguracjaAplikacji& k, const UstawieniaUruchomienia&) {
-        return std::filesystem::path("/nie-ma") / std::string(k.identyfikator) / "dane-swiata.txt";
-    };
-    const auto zPlikiem = przygotujDaneSwiata(u, zaplecze);
+    const auto klient = przygotujKlientaHttp(u, zaplecze);
+    EXPECT_FALSE(przygotujDaneSwiata(u, klient, std::nullopt)->plik.has_value());
+    const FolderyUzytkownika foldery{.dane = "/dane", .podreczne = "/nie-ma", .dom = "/dom"};
+    const auto zPlikiem = przygotujDaneSwiata(u, klient, foldery);
     ASSERT_TRUE(zPlikiem->plik.has_value());
     EXPECT_EQ(zPlikiem->plik->sciezka(), "/nie-ma/pl.wojowia.tykacz/dane-swiata.txt");
     EXPECT_EQ(zPlikiem->pobieranie->ustawienia().zakres.domenaGry, "wojowia.pl");
+    u.profil = "/profil";
+    EXPECT_EQ(przygotujDaneSwiata(u, klient, foldery)->plik->sciezka(), "/profil/podreczne/dane-swiata.txt");
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from skrot_skryptu import skrot  # noqa: E402
-from srodowisko import Host, Pulpit, SerwerDanych, czekaj_na, katalog_tymczasowy, usun  # noqa: E402
+from srodowisko import Host, Pulpit  # noqa: E402
+from wspolne import SerwerDanych, czekaj_na, katalog_tymczasowy, usun  # noqa: E402
 from test_dane_swiata import rozkazy, wczytaj, MODUL_GOTOWY  # noqa: E402
 
 OBSERWATOR = """

@@ -35,8 +35,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import (TYTUL, Host, Pulpit, czekaj_na, katalog_tymczasowy, pamiec_kb, potomkowie,  # noqa: E402
-                        rozpiska, usun)
+from srodowisko import TYTUL, Host, Pulpit, pamiec_kb, potomkowie  # noqa: E402
+from wspolne import czekaj_na, katalog_tymczasowy, rozpiska, usun  # noqa: E402
 
 TAKT = os.sysconf("SC_CLK_TCK")
 

@@ -11,7 +11,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import Host, Pulpit, czekaj_na, katalog_tymczasowy, usun  # noqa: E402
+from srodowisko import Host, Pulpit  # noqa: E402
+from wspolne import czekaj_na, katalog_tymczasowy, usun  # noqa: E402
 
 STATYSTYKA = """
 const od = %d;

@@ -2,6 +2,8 @@
 // stand-in game server (serwer_danych.py) on loopback over HTTPS.
 #pragma once
 
+#include "zaplecze.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -112,5 +114,10 @@ private:
     std::filesystem::path ca_;
     std::filesystem::path dziennik_;
 };
+
+// The backend's HTTP client pointed at `serwer`, trusting its certificate.
+inline std::shared_ptr<const KlientHttp> klientDo(const SerwerDanych& serwer) {
+    return zapleczeSystemu().klientHttp({.dodatkoweCa = serwer.ca(), .serwerTestowy = serwerTestowyZ(serwer.adres())});
+}
 
 }  // namespace tykacz::host::testy

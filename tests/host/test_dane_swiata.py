@@ -11,7 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import Host, SerwerDanych, czekaj_na, uruchom_testy  # noqa: E402
+from srodowisko import Host, uruchom_testy  # noqa: E402
+from wspolne import SerwerDanych, czekaj_na  # noqa: E402
 
 PROGRAM = sys.argv[1] if __name__ == "__main__" else None
 GODZINA = 3600 * 1000

@@ -17,8 +17,8 @@ import time
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import (AtrapaPowiadomien, Host, OdbiorcaPush, czekaj_na, pamiec_kb, potomkowie, rozpiska,  # noqa: E402
-                        serwer_lokalny, uruchom_testy, zapisz_sesje)
+from srodowisko import AtrapaPowiadomien, Host, pamiec_kb, potomkowie, uruchom_testy, zapisz_sesje  # noqa: E402
+from wspolne import OdbiorcaPush, czekaj_na, rozpiska, serwer_lokalny  # noqa: E402
 
 PROGRAM, STRONA, SKROT_OSADZONEJ = sys.argv[1:4]
 STAN_STRONY = """return { tytul: document.title, stan: document.getElementById('stan').textContent,

@@ -17,7 +17,8 @@ import sys
 import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import Host, OdbiorcaPush, czekaj_na, python_z_gi, rozpiska, serwer_lokalny, uruchom_testy  # noqa: E402
+from srodowisko import Host, python_z_gi, uruchom_testy  # noqa: E402
+from wspolne import OdbiorcaPush, czekaj_na, rozpiska, serwer_lokalny  # noqa: E402
 
 PROGRAM = sys.argv[1]
 OKNO_DIALOGU = "Tykacz Wojowia"

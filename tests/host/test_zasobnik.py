@@ -11,8 +11,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import (ID_APLIKACJI, KATALOG, AtrapaPowiadomien, Host, Obserwator, Pulpit,  # noqa: E402
-                        czekaj_na, uruchom_testy, wlasciwosc_dbus, wywolaj_dbus)
+from srodowisko import (ID_APLIKACJI, KATALOG, AtrapaPowiadomien, Host, Obserwator, Pulpit, uruchom_testy,  # noqa: E402
+                        wlasciwosc_dbus, wywolaj_dbus)
+from wspolne import czekaj_na  # noqa: E402
 
 PROGRAM, STRONA = sys.argv[1:3]
 ELEMENT = ("/StatusNotifierItem", "org.kde.StatusNotifierItem")

@@ -19,8 +19,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
-from srodowisko import (ID_APLIKACJI, TYTUL, Host, czekaj_na, czekaj_na_zwolnienie,  # noqa: E402
-                        python_z_gi, usun, uruchom_testy)
+from srodowisko import ID_APLIKACJI, TYTUL, Host, czekaj_na_zwolnienie, python_z_gi, uruchom_testy  # noqa: E402
+from wspolne import czekaj_na, usun  # noqa: E402
 from przyklady import przyklady_man, uruchom_przyklady  # noqa: E402
 
 CPACK, KONFIGURACJA_CPACK, WERSJA, ZRODLA, BUDOWA = sys.argv[1:6]

@@ -1,6 +1,7 @@
 // The page's dialogs on GTK: a message dialog for its confirmations and the
 // desktop's file choosers (GtkFileChooserNative: the portal's where there is
 // one), each modal to the window.
+#include "linux/zaplecze_linux.hpp"
 #include "dialogi.hpp"
 #include "konfiguracja.hpp"
 #include "linux/okno_gtk.hpp"
@@ -13,13 +14,6 @@
 namespace tykacz::host {
 
 namespace {
-
-// The first paragraph as the question, the rest below it.
-std::pair<std::string, std::string> akapity(const std::string& tekst) {
-    const auto podzial = tekst.find("\n\n");
-    if (podzial == std::string::npos) return {tekst, ""};
-    return {tekst.substr(0, podzial), tekst.substr(podzial + 2)};
-}
 
 // Runs `odpowiedz` with the chosen file when the chooser is accepted, with
 // none otherwise, and lets the chooser go.
@@ -47,7 +41,7 @@ void pokazWybor(GtkFileChooserNative* wybor, WybranyPlik odpowiedz) {
 class DialogiGtk final : public Dialogi {
 public:
     void potwierdz(Okno& okno, std::string tekst, std::function<void(bool)> odpowiedz) override {
-        const auto [pytanie, reszta] = akapity(tekst);
+        const auto [pytanie, reszta] = akapityPotwierdzenia(tekst);
         GtkWidget* dialog =
             gtk_message_dialog_new(linux_::oknoGtk(okno), GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                    GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", pytanie.c_str());
@@ -106,6 +100,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Dialogi> utworzDialogi() { return std::make_unique<DialogiGtk>(); }
+std::unique_ptr<Dialogi> linux_::utworzDialogi() { return std::make_unique<DialogiGtk>(); }
 
 }  // namespace tykacz::host

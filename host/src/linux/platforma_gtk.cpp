@@ -1,14 +1,12 @@
 // The Linux backend: GTK 3 window, WebKitGTK web view, the page served from
 // memory under the custom scheme, the text channel between the page and the
 // host, the browser opener.
+#include "linux/zaplecze_linux.hpp"
 #include "dialogi.hpp"
 #include "ikona.hpp"
 #include "linux/okno_gtk.hpp"
-#include "linux/profil.hpp"
-#include "most.hpp"
-#include "odnowienie.hpp"
 #include "platforma.hpp"
-#include "sklad_jednorazowy.hpp"
+#include "polityka.hpp"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -29,6 +27,12 @@ namespace {
 // before the page's own script could replace it.
 constexpr const char* KANAL_STRONY =
     "((kanal) => (tekst) => kanal.postMessage(tekst))(window.webkit.messageHandlers.tykacz)";
+// The other way WebKit only runs script: the bridge's receiver is kept where
+// one fixed function finds it, the same for every message, so the page does
+// not compile and keep a new script for each.
+constexpr const char* ODBIOR_STRONY =
+    "(odbierz) => Object.defineProperty(window, '__tykaczOdbior', { value: odbierz })";
+constexpr const char* DOSTARCZENIE = "if (window.__tykaczOdbior) window.__tykaczOdbior(wiadomosc);";
 
 void dodajSkrypt(WebKitUserContentManager* tresci, const std::string& kod) {
     WebKitUserScript* skrypt =
@@ -90,7 +94,7 @@ public:
         GVariantDict argumenty;
         g_variant_dict_init(&argumenty, nullptr);
         g_variant_dict_insert_value(&argumenty, "wiadomosc", g_variant_new_string(wiadomosc.c_str()));
-        webkit_web_view_call_async_javascript_function(widok_, ODBIORNIK_MOSTU, -1, g_variant_dict_end(&argumenty),
+        webkit_web_view_call_async_javascript_function(widok_, DOSTARCZENIE, -1, g_variant_dict_end(&argumenty),
                                                        nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 
@@ -182,15 +186,10 @@ public:
     }
 
     std::string kanalStrony() const override { return KANAL_STRONY; }
-    void ustawSkrypty(std::vector<std::string> skrypty) override { skrypty_ = std::move(skrypty); }
-    void ustawOdbiorWiadomosci(OdbiorWiadomosci odbior) override { odbiorWiadomosci_ = std::move(odbior); }
-    void ustawHakTestowy(HakTestowy hak) override { hakTestowy_ = std::move(hak); }
-    void ustawKrokStartowy(KrokStartowy krok) override { krokStartowy_ = std::move(krok); }
-    void ustawSluchaczaZamkniecia(SluchaczZamkniecia sluchacz) override { sluchaczZamkniecia_ = std::move(sluchacz); }
-    void ustawDialogi(Dialogi* dialogi) override { dialogi_ = dialogi; }
+    std::string odbiorStrony() const override { return ODBIOR_STRONY; }
 
     int uruchom(const KonfiguracjaAplikacji& konfiguracja, const ZasobyStrony& zasoby,
-                const UstawieniaUruchomienia& ustawienia) override;
+                const KatalogiProfilu& profil) override;
 
     Okno* okno(std::string_view etykieta) override {
         return okno_ && okno_->etykieta() == etykieta ? okno_.get() : nullptr;
@@ -228,27 +227,22 @@ private:
     static gboolean naWyborPliku(WebKitWebView*, WebKitFileChooserRequest* prosba, gpointer dane);
     static void naPobieranie(WebKitWebContext*, WebKitDownload* pobieranie, gpointer dane);
     void zbuduj();
-    void uruchomHakTestowy() {
-        if (hakTestowy_ && okno_) hakTestowy_(*okno_);
+    void hakTestowy() {
+        if (okno_) uruchomHakTestowy(*okno_);
     }
-
-    std::vector<std::string> skrypty_;
-    OdbiorWiadomosci odbiorWiadomosci_;
-    HakTestowy hakTestowy_;
-    KrokStartowy krokStartowy_;
-    SluchaczZamkniecia sluchaczZamkniecia_;
-    Dialogi* dialogi_ = nullptr;
+    void przeladuj() {
+        if (okno_) webkit_web_view_reload(okno_->widok());
+    }
 
     const KonfiguracjaAplikacji* konfiguracja_ = nullptr;
     const ZasobyStrony* zasoby_ = nullptr;
-    const UstawieniaUruchomienia* ustawienia_ = nullptr;
+    const KatalogiProfilu* profil_ = nullptr;
     GtkApplication* aplikacja_ = nullptr;
     bool zbudowana_ = false;
     std::exception_ptr bladBudowy_;
     WebKitWebContext* kontekst_ = nullptr;
     std::unique_ptr<OknoGtk> okno_;
     std::vector<guint> zrodlaSygnalow_;
-    OdnowienieStrony odnowienie_;
     // The pending load of the page after a pause, or 0.
     guint odnowienieZaplanowane_ = 0;
     // Cancels the browser launches still running when the platform goes.
@@ -258,7 +252,7 @@ private:
 };
 
 int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const ZasobyStrony& zasoby,
-                          const UstawieniaUruchomienia& ustawienia) {
+                          const KatalogiProfilu& profil) {
     konfiguracja_ = &konfiguracja;
     zasoby_ = &zasoby;
     const std::string identyfikator(konfiguracja.identyfikator);
@@ -270,7 +264,7 @@ int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
     // The window's class is the application id, as its desktop entry is named.
     gdk_set_program_class(identyfikator.c_str());
     ustawIkone();
-    ustawienia_ = &ustawienia;
+    profil_ = &profil;
 
     // One alarm clock per user: a second start hands over to the running one
     // (which shows its window) and its run ends with status 0.
@@ -283,11 +277,7 @@ int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
 
 void PlatformaGtk::naAktywacje(GApplication* aplikacja, gpointer dane) {
     auto* self = static_cast<PlatformaGtk*>(dane);
-    if (self->zbudowana_) {
-        // Another start of the program.
-        if (self->okno_) przywrocOkno(*self->okno_);
-        return;
-    }
+    if (self->zbudowana_) return self->ponownyStart();
     self->zbudowana_ = true;
     try {
         self->zbuduj();
@@ -299,19 +289,12 @@ void PlatformaGtk::naAktywacje(GApplication* aplikacja, gpointer dane) {
 
 void PlatformaGtk::zbuduj() {
     const KonfiguracjaAplikacji& konfiguracja = *konfiguracja_;
-    const UstawieniaUruchomienia& ustawienia = *ustawienia_;
     const std::string schemat(konfiguracja.schemat);
 
     // The profile: the page's local storage must survive restarts.
-    linux_::KatalogiProfilu profil;
-    try {
-        profil = linux_::przygotujProfil(konfiguracja.identyfikator, ustawienia.profil);
-    } catch (const std::runtime_error& e) {
-        throw BladUruchomienia(e.what());
-    }
     WebKitWebsiteDataManager* daneStron =
-        webkit_website_data_manager_new("base-data-directory", profil.dane.c_str(), "base-cache-directory",
-                                        profil.podreczne.c_str(), nullptr);
+        webkit_website_data_manager_new("base-data-directory", profil_->dane.c_str(), "base-cache-directory",
+                                        profil_->podreczne.c_str(), nullptr);
     kontekst_ = webkit_web_context_new_with_website_data_manager(daneStron);
     g_object_unref(daneStron);
     // One page from memory, never browsed away from: no back-forward or resource caches.
@@ -326,16 +309,14 @@ void PlatformaGtk::zbuduj() {
 
     // The channel and the scripts that use it.
     WebKitUserContentManager* tresci = webkit_user_content_manager_new();
-    for (const std::string& skrypt : skrypty_) dodajSkrypt(tresci, skrypt);
+    for (const std::string& skrypt : skrypty()) dodajSkrypt(tresci, skrypt);
     g_signal_connect(tresci, "script-message-received::tykacz", G_CALLBACK(&PlatformaGtk::naWiadomosc), this);
     webkit_user_content_manager_register_script_message_handler(tresci, "tykacz");
 
     WebKitSettings* ustawieniaWidoku = webkit_settings_new();
     webkit_settings_set_javascript_can_open_windows_automatically(ustawieniaWidoku, FALSE);
-    // The page's one-second loop must keep its pace while the window is
-    // hidden: by default WebKit stretches a hidden page's timers to 2 s after
-    // a few seconds.
-    wylaczFunkcje(ustawieniaWidoku, "HiddenPageDOMTimerThrottling");
+    // By default WebKit stretches a hidden page's timers to 2 s after a few seconds.
+    if (konfiguracja.okno.timeryWTlePelnymTempem) wylaczFunkcje(ustawieniaWidoku, "HiddenPageDOMTimerThrottling");
     // A page of text and lists paints cheaply on the CPU; compositing through GL
     // kept about 75 MB more in the web process (a software GL where no GPU driver
     // is at hand, and its layers), for nothing the page shows.
@@ -376,7 +357,7 @@ void PlatformaGtk::zbuduj() {
     webkit_web_view_load_uri(widok, adres.c_str());
     gtk_widget_show_all(okno);
 
-    if (krokStartowy_) krokStartowy_(*this);
+    wykonajKrokStartowy();
 
     // Besides the tray's "Zakończ", the usual signals end the program.
     for (int sygnal : {SIGINT, SIGTERM}) {
@@ -388,14 +369,14 @@ void PlatformaGtk::zbuduj() {
             },
             this));
     }
-    if (hakTestowy_) {
+    if (maHakTestowy()) {
         // Not SIGUSR1: JavaScriptCore suspends threads with it for its garbage
         // collector, and a handler of ours there left the main thread waiting
         // on the collector for good.
         zrodlaSygnalow_.push_back(g_unix_signal_add(
             SIGUSR2,
             [](gpointer dane) -> gboolean {
-                static_cast<PlatformaGtk*>(dane)->uruchomHakTestowy();
+                static_cast<PlatformaGtk*>(dane)->hakTestowy();
                 return G_SOURCE_CONTINUE;
             },
             this));
@@ -405,23 +386,13 @@ void PlatformaGtk::zbuduj() {
 
 void PlatformaGtk::naZadanieZasobu(WebKitURISchemeRequest* zadanie, gpointer dane) {
     auto* self = static_cast<PlatformaGtk*>(dane);
-    ZadanieZasobu z;
-    std::string host;
-    if (GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(zadanie), G_URI_FLAGS_NONE, nullptr)) {
-        if (const char* h = g_uri_get_host(uri)) host = h;
-        g_uri_unref(uri);
-    }
-    const char* sciezka = webkit_uri_scheme_request_get_path(zadanie);
-    // Another host of the scheme has nothing: answer as for an unknown path.
-    z.sciezka = host == self->konfiguracja_->hostStrony && sciezka ? sciezka : "";
-    if (const char* metoda = webkit_uri_scheme_request_get_http_method(zadanie)) z.metoda = metoda;
+    const char* metoda = webkit_uri_scheme_request_get_http_method(zadanie);
+    ZadanieZasobu z = self->zasoby_->zadanie(webkit_uri_scheme_request_get_uri(zadanie), metoda ? metoda : "GET");
     if (SoupMessageHeaders* naglowki = webkit_uri_scheme_request_get_http_headers(zadanie)) {
         if (const char* p = soup_message_headers_get_one(naglowki, "Origin")) z.pochodzenie = p;
         if (const char* p = soup_message_headers_get_one(naglowki, "Referer")) z.odsylacz = p;
     }
-    GInputStream* cialo = self->zasoby_->przyjmujeTresc(z.sciezka) && z.metoda == "POST"
-                              ? webkit_uri_scheme_request_get_http_body(zadanie)
-                              : nullptr;
+    GInputStream* cialo = self->zasoby_->przyjmujeTresc(z) ? webkit_uri_scheme_request_get_http_body(zadanie) : nullptr;
     if (!cialo) return self->odpowiedzNaZadanie(zadanie, std::move(z));
     // The body is read without blocking the main thread, then answered.
     struct Czytanie {
@@ -447,12 +418,10 @@ void PlatformaGtk::naZadanieZasobu(WebKitURISchemeRequest* zadanie, gpointer dan
                     g_object_unref(c->zadanie);
                     return;
                 }
-                if (n > 0 && c->z.tresc.size() + static_cast<std::size_t>(n) <= SkladJednorazowy::LIMIT_PRZYJECIA) {
-                    c->z.tresc.append(c->bufor.data(), static_cast<std::size_t>(n));
+                if (n > 0 && c->z.dopisz(std::string_view(c->bufor.data(), static_cast<std::size_t>(n)))) {
                     czytaj(c.release());
                     return;
                 }
-                if (n > 0) c->z.trescZaDuza = true;
                 if (n < 0) {
                     webkit_uri_scheme_request_finish_error(c->zadanie, blad);
                     g_error_free(blad);
@@ -490,72 +459,53 @@ void PlatformaGtk::odpowiedzNaZadanie(WebKitURISchemeRequest* zadanie, ZadanieZa
 void PlatformaGtk::naWiadomosc(WebKitUserContentManager*, WebKitJavascriptResult* wynik, gpointer dane) {
     auto* self = static_cast<PlatformaGtk*>(dane);
     JSCValue* wartosc = webkit_javascript_result_get_js_value(wynik);
-    if (!self->odbiorWiadomosci_ || !self->okno_ || !jsc_value_is_string(wartosc)) return;
+    if (!self->okno_ || !jsc_value_is_string(wartosc)) return;
     char* tekst = jsc_value_to_string(wartosc);
     std::string wiadomosc(tekst ? tekst : "");
     g_free(tekst);
-    self->odbiorWiadomosci_(*self->okno_, wiadomosc);
+    self->odebranoWiadomosc(*self->okno_, wiadomosc);
 }
 
 gboolean PlatformaGtk::naProsbeZamkniecia(GtkWidget*, GdkEvent*, gpointer dane) {
     auto* self = static_cast<PlatformaGtk*>(dane);
-    ProsbaZamkniecia prosba;
-    if (self->sluchaczZamkniecia_ && self->okno_) self->sluchaczZamkniecia_(*self->okno_, prosba);
-    return prosba.anulowana() ? TRUE : FALSE;
+    return self->okno_ && self->zamkniecieWstrzymane(*self->okno_) ? TRUE : FALSE;
 }
 
 gboolean PlatformaGtk::naDecyzje(WebKitWebView*, WebKitPolicyDecision* decyzja, WebKitPolicyDecisionType typ,
                                  gpointer) {
-    // The window shows the page and nothing else: it never navigates to the
-    // web or the file system and never opens other windows.
-    if (typ == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        webkit_policy_decision_ignore(decyzja);
-        return TRUE;
-    }
-    if (typ == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-        WebKitNavigationAction* akcja =
-            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decyzja));
-        const char* adres = webkit_uri_request_get_uri(webkit_navigation_action_get_request(akcja));
-        char* schemat = adres ? g_uri_parse_scheme(adres) : nullptr;
-        bool wychodzi = schemat && (g_ascii_strcasecmp(schemat, "http") == 0 ||
-                                    g_ascii_strcasecmp(schemat, "https") == 0 || g_ascii_strcasecmp(schemat, "file") == 0);
-        g_free(schemat);
-        if (wychodzi) {
-            webkit_policy_decision_ignore(decyzja);
-            return TRUE;
-        }
-    }
-    return FALSE;
+    std::optional<RodzajNawigacji> rodzaj;
+    if (typ == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) rodzaj = RodzajNawigacji::NoweOkno;
+    if (typ == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) rodzaj = RodzajNawigacji::Przejscie;
+    if (!rodzaj) return FALSE;
+    WebKitNavigationAction* akcja =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decyzja));
+    const char* adres = webkit_uri_request_get_uri(webkit_navigation_action_get_request(akcja));
+    if (nawigacjaDozwolona(*rodzaj, adres ? adres : "")) return FALSE;
+    webkit_policy_decision_ignore(decyzja);
+    return TRUE;
 }
 
 void PlatformaGtk::naZmianeLadowania(WebKitWebView*, WebKitLoadEvent zdarzenie, gpointer dane) {
     auto* self = static_cast<PlatformaGtk*>(dane);
-    if (zdarzenie == WEBKIT_LOAD_FINISHED) self->uruchomHakTestowy();
+    if (zdarzenie == WEBKIT_LOAD_FINISHED) self->hakTestowy();
 }
 
-void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessTerminationReason powod, gpointer dane) {
+void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView*, WebKitWebProcessTerminationReason powod, gpointer dane) {
     auto* self = static_cast<PlatformaGtk*>(dane);
-    const char* opis = powod == WEBKIT_WEB_PROCESS_CRASHED              ? "proces strony ulegl awarii"
-                       : powod == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "proces strony przekroczyl limit pamieci"
-                                                                           : "proces strony zostal zakonczony";
-    const std::int64_t pauza = self->odnowienie_.poKoncu(g_get_monotonic_time() / 1000);
-    std::cerr << "nie udalo sie utrzymac strony: " << opis << "; laduje ja od nowa";
-    if (pauza > 0) std::cerr << " za " << pauza / 1000 << " s";
-    std::cerr << std::endl;
+    const KoniecStrony koniec = powod == WEBKIT_WEB_PROCESS_CRASHED                 ? KoniecStrony::Awaria
+                                : powod == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? KoniecStrony::LimitPamieci
+                                                                                    : KoniecStrony::Inny;
+    const std::int64_t pauza = self->koniecStrony(koniec, g_get_monotonic_time() / 1000);
     if (self->odnowienieZaplanowane_) g_source_remove(self->odnowienieZaplanowane_);
     self->odnowienieZaplanowane_ = 0;
-    if (pauza == 0) {
-        self->odnowienie_.zaladowano(g_get_monotonic_time() / 1000);
-        webkit_web_view_reload(widok);
-        return;
-    }
+    if (pauza == 0) return self->przeladuj();
     self->odnowienieZaplanowane_ = g_timeout_add(
         static_cast<guint>(pauza),
         [](gpointer d) -> gboolean {
             auto* s = static_cast<PlatformaGtk*>(d);
             s->odnowienieZaplanowane_ = 0;
-            s->odnowienie_.zaladowano(g_get_monotonic_time() / 1000);
-            if (s->okno_) webkit_web_view_reload(s->okno_->widok());
+            s->zaladowanoPonownie(g_get_monotonic_time() / 1000);
+            s->przeladuj();
             return G_SOURCE_REMOVE;
         },
         self);
@@ -563,12 +513,12 @@ void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView* widok, WebKitWebProcessT
 
 gboolean PlatformaGtk::naDialogStrony(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dane) {
     auto* self = static_cast<PlatformaGtk*>(dane);
-    if (!self->dialogi_ || !self->okno_ || webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_CONFIRM)
+    if (!self->dialogi() || !self->okno_ || webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_CONFIRM)
         return FALSE;
     // The page's script waits until the dialog is closed, which must come
     // after this handler has returned, however soon the answer is known.
     webkit_script_dialog_ref(dialog);
-    self->dialogi_->potwierdz(*self->okno_, webkit_script_dialog_get_message(dialog), [self, dialog](bool tak) {
+    self->dialogi()->potwierdz(*self->okno_, webkit_script_dialog_get_message(dialog), [self, dialog](bool tak) {
         webkit_script_dialog_confirm_set_confirmed(dialog, tak);
         self->naGlownymWatku([dialog] {
             webkit_script_dialog_close(dialog);
@@ -580,12 +530,12 @@ gboolean PlatformaGtk::naDialogStrony(WebKitWebView*, WebKitScriptDialog* dialog
 
 gboolean PlatformaGtk::naWyborPliku(WebKitWebView*, WebKitFileChooserRequest* prosba, gpointer dane) {
     auto* self = static_cast<PlatformaGtk*>(dane);
-    if (!self->dialogi_ || !self->okno_) return FALSE;
+    if (!self->dialogi() || !self->okno_) return FALSE;
     std::vector<std::string> typy;
     if (const gchar* const* mime = webkit_file_chooser_request_get_mime_types(prosba))
         for (; *mime; ++mime) typy.emplace_back(*mime);
     g_object_ref(prosba);
-    self->dialogi_->coOtworzyc(*self->okno_, std::move(typy), [prosba](std::optional<std::filesystem::path> plik) {
+    self->dialogi()->coOtworzyc(*self->okno_, std::move(typy), [prosba](std::optional<std::filesystem::path> plik) {
         if (plik) {
             const gchar* pliki[] = {plik->c_str(), nullptr};
             webkit_file_chooser_request_select_files(prosba, pliki);
@@ -601,17 +551,11 @@ void PlatformaGtk::naPobieranie(WebKitWebContext*, WebKitDownload* pobieranie, g
     g_signal_connect(pobieranie, "decide-destination",
                      G_CALLBACK(+[](WebKitDownload* p, gchar* nazwa, gpointer dane) -> gboolean {
                          auto* self = static_cast<PlatformaGtk*>(dane);
-                         if (!self->dialogi_ || !self->okno_) return FALSE;
-                         const char* dokumenty = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-                         const char* pobrane = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-                         auto folder = [](const char* f) {
-                             return f ? std::optional<std::filesystem::path>(f) : std::nullopt;
-                         };
+                         if (!self->dialogi() || !self->okno_) return FALSE;
                          g_object_ref(p);
                          // The download waits for its destination: the dialog's answer comes later.
-                         self->dialogi_->gdzieZapisac(
-                             *self->okno_, nazwa ? nazwa : "", folderZapisu(folder(dokumenty), folder(pobrane), g_get_home_dir()),
-                             [p](std::optional<std::filesystem::path> plik) {
+                         self->dialogi()->gdzieZapisac(
+                             *self->okno_, nazwa ? nazwa : "", [p](std::optional<std::filesystem::path> plik) {
                                  if (plik) {
                                      // A file chosen in the dialog was confirmed for replacing.
                                      webkit_download_set_allow_overwrite(p, TRUE);
@@ -656,6 +600,6 @@ void PlatformaGtk::otworzWPrzegladarce(std::string adres, KoniecOtwierania konie
 
 }  // namespace
 
-std::unique_ptr<Platforma> utworzPlatforme() { return std::make_unique<PlatformaGtk>(); }
+std::unique_ptr<Platforma> linux_::utworzPlatforme() { return std::make_unique<PlatformaGtk>(); }
 
 }  // namespace tykacz::host

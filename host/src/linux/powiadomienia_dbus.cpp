@@ -1,5 +1,6 @@
 // Desktop notifications through the freedesktop notification service on the
 // session bus. Nothing here waits for the bus or the service.
+#include "linux/zaplecze_linux.hpp"
 #include "powiadomienia.hpp"
 
 #include <gio/gio.h>
@@ -185,7 +186,7 @@ void PowiadomieniaDbus::naSygnal(GDBusConnection*, const gchar*, const gchar*, c
 
 }  // namespace
 
-std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma&, const KonfiguracjaAplikacji& konfiguracja,
+std::unique_ptr<Powiadomienia> linux_::utworzPowiadomienia(Platforma&, const KonfiguracjaAplikacji& konfiguracja,
                                                    std::function<void()> poKliknieciu) {
     return std::make_unique<PowiadomieniaDbus>(std::string(konfiguracja.identyfikator),
                                                std::string(konfiguracja.nazwaProduktu), std::move(poKliknieciu));

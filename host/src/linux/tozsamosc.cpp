@@ -1,3 +1,4 @@
+#include "linux/zaplecze_linux.hpp"
 #include "ikona.hpp"
 #include "linux/tozsamosc.hpp"
 #include "powiadomienia.hpp"
@@ -63,7 +64,7 @@ void zapiszTozsamosc(const KonfiguracjaAplikacji& konfiguracja, const std::files
 
 namespace tykacz::host {
 
-void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja) {
+void linux_::zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja) {
     // The entry starts the very executable that runs now.
     std::error_code blad;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", blad);

@@ -2,6 +2,7 @@
 // exported over com.canonical.dbusmenu, registered with the desktop's
 // org.kde.StatusNotifierWatcher; while no watcher is on the bus, an XEmbed
 // icon (GtkStatusIcon) in its place.
+#include "linux/zaplecze_linux.hpp"
 #include "ikona.hpp"
 #include "zasobnik.hpp"
 
@@ -476,7 +477,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Zasobnik> utworzZasobnik(Platforma&, const OpisZasobnika& opis, std::function<void()> klikniecie,
+std::unique_ptr<Zasobnik> linux_::utworzZasobnik(Platforma&, const OpisZasobnika& opis, std::function<void()> klikniecie,
                                          std::function<void(std::string_view)> wybor) {
     return std::make_unique<ZasobnikLinux>(opis, std::move(klikniecie), std::move(wybor));
 }

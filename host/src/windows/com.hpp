@@ -83,6 +83,8 @@ Wsk<I> obsluga(F f) {
 
 std::wstring szerokie(std::string_view utf8);
 std::string utf8(std::wstring_view tekst);
+// The system's description of an error with its code, "0x8007…".
+std::string opisBledu(HRESULT hr);
 // Frees a string the runtime allocated with CoTaskMemAlloc.
 std::string utf8IZwolnij(LPWSTR tekst);
 

@@ -2,9 +2,11 @@
 // messages, the foreground switch, the missing runtime's failure.
 #pragma once
 
-#include "platforma.hpp"
+#include "zaplecze.hpp"
 
 #include <windows.h>
+
+#include <filesystem>
 
 namespace tykacz::host {
 
@@ -20,6 +22,16 @@ class BrakRuntimeWebView2 : public BladUruchomienia {
 public:
     using BladUruchomienia::BladUruchomienia;
 };
+
+// The backend's parts (zapleczeSystemu() hands them over, zaplecze.hpp).
+std::unique_ptr<Platforma> utworzPlatforme();
+std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const KonfiguracjaAplikacji& konfiguracja,
+                                                   std::function<void()> poKliknieciu);
+void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja);
+std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobnika& opis, std::function<void()> klikniecie,
+                                         std::function<void(std::string_view id)> wybor);
+FolderyUzytkownika folderyUzytkownika();
+std::shared_ptr<const KlientHttp> utworzKlientaHttp(const UstawieniaKlientaHttp& ustawienia);
 
 // Brings the window to the foreground past the foreground lock.
 void wysunNaPierwszyPlan(HWND hwnd);

@@ -28,26 +28,15 @@ namespace {
 constexpr const wchar_t* KLASA_OKNA = KLASA_GLOWNEGO_OKNA;
 constexpr UINT WM_ZADANIA = WM_APP + 1;  // the queue of naGlownymWatku has work
 
-// The page is served under a host that never resolves: should the
-// interception ever miss a request, it goes nowhere.
-constexpr const char* POCHODZENIE = "https://app.tykacz.invalid";
+// The page's origin (konfiguracja.hpp): a host that never resolves, so that
+// should the interception ever miss a request, it goes nowhere.
+const std::string POCHODZENIE = std::string(KONFIGURACJA.schemat) + "://" + std::string(KONFIGURACJA.hostStrony);
 
-// The page's side of the channel, kept before the page's own script could
-// replace it; answers come back as message events, passed to the receiver.
+// The page's side of the channel both ways, kept before the page's own
+// script could replace it: postMessage out, message events in.
 constexpr const char* KANAL_STRONY = "((w) => (tekst) => w.postMessage(tekst))(window.chrome.webview)";
-std::string skryptOdbiornika() {
-    return std::string("window.chrome.webview.addEventListener('message', (e) => { const wiadomosc = e.data; ") +
-           ODBIORNIK_MOSTU + " });";
-}
-
-std::wstring folderProfilu(const UstawieniaUruchomienia& ustawienia) {
-    if (ustawienia.profil) return ustawienia.profil->wstring();
-    PWSTR lokalne = nullptr;
-    std::wstring wynik;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &lokalne))) wynik = lokalne;
-    CoTaskMemFree(lokalne);
-    return wynik + L"\\Tykacz Wojowia";
-}
+constexpr const char* ODBIOR_STRONY =
+    "((w) => (odbierz) => w.addEventListener('message', (e) => odbierz(e.data)))(window.chrome.webview)";
 
 // The runtime as EdgeUpdate registered it, per machine and per user.
 std::optional<std::wstring> znajdzRuntime() {
@@ -70,18 +59,6 @@ std::optional<std::wstring> znajdzRuntime() {
     auto dll = bibliotekaRuntime(rejestracje);
     if (!dll) return std::nullopt;
     return szerokie(*dll);
-}
-
-std::string opisBledu(HRESULT hr) {
-    wchar_t* tekst = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   static_cast<DWORD>(hr), 0, reinterpret_cast<LPWSTR>(&tekst), 0, nullptr);
-    std::string opis = tekst ? utf8(tekst) : std::string();
-    LocalFree(tekst);
-    while (!opis.empty() && (opis.back() == '\n' || opis.back() == '\r' || opis.back() == ' ')) opis.pop_back();
-    char kod[16];
-    std::snprintf(kod, sizeof kod, "0x%08lx", static_cast<unsigned long>(hr));
-    return opis.empty() ? kod : opis + " (" + kod + ")";
 }
 
 class OknoWin final : public Okno {
@@ -139,15 +116,10 @@ public:
     }
 
     std::string kanalStrony() const override { return KANAL_STRONY; }
-    void ustawSkrypty(std::vector<std::string> skrypty) override { skrypty_ = std::move(skrypty); }
-    void ustawOdbiorWiadomosci(OdbiorWiadomosci odbior) override { odbiorWiadomosci_ = std::move(odbior); }
-    void ustawHakTestowy(HakTestowy hak) override { hakTestowy_ = std::move(hak); }
-    void ustawKrokStartowy(KrokStartowy krok) override { krokStartowy_ = std::move(krok); }
-    void ustawSluchaczaZamkniecia(SluchaczZamkniecia sluchacz) override { sluchaczZamkniecia_ = std::move(sluchacz); }
-    void ustawDialogi(Dialogi* dialogi) override { dialogi_ = dialogi; }
+    std::string odbiorStrony() const override { return ODBIOR_STRONY; }
 
     int uruchom(const KonfiguracjaAplikacji& konfiguracja, const ZasobyStrony& zasoby,
-                const UstawieniaUruchomienia& ustawienia) override;
+                const KatalogiProfilu& profil) override;
 
     Okno* okno(std::string_view etykieta) override {
         return okno_ && okno_->etykieta() == etykieta ? okno_.get() : nullptr;
@@ -192,13 +164,6 @@ private:
     HWND hwndKolejki_ = nullptr;
     Wsk<wv2::ICoreWebView2Environment> srodowisko_;
     Wsk<wv2::ICoreWebView2Controller> kontroler_;
-    std::vector<std::string> skrypty_;
-    OdbiorWiadomosci odbiorWiadomosci_;
-    HakTestowy hakTestowy_;
-    KrokStartowy krokStartowy_;
-    SluchaczZamkniecia sluchaczZamkniecia_;
-    Dialogi* dialogi_ = nullptr;
-    OdnowienieStrony odnowienie_;
     std::mutex kolejkaMutex_;
     std::deque<std::function<void()>> kolejka_;
     int kod_ = 0;
@@ -218,17 +183,14 @@ LRESULT CALLBACK PlatformaWin::proceduraOkna(HWND hwnd, UINT komunikat, WPARAM w
             self->wykonajKolejke();
             return 0;
         case WM_POKAZ_PIERWSZE:
-            if (self->okno_) przywrocOkno(*self->okno_);
+            self->ponownyStart();
             return 0;
         case WM_ZAKONCZ:
             self->zakoncz(0);
             return 0;
-        case WM_CLOSE: {
-            ProsbaZamkniecia prosba;
-            if (self->sluchaczZamkniecia_ && self->okno_) self->sluchaczZamkniecia_(*self->okno_, prosba);
-            if (!prosba.anulowana()) self->zakoncz(0);
+        case WM_CLOSE:
+            if (!self->okno_ || !self->zamkniecieWstrzymane(*self->okno_)) self->zakoncz(0);
             return 0;
-        }
         case WM_SIZE:
             self->dopasujWidok();
             return 0;
@@ -294,7 +256,10 @@ void PlatformaWin::utworzOkno(const KonfiguracjaOkna& k) {
                                 nullptr, nullptr, instancja, this);
     if (!hwnd) throw BladUruchomienia("nie mozna utworzyc okna: " + opisBledu(HRESULT_FROM_WIN32(GetLastError())));
     okno_ = std::make_unique<OknoWin>(std::string(k.etykieta), hwnd);
+    std::lock_guard blokada(kolejkaMutex_);
     hwndKolejki_ = hwnd;
+    // Work queued before the window existed had nowhere to be announced.
+    if (!kolejka_.empty()) PostMessageW(hwnd, WM_ZADANIA, 0, 0);
 }
 
 void PlatformaWin::dopasujWidok() {
@@ -365,8 +330,7 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
         ustawienia->put_IsWebMessageEnabled(TRUE);
         ustawienia->put_IsScriptEnabled(TRUE);
     }
-    for (const std::string& s : skrypty_) widok->AddScriptToExecuteOnDocumentCreated(szerokie(s).c_str(), nullptr);
-    widok->AddScriptToExecuteOnDocumentCreated(szerokie(skryptOdbiornika()).c_str(), nullptr);
+    for (const std::string& s : skrypty()) widok->AddScriptToExecuteOnDocumentCreated(szerokie(s).c_str(), nullptr);
 
     wv2::Token token{};
     widok->add_WebMessageReceived(
@@ -375,7 +339,7 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
             // Only strings are the bridge's messages; anything else fails here and is dropped.
             if (FAILED(a->TryGetWebMessageAsString(&tekst)) || !tekst) return S_OK;
             std::string wiadomosc = utf8IZwolnij(tekst);
-            if (odbiorWiadomosci_ && okno_) odbiorWiadomosci_(*okno_, wiadomosc);
+            if (okno_) odebranoWiadomosc(*okno_, wiadomosc);
             return S_OK;
         }).get(),
         &token);
@@ -399,7 +363,7 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
         }).get(),
         &token);
     widok->add_NavigationCompleted(obsluga<wv2::ObslugaKoncaNawigacji>([this](wv2::ICoreWebView2*, IUnknown*) -> HRESULT {
-                                       if (hakTestowy_ && okno_) hakTestowy_(*okno_);
+                                       if (okno_) uruchomHakTestowy(*okno_);
                                        return S_OK;
                                    }).get(),
                                    &token);
@@ -408,25 +372,35 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
                                  return S_OK;
                              }).get(),
                              &token);
-    odnowienie_.zaladowano(static_cast<std::int64_t>(GetTickCount64()));
+    zaladowanoPonownie(static_cast<std::int64_t>(GetTickCount64()));
     widok->Navigate(szerokie(std::string(POCHODZENIE) + std::string(konfiguracja_->okno.sciezkaStrony)).c_str());
 }
 
 void PlatformaWin::naZasob(wv2::ICoreWebView2WebResourceRequestedEventArgs* a) {
     Wsk<wv2::ICoreWebView2WebResourceRequest> zadanie;
     if (FAILED(a->get_Request(zadanie.put())) || !zadanie) return;
-    LPWSTR adresW = nullptr;
-    zadanie->get_Uri(&adresW);
-    const std::string adres = utf8IZwolnij(adresW);
-    ZadanieZasobu z;
-    const std::string przedrostek = std::string(POCHODZENIE) + "/";
-    // Only the page's own host is answered from memory; its path without query or fragment.
-    if (adres.starts_with(przedrostek)) {
-        z.sciezka = adres.substr(przedrostek.size() - 1);
-        z.sciezka = z.sciezka.substr(0, z.sciezka.find_first_of("?#"));
+    LPWSTR adres = nullptr, metoda = nullptr;
+    zadanie->get_Uri(&adres);
+    zadanie->get_Method(&metoda);
+    ZadanieZasobu z = zasoby_->zadanie(utf8IZwolnij(adres), metoda ? utf8IZwolnij(metoda) : "GET");
+    Wsk<wv2::ICoreWebView2HttpRequestHeaders> naglowkiZadania;
+    if (SUCCEEDED(zadanie->get_Headers(naglowkiZadania.put())) && naglowkiZadania) {
+        auto naglowek = [&](const wchar_t* nazwa) -> std::optional<std::string> {
+            LPWSTR wartosc = nullptr;
+            if (FAILED(naglowkiZadania->GetHeader(nazwa, &wartosc)) || !wartosc) return std::nullopt;
+            return utf8IZwolnij(wartosc);
+        };
+        z.pochodzenie = naglowek(L"Origin");
+        z.odsylacz = naglowek(L"Referer");
     }
-    LPWSTR metoda = nullptr;
-    if (SUCCEEDED(zadanie->get_Method(&metoda)) && metoda) z.metoda = utf8IZwolnij(metoda);
+    // A body posted to the store is read up to its limit.
+    Wsk<IStream> cialo;
+    if (zasoby_->przyjmujeTresc(z) && SUCCEEDED(zadanie->get_Content(cialo.put())) && cialo) {
+        char bufor[65536];
+        ULONG n = 0;
+        while (SUCCEEDED(cialo->Read(bufor, sizeof bufor, &n)) && n > 0 && z.dopisz(std::string_view(bufor, n))) {
+        }
+    }
     Odpowiedz o = zasoby_->odpowiedz(std::move(z));
     std::string naglowki;
     for (const auto& [nazwa, wartosc] : o.naglowki) naglowki += (naglowki.empty() ? "" : "\r\n") + nazwa + ": " + wartosc;
@@ -443,7 +417,7 @@ void PlatformaWin::naNawigacje(wv2::ICoreWebView2NavigationStartingEventArgs* a)
     a->get_Uri(&adresW);
     const std::string adres = utf8IZwolnij(adresW);
     // The window shows the page and nothing else; a web address goes to the browser.
-    if (adres.starts_with(std::string(POCHODZENIE) + "/")) return;
+    if (adres.starts_with(POCHODZENIE + "/")) return;
     a->put_Cancel(TRUE);
     otworzZewnetrzny(adres);
 }
@@ -457,36 +431,31 @@ void PlatformaWin::naNoweOkno(wv2::ICoreWebView2NewWindowRequestedEventArgs* a) 
 
 void PlatformaWin::naAwarie() {
     const std::int64_t teraz = static_cast<std::int64_t>(GetTickCount64());
-    const std::int64_t pauza = odnowienie_.poKoncu(teraz);
-    std::cerr << "nie udalo sie utrzymac strony: proces strony zostal zakonczony; laduje ja od nowa";
-    if (pauza > 0) std::cerr << " za " << pauza / 1000 << " s";
-    std::cerr << std::endl;
+    const std::int64_t pauza = koniecStrony(KoniecStrony::Awaria, teraz);
     SetTimer(okno_->hwnd(), 1, static_cast<UINT>(std::max<std::int64_t>(pauza, 1)),
              [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
                  KillTimer(hwnd, id);
                  auto* self = reinterpret_cast<PlatformaWin*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
                  if (!self || !self->okno_ || !self->okno_->widok()) return;
-                 self->odnowienie_.zaladowano(static_cast<std::int64_t>(GetTickCount64()));
+                 self->zaladowanoPonownie(static_cast<std::int64_t>(GetTickCount64()));
                  self->okno_->widok()->Reload();
              });
 }
 
 int PlatformaWin::uruchom(const KonfiguracjaAplikacji& konfiguracja, const ZasobyStrony& zasoby,
-                          const UstawieniaUruchomienia& ustawienia) {
+                          const KatalogiProfilu& profil) {
     konfiguracja_ = &konfiguracja;
     zasoby_ = &zasoby;
     const std::optional<std::wstring> biblioteka = znajdzRuntime();
     if (!biblioteka) throw BrakRuntimeWebView2("nie znaleziono srodowiska WebView2 (Evergreen)");
     utworzOkno(konfiguracja.okno);
-    utworzWidok(*biblioteka, folderProfilu(ustawienia));
-    if (krokStartowy_) {
-        try {
-            krokStartowy_(*this);
-        } catch (const BladUruchomienia&) {
-            throw;
-        } catch (const std::exception& e) {
-            throw BladUruchomienia(e.what());
-        }
+    utworzWidok(*biblioteka, profil.dane.wstring());
+    try {
+        wykonajKrokStartowy();
+    } catch (const BladUruchomienia&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw BladUruchomienia(e.what());
     }
     ShowWindow(okno_->hwnd(), SW_SHOWNORMAL);
     UpdateWindow(okno_->hwnd());
@@ -500,6 +469,25 @@ int PlatformaWin::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
 }
 
 }  // namespace
+
+FolderyUzytkownika folderyUzytkownika() {
+    auto znany = [](const KNOWNFOLDERID& id) -> std::optional<std::filesystem::path> {
+        PWSTR sciezka = nullptr;
+        std::optional<std::filesystem::path> wynik;
+        if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &sciezka))) wynik = sciezka;
+        CoTaskMemFree(sciezka);
+        return wynik;
+    };
+    // The profile under %LOCALAPPDATA%\Tykacz Wojowia, caches beside it.
+    const std::filesystem::path lokalne = znany(FOLDERID_LocalAppData).value_or(".") / L"Tykacz Wojowia";
+    return {
+        .dane = lokalne,
+        .podreczne = lokalne / L"podreczne",
+        .dokumenty = znany(FOLDERID_Documents),
+        .pobrane = znany(FOLDERID_Downloads),
+        .dom = znany(FOLDERID_Profile).value_or("."),
+    };
+}
 
 void wysunNaPierwszyPlan(HWND hwnd) {
     // Windows gives the foreground only to the thread that has it: join its

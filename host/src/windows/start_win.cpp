@@ -50,15 +50,6 @@ private:
     std::string bufor_;
 };
 
-std::filesystem::path folderDanych(const UstawieniaUruchomienia& ustawienia) {
-    if (ustawienia.profil) return *ustawienia.profil;
-    PWSTR lokalne = nullptr;
-    std::filesystem::path wynik;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &lokalne))) wynik = lokalne;
-    CoTaskMemFree(lokalne);
-    return wynik / L"Tykacz Wojowia";
-}
-
 HANDLE uchwytKonsoli() {
     HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
     if (h && h != INVALID_HANDLE_VALUE) return h;
@@ -85,7 +76,9 @@ int main() {
         ustawienia = czytajSrodowisko();
     } catch (...) {
     }
-    const std::filesystem::path dane = folderDanych(ustawienia);
+    const Zaplecze zaplecze = zapleczeSystemu();
+    const std::filesystem::path dane =
+        katalogiProfilu(KONFIGURACJA.identyfikator, ustawienia.profil, zaplecze.foldery()).dane;
     std::error_code bladFolderu;
     std::filesystem::create_directories(dane, bladFolderu);
     WyjscieBledow wyjscie(uchwytKonsoli(), Dziennik(dane / L"tykacz.log", LIMIT_DZIENNIKA));
@@ -117,13 +110,8 @@ int main() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int kod = 1;
     try {
-        std::unique_ptr<Platforma> platforma = utworzPlatforme();
-        kod = uruchomTykacza(*platforma, ustawienia,
-                             {.powiadomienia = utworzPowiadomienia,
-                              .tozsamosc = zarejestrujTozsamosc,
-                              .zasobnik = utworzZasobnik,
-                              .dialogi = {},
-                              .plikCacheDanych = {}});
+        std::unique_ptr<Platforma> platforma = zaplecze.platforma();
+        kod = uruchomTykacza(*platforma, ustawienia, zaplecze);
     } catch (const BrakRuntimeWebView2& e) {
         std::cerr << "nie udalo sie uruchomic tykacza: " << e.what() << std::endl;
         pokazBrakRuntime();

@@ -8,7 +8,7 @@
 //   {"noweOkno": adres}    the page asks for a new window
 //   {"zadanie": adres}     the page requests a resource
 //   {"awaria": true}       the page's process fails
-#include "windows/com.hpp"
+#include "atrapa.hpp"
 #include "windows/webview2.hpp"
 
 #include <nlohmann/json.hpp>
@@ -32,15 +32,7 @@ namespace {
 #define NIE TYKACZ_NIE
 #define TYKACZ_NIE(...) override { return E_NOTIMPL; }
 
-std::filesystem::path katalog() {
-    const wchar_t* k = _wgetenv(L"TYKACZ_ATRAPA");
-    return k ? std::filesystem::path(k) : std::filesystem::path(L".");
-}
-
-void zapisz(const json& wpis) {
-    std::ofstream plik(katalog() / "zapis.jsonl", std::ios::app | std::ios::binary);
-    plik << wpis.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-}
+void zapisz(const json& wpis) { tykacz::atrapa::zapisz(tykacz::atrapa::katalog(L"TYKACZ_ATRAPA"), wpis); }
 
 LPWSTR kopia(const std::string& tekst) {
     const std::wstring w = szerokie(tekst);
@@ -465,18 +457,7 @@ Widok* biezacy = nullptr;  // the one web view, for the test's input
 // Plays the test's input files, oldest name first.
 void czytajWejscie(HWND, UINT, UINT_PTR, DWORD) {
     if (!biezacy) return;
-    std::error_code blad;
-    std::vector<std::filesystem::path> pliki;
-    for (const auto& p : std::filesystem::directory_iterator(katalog() / "wejscie", blad))
-        if (p.path().extension() == ".json") pliki.push_back(p.path());
-    std::sort(pliki.begin(), pliki.end());
-    for (const auto& p : pliki) {
-        json w;
-        {
-            std::ifstream plik(p, std::ios::binary);
-            w = json::parse(plik, nullptr, false);
-        }
-        std::filesystem::remove(p, blad);
+    for (const json& w : tykacz::atrapa::wejscie(tykacz::atrapa::katalog(L"TYKACZ_ATRAPA"))) {
         if (!w.is_object()) continue;
         if (w.contains("wiadomosc")) {
             Wsk<ArgumentyWiadomosci> a(new ArgumentyWiadomosci);

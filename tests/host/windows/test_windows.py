@@ -3,11 +3,14 @@
 tray), in one fresh prefix: first without a WebView2 runtime, then with the
 stand-in runtime planted where EdgeUpdate registers the real one.
 
-    python3 test_windows.py <tykacz.exe> <stand-in EmbeddedBrowserWebView.dll> <index.html> [test names...]
+    python3 test_windows.py <tykacz.exe> <stand-in EmbeddedBrowserWebView.dll> <stand-in toast classes .dll>
+                            <index.html> [test names...]
 """
+import glob
 import http.server
 import os
 import socket
+import ssl
 import sys
 import tempfile
 import threading
@@ -16,9 +19,10 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine import POCHODZENIE, TYTUL, Pulpit, Tykacz, Wine, czekaj_na  # noqa: E402
+from serwer_danych import certyfikat  # noqa: E402
 
-PROGRAM, ATRAPA, STRONA = sys.argv[1:4]
-WYBRANE = sys.argv[4:]
+PROGRAM, ATRAPA, ATRAPA_TOASTOW, STRONA = sys.argv[1:5]
+WYBRANE = sys.argv[5:]
 ID_APLIKACJI = "pl.wojowia.tykacz"
 
 
@@ -54,13 +58,17 @@ def test_strona_z_polityka(wine, katalog):
         skrypty = [w["skryptStartowy"] for w in t.zapis() if "skryptStartowy" in w]
         assert "mostTykacza" in skrypty[0] and "window.chrome.webview" in skrypty[0], skrypty
         profil = t.czekaj_na_wpis(lambda w: "profil" in w, "the environment")["profil"]
-        assert profil.endswith("\\AppData\\Local\\Tykacz Wojowia"), profil
+        assert "\\AppData\\Local\\Tykacz Wojowia\\" in profil, profil
 
         for adres, status in [(POCHODZENIE + "/inne.js", 404), (POCHODZENIE + "/index.html?x=1#y", 200),
                               (POCHODZENIE + "/../index.htm", 404)]:
             t.wejscie({"zadanie": adres})
             w = t.czekaj_na_wpis(lambda w: w.get("zadanie") == adres, adres)
             assert w["status"] == status, w
+        # The page's process fails: the page is loaded again, and the line says so.
+        t.wejscie({"awaria": True})
+        t.czekaj_na_wpis(lambda w: "przeladowanie" in w, "the page loaded again")
+        assert any(l.startswith("nie udalo sie utrzymac strony: ") for l in t.stderr), t.stderr
         # Another origin is not the host's to serve: the page's policy keeps it out.
         t.wejscie({"zadanie": "https://wojowia.pl/map/village.txt"})
         assert not t.czekaj_na_wpis(lambda w: w.get("zadanie") == "https://wojowia.pl/map/village.txt",
@@ -189,7 +197,8 @@ class Odbiorca(http.server.BaseHTTPRequestHandler):
 
 
 def test_push(wine, katalog):
-    """Accepted, 403, refused, no scheme, a server that never answers (cut at 10 s): one "push-blad" per failure."""
+    """Accepted, 403, refused, no scheme, an untrusted certificate, a server that never answers (cut at 10 s):
+    one "push-blad" per failure, its line on stderr and in the log file."""
     serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Odbiorca)
     threading.Thread(target=serwer.serve_forever, daemon=True).start()
     port = serwer.server_address[1]
@@ -221,13 +230,33 @@ def test_push(wine, katalog):
         assert "403" in bledy()[0], bledy()
         assert len(bledy()) == 3, bledy()  # none for the accepted one
 
+        # A certificate nobody vouches for is a failure.
+        klucz, cert = certyfikat(katalog, ["localhost"])
+        kontekst = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        kontekst.load_cert_chain(cert, klucz)
+        szyfrowany = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Odbiorca)
+        szyfrowany.socket = kontekst.wrap_socket(szyfrowany.socket, server_side=True)
+        threading.Thread(target=szyfrowany.serve_forever, daemon=True).start()
+        przyjete = len(Odbiorca.odebrane)
+        assert t.wywolaj("wyslij_push", {"url": f"https://localhost:{szyfrowany.server_address[1]}/200/",
+                                         "ladunek": ladunek})["wynik"] is None
+        czekaj_na(lambda: len(bledy()) == 4, "push-blad for the untrusted certificate")
+        assert len(Odbiorca.odebrane) == przyjete
+        szyfrowany.shutdown()
+
         poczatek = time.monotonic()
         assert t.wywolaj("wyslij_push", {"url": f"http://127.0.0.1:{cichy.getsockname()[1]}/",
                                          "ladunek": ladunek})["wynik"] is None
-        czekaj_na(lambda: len(bledy()) == 4, "push-blad for the silent server", limit=40)
+        czekaj_na(lambda: len(bledy()) == 5, "push-blad for the silent server", limit=40)
         uplynelo = time.monotonic() - poczatek
         assert 9 <= uplynelo <= 30, uplynelo
-        assert sum(l.startswith("nie udalo sie wyslac push: ") for l in t.stderr) == 4, t.stderr
+        assert sum(l.startswith("nie udalo sie wyslac push: ") for l in t.stderr) == 5, t.stderr
+        # The same lines in the log file of the profile folder, for a program without a console.
+        dziennik = czekaj_na(lambda: glob.glob(os.path.join(wine.prefiks, "drive_c", "users", "*", "AppData", "Local",
+                                                            "Tykacz Wojowia", "**", "tykacz.log"), recursive=True),
+                             "the log file")[0]
+        with open(dziennik, encoding="utf-8") as f:
+            assert sum(l.startswith("nie udalo sie wyslac push: ") for l in f) == 5
     finally:
         t.zakoncz()
         serwer.shutdown()
@@ -256,6 +285,68 @@ def test_odnosniki(wine, katalog):
                                                        ["http://wojowia.pl/a"]), wine.otwarte_adresy()
     finally:
         t.zakoncz()
+
+
+def test_dymek(wine, katalog):
+    """Without a toast manager (wine has none): the tray's balloon. (Wine's tray does not report a click on
+    it, so that the click brings the window back is for a real Windows to show.)"""
+    t = Tykacz(wine, PROGRAM, katalog)
+    try:
+        t.ikona()
+        assert t.wywolaj("powiadom", {"tytul": "Atak za 1 min", "tresc": "Wieś — cel"})["wynik"] is None
+        t.dymek()
+        assert not any("powiadomienia" in l for l in t.stderr), t.stderr
+    finally:
+        t.zakoncz()
+
+
+def test_toasty(wine, katalog):
+    """Through the toast classes registered in the prefix: the escaped XML under the program's identity;
+    activation brings the window back (not on top), dismissal changes nothing; two at once are two."""
+    wine.zasadz_toasty(ATRAPA_TOASTOW)
+    t = Tykacz(wine, PROGRAM, katalog, env={"TYKACZ_ATRAPA_POWIADOMIEN": t_katalog(katalog)})
+    try:
+        czekaj_na(t.widoczne, "the window shown")
+        wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
+        czekaj_na(lambda: not t.widoczne(), "the window hidden")
+        for tytul, tresc in [("Atak <5> za 1 min — Wieś", "Żółć & \"gęś\"\nlinia 2"), ("Drugi", "ten sam\nmoment")]:
+            assert t.wywolaj("powiadom", {"tytul": tytul, "tresc": tresc})["wynik"] is None
+        toasty = czekaj_na(lambda: len(toasty_z(katalog)) == 2 and toasty_z(katalog), "two toasts")
+        assert {w["aumid"] for w in toasty} == {ID_APLIKACJI}
+        assert any(w["xml"] == '<toast><visual><binding template="ToastGeneric"><text>Atak &lt;5&gt; za 1 min — Wieś'
+                   '</text><text>Żółć &amp; &quot;gęś&quot;\nlinia 2</text></binding></visual></toast>' for w in toasty), toasty
+        odrzucany = next(w["toast"] for w in toasty if "Drugi" in w["xml"])
+        wejscie_toastow(katalog, {"odrzuc": odrzucany})
+        wejscie_toastow(katalog, {"aktywuj": 1 - odrzucany})
+        czekaj_na(t.widoczne, "the window shown by the toast")
+        assert not t.na_wierzchu()
+        assert not any("powiadomienia" in l for l in t.stderr), t.stderr
+    finally:
+        t.zakoncz()
+        wine.usun_toasty()
+
+
+def t_katalog(katalog):
+    from wine import sciezka_wine
+    os.makedirs(os.path.join(katalog, "toasty", "wejscie"), exist_ok=True)
+    return sciezka_wine(os.path.join(katalog, "toasty"))
+
+
+def toasty_z(katalog):
+    import json
+    plik = os.path.join(katalog, "toasty", "zapis.jsonl")
+    if not os.path.exists(plik):
+        return []
+    with open(plik, encoding="utf-8") as f:
+        return [json.loads(w) for w in f if w.endswith("\n")]
+
+
+def wejscie_toastow(katalog, zdarzenie):
+    import json
+    plik = os.path.join(katalog, "toasty", "wejscie", f"{time.monotonic_ns()}")
+    with open(plik + ".tmp", "w") as f:
+        json.dump(zdarzenie, f)
+    os.rename(plik + ".tmp", plik + ".json")
 
 
 def main():

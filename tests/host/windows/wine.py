@@ -16,6 +16,8 @@ from srodowisko import LIMIT, TYTUL, Pulpit, czekaj_na  # noqa: E402,F401
 
 KLUCZ_RUNTIME = r"HKCU\Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
 POCHODZENIE = "https://app.tykacz.invalid"
+KLASY_TOASTOW = ["Windows.UI.Notifications.ToastNotificationManager", "Windows.UI.Notifications.ToastNotification",
+                 "Windows.Data.Xml.Dom.XmlDocument"]
 
 
 def sciezka_wine(sciezka):
@@ -55,6 +57,19 @@ class Wine:
         shutil.copy(dll, os.path.join(folder, "EmbeddedBrowserWebView.dll"))
         self.reg("add", KLUCZ_RUNTIME, "/v", "pv", "/d", wersja, "/f")
         self.reg("add", KLUCZ_RUNTIME, "/v", "location", "/d", "C:\\atrapa", "/f")
+
+    def zasadz_toasty(self, dll):
+        """The stand-in toast classes, registered as Windows registers its own."""
+        shutil.copy(dll, os.path.join(self.prefiks, "drive_c", "atrapa_powiadomien.dll"))
+        for klasa in KLASY_TOASTOW:
+            klucz = rf"HKLM\Software\Microsoft\WindowsRuntime\ActivatableClassId\{klasa}"
+            self.reg("add", klucz, "/v", "DllPath", "/d", r"C:\atrapa_powiadomien.dll", "/f")
+            self.reg("add", klucz, "/v", "ActivationType", "/t", "REG_DWORD", "/d", "0", "/f")
+            self.reg("add", klucz, "/v", "Threading", "/t", "REG_DWORD", "/d", "0", "/f")
+
+    def usun_toasty(self):
+        for klasa in KLASY_TOASTOW:
+            self.reg("delete", rf"HKLM\Software\Microsoft\WindowsRuntime\ActivatableClassId\{klasa}", "/f")
 
     def otwarte_adresy(self):
         if not os.path.exists(self.przegladarka):
@@ -161,6 +176,19 @@ class Tykacz:
                     return x, y, s, w
             return None
         return czekaj_na(szukaj, "the tray menu")
+
+    def dymek(self):
+        """The middle of the tray's balloon once it shows."""
+        def szukaj():
+            drzewo = self.wine.pulpit.uruchom("xwininfo", "-root", "-tree").stdout
+            # A top-level window of wine's tray, not the icon (which lies inside the tray's panel).
+            for m in re.finditer(r'^ {5}(0x[0-9a-f]+) [^\n]*\("explorer\.exe" "explorer\.exe"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)',
+                                 drzewo, re.M):
+                okno, s, w, x, y = m.group(1), *map(int, m.groups()[1:])
+                if s >= 30 and w >= 30 and "IsViewable" in self.wine.pulpit.uruchom("xwininfo", "-id", okno).stdout:
+                    return x + s // 2, y + w // 2
+            return None
+        return czekaj_na(szukaj, "the balloon")
 
     def kliknij(self, x, y, przycisk=1):
         self.wine.pulpit.uruchom("xdotool", "mousemove", str(x), str(y), "click", str(przycisk))

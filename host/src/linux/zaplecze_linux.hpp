@@ -1,0 +1,20 @@
+// The Linux backend's pieces, put together by zapleczeSystemu()
+// (zaplecze_linux.cpp).
+#pragma once
+
+#include "zaplecze.hpp"
+
+namespace tykacz::host::linux_ {
+
+std::unique_ptr<Platforma> utworzPlatforme();                                   // GTK 3 + WebKitGTK
+std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const KonfiguracjaAplikacji& konfiguracja,
+                                                   std::function<void()> poKliknieciu);  // D-Bus
+void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja);          // desktop entry and icon
+std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobnika& opis,
+                                         std::function<void()> klikniecie,
+                                         std::function<void(std::string_view id)> wybor);  // SNI or XEmbed
+std::unique_ptr<Dialogi> utworzDialogi();                                       // GTK file choosers
+FolderyUzytkownika folderyUzytkownika();                                        // XDG
+std::shared_ptr<const KlientHttp> utworzKlientaHttp(const UstawieniaKlientaHttp& ustawienia);  // libcurl
+
+}  // namespace tykacz::host::linux_

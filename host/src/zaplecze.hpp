@@ -1,0 +1,48 @@
+// Everything a backend hands to the neutral host, in one place: the window
+// and web view (Platforma), the tray, notifications and their identity, the
+// page's dialogs, the user's folders and the HTTP client. A backend is one
+// folder (src/linux, src/windows) that defines zapleczeSystemu(); the build
+// compiles exactly one of them (host/CMakeLists.txt).
+#pragma once
+
+#include "dialogi.hpp"
+#include "klient_http.hpp"
+#include "platforma.hpp"
+#include "powiadomienia.hpp"
+#include "profil.hpp"
+#include "zasobnik.hpp"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace tykacz::host {
+
+struct Zaplecze {
+    // The window, its web view and the event loop.
+    std::function<std::unique_ptr<Platforma>()> platforma;
+    // Desktop notifications; `poKliknieciu` runs on the main thread when the
+    // user clicks one.
+    std::function<std::unique_ptr<Powiadomienia>(Platforma&, const KonfiguracjaAplikacji&,
+                                                 std::function<void()> poKliknieciu)>
+        powiadomienia;
+    // Registers the name and icon the desktop shows notifications under,
+    // the same at every start; throws std::runtime_error. Missing: none.
+    std::function<void(const KonfiguracjaAplikacji&)> tozsamosc;
+    // The tray icon; `klikniecie` on a left click, `wybor` with a menu item's
+    // id, both on the main thread. Throws BladUruchomienia. Missing: no tray.
+    std::function<std::unique_ptr<Zasobnik>(Platforma&, const OpisZasobnika&, std::function<void()> klikniecie,
+                                            std::function<void(std::string_view id)> wybor)>
+        zasobnik;
+    // The page's dialogs as the window's own. Missing: only test answers.
+    std::function<std::unique_ptr<Dialogi>()> dialogi;
+    // The user's folders. Missing: no profile of our own and no cache file.
+    std::function<FolderyUzytkownika()> foldery;
+    // The HTTP client under the world data fetch and the push.
+    std::function<std::shared_ptr<const KlientHttp>(const UstawieniaKlientaHttp&)> klientHttp;
+};
+
+// The backend of this build.
+Zaplecze zapleczeSystemu();
+
+}  // namespace tykacz::host

@@ -1,0 +1,34 @@
+#pragma once
+// The names on the bridge between the page and the host, written once: the
+// page (ui/most.cpp, ui/dane_swiata.cpp) calls with them and the host
+// (host/src) answers to them. Plain constants, so that both the WebAssembly
+// page and the native host include this.
+
+#include <string_view>
+
+namespace tykacz::protokol {
+
+// Commands the page calls.
+inline constexpr std::string_view POLECENIE_NA_WIERZCH = "pokaz_na_wierzchu";
+inline constexpr std::string_view POLECENIE_Z_WIERZCHU = "zdejmij_z_wierzchu";
+inline constexpr std::string_view POLECENIE_POWIADOM = "powiadom";             // {tytul, tresc}
+inline constexpr std::string_view POLECENIE_PODPOWIEDZ = "ustaw_tooltip";      // {tekst}
+inline constexpr std::string_view POLECENIE_PUSH = "wyslij_push";              // {url, ladunek}
+inline constexpr std::string_view POLECENIE_POBIERZ_DANE = "pobierz_dane";     // {adres, naglowki}
+inline constexpr std::string_view POLECENIE_ODCZYT_CACHE = "dane_swiata_odczyt";
+inline constexpr std::string_view POLECENIE_ZAPIS_CACHE = "dane_swiata_zapis";
+
+// Their arguments, and the fields of the world data answers.
+inline constexpr std::string_view ARG_TYTUL = "tytul";
+inline constexpr std::string_view ARG_TRESC = "tresc";
+inline constexpr std::string_view ARG_TEKST = "tekst";
+inline constexpr std::string_view ARG_URL = "url";
+inline constexpr std::string_view ARG_LADUNEK = "ladunek";
+inline constexpr std::string_view ARG_ADRES = "adres";
+inline constexpr std::string_view ARG_NAGLOWKI = "naglowki";
+inline constexpr std::string_view ARG_STATUS = "status";
+
+// Events the host sends the page.
+inline constexpr std::string_view ZDARZENIE_PUSH_BLAD = "push-blad";  // the failure's text
+
+}  // namespace tykacz::protokol
