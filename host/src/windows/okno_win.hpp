@@ -14,6 +14,8 @@ namespace tykacz::host {
 inline constexpr const wchar_t* KLASA_GLOWNEGO_OKNA = L"TykaczWojowiaOkno";
 // Sent by a second start to the first window: bring it back.
 inline constexpr UINT WM_POKAZ_PIERWSZE = WM_APP + 2;
+// Sent by the installer and uninstaller: end the program, as the tray's "Zakończ" does.
+inline constexpr UINT WM_ZAKONCZ = WM_APP + 3;
 
 // No WebView2 runtime to load: start-up fails and the user is told where it comes from.
 class BrakRuntimeWebView2 : public BladUruchomienia {

@@ -185,6 +185,9 @@ LRESULT CALLBACK PlatformaWin::proceduraOkna(HWND hwnd, UINT komunikat, WPARAM w
         case WM_POKAZ_PIERWSZE:
             self->ponownyStart();
             return 0;
+        case WM_ZAKONCZ:
+            self->zakoncz(0);
+            return 0;
         case WM_CLOSE:
             if (!self->okno_ || !self->zamkniecieWstrzymane(*self->okno_)) self->zakoncz(0);
             return 0;
