@@ -37,8 +37,14 @@ inline constexpr KonfiguracjaAplikacji KONFIGURACJA{
     .nazwaProduktu = "Tykacz Wojowia",
     .wersja = "0.1.0",
     .identyfikator = "pl.wojowia.tykacz",
+#ifdef _WIN32
+    // WebView2 serves a reserved https host that never resolves.
+    .schemat = "https",
+    .hostStrony = "app.tykacz.invalid",
+#else
     .schemat = "tykacz",
     .hostStrony = "app",
+#endif
     .domenaGry = TYKACZ_DOMENA_GRY,
     .stronaProgramu = TYKACZ_STRONA_PROGRAMU,
     .okno =

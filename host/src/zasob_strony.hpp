@@ -13,7 +13,7 @@ namespace tykacz::host {
 
 // The page as the build packed it (a generated source defines it).
 struct OsadzonaStrona {
-    const unsigned char* dane;  // Brotli
+    const unsigned char* dane;  // Brotli, or zlib where the target has no Brotli
     std::size_t rozmiar;
     std::size_t rozmiarRozpakowany;
     const char* skrotSkryptu;  // base64 SHA-256 of the page's inline script

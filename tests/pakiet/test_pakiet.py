@@ -21,6 +21,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
 from srodowisko import ID_APLIKACJI, TYTUL, Host, czekaj_na_zwolnienie, python_z_gi, uruchom_testy  # noqa: E402
 from wspolne import czekaj_na, usun  # noqa: E402
+from przyklady import przyklady_man, uruchom_przyklady  # noqa: E402
 
 CPACK, KONFIGURACJA_CPACK, WERSJA, ZRODLA, BUDOWA = sys.argv[1:6]
 NAZWA_PAKIETU = "tykacz-wojowia"
@@ -194,51 +195,17 @@ def test_programy_nie_siegaja_do_drzewa_budowy(pulpit, katalog):
         assert ".debug_info" not in r.stdout and ".symtab" not in r.stdout, program
 
 
-def przyklady_man(plik):
-    """The commands of the .EX blocks of a gzipped man page, continuation
-    lines joined, roff escapes undone."""
-    with gzip.open(plik, "rt", encoding="utf-8") as f:
-        tekst = f.read()
-    polecenia = []
-    for blok in re.findall(r"^\.EX\n(.*?)^\.EE$", tekst, re.M | re.S):
-        blok = blok.replace("\\-", "-").replace("\\(aq", "'").replace("\\e", "\\")
-        polecenia.append(re.sub(r"\\\n\s*", "", blok).strip())
-    return polecenia
-
-
 def test_strony_man_i_przyklady(pulpit, katalog):
     """The man pages: tykacz-cli's has one example for every command the tool
     knows, and each example runs as written from the unpacked package."""
     komendy = re.findall(r"\| tykacz-cli (\w+)", uruchom(os.path.join(KORZEN, "usr/bin/tykacz-cli")).stderr)
     assert "parsuj" in komendy and "qr" in komendy, komendy
-    przyklady = przyklady_man(os.path.join(KORZEN, "usr/share/man/man1/tykacz-cli.1.gz"))
+    with gzip.open(os.path.join(KORZEN, "usr/share/man/man1/tykacz-cli.1.gz"), "rt", encoding="utf-8") as f:
+        przyklady = przyklady_man(f.read())
     assert sorted(p.split()[1] for p in przyklady) == sorted(komendy), przyklady
 
-    # The files the examples name, as a player would have them.
     env = dict(os.environ, TZ="Europe/Warsaw", PATH=os.path.join(KORZEN, "usr/bin") + ":" + os.environ["PATH"])
-    with open(os.path.join(ZRODLA, "przyklady/tabela.txt"), "rb") as f:
-        rozpiska = f.read()
-    with open(os.path.join(katalog, "rozpiska.txt"), "wb") as f:
-        f.write(rozpiska)
-    rozkazy = json.loads(subprocess.run(["tykacz-cli", "parsuj", "--rok", "2026"], input=rozpiska, env=env,
-                                        capture_output=True, check=True).stdout)["rozkazy"]
-    assert rozkazy
-    with open(os.path.join(katalog, "rozkazy.json"), "w", encoding="utf-8") as f:
-        json.dump(rozkazy, f)
-    with open(os.path.join(katalog, "rozkaz.json"), "w", encoding="utf-8") as f:
-        json.dump(rozkazy[0], f)
-    plan = subprocess.run(["tykacz-cli", "alarm", "--stan", "alarm"], input=json.dumps(rozkazy[0]), text=True,
-                          env=env, capture_output=True, check=True).stdout
-    with open(os.path.join(katalog, "plan.json"), "w", encoding="utf-8") as f:
-        f.write(plan)
-    for nazwa in ("village.txt", "player.txt", "ally.txt"):
-        with open(os.path.join(ZRODLA, "tests/cli/dane/swiat", nazwa), "rb") as z, \
-                open(os.path.join(katalog, nazwa), "wb") as f:
-            f.write(z.read())
-    for przyklad in przyklady:
-        r = subprocess.run(["sh", "-c", przyklad], cwd=katalog, env=env, capture_output=True, text=True)
-        assert r.returncode == 0, (przyklad, r.stderr)
-        assert json.loads(r.stdout) is not None, (przyklad, r.stdout)
+    uruchom_przyklady(przyklady, katalog, env)
 
     # Both pages render without a complaint of man.
     for strona in ("tykacz.1.gz", "tykacz-cli.1.gz"):

@@ -1,0 +1,39 @@
+// What the Windows backend's parts share: the main window's class and
+// messages, the foreground switch, the missing runtime's failure.
+#pragma once
+
+#include "zaplecze.hpp"
+
+#include <windows.h>
+
+#include <filesystem>
+
+namespace tykacz::host {
+
+// The main window's class: a second start finds the first window by it.
+inline constexpr const wchar_t* KLASA_GLOWNEGO_OKNA = L"TykaczWojowiaOkno";
+// Sent by a second start to the first window: bring it back.
+inline constexpr UINT WM_POKAZ_PIERWSZE = WM_APP + 2;
+// Sent by the installer and uninstaller: end the program, as the tray's "Zakończ" does.
+inline constexpr UINT WM_ZAKONCZ = WM_APP + 3;
+
+// No WebView2 runtime to load: start-up fails and the user is told where it comes from.
+class BrakRuntimeWebView2 : public BladUruchomienia {
+public:
+    using BladUruchomienia::BladUruchomienia;
+};
+
+// The backend's parts (zapleczeSystemu() hands them over, zaplecze.hpp).
+std::unique_ptr<Platforma> utworzPlatforme();
+std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const KonfiguracjaAplikacji& konfiguracja,
+                                                   std::function<void()> poKliknieciu);
+void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja);
+std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobnika& opis, std::function<void()> klikniecie,
+                                         std::function<void(std::string_view id)> wybor);
+FolderyUzytkownika folderyUzytkownika();
+std::shared_ptr<const KlientHttp> utworzKlientaHttp(const UstawieniaKlientaHttp& ustawienia);
+
+// Brings the window to the foreground past the foreground lock.
+void wysunNaPierwszyPlan(HWND hwnd);
+
+}  // namespace tykacz::host

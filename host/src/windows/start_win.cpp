@@ -1,0 +1,124 @@
+// Tykacz Wojowia on Windows: one instance per user, failure lines to the
+// parent's console and to a bounded log file, then the host's start-up.
+#include "aplikacja.hpp"
+#include "windows/com.hpp"
+#include "windows/okno_win.hpp"
+#include "zasady_windows.hpp"
+
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <exception>
+#include <mutex>
+#include <iostream>
+#include <streambuf>
+
+namespace tykacz::host {
+namespace {
+
+constexpr std::size_t LIMIT_DZIENNIKA = 256 * 1024;
+
+// A GUI program's stderr goes nowhere: every line goes to the console it was
+// started from, if any, and to the log file.
+class WyjscieBledow final : public std::streambuf {
+public:
+    WyjscieBledow(HANDLE konsola, Dziennik dziennik) : konsola_(konsola), dziennik_(std::move(dziennik)) {}
+
+protected:
+    int overflow(int znak) override {
+        if (znak == traits_type::eof()) return 0;
+        if (znak == '\n') {
+            std::lock_guard blokada(mutex_);
+            if (konsola_ && konsola_ != INVALID_HANDLE_VALUE) {
+                const std::string linia = bufor_ + "\n";
+                DWORD zapisane = 0;
+                WriteFile(konsola_, linia.data(), static_cast<DWORD>(linia.size()), &zapisane, nullptr);
+            }
+            dziennik_.dopisz(bufor_);
+            bufor_.clear();
+        } else {
+            std::lock_guard blokada(mutex_);
+            bufor_ += static_cast<char>(znak);
+        }
+        return znak;
+    }
+
+private:
+    HANDLE konsola_;
+    Dziennik dziennik_;
+    std::mutex mutex_;
+    std::string bufor_;
+};
+
+HANDLE uchwytKonsoli() {
+    HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+    if (h && h != INVALID_HANDLE_VALUE) return h;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return nullptr;
+    return CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+void pokazBrakRuntime() {
+    MessageBoxW(nullptr,
+                L"Tykacz Wojowia potrzebuje środowiska Microsoft Edge WebView2 Runtime, którego nie znaleziono "
+                L"na tym komputerze.\n\nWindows 10 i 11 zwykle mają je wbudowane. Można je pobrać bezpłatnie ze "
+                L"strony Microsoftu: https://developer.microsoft.com/microsoft-edge/webview2/ (Evergreen Bootstrapper "
+                L"lub Evergreen Standalone Installer), a następnie uruchomić tykacza ponownie.",
+                L"Tykacz Wojowia — brak WebView2", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+}  // namespace tykacz::host
+
+int main() {
+    using namespace tykacz::host;
+    UstawieniaUruchomienia ustawienia;
+    try {
+        ustawienia = czytajSrodowisko();
+    } catch (...) {
+    }
+    const Zaplecze zaplecze = zapleczeSystemu();
+    const std::filesystem::path dane =
+        katalogiProfilu(KONFIGURACJA.identyfikator, ustawienia.profil, zaplecze.foldery()).dane;
+    std::error_code bladFolderu;
+    std::filesystem::create_directories(dane, bladFolderu);
+    WyjscieBledow wyjscie(uchwytKonsoli(), Dziennik(dane / L"tykacz.log", LIMIT_DZIENNIKA));
+    std::cerr.rdbuf(&wyjscie);
+    // std::cerr outlives main(): it lets go of the buffer on every way out.
+    struct Oddanie {
+        std::streambuf* poprzedni;
+        ~Oddanie() { std::cerr.rdbuf(poprzedni); }
+    } oddanie{nullptr};
+
+    // One instance per user: a second start brings the first window back.
+    const std::wstring nazwaMuteksu = L"Local\\" + win::szerokie(KONFIGURACJA.identyfikator);
+    HANDLE muteks = CreateMutexW(nullptr, TRUE, nazwaMuteksu.c_str());
+    if (muteks && GetLastError() == ERROR_ALREADY_EXISTS) {
+        for (int proba = 0; proba < 50; ++proba) {
+            if (HWND pierwsze = FindWindowW(KLASA_GLOWNEGO_OKNA, nullptr)) {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(pierwsze, &pid);
+                AllowSetForegroundWindow(pid);
+                PostMessageW(pierwsze, WM_POKAZ_PIERWSZE, 0, 0);
+                break;
+            }
+            Sleep(100);  // the first one may still be starting
+        }
+        return 0;
+    }
+
+    SetCurrentProcessExplicitAppUserModelID(win::szerokie(KONFIGURACJA.identyfikator).c_str());
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    int kod = 1;
+    try {
+        std::unique_ptr<Platforma> platforma = zaplecze.platforma();
+        kod = uruchomTykacza(*platforma, ustawienia, zaplecze);
+    } catch (const BrakRuntimeWebView2& e) {
+        std::cerr << "nie udalo sie uruchomic tykacza: " << e.what() << std::endl;
+        pokazBrakRuntime();
+        kod = 1;
+    } catch (const std::exception& e) {
+        std::cerr << "nie udalo sie uruchomic tykacza: " << e.what() << std::endl;
+        kod = 1;
+    }
+    return kod;
+}

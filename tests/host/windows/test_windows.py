@@ -1,0 +1,379 @@
+#!/usr/bin/env python3
+"""tykacz.exe under wine on a desktop of its own (Xvfb, openbox, an XEmbed
+tray), in one fresh prefix: first without a WebView2 runtime, then with the
+stand-in runtime planted where EdgeUpdate registers the real one.
+
+    python3 test_windows.py <tykacz.exe> <stand-in EmbeddedBrowserWebView.dll> <stand-in toast classes .dll>
+                            <index.html> [test names...]
+"""
+import glob
+import http.server
+import os
+import socket
+import ssl
+import sys
+import tempfile
+import threading
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine import POCHODZENIE, TYTUL, Pulpit, Tykacz, Wine, czekaj_na  # noqa: E402
+from serwer_danych import certyfikat  # noqa: E402
+
+PROGRAM, ATRAPA, ATRAPA_TOASTOW, STRONA = sys.argv[1:5]
+WYBRANE = sys.argv[5:]
+ID_APLIKACJI = "pl.wojowia.tykacz"
+
+
+def test_bez_runtime(wine, katalog):
+    """No runtime: the start-up line, a message box saying where the runtime comes from, a non-zero exit."""
+    t = Tykacz(wine, PROGRAM, katalog)
+    okno = czekaj_na(lambda: wine.pulpit.uruchom("xdotool", "search", "--name", "brak WebView2").stdout.split(),
+                     "the message box")[0]
+    czekaj_na(lambda: any(l.startswith("nie udalo sie uruchomic tykacza: ") for l in t.stderr), "the failure line")
+    wine.pulpit.uruchom("xdotool", "windowactivate", "--sync", okno, "key", "Return")
+    assert t.kod() == 1
+
+
+def test_strona_z_polityka(wine, katalog):
+    """The page from memory with its policy and hash; nothing else is served; a plain page's settings."""
+    t = Tykacz(wine, PROGRAM, katalog)
+    try:
+        strona = t.czekaj_na_wpis(lambda w: w.get("zadanie") == POCHODZENIE + "/index.html", "the page's request")
+        with open(STRONA + ".sha256") as f:
+            skrot = f.read().strip()
+        assert strona["status"] == 200, strona
+        assert strona["dlugosc"] == os.path.getsize(STRONA), strona
+        naglowki = dict(l.split(": ", 1) for l in strona["naglowki"].split("\r\n"))
+        assert naglowki == {
+            "Content-Type": "text/html; charset=utf-8",
+            "Content-Security-Policy": "default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'self' "
+                                       f"'unsafe-inline' 'sha256-{skrot}' 'wasm-unsafe-eval'",
+            "Cache-Control": "no-store", "X-Content-Type-Options": "nosniff"}, naglowki
+        ustawienia = {w["ustawienie"]: w["wartosc"] for w in t.zapis() if "ustawienie" in w}
+        assert ustawienia == {"AreDevToolsEnabled": False, "IsStatusBarEnabled": False,
+                              "AreDefaultContextMenusEnabled": False, "AreHostObjectsAllowed": False,
+                              "IsZoomControlEnabled": False, "IsWebMessageEnabled": True, "IsScriptEnabled": True}
+        skrypty = [w["skryptStartowy"] for w in t.zapis() if "skryptStartowy" in w]
+        assert "mostTykacza" in skrypty[0] and "window.chrome.webview" in skrypty[0], skrypty
+        profil = t.czekaj_na_wpis(lambda w: "profil" in w, "the environment")["profil"]
+        assert "\\AppData\\Local\\Tykacz Wojowia\\" in profil, profil
+
+        for adres, status in [(POCHODZENIE + "/inne.js", 404), (POCHODZENIE + "/index.html?x=1#y", 200),
+                              (POCHODZENIE + "/../index.htm", 404)]:
+            t.wejscie({"zadanie": adres})
+            w = t.czekaj_na_wpis(lambda w: w.get("zadanie") == adres, adres)
+            assert w["status"] == status, w
+        # The page's process fails: the page is loaded again, and the line says so.
+        t.wejscie({"awaria": True})
+        t.czekaj_na_wpis(lambda w: "przeladowanie" in w, "the page loaded again")
+        assert any(l.startswith("nie udalo sie utrzymac strony: ") for l in t.stderr), t.stderr
+        # Another origin is not the host's to serve: the page's policy keeps it out.
+        t.wejscie({"zadanie": "https://wojowia.pl/map/village.txt"})
+        assert not t.czekaj_na_wpis(lambda w: w.get("zadanie") == "https://wojowia.pl/map/village.txt",
+                                    "the other origin")["przechwycone"]
+    finally:
+        t.zakoncz()
+
+
+def test_polecenia(wine, katalog):
+    """Every command with good and bad arguments: the answer, or the rejection with nothing done."""
+    t = Tykacz(wine, PROGRAM, katalog)
+    try:
+        t.okno()
+        przypadki = [
+            ("ustaw_tooltip", {"tekst": "Następny: 12:00:05 — Wieś"}, True),
+            ("ustaw_tooltip", {"tekst": "ż" * 300}, True),  # past the tray's limit: shortened, never failed
+            ("ustaw_tooltip", {"tekst": ""}, True),
+            ("ustaw_tooltip", {}, False),
+            ("ustaw_tooltip", {"tekst": 5}, False),
+            ("powiadom", {"tytul": "a"}, False),
+            ("powiadom", {"tytul": 1, "tresc": "b"}, False),
+            ("wyslij_push", {"url": "http://127.0.0.1:9/"}, False),
+            ("wyslij_push", {"url": 5, "ladunek": {}}, False),
+            ("zdejmij_z_wierzchu", [1], False),
+            ("nie_ma_takiego", {}, False),
+            ("pokaz_na_wierzchu", None, True),
+            ("zdejmij_z_wierzchu", None, True),
+        ]
+        for polecenie, argumenty, dobre in przypadki:
+            odpowiedz = t.wywolaj(polecenie, argumenty)
+            if dobre:
+                assert odpowiedz.get("wynik", "brak") is None and "blad" not in odpowiedz, (polecenie, odpowiedz)
+            else:
+                assert isinstance(odpowiedz.get("blad"), str) and odpowiedz["blad"], (polecenie, argumenty, odpowiedz)
+        # Not one of the bridge's messages: no answer, a line on stderr, the host goes on.
+        t.wyslij("to nie JSON")
+        assert t.wywolaj("zdejmij_z_wierzchu")["wynik"] is None
+    finally:
+        t.zakoncz()
+
+
+def test_okno(wine, katalog):
+    """440 × 860 centred; closing hides; on top on and off. (The minimum size holds where Windows sizes
+    the frame; wine leaves sizing to the X window manager and passes it no minimum.)"""
+    t = Tykacz(wine, PROGRAM, katalog)
+    try:
+        czekaj_na(t.widoczne, "the window shown")
+        g = t.geometria()
+        assert (g["szerokosc"], g["wysokosc"]) == (440, 860), g
+        assert abs(g["x"] + 220 - wine.pulpit.szerokosc // 2) <= 2, g
+        assert abs(g["y"] + 430 - wine.pulpit.wysokosc // 2) <= 40, g  # the title bar above
+
+        assert wine.pulpit.uruchom("wmctrl", "-c", TYTUL).returncode == 0
+        czekaj_na(lambda: not t.widoczne(), "the window hidden")
+        assert t.proces.poll() is None
+
+        assert t.wywolaj("pokaz_na_wierzchu")["wynik"] is None
+        czekaj_na(lambda: t.widoczne() and t.na_wierzchu(), "the window shown on top")
+        assert t.wywolaj("zdejmij_z_wierzchu")["wynik"] is None
+        czekaj_na(lambda: not t.na_wierzchu(), "the window no longer on top")
+        assert t.widoczne()
+    finally:
+        t.zakoncz()
+
+
+def test_zasobnik(wine, katalog):
+    """Left click shows the hidden window (not on top); right click opens the menu; "Zakończ" exits 0."""
+    t = Tykacz(wine, PROGRAM, katalog)
+    czekaj_na(t.widoczne, "the window shown")
+    x, y = t.ikona()
+    wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
+    czekaj_na(lambda: not t.widoczne(), "the window hidden")
+    t.kliknij(x, y)
+    czekaj_na(t.widoczne, "the window shown by the icon")
+    assert not t.na_wierzchu()
+
+    wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
+    czekaj_na(lambda: not t.widoczne(), "the window hidden")
+    t.kliknij(x, y, 3)
+    mx, my, ms, mw = t.menu()
+    assert not t.widoczne()
+    t.kliknij(mx + ms // 2, my + mw // 4)  # "Pokaż"
+    czekaj_na(t.widoczne, "the window shown by the menu")
+
+    t.kliknij(x, y, 3)
+    mx, my, ms, mw = t.menu()
+    t.kliknij(mx + ms // 2, my + 3 * mw // 4)  # "Zakończ"
+    assert t.kod() == 0
+
+
+def test_tozsamosc_i_jedna_instancja(wine, katalog):
+    """The toast identity in HKCU at every start; a second start brings the first window back and exits 0."""
+    klucz = rf"HKCU\SOFTWARE\Classes\AppUserModelId\{ID_APLIKACJI}"
+    wine.reg("delete", klucz, "/f")
+    t = Tykacz(wine, PROGRAM, katalog)
+    try:
+        czekaj_na(t.widoczne, "the window shown")
+        r = wine.reg("query", klucz)
+        wartosci = [l.split(None, 2) for l in r.stdout.splitlines() if l.startswith("    ")]
+        assert wartosci == [["DisplayName", "REG_SZ", "Tykacz Wojowia"]], r.stdout
+
+        wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
+        czekaj_na(lambda: not t.widoczne(), "the window hidden")
+        drugi = Tykacz(wine, PROGRAM, os.path.join(katalog, "drugi"))
+        assert drugi.kod() == 0
+        czekaj_na(t.widoczne, "the first window shown again")
+        assert t.proces.poll() is None
+    finally:
+        t.zakoncz()
+
+
+class Odbiorca(http.server.BaseHTTPRequestHandler):
+    """A push server on loopback: the path's first part is the status it answers with."""
+    odebrane = []
+
+    def do_POST(self):
+        tresc = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        Odbiorca.odebrane.append((self.path, self.headers.get("Content-Type"), tresc))
+        status = int(self.path.strip("/").split("/")[0])
+        self.send_response(status)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def log_message(self, *_):
+        pass
+
+
+def test_push(wine, katalog):
+    """Accepted, 403, refused, no scheme, an untrusted certificate, a server that never answers (cut at 10 s):
+    one "push-blad" per failure, its line on stderr and in the log file."""
+    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Odbiorca)
+    threading.Thread(target=serwer.serve_forever, daemon=True).start()
+    port = serwer.server_address[1]
+    cichy = socket.socket()
+    cichy.bind(("127.0.0.1", 0))
+    cichy.listen(8)  # accepts connections and never answers
+    zamkniety = socket.socket()
+    zamkniety.bind(("127.0.0.1", 0))
+    port_zamkniety = zamkniety.getsockname()[1]
+    zamkniety.close()
+    t = Tykacz(wine, PROGRAM, katalog)
+    try:
+        t.okno()
+        ladunek = {"topic": "t", "title": "Atak — Wieś", "message": "ż\nź", "priority": 5}
+
+        def bledy():
+            return [m["dane"] for m in t.do_strony() if m.get("zdarzenie") == "push-blad"]
+
+        assert t.wywolaj("wyslij_push", {"url": f"http://127.0.0.1:{port}/200/", "ladunek": ladunek})["wynik"] is None
+        czekaj_na(lambda: Odbiorca.odebrane, "the accepted push")
+        sciezka, typ, tresc = Odbiorca.odebrane[0]
+        assert typ == "application/json" and __import__("json").loads(tresc) == ladunek, (typ, tresc)
+
+        for adres in [f"http://127.0.0.1:{port}/403/", f"http://127.0.0.1:{port_zamkniety}/", "127.0.0.1:1/brak"]:
+            przed = len(bledy())
+            assert t.wywolaj("wyslij_push", {"url": adres, "ladunek": ladunek})["wynik"] is None
+            czekaj_na(lambda: len(bledy()) > przed, f"push-blad for {adres}")
+            assert bledy()[-1].startswith("nie udalo sie wyslac push: "), bledy()
+        assert "403" in bledy()[0], bledy()
+        assert len(bledy()) == 3, bledy()  # none for the accepted one
+
+        # A certificate nobody vouches for is a failure.
+        klucz, cert = certyfikat(katalog, ["localhost"])
+        kontekst = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        kontekst.load_cert_chain(cert, klucz)
+        szyfrowany = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Odbiorca)
+        szyfrowany.socket = kontekst.wrap_socket(szyfrowany.socket, server_side=True)
+        threading.Thread(target=szyfrowany.serve_forever, daemon=True).start()
+        przyjete = len(Odbiorca.odebrane)
+        assert t.wywolaj("wyslij_push", {"url": f"https://localhost:{szyfrowany.server_address[1]}/200/",
+                                         "ladunek": ladunek})["wynik"] is None
+        czekaj_na(lambda: len(bledy()) == 4, "push-blad for the untrusted certificate")
+        assert len(Odbiorca.odebrane) == przyjete
+        szyfrowany.shutdown()
+
+        poczatek = time.monotonic()
+        assert t.wywolaj("wyslij_push", {"url": f"http://127.0.0.1:{cichy.getsockname()[1]}/",
+                                         "ladunek": ladunek})["wynik"] is None
+        czekaj_na(lambda: len(bledy()) == 5, "push-blad for the silent server", limit=40)
+        uplynelo = time.monotonic() - poczatek
+        assert 9 <= uplynelo <= 30, uplynelo
+        assert sum(l.startswith("nie udalo sie wyslac push: ") for l in t.stderr) == 5, t.stderr
+        # The same lines in the log file of the profile folder, for a program without a console.
+        dziennik = czekaj_na(lambda: glob.glob(os.path.join(wine.prefiks, "drive_c", "users", "*", "AppData", "Local",
+                                                            "Tykacz Wojowia", "**", "tykacz.log"), recursive=True),
+                             "the log file")[0]
+        with open(dziennik, encoding="utf-8") as f:
+            assert sum(l.startswith("nie udalo sie wyslac push: ") for l in f) == 5
+    finally:
+        t.zakoncz()
+        serwer.shutdown()
+        cichy.close()
+
+
+def test_odnosniki(wine, katalog):
+    """Web addresses go to the default browser (ShellExecute); nothing else is opened or shown in the window."""
+    t = Tykacz(wine, PROGRAM, katalog)
+    try:
+        t.okno()
+        for adres in ["https://wojowia.pl/game.php?screen=place", "file:///C:/windows/win.ini"]:
+            t.wejscie({"nawiguj": adres})
+            assert t.czekaj_na_wpis(lambda w: w.get("nawigacja") == adres, adres)["anulowana"]
+            t.wejscie({"noweOkno": adres})
+            assert t.czekaj_na_wpis(lambda w: w.get("noweOkno") == adres, adres)["obsluzone"]
+        n = 900
+        t.wyslij({"id": n, "otworz": "http://wojowia.pl/a"})
+        odpowiedz = czekaj_na(lambda: next((m for m in t.do_strony() if m.get("id") == n), None), "the opening")
+        assert "blad" not in odpowiedz, odpowiedz
+        t.wyslij({"id": n + 1, "otworz": "mailto:gracz@example.com"})
+        odpowiedz = czekaj_na(lambda: next((m for m in t.do_strony() if m.get("id") == n + 1), None), "the refusal")
+        assert "blad" in odpowiedz, odpowiedz
+        czekaj_na(lambda: len(wine.otwarte_adresy()) >= 3, "the browser started three times")
+        assert sorted(wine.otwarte_adresy()) == sorted(["https://wojowia.pl/game.php?screen=place"] * 2 +
+                                                       ["http://wojowia.pl/a"]), wine.otwarte_adresy()
+    finally:
+        t.zakoncz()
+
+
+def test_dymek(wine, katalog):
+    """Without a toast manager (wine has none): the tray's balloon. (Wine's tray does not report a click on
+    it, so that the click brings the window back is for a real Windows to show.)"""
+    t = Tykacz(wine, PROGRAM, katalog)
+    try:
+        t.ikona()
+        assert t.wywolaj("powiadom", {"tytul": "Atak za 1 min", "tresc": "Wieś — cel"})["wynik"] is None
+        t.dymek()
+        assert not any("powiadomienia" in l for l in t.stderr), t.stderr
+    finally:
+        t.zakoncz()
+
+
+def test_toasty(wine, katalog):
+    """Through the toast classes registered in the prefix: the escaped XML under the program's identity;
+    activation brings the window back (not on top), dismissal changes nothing; two at once are two."""
+    wine.zasadz_toasty(ATRAPA_TOASTOW)
+    t = Tykacz(wine, PROGRAM, katalog, env={"TYKACZ_ATRAPA_POWIADOMIEN": t_katalog(katalog)})
+    try:
+        czekaj_na(t.widoczne, "the window shown")
+        wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
+        czekaj_na(lambda: not t.widoczne(), "the window hidden")
+        for tytul, tresc in [("Atak <5> za 1 min — Wieś", "Żółć & \"gęś\"\nlinia 2"), ("Drugi", "ten sam\nmoment")]:
+            assert t.wywolaj("powiadom", {"tytul": tytul, "tresc": tresc})["wynik"] is None
+        toasty = czekaj_na(lambda: len(toasty_z(katalog)) == 2 and toasty_z(katalog), "two toasts")
+        assert {w["aumid"] for w in toasty} == {ID_APLIKACJI}
+        assert any(w["xml"] == '<toast><visual><binding template="ToastGeneric"><text>Atak &lt;5&gt; za 1 min — Wieś'
+                   '</text><text>Żółć &amp; &quot;gęś&quot;\nlinia 2</text></binding></visual></toast>' for w in toasty), toasty
+        odrzucany = next(w["toast"] for w in toasty if "Drugi" in w["xml"])
+        wejscie_toastow(katalog, {"odrzuc": odrzucany})
+        wejscie_toastow(katalog, {"aktywuj": 1 - odrzucany})
+        czekaj_na(t.widoczne, "the window shown by the toast")
+        assert not t.na_wierzchu()
+        assert not any("powiadomienia" in l for l in t.stderr), t.stderr
+    finally:
+        t.zakoncz()
+        wine.usun_toasty()
+
+
+def t_katalog(katalog):
+    from wine import sciezka_wine
+    os.makedirs(os.path.join(katalog, "toasty", "wejscie"), exist_ok=True)
+    return sciezka_wine(os.path.join(katalog, "toasty"))
+
+
+def toasty_z(katalog):
+    import json
+    plik = os.path.join(katalog, "toasty", "zapis.jsonl")
+    if not os.path.exists(plik):
+        return []
+    with open(plik, encoding="utf-8") as f:
+        return [json.loads(w) for w in f if w.endswith("\n")]
+
+
+def wejscie_toastow(katalog, zdarzenie):
+    import json
+    plik = os.path.join(katalog, "toasty", "wejscie", f"{time.monotonic_ns()}")
+    with open(plik + ".tmp", "w") as f:
+        json.dump(zdarzenie, f)
+    os.rename(plik + ".tmp", plik + ".json")
+
+
+def main():
+    testy = [(n, f) for n, f in globals().items() if n.startswith("test_") and (not WYBRANE or n in WYBRANE)]
+    udane = nieudane = 0
+    with tempfile.TemporaryDirectory(prefix="tykacz-wine-") as katalog, Pulpit() as pulpit:
+        wine = Wine(pulpit, katalog)
+        try:
+            for i, (nazwa, test) in enumerate(testy):
+                if nazwa != "test_bez_runtime" and not os.path.exists(os.path.join(katalog, "runtime")):
+                    wine.zasadz_runtime(ATRAPA)
+                    os.makedirs(os.path.join(katalog, "runtime"))
+                try:
+                    test(wine, os.path.join(katalog, str(i)))
+                    udane += 1
+                    print(f"ok   {nazwa}", flush=True)
+                except Exception:
+                    nieudane += 1
+                    print(f"FAIL {nazwa}", flush=True)
+                    traceback.print_exc()
+                finally:
+                    wine.koniec()
+        finally:
+            wine.koniec()
+    print(f"{udane} passed, {nieudane} failed")
+    return 1 if nieudane else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
