@@ -10,6 +10,7 @@ import shutil
 import subprocess
 import sys
 import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from srodowisko import LIMIT, TYTUL, Pulpit, czekaj_na  # noqa: E402,F401
@@ -165,17 +166,15 @@ class Tykacz:
             return None
         return czekaj_na(szukaj, "the tray icon")
 
-    def menu(self):
-        """The shown popup menu of the program: (x, y, width, height)."""
-        def szukaj():
-            drzewo = self.wine.pulpit.uruchom("xwininfo", "-root", "-tree").stdout
-            for m in re.finditer(r'^\s+(0x[0-9a-f]+) \(has no name\): \("tykacz\.exe" "tykacz\.exe"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)',
-                                 drzewo, re.M):
-                okno, s, w, x, y = m.group(1), *map(int, m.groups()[1:])
-                if s > 20 and w > 20 and "IsViewable" in self.wine.pulpit.uruchom("xwininfo", "-id", okno).stdout:
-                    return x, y, s, w
-            return None
-        return czekaj_na(szukaj, "the tray menu")
+    def menu_otwarte(self):
+        """The program's popup menu if one is shown: (x, y, width, height), else None."""
+        drzewo = self.wine.pulpit.uruchom("xwininfo", "-root", "-tree").stdout
+        for m in re.finditer(r'^\s+(0x[0-9a-f]+) \(has no name\): \("tykacz\.exe" "tykacz\.exe"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)',
+                             drzewo, re.M):
+            okno, s, w, x, y = m.group(1), *map(int, m.groups()[1:])
+            if s > 20 and w > 20 and "IsViewable" in self.wine.pulpit.uruchom("xwininfo", "-id", okno).stdout:
+                return x, y, s, w
+        return None
 
     def dymek(self):
         """The middle of the tray's balloon once it shows."""
@@ -191,7 +190,20 @@ class Tykacz:
         return czekaj_na(szukaj, "the balloon")
 
     def kliknij(self, x, y, przycisk=1):
-        self.wine.pulpit.uruchom("xdotool", "mousemove", str(x), str(y), "click", str(przycisk))
+        self.wine.pulpit.uruchom("xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "click", str(przycisk))
+
+    def kliknij_ikone(self, warunek, opis, przycisk=1):
+        """Clicks the tray icon until `warunek` holds and returns it: wine's
+        XEmbed icon under a loaded machine now and then loses a click, and the
+        tray may move it."""
+        koniec = time.monotonic() + LIMIT
+        while True:
+            self.kliknij(*self.ikona(), przycisk)
+            try:
+                return czekaj_na(warunek, opis, limit=5)
+            except AssertionError:
+                if time.monotonic() > koniec:
+                    raise
 
     def kod(self, limit=LIMIT):
         return self.proces.wait(timeout=limit)
