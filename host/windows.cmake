@@ -4,11 +4,12 @@
 add_library(tykacz_host_zaplecze STATIC
   src/windows/com.cpp
   src/windows/klient_http_winhttp.cpp
+  src/windows/dialogi_win.cpp
   src/windows/platforma_win.cpp
   src/windows/powiadomienia_win.cpp
   src/windows/zaplecze_windows.cpp
   src/windows/zasobnik_win.cpp)
-target_link_libraries(tykacz_host_zaplecze PUBLIC tykacz_host_wspolne winhttp shlwapi shell32 ole32 user32 advapi32
+target_link_libraries(tykacz_host_zaplecze PUBLIC tykacz_host_wspolne winhttp crypt32 comdlg32 shlwapi shell32 ole32 user32 advapi32
                       gdi32 runtimeobject)
 target_compile_definitions(tykacz_host_zaplecze PUBLIC _WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX
                            WIN32_LEAN_AND_MEAN)
@@ -35,7 +36,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME host_windows
          COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/host/windows/test_windows.py
                  $<TARGET_FILE:tykacz> $<TARGET_FILE:tykacz_atrapa_webview2> $<TARGET_FILE:tykacz_atrapa_powiadomien>
-                 "${TYKACZ_STRONA_PLIK}")
+                 "${TYKACZ_STRONA_PLIK}" $<TARGET_FILE:tykacz_host_testy>)
 set_tests_properties(host_windows PROPERTIES TIMEOUT 900 LABELS wine)
 
 # Tests only: stand-ins for Windows' toast classes, which wine lacks.
@@ -45,3 +46,10 @@ target_include_directories(tykacz_atrapa_powiadomien PRIVATE src)
 target_link_libraries(tykacz_atrapa_powiadomien PRIVATE nlohmann_json::nlohmann_json ole32 runtimeobject)
 target_compile_definitions(tykacz_atrapa_powiadomien PRIVATE _WIN32_WINNT=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 target_compile_options(tykacz_atrapa_powiadomien PRIVATE -Wall -Wextra -Werror)
+
+# Tests only: the world data fetch over WinHTTP and the cache file, against the
+# stand-in game server that test_windows.py starts beside wine.
+add_executable(tykacz_host_testy "${PROJECT_SOURCE_DIR}/tests/host/pobieranie_test.cpp"
+                                 "${PROJECT_SOURCE_DIR}/tests/host/cache_danych_test.cpp")
+target_link_libraries(tykacz_host_testy PRIVATE tykacz_host_zaplecze GTest::gtest GTest::gtest_main)
+target_compile_definitions(tykacz_host_testy PRIVATE _WIN32_WINNT=0x0A00 NOMINMAX)

@@ -1,5 +1,7 @@
 // Shared set-up of the host's unit tests: a throwaway folder, and the
-// stand-in game server (serwer_danych.py) on loopback over HTTPS.
+// stand-in game server (serwer_danych.py) on loopback over HTTPS. On Windows
+// (under wine) the server is started by the test's launcher and named by
+// TYKACZ_SERWER_DANYCH: its JSON line, the paths as Windows paths.
 #pragma once
 
 #include "zaplecze.hpp"
@@ -13,21 +15,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace tykacz::host::testy {
 
 class KatalogTymczasowy {
 public:
     KatalogTymczasowy() {
-        std::string wzor = (std::filesystem::temp_directory_path() / "tykacz-testy-XXXXXX").string();
-        if (!mkdtemp(wzor.data())) throw std::runtime_error("mkdtemp");
-        sciezka_ = wzor;
+        std::random_device los;
+        for (int proba = 0; proba < 100 && sciezka_.empty(); ++proba) {
+            auto p = std::filesystem::temp_directory_path() / ("tykacz-testy-" + std::to_string(los()));
+            if (std::filesystem::create_directory(p)) sciezka_ = std::move(p);
+        }
+        if (sciezka_.empty()) throw std::runtime_error("no throwaway folder");
     }
     ~KatalogTymczasowy() {
         std::error_code pomijany;
@@ -52,6 +60,16 @@ inline std::string czytajPlik(const std::filesystem::path& p) {
 // for the given domains and their subdomains.
 class SerwerDanych {
 public:
+#ifdef _WIN32
+    // The launcher's server, made for the domains the tests ask for.
+    explicit SerwerDanych(const std::vector<std::string>&) {
+        const char* opis = std::getenv("TYKACZ_SERWER_DANYCH");
+        if (!opis) throw std::runtime_error("TYKACZ_SERWER_DANYCH is not set");
+        przyjmijOpis(opis);
+        katalog_ = nlohmann::json::parse(opis).at("katalog").get<std::string>();
+    }
+    std::filesystem::path katalog() const { return katalog_; }
+#else
     explicit SerwerDanych(const std::vector<std::string>& domeny) {
         int rura[2];
         if (pipe(rura) != 0) throw std::runtime_error("pipe");
@@ -75,24 +93,23 @@ public:
         std::string linia;
         for (int c; (c = std::fgetc(we)) != EOF && c != '\n';) linia.push_back(static_cast<char>(c));
         std::fclose(we);
-        const auto opis = nlohmann::json::parse(linia, nullptr, false);
-        if (!opis.is_object()) {
+        try {
+            przyjmijOpis(linia);
+        } catch (const std::exception&) {
             zatrzymaj();
             throw std::runtime_error("the test server did not start: " + linia);
         }
-        port_ = opis.at("port").get<int>();
-        ca_ = opis.at("ca").get<std::string>();
-        dziennik_ = opis.at("log").get<std::string>();
     }
     ~SerwerDanych() { zatrzymaj(); }
+    // The folder the server reads its switches from (tryby.json, zegary.json).
+    std::filesystem::path katalog() const { return katalog_.sciezka(); }
+#endif
     SerwerDanych(const SerwerDanych&) = delete;
     SerwerDanych& operator=(const SerwerDanych&) = delete;
 
     int port() const { return port_; }
     std::string adres() const { return "127.0.0.1:" + std::to_string(port_); }
     const std::filesystem::path& ca() const { return ca_; }
-    // The folder the server reads its switches from (tryby.json, zegary.json).
-    std::filesystem::path katalog() const { return katalog_.sciezka(); }
 
     // Every request the server has seen so far: {host, sciezka, naglowki}.
     std::vector<nlohmann::json> zapytania() const {
@@ -103,6 +120,17 @@ public:
     }
 
 private:
+    // The server's line: {"port", "ca", "log"}.
+    void przyjmijOpis(const std::string& linia) {
+        const auto opis = nlohmann::json::parse(linia);
+        port_ = opis.at("port").get<int>();
+        ca_ = opis.at("ca").get<std::string>();
+        dziennik_ = opis.at("log").get<std::string>();
+    }
+
+#ifdef _WIN32
+    std::filesystem::path katalog_;
+#else
     void zatrzymaj() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
@@ -112,6 +140,7 @@ private:
 
     KatalogTymczasowy katalog_;
     pid_t pid_ = 0;
+#endif
     int port_ = 0;
     std::filesystem::path ca_;
     std::filesystem::path dziennik_;

@@ -7,6 +7,10 @@ gzip bombs, raw bytes, and the request's own headers.
 
     serwer_danych.py KATALOG DOMENA...
 
+Clients may reach it directly over TLS or, as through an HTTP proxy, with
+CONNECT first: the tunnel then carries TLS to this same server, whatever
+host the CONNECT names (WinHTTP's way to a test server).
+
 Writes the certificate and the log of requests (one JSON line each: host,
 path, headers, the status answered, when the answer began) into KATALOG, prints one JSON line
 {"port", "ca", "log"} and serves until it is stopped.
@@ -23,6 +27,7 @@ import hashlib
 import http.server
 import json
 import os
+import socket
 import ssl
 import subprocess
 import sys
@@ -184,6 +189,34 @@ def certyfikat(katalog, domeny):
     return klucz, cert
 
 
+class Serwer(http.server.ThreadingHTTPServer):
+    """TLS begins in each connection's own thread, after a CONNECT if one comes first."""
+    daemon_threads = True
+    kontekst = None
+
+    def finish_request(self, request, client_address):
+        try:
+            request.settimeout(30)
+            if request.recv(1, socket.MSG_PEEK) == b"C":
+                naglowek = b""
+                while not naglowek.endswith(b"\r\n\r\n") and len(naglowek) < 8192:
+                    bajt = request.recv(1)
+                    if not bajt:
+                        return
+                    naglowek += bajt
+                if not naglowek.startswith(b"CONNECT "):
+                    return
+                request.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
+            request = self.kontekst.wrap_socket(request, server_side=True)
+            request.settimeout(None)
+        except (OSError, ssl.SSLError):
+            return
+        try:
+            super().finish_request(request, client_address)
+        finally:
+            request.close()
+
+
 def main():
     global KATALOG
     katalog, domeny = sys.argv[1], sys.argv[2:]
@@ -193,9 +226,8 @@ def main():
     open(Obsluga.dziennik, "w").close()
     kontekst = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     kontekst.load_cert_chain(cert, klucz)
-    serwer = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Obsluga)
-    serwer.daemon_threads = True
-    serwer.socket = kontekst.wrap_socket(serwer.socket, server_side=True)
+    Serwer.kontekst = kontekst
+    serwer = Serwer(("127.0.0.1", 0), Obsluga)
     print(json.dumps({"port": serwer.server_address[1], "ca": cert, "log": Obsluga.dziennik}), flush=True)
     serwer.serve_forever()
 

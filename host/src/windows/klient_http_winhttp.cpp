@@ -5,7 +5,11 @@
 #include "windows/com.hpp"
 #include "windows/okno_win.hpp"
 
+#include <wincrypt.h>
 #include <winhttp.h>
+
+#include <fstream>
+#include <iterator>
 
 #include <chrono>
 #include <condition_variable>
@@ -49,8 +53,17 @@ struct Przebieg {
     }
 };
 
+// A test server is reached as an HTTP proxy: WinHTTP tunnels every connection
+// to it with CONNECT, so the TLS check still goes by the address's host name.
+std::wstring proxyTestowy(const SerwerTestowy& s) {
+    const std::string adres = s.adres.find(':') != std::string::npos ? "[" + s.adres + "]" : s.adres;
+    return szerokie(adres + ":" + std::to_string(s.port));
+}
+
 // Opens the request (session, connection, request) under the mutex; the failure's description or nothing.
-std::optional<std::string> otworz(Przebieg& p, const std::string& adres, const wchar_t* metoda) {
+// `proxy`: a test server's "address:port", empty for the system's settings.
+std::optional<std::string> otworz(Przebieg& p, const std::string& adres, const wchar_t* metoda,
+                                  const std::wstring& proxy) {
     const std::wstring w = szerokie(adres);
     URL_COMPONENTS czesci{};
     czesci.dwStructSize = sizeof czesci;
@@ -64,8 +77,10 @@ std::optional<std::string> otworz(Przebieg& p, const std::string& adres, const w
     cel.append(czesci.lpszExtraInfo, czesci.dwExtraInfoLength);
     std::lock_guard blokada(p.mutex);
     if (p.przerwane) return "przerwano";
-    p.sesja = WinHttpOpen(L"Tykacz Wojowia", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                          WINHTTP_NO_PROXY_BYPASS, 0);
+    p.sesja = proxy.empty() ? WinHttpOpen(L"Tykacz Wojowia", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                                          WINHTTP_NO_PROXY_BYPASS, 0)
+                            : WinHttpOpen(L"Tykacz Wojowia", WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxy.c_str(),
+                                          WINHTTP_NO_PROXY_BYPASS, 0);
     if (p.sesja) p.polaczenie = WinHttpConnect(p.sesja, host.c_str(), czesci.nPort, 0);
     if (p.polaczenie)
         p.zapytanie = WinHttpOpenRequest(p.polaczenie, metoda, cel.empty() ? L"/" : cel.c_str(), nullptr,
@@ -123,73 +138,146 @@ NaglowkiHttp naglowkiOdpowiedzi(HINTERNET zapytanie) {
     return naglowki;
 }
 
+// A certificate trusted besides the system's (a test switch), kept as its DER bytes.
+class DodatkoweCa {
+public:
+    // Throws std::runtime_error when the PEM file cannot be read.
+    explicit DodatkoweCa(const std::filesystem::path& plik) {
+        std::ifstream we(plik, std::ios::binary);
+        const std::string pem{std::istreambuf_iterator<char>(we), std::istreambuf_iterator<char>()};
+        DWORD rozmiar = 0;
+        if (pem.empty() || !CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER,
+                                                 nullptr, &rozmiar, nullptr, nullptr))
+            throw std::runtime_error("nie mozna odczytac certyfikatu " + plik.string());
+        der_.resize(rozmiar);
+        CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER, der_.data(),
+                             &rozmiar, nullptr, nullptr);
+        der_.resize(rozmiar);
+    }
+
+    // After the handshake: the server's chain is trusted by the system, or ends at exactly this certificate.
+    std::optional<std::string> sprawdz(HINTERNET zapytanie) const {
+        PCCERT_CONTEXT serwer = nullptr;
+        DWORD rozmiar = sizeof serwer;
+        if (!WinHttpQueryOption(zapytanie, WINHTTP_OPTION_SERVER_CERT_CONTEXT, &serwer, &rozmiar) || !serwer)
+            return "brak certyfikatu serwera";
+        bool zaufany = false;
+        CERT_CHAIN_PARA parametry{};
+        parametry.cbSize = sizeof parametry;
+        PCCERT_CHAIN_CONTEXT lancuch = nullptr;
+        if (CertGetCertificateChain(nullptr, serwer, nullptr, serwer->hCertStore, &parametry, 0, nullptr, &lancuch)) {
+            const DWORD bledy = lancuch->TrustStatus.dwErrorStatus;
+            if (bledy == CERT_TRUST_NO_ERROR) {
+                zaufany = true;
+            } else if (bledy == CERT_TRUST_IS_UNTRUSTED_ROOT && lancuch->cChain > 0) {
+                const CERT_SIMPLE_CHAIN* c = lancuch->rgpChain[0];
+                const CERT_CONTEXT* korzen = c->rgpElement[c->cElement - 1]->pCertContext;
+                zaufany = std::string_view(reinterpret_cast<const char*>(korzen->pbCertEncoded), korzen->cbCertEncoded) ==
+                          std::string_view(reinterpret_cast<const char*>(der_.data()), der_.size());
+            }
+            CertFreeCertificateChain(lancuch);
+        }
+        CertFreeCertificateContext(serwer);
+        if (!zaufany) return opisWinHttp(ERROR_WINHTTP_SECURE_FAILURE);
+        return std::nullopt;
+    }
+
+private:
+    std::vector<BYTE> der_;
+};
+
+// What every request of one client shares; kept alive by a worker cut at its deadline.
+struct Polaczenie {
+    std::wstring proxy;                      // a test server, empty for the system's settings
+    std::shared_ptr<const DodatkoweCa> ca;   // null: the system's trust alone
+
+    // Sends the request and waits for its answer's headers.
+    std::optional<std::string> wykonaj(HINTERNET h, const std::wstring& naglowki, const std::string& cialo) const {
+        if (ca) {
+            // WinHTTP still checks the name and the dates; the issuer is checked below.
+            DWORD flagi = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
+            WinHttpSetOption(h, WINHTTP_OPTION_SECURITY_FLAGS, &flagi, sizeof flagi);
+        }
+        const auto dlugosc = static_cast<DWORD>(cialo.size());
+        if (!WinHttpSendRequest(h, naglowki.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : naglowki.c_str(),
+                                static_cast<DWORD>(-1L),
+                                cialo.empty() ? WINHTTP_NO_REQUEST_DATA : const_cast<char*>(cialo.data()), dlugosc,
+                                dlugosc, 0))
+            return opisWinHttp(GetLastError());
+        if (ca)
+            if (auto b = ca->sprawdz(h)) return b;
+        if (!WinHttpReceiveResponse(h, nullptr)) return opisWinHttp(GetLastError());
+        return std::nullopt;
+    }
+};
+
+std::optional<int> status(HINTERNET h) {
+    DWORD s = 0, rozmiar = sizeof s;
+    if (!WinHttpQueryHeaders(h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX, &s,
+                             &rozmiar, WINHTTP_NO_HEADER_INDEX))
+        return std::nullopt;
+    return static_cast<int>(s);
+}
+
 class KlientWinHttp final : public KlientHttp {
 public:
-    explicit KlientWinHttp(UstawieniaKlientaHttp ustawienia) : ustawienia_(std::move(ustawienia)) {}
+    explicit KlientWinHttp(const UstawieniaKlientaHttp& ustawienia) {
+        auto p = std::make_shared<Polaczenie>();
+        if (ustawienia.serwerTestowy) p->proxy = proxyTestowy(*ustawienia.serwerTestowy);
+        if (ustawienia.dodatkoweCa) p->ca = std::make_shared<const DodatkoweCa>(*ustawienia.dodatkoweCa);
+        polaczenie_ = std::move(p);
+    }
 
     WynikGet pobierz(const ZapytanieGet& z) const override {
-        // The test switches redirect connections and trust another CA: not on WinHTTP yet.
-        if (ustawienia_.serwerTestowy || ustawienia_.dodatkoweCa)
-            return {std::nullopt, {BladHttp::Rodzaj::Siec, "serwer testowy nie jest obslugiwany przez WinHTTP"}};
         auto wynik = std::make_shared<WynikGet>();
-        std::optional<std::string> blad = zLimitem(z.limitCzasuMs, [z, wynik](Przebieg& p) -> std::optional<std::string> {
-            if (auto b = otworz(p, z.adres, L"GET")) return b;
-            std::wstring naglowki;
-            for (const auto& [nazwa, wartosc] : z.naglowki) naglowki += szerokie(nazwa + ": " + wartosc + "\r\n");
-            HINTERNET h = p.zapytanie;
-            if (!WinHttpSendRequest(h, naglowki.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : naglowki.c_str(),
-                                    static_cast<DWORD>(-1L), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-                !WinHttpReceiveResponse(h, nullptr))
-                return opisWinHttp(GetLastError());
-            OdpowiedzHttp o;
-            DWORD status = 0, rozmiar = sizeof status;
-            if (!WinHttpQueryHeaders(h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                                     WINHTTP_HEADER_NAME_BY_INDEX, &status, &rozmiar, WINHTTP_NO_HEADER_INDEX))
-                return opisWinHttp(GetLastError());
-            o.status = static_cast<int>(status);
-            o.naglowki = naglowkiOdpowiedzi(h);
-            char bufor[65536];
-            for (;;) {
-                DWORD przeczytane = 0;
-                if (!WinHttpReadData(h, bufor, sizeof bufor, &przeczytane)) return opisWinHttp(GetLastError());
-                if (przeczytane == 0) break;
-                if (o.cialo.size() + przeczytane > z.limitCiala) {
-                    wynik->blad = {BladHttp::Rodzaj::ZaDuzeCialo, {}};
-                    return std::string("za duze cialo");
+        std::optional<std::string> blad =
+            zLimitem(z.limitCzasuMs, [z, wynik, c = polaczenie_](Przebieg& p) -> std::optional<std::string> {
+                if (auto b = otworz(p, z.adres, L"GET", c->proxy)) return b;
+                std::wstring naglowki;
+                for (const auto& [nazwa, wartosc] : z.naglowki) naglowki += szerokie(nazwa + ": " + wartosc + "\r\n");
+                HINTERNET h = p.zapytanie;
+                if (auto b = c->wykonaj(h, naglowki, {})) return b;
+                OdpowiedzHttp o;
+                const std::optional<int> s = status(h);
+                if (!s) return opisWinHttp(GetLastError());
+                o.status = *s;
+                o.naglowki = naglowkiOdpowiedzi(h);
+                char bufor[65536];
+                for (;;) {
+                    DWORD przeczytane = 0;
+                    if (!WinHttpReadData(h, bufor, sizeof bufor, &przeczytane)) return opisWinHttp(GetLastError());
+                    if (przeczytane == 0) break;
+                    if (o.cialo.size() + przeczytane > z.limitCiala) {
+                        wynik->blad = {BladHttp::Rodzaj::ZaDuzeCialo, {}};
+                        return std::string("za duze cialo");
+                    }
+                    o.cialo.append(bufor, przeczytane);
                 }
-                o.cialo.append(bufor, przeczytane);
-            }
-            wynik->odpowiedz = std::move(o);
-            return std::nullopt;
-        });
+                wynik->odpowiedz = std::move(o);
+                return std::nullopt;
+            });
         if (!blad) return std::move(*wynik);
         if (wynik->blad.rodzaj == BladHttp::Rodzaj::ZaDuzeCialo) return {std::nullopt, wynik->blad};
         return {std::nullopt, {BladHttp::Rodzaj::Siec, *blad}};
     }
 
     WynikPost wyslij(const ZapytaniePost& z) const override {
-        auto status = std::make_shared<int>(0);
-        std::optional<std::string> blad = zLimitem(z.limitCzasuMs, [z, status](Przebieg& p) -> std::optional<std::string> {
-            if (auto b = otworz(p, z.adres, L"POST")) return b;
-            const std::wstring naglowek = szerokie("Content-Type: " + z.typ + "\r\n");
-            HINTERNET h = p.zapytanie;
-            if (!WinHttpSendRequest(h, naglowek.c_str(), static_cast<DWORD>(-1L), const_cast<char*>(z.cialo.data()),
-                                    static_cast<DWORD>(z.cialo.size()), static_cast<DWORD>(z.cialo.size()), 0) ||
-                !WinHttpReceiveResponse(h, nullptr))
-                return opisWinHttp(GetLastError());
-            DWORD s = 0, rozmiar = sizeof s;
-            if (!WinHttpQueryHeaders(h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
-                                     &s, &rozmiar, WINHTTP_NO_HEADER_INDEX))
-                return opisWinHttp(GetLastError());
-            *status = static_cast<int>(s);
-            return std::nullopt;
-        });
+        auto wynik = std::make_shared<int>(0);
+        std::optional<std::string> blad =
+            zLimitem(z.limitCzasuMs, [z, wynik, c = polaczenie_](Przebieg& p) -> std::optional<std::string> {
+                if (auto b = otworz(p, z.adres, L"POST", c->proxy)) return b;
+                if (auto b = c->wykonaj(p.zapytanie, szerokie("Content-Type: " + z.typ + "\r\n"), z.cialo)) return b;
+                const std::optional<int> s = status(p.zapytanie);
+                if (!s) return opisWinHttp(GetLastError());
+                *wynik = *s;
+                return std::nullopt;
+            });
         if (blad) return {std::nullopt, *blad};
-        return {*status, {}};
+        return {*wynik, {}};
     }
 
 private:
-    UstawieniaKlientaHttp ustawienia_;
+    std::shared_ptr<const Polaczenie> polaczenie_;
 };
 
 }  // namespace

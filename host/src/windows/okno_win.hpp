@@ -30,8 +30,12 @@ std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const K
 void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja);
 std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobnika& opis, std::function<void()> klikniecie,
                                          std::function<void(std::string_view id)> wybor);
+std::unique_ptr<Dialogi> utworzDialogi();
 FolderyUzytkownika folderyUzytkownika();
 std::shared_ptr<const KlientHttp> utworzKlientaHttp(const UstawieniaKlientaHttp& ustawienia);
+
+// The Win32 window behind the host's window.
+HWND uchwytOkna(Okno& okno);
 
 // Brings the window to the foreground past the foreground lock.
 void wysunNaPierwszyPlan(HWND hwnd);

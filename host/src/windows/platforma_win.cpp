@@ -1,6 +1,7 @@
 // The Windows backend: a Win32 window with WebView2, the page served from
 // memory under a reserved https host, the text channel over
 // chrome.webview.postMessage / WebMessageReceived, the browser opener.
+#include "dialogi.hpp"
 #include "most.hpp"
 #include "odnowienie.hpp"
 #include "platforma.hpp"
@@ -16,6 +17,7 @@
 #include <shlwapi.h>
 
 #include <deque>
+#include <filesystem>
 #include <iostream>
 #include <mutex>
 
@@ -153,6 +155,8 @@ private:
     void naZasob(wv2::ICoreWebView2WebResourceRequestedEventArgs* argumenty);
     void naNawigacje(wv2::ICoreWebView2NavigationStartingEventArgs* argumenty);
     void naNoweOkno(wv2::ICoreWebView2NewWindowRequestedEventArgs* argumenty);
+    void naDialog(wv2::ICoreWebView2ScriptDialogOpeningEventArgs* argumenty);
+    void naPobieranie(wv2::ICoreWebView2DownloadStartingEventArgs* argumenty);
     void naAwarie();
     void otworzZewnetrzny(const std::string& adres) {
         if (adresDoPrzegladarki(adres)) otworzWPrzegladarce(adres, [](std::optional<std::string>) {});
@@ -329,6 +333,8 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
         ustawienia->put_IsZoomControlEnabled(FALSE);  // the page's own zoom stays the one in effect
         ustawienia->put_IsWebMessageEnabled(TRUE);
         ustawienia->put_IsScriptEnabled(TRUE);
+        // The page's confirmations as the window's own (dialogi.hpp).
+        ustawienia->put_AreDefaultScriptDialogsEnabled(dialogi() ? FALSE : TRUE);
     }
     for (const std::string& s : skrypty()) widok->AddScriptToExecuteOnDocumentCreated(szerokie(s).c_str(), nullptr);
 
@@ -362,6 +368,27 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
             return S_OK;
         }).get(),
         &token);
+    widok->add_ScriptDialogOpening(
+        obsluga<wv2::ObslugaDialogu>([this](wv2::ICoreWebView2*, wv2::ICoreWebView2ScriptDialogOpeningEventArgs* a) -> HRESULT {
+            naDialog(a);
+            return S_OK;
+        }).get(),
+        &token);
+    // A plain page asks for nothing: no camera, location, notifications or clipboard reading.
+    widok->add_PermissionRequested(
+        obsluga<wv2::ObslugaUprawnien>([](wv2::ICoreWebView2*, wv2::ICoreWebView2PermissionRequestedEventArgs* a) -> HRESULT {
+            a->put_State(wv2::UPRAWNIENIE_ODMOWA);
+            return S_OK;
+        }).get(),
+        &token);
+    Wsk<wv2::ICoreWebView2_4> widok4;
+    if (SUCCEEDED(widok->QueryInterface(wv2::ICoreWebView2_4::iid, reinterpret_cast<void**>(widok4.put()))) && widok4)
+        widok4->add_DownloadStarting(
+            obsluga<wv2::ObslugaPobierania>([this](wv2::ICoreWebView2*, wv2::ICoreWebView2DownloadStartingEventArgs* a) -> HRESULT {
+                naPobieranie(a);
+                return S_OK;
+            }).get(),
+            &token);
     widok->add_NavigationCompleted(obsluga<wv2::ObslugaKoncaNawigacji>([this](wv2::ICoreWebView2*, IUnknown*) -> HRESULT {
                                        if (okno_) uruchomHakTestowy(*okno_);
                                        return S_OK;
@@ -427,6 +454,59 @@ void PlatformaWin::naNoweOkno(wv2::ICoreWebView2NewWindowRequestedEventArgs* a) 
     a->get_Uri(&adresW);
     a->put_Handled(TRUE);  // never a second window
     otworzZewnetrzny(utf8IZwolnij(adresW));
+}
+
+void PlatformaWin::naDialog(wv2::ICoreWebView2ScriptDialogOpeningEventArgs* a) {
+    int rodzaj = wv2::DIALOG_ALERT;
+    LPWSTR tekstW = nullptr;
+    a->get_Kind(&rodzaj);
+    a->get_Message(&tekstW);
+    std::string tekst = utf8IZwolnij(tekstW);
+    Wsk<wv2::ICoreWebView2Deferral> odroczenie;
+    if (FAILED(a->GetDeferral(odroczenie.put())) || !odroczenie) return;
+    // A modal dialog inside the event would run the web view's events within it: it waits for the loop.
+    naGlownymWatku([this, rodzaj, tekst = std::move(tekst), argumenty = Wsk<wv2::ICoreWebView2ScriptDialogOpeningEventArgs>::dolacz(a),
+                    odroczenie]() mutable {
+        if (rodzaj == wv2::DIALOG_CONFIRM && dialogi() && okno_) {
+            dialogi()->potwierdz(*okno_, std::move(tekst), [argumenty, odroczenie](bool tak) {
+                if (tak) argumenty->Accept();
+                odroczenie->Complete();
+            });
+            return;
+        }
+        if (rodzaj == wv2::DIALOG_ALERT && okno_)
+            MessageBoxW(okno_->hwnd(), szerokie(tekst).c_str(), szerokie(KONFIGURACJA.nazwaProduktu).c_str(),
+                        MB_OK | MB_ICONINFORMATION);
+        odroczenie->Complete();  // a prompt or a leave-page question is dismissed: the page asks neither
+    });
+}
+
+void PlatformaWin::naPobieranie(wv2::ICoreWebView2DownloadStartingEventArgs* a) {
+    if (!dialogi() || !okno_) return;  // the runtime's own download bar
+    LPWSTR sciezkaW = nullptr;
+    a->get_ResultFilePath(&sciezkaW);
+    std::string nazwa = utf8(std::filesystem::path(szerokie(utf8IZwolnij(sciezkaW))).filename().wstring());
+    Wsk<wv2::ICoreWebView2Deferral> odroczenie;
+    if (FAILED(a->GetDeferral(odroczenie.put())) || !odroczenie) return;
+    a->put_Handled(TRUE);
+    naGlownymWatku([this, nazwa = std::move(nazwa), argumenty = Wsk<wv2::ICoreWebView2DownloadStartingEventArgs>::dolacz(a),
+                    odroczenie]() mutable {
+        if (!okno_) {
+            odroczenie->Complete();
+            return;
+        }
+        dialogi()->gdzieZapisac(*okno_, std::move(nazwa), [argumenty, odroczenie](std::optional<std::filesystem::path> plik) {
+            if (plik) {
+                // The dialog asked before replacing; the runtime would otherwise write "name (1)" beside it.
+                std::error_code pomijany;
+                std::filesystem::remove(*plik, pomijany);
+                argumenty->put_ResultFilePath(plik->wstring().c_str());
+            } else {
+                argumenty->put_Cancel(TRUE);
+            }
+            odroczenie->Complete();
+        });
+    });
 }
 
 void PlatformaWin::naAwarie() {
@@ -501,6 +581,8 @@ void wysunNaPierwszyPlan(HWND hwnd) {
     SetFocus(hwnd);
     if (dolaczony) AttachThreadInput(moj, watekPrzodu, FALSE);
 }
+
+HWND uchwytOkna(Okno& okno) { return static_cast<OknoWin&>(okno).hwnd(); }
 
 std::unique_ptr<Platforma> utworzPlatforme() { return std::make_unique<PlatformaWin>(); }
 

@@ -165,6 +165,50 @@ struct ICoreWebView2ProcessFailedEventArgs : IUnknown {
     TYKACZ_WV2 get_ProcessFailedKind(int* rodzaj) = 0;
 };
 
+struct ICoreWebView2Deferral : IUnknown {
+    static constexpr GUID iid{0xc10e7f7b, 0xb585, 0x46f0, {0xa6, 0x23, 0x8b, 0xef, 0xbf, 0x3e, 0x4e, 0xe0}};
+    TYKACZ_WV2 Complete() = 0;
+};
+
+// COREWEBVIEW2_SCRIPT_DIALOG_KIND
+enum RodzajDialogu : int { DIALOG_ALERT = 0, DIALOG_CONFIRM = 1, DIALOG_PROMPT = 2, DIALOG_BEFOREUNLOAD = 3 };
+
+struct ICoreWebView2ScriptDialogOpeningEventArgs : IUnknown {
+    static constexpr GUID iid{0x7390bb70, 0xabe0, 0x4843, {0x95, 0x29, 0xf1, 0x43, 0xb3, 0x1b, 0x03, 0xd6}};
+    TYKACZ_WV2 get_Uri(LPWSTR* adres) = 0;
+    TYKACZ_WV2 get_Kind(int* rodzaj) = 0;
+    TYKACZ_WV2 get_Message(LPWSTR* tekst) = 0;
+    TYKACZ_WV2 Accept() = 0;
+    TYKACZ_WV2 get_DefaultText(LPWSTR* tekst) = 0;
+    TYKACZ_WV2 get_ResultText(LPWSTR* tekst) = 0;
+    TYKACZ_WV2 put_ResultText(LPCWSTR tekst) = 0;
+    TYKACZ_WV2 GetDeferral(ICoreWebView2Deferral** odroczenie) = 0;
+};
+
+inline constexpr int UPRAWNIENIE_ODMOWA = 2;  // COREWEBVIEW2_PERMISSION_STATE_DENY
+
+struct ICoreWebView2PermissionRequestedEventArgs : IUnknown {
+    static constexpr GUID iid{0x973ae2ef, 0xff18, 0x4894, {0x8f, 0xb2, 0x3c, 0x75, 0x8f, 0x04, 0x68, 0x10}};
+    TYKACZ_WV2 get_Uri(LPWSTR* adres) = 0;
+    TYKACZ_WV2 get_PermissionKind(int* rodzaj) = 0;
+    TYKACZ_WV2 get_IsUserInitiated(BOOL* v) = 0;
+    TYKACZ_WV2 get_State(int* stan) = 0;
+    TYKACZ_WV2 put_State(int stan) = 0;
+    TYKACZ_WV2 GetDeferral(ICoreWebView2Deferral** odroczenie) = 0;
+};
+
+struct ICoreWebView2DownloadStartingEventArgs : IUnknown {
+    static constexpr GUID iid{0xe99bbe21, 0x43e9, 0x4544, {0xa7, 0x32, 0x28, 0x27, 0x64, 0xea, 0xfa, 0x60}};
+    TYKACZ_WV2 get_DownloadOperation(IUnknown** operacja) = 0;
+    TYKACZ_WV2 get_Cancel(BOOL* v) = 0;
+    TYKACZ_WV2 put_Cancel(BOOL v) = 0;
+    TYKACZ_WV2 get_ResultFilePath(LPWSTR* sciezka) = 0;
+    TYKACZ_WV2 put_ResultFilePath(LPCWSTR sciezka) = 0;
+    TYKACZ_WV2 get_Handled(BOOL* v) = 0;
+    TYKACZ_WV2 put_Handled(BOOL v) = 0;
+    TYKACZ_WV2 GetDeferral(ICoreWebView2Deferral** odroczenie) = 0;
+};
+
 // Event handlers: one Invoke(sender, args).
 template <const GUID& Iid, class Argumenty>
 struct Obsluga : IUnknown {
@@ -183,6 +227,12 @@ using ObslugaWiadomosci = Obsluga<IID_WEB_MESSAGE_RECEIVED, ICoreWebView2WebMess
 using ObslugaZasobu = Obsluga<IID_WEB_RESOURCE_REQUESTED, ICoreWebView2WebResourceRequestedEventArgs>;
 using ObslugaNowegoOkna = Obsluga<IID_NEW_WINDOW_REQUESTED, ICoreWebView2NewWindowRequestedEventArgs>;
 using ObslugaAwarii = Obsluga<IID_PROCESS_FAILED, ICoreWebView2ProcessFailedEventArgs>;
+inline constexpr GUID IID_SCRIPT_DIALOG_OPENING{0xef381bf9, 0xafa8, 0x4e37, {0x91, 0xc4, 0x8a, 0xc4, 0x85, 0x24, 0xbd, 0xfb}};
+inline constexpr GUID IID_PERMISSION_REQUESTED{0x15e1c6a3, 0xc72a, 0x4df3, {0x91, 0xd7, 0xd0, 0x97, 0xfb, 0xec, 0x6b, 0xfd}};
+inline constexpr GUID IID_DOWNLOAD_STARTING{0xefedc989, 0xc396, 0x41ca, {0x83, 0xf7, 0x07, 0xf8, 0x45, 0xa5, 0x57, 0x24}};
+using ObslugaDialogu = Obsluga<IID_SCRIPT_DIALOG_OPENING, ICoreWebView2ScriptDialogOpeningEventArgs>;
+using ObslugaUprawnien = Obsluga<IID_PERMISSION_REQUESTED, ICoreWebView2PermissionRequestedEventArgs>;
+using ObslugaPobierania = Obsluga<IID_DOWNLOAD_STARTING, ICoreWebView2DownloadStartingEventArgs>;
 
 // Completions of the calls that answer with an HRESULT and one text.
 template <const GUID& Iid>
@@ -215,9 +265,9 @@ struct ICoreWebView2 : IUnknown {
     TYKACZ_WV2 remove_FrameNavigationStarting(Token token) = 0;
     TYKACZ_WV2 add_FrameNavigationCompleted(IUnknown* obsluga, Token* token) = 0;
     TYKACZ_WV2 remove_FrameNavigationCompleted(Token token) = 0;
-    TYKACZ_WV2 add_ScriptDialogOpening(IUnknown* obsluga, Token* token) = 0;
+    TYKACZ_WV2 add_ScriptDialogOpening(ObslugaDialogu* obsluga, Token* token) = 0;
     TYKACZ_WV2 remove_ScriptDialogOpening(Token token) = 0;
-    TYKACZ_WV2 add_PermissionRequested(IUnknown* obsluga, Token* token) = 0;
+    TYKACZ_WV2 add_PermissionRequested(ObslugaUprawnien* obsluga, Token* token) = 0;
     TYKACZ_WV2 remove_PermissionRequested(Token token) = 0;
     TYKACZ_WV2 add_ProcessFailed(ObslugaAwarii* obsluga, Token* token) = 0;
     TYKACZ_WV2 remove_ProcessFailed(Token token) = 0;
@@ -255,6 +305,35 @@ struct ICoreWebView2 : IUnknown {
     TYKACZ_WV2 RemoveWebResourceRequestedFilter(LPCWSTR adres, int kontekst) = 0;
     TYKACZ_WV2 add_WindowCloseRequested(IUnknown* obsluga, Token* token) = 0;
     TYKACZ_WV2 remove_WindowCloseRequested(Token token) = 0;
+};
+
+// The later interfaces, each extending the one before; only _4's downloads are used.
+struct ICoreWebView2_2 : ICoreWebView2 {
+    static constexpr GUID iid{0x9e8f0cf8, 0xe670, 0x4b5e, {0xb2, 0xbc, 0x73, 0xe0, 0x61, 0xe3, 0x18, 0x4c}};
+    TYKACZ_WV2 add_WebResourceResponseReceived(IUnknown* obsluga, Token* token) = 0;
+    TYKACZ_WV2 remove_WebResourceResponseReceived(Token token) = 0;
+    TYKACZ_WV2 NavigateWithWebResourceRequest(IUnknown* zadanie) = 0;
+    TYKACZ_WV2 add_DOMContentLoaded(IUnknown* obsluga, Token* token) = 0;
+    TYKACZ_WV2 remove_DOMContentLoaded(Token token) = 0;
+    TYKACZ_WV2 get_CookieManager(IUnknown** menedzer) = 0;
+    TYKACZ_WV2 get_Environment(ICoreWebView2Environment** srodowisko) = 0;
+};
+
+struct ICoreWebView2_3 : ICoreWebView2_2 {
+    static constexpr GUID iid{0xa0d6df20, 0x3b92, 0x416d, {0xaa, 0x0c, 0x43, 0x7a, 0x9c, 0x72, 0x78, 0x57}};
+    TYKACZ_WV2 TrySuspend(IUnknown* obsluga) = 0;
+    TYKACZ_WV2 Resume() = 0;
+    TYKACZ_WV2 get_IsSuspended(BOOL* v) = 0;
+    TYKACZ_WV2 SetVirtualHostNameToFolderMapping(LPCWSTR host, LPCWSTR folder, int dostep) = 0;
+    TYKACZ_WV2 ClearVirtualHostNameToFolderMapping(LPCWSTR host) = 0;
+};
+
+struct ICoreWebView2_4 : ICoreWebView2_3 {
+    static constexpr GUID iid{0x20d02d59, 0x6df2, 0x42dc, {0xbd, 0x06, 0xf9, 0x8a, 0x69, 0x4b, 0x13, 0x02}};
+    TYKACZ_WV2 add_FrameCreated(IUnknown* obsluga, Token* token) = 0;
+    TYKACZ_WV2 remove_FrameCreated(Token token) = 0;
+    TYKACZ_WV2 add_DownloadStarting(ObslugaPobierania* obsluga, Token* token) = 0;
+    TYKACZ_WV2 remove_DownloadStarting(Token token) = 0;
 };
 
 inline constexpr int KONTEKST_WSZYSTKO = 0;  // COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL

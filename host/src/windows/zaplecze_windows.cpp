@@ -9,7 +9,7 @@ Zaplecze zapleczeSystemu() {
         .powiadomienia = utworzPowiadomienia,
         .tozsamosc = zarejestrujTozsamosc,
         .zasobnik = utworzZasobnik,
-        .dialogi = {},  // the web view's own until the window's are written
+        .dialogi = utworzDialogi,
         .foldery = folderyUzytkownika,
         .klientHttp = utworzKlientaHttp,
     };

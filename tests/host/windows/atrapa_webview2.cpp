@@ -6,8 +6,11 @@
 //   {"wiadomosc": tekst}   the page posts a string
 //   {"nawiguj": adres}     the page navigates (a link)
 //   {"noweOkno": adres}    the page asks for a new window
-//   {"zadanie": adres}     the page requests a resource
+//   {"zadanie": adres, "naglowki": {nazwa: wartosc}}   the page requests a resource
 //   {"awaria": true}       the page's process fails
+//   {"dialog": "confirm" | "alert", "tekst": tekst}   the page's script asks
+//   {"uprawnienie": rodzaj}  the page asks for a permission
+//   {"pobieranie": sciezka}  the page offers a file (the runtime's suggested path)
 #include "atrapa.hpp"
 #include "windows/webview2.hpp"
 
@@ -86,8 +89,27 @@ struct Odpowiedz final : ObiektCom<wv2::ICoreWebView2WebResourceResponse> {
     }
 };
 
+struct NaglowkiZadania final : ObiektCom<wv2::ICoreWebView2HttpRequestHeaders> {
+    std::map<std::string, std::string> naglowki;
+    HRESULT STDMETHODCALLTYPE GetHeader(LPCWSTR nazwa, LPWSTR* wartosc) override {
+        const auto i = naglowki.find(utf8(nazwa));
+        if (i == naglowki.end()) return HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+        *wartosc = kopia(i->second);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetHeaders(LPCWSTR, IUnknown**) NIE()
+    HRESULT STDMETHODCALLTYPE Contains(LPCWSTR nazwa, BOOL* jest) override {
+        *jest = naglowki.contains(utf8(nazwa));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetHeader(LPCWSTR, LPCWSTR) NIE()
+    HRESULT STDMETHODCALLTYPE RemoveHeader(LPCWSTR) NIE()
+    HRESULT STDMETHODCALLTYPE GetIterator(IUnknown**) NIE()
+};
+
 struct Zadanie final : ObiektCom<wv2::ICoreWebView2WebResourceRequest> {
     std::string adres, metoda = "GET";
+    Wsk<NaglowkiZadania> naglowki{new NaglowkiZadania};
     HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* a) override {
         *a = kopia(adres);
         return S_OK;
@@ -103,7 +125,11 @@ struct Zadanie final : ObiektCom<wv2::ICoreWebView2WebResourceRequest> {
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_Content(IStream*) NIE()
-    HRESULT STDMETHODCALLTYPE get_Headers(wv2::ICoreWebView2HttpRequestHeaders**) NIE()
+    HRESULT STDMETHODCALLTYPE get_Headers(wv2::ICoreWebView2HttpRequestHeaders** n) override {
+        naglowki->AddRef();
+        *n = naglowki.get();
+        return S_OK;
+    }
 };
 
 struct ArgumentyZasobu final : ObiektCom<wv2::ICoreWebView2WebResourceRequestedEventArgs> {
@@ -211,6 +237,113 @@ struct ArgumentyAwarii final : ObiektCom<wv2::ICoreWebView2ProcessFailedEventArg
     }
 };
 
+// Runs `koniec` when the host completes the deferred event.
+struct Odroczenie final : ObiektCom<wv2::ICoreWebView2Deferral> {
+    std::function<void()> koniec;
+    HRESULT STDMETHODCALLTYPE Complete() override {
+        if (auto k = std::exchange(koniec, {})) k();
+        return S_OK;
+    }
+};
+
+// Arguments whose answer is written down when the host completes the event.
+template <class I>
+struct Odraczane : ObiektCom<I> {
+    virtual json wynik() const = 0;
+    HRESULT STDMETHODCALLTYPE GetDeferral(wv2::ICoreWebView2Deferral** d) override {
+        auto* o = new Odroczenie;
+        this->AddRef();
+        o->koniec = [this] {
+            zapisz(wynik());
+            this->Release();
+        };
+        *d = o;
+        return S_OK;
+    }
+};
+
+struct ArgumentyDialogu final : Odraczane<wv2::ICoreWebView2ScriptDialogOpeningEventArgs> {
+    int rodzaj = wv2::DIALOG_CONFIRM;
+    std::string tekst;
+    bool przyjety = false;
+    json wynik() const override { return {{"dialog", tekst}, {"przyjety", przyjety}}; }
+    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* a) override {
+        *a = kopia("https://app.tykacz.invalid/index.html");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Kind(int* r) override {
+        *r = rodzaj;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Message(LPWSTR* t) override {
+        *t = kopia(tekst);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Accept() override {
+        przyjety = true;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_DefaultText(LPWSTR*) NIE()
+    HRESULT STDMETHODCALLTYPE get_ResultText(LPWSTR*) NIE()
+    HRESULT STDMETHODCALLTYPE put_ResultText(LPCWSTR) NIE()
+};
+
+struct ArgumentyUprawnien final : ObiektCom<wv2::ICoreWebView2PermissionRequestedEventArgs> {
+    int rodzaj = 0, stan = 0;
+    HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* a) override {
+        *a = kopia("https://app.tykacz.invalid/index.html");
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_PermissionKind(int* r) override {
+        *r = rodzaj;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* v) override {
+        *v = TRUE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_State(int* v) override {
+        *v = stan;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_State(int v) override {
+        stan = v;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDeferral(wv2::ICoreWebView2Deferral**) NIE()
+};
+
+struct ArgumentyPobierania final : Odraczane<wv2::ICoreWebView2DownloadStartingEventArgs> {
+    std::string sciezka;
+    BOOL anulowane = FALSE, obsluzone = FALSE;
+    json wynik() const override { return {{"pobrane", sciezka}, {"anulowane", anulowane != FALSE}, {"obsluzone", obsluzone != FALSE}}; }
+    HRESULT STDMETHODCALLTYPE get_DownloadOperation(IUnknown**) NIE()
+    HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* v) override {
+        *v = anulowane;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_Cancel(BOOL v) override {
+        anulowane = v;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* p) override {
+        *p = kopia(sciezka);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR p) override {
+        sciezka = utf8(p);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_Handled(BOOL* v) override {
+        *v = obsluzone;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_Handled(BOOL v) override {
+        obsluzone = v;
+        return S_OK;
+    }
+};
+
 struct Ustawienia final : ObiektCom<wv2::ICoreWebView2Settings> {
 #define TYKACZ_USTAWIENIE(nazwa)                                     \
     HRESULT STDMETHODCALLTYPE get_##nazwa(BOOL* v) override {       \
@@ -255,8 +388,11 @@ struct Obslugi {
 
 struct Srodowisko;
 
-struct Widok final : ObiektCom<wv2::ICoreWebView2> {
+struct Widok final : ObiektCom<wv2::ICoreWebView2_4> {
     Srodowisko* srodowisko = nullptr;
+    Obslugi<wv2::ObslugaDialogu> dialogi;
+    Obslugi<wv2::ObslugaUprawnien> uprawnienia;
+    Obslugi<wv2::ObslugaPobierania> pobierania;
     std::vector<std::string> filtry;
     Obslugi<wv2::ObslugaNawigacji> nawigacje;
     Obslugi<wv2::ObslugaKoncaNawigacji> konceNawigacji;
@@ -272,7 +408,7 @@ struct Widok final : ObiektCom<wv2::ICoreWebView2> {
         }
         return false;
     }
-    void zadanie(const std::string& adres);
+    void zadanie(const std::string& adres, const json& naglowki = json::object());
     bool nawiguj(const std::string& adres) {
         Wsk<ArgumentyNawigacji> a(new ArgumentyNawigacji);
         a->adres = adres;
@@ -310,9 +446,18 @@ struct Widok final : ObiektCom<wv2::ICoreWebView2> {
     HRESULT STDMETHODCALLTYPE remove_FrameNavigationStarting(wv2::Token) NIE()
     HRESULT STDMETHODCALLTYPE add_FrameNavigationCompleted(IUnknown*, wv2::Token*) NIE()
     HRESULT STDMETHODCALLTYPE remove_FrameNavigationCompleted(wv2::Token) NIE()
-    HRESULT STDMETHODCALLTYPE add_ScriptDialogOpening(IUnknown*, wv2::Token*) NIE()
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** wynik) override {
+        for (const GUID* g : {&wv2::ICoreWebView2::iid, &wv2::ICoreWebView2_2::iid, &wv2::ICoreWebView2_3::iid})
+            if (wynik && IsEqualIID(iid, *g)) {
+                *wynik = static_cast<wv2::ICoreWebView2_4*>(this);
+                AddRef();
+                return S_OK;
+            }
+        return ObiektCom::QueryInterface(iid, wynik);
+    }
+    HRESULT STDMETHODCALLTYPE add_ScriptDialogOpening(wv2::ObslugaDialogu* h, wv2::Token* t) override { return dialogi.dodaj(h, t); }
     HRESULT STDMETHODCALLTYPE remove_ScriptDialogOpening(wv2::Token) NIE()
-    HRESULT STDMETHODCALLTYPE add_PermissionRequested(IUnknown*, wv2::Token*) NIE()
+    HRESULT STDMETHODCALLTYPE add_PermissionRequested(wv2::ObslugaUprawnien* h, wv2::Token* t) override { return uprawnienia.dodaj(h, t); }
     HRESULT STDMETHODCALLTYPE remove_PermissionRequested(wv2::Token) NIE()
     HRESULT STDMETHODCALLTYPE add_ProcessFailed(wv2::ObslugaAwarii* h, wv2::Token* t) override { return awarie.dodaj(h, t); }
     HRESULT STDMETHODCALLTYPE remove_ProcessFailed(wv2::Token t) override { return awarie.usun(t); }
@@ -369,15 +514,32 @@ struct Widok final : ObiektCom<wv2::ICoreWebView2> {
     HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilter(LPCWSTR, int) NIE()
     HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(IUnknown*, wv2::Token*) NIE()
     HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(wv2::Token) NIE()
+    HRESULT STDMETHODCALLTYPE add_WebResourceResponseReceived(IUnknown*, wv2::Token*) NIE()
+    HRESULT STDMETHODCALLTYPE remove_WebResourceResponseReceived(wv2::Token) NIE()
+    HRESULT STDMETHODCALLTYPE NavigateWithWebResourceRequest(IUnknown*) NIE()
+    HRESULT STDMETHODCALLTYPE add_DOMContentLoaded(IUnknown*, wv2::Token*) NIE()
+    HRESULT STDMETHODCALLTYPE remove_DOMContentLoaded(wv2::Token) NIE()
+    HRESULT STDMETHODCALLTYPE get_CookieManager(IUnknown**) NIE()
+    HRESULT STDMETHODCALLTYPE get_Environment(wv2::ICoreWebView2Environment**) NIE()
+    HRESULT STDMETHODCALLTYPE TrySuspend(IUnknown*) NIE()
+    HRESULT STDMETHODCALLTYPE Resume() NIE()
+    HRESULT STDMETHODCALLTYPE get_IsSuspended(BOOL*) NIE()
+    HRESULT STDMETHODCALLTYPE SetVirtualHostNameToFolderMapping(LPCWSTR, LPCWSTR, int) NIE()
+    HRESULT STDMETHODCALLTYPE ClearVirtualHostNameToFolderMapping(LPCWSTR) NIE()
+    HRESULT STDMETHODCALLTYPE add_FrameCreated(IUnknown*, wv2::Token*) NIE()
+    HRESULT STDMETHODCALLTYPE remove_FrameCreated(wv2::Token) NIE()
+    HRESULT STDMETHODCALLTYPE add_DownloadStarting(wv2::ObslugaPobierania* h, wv2::Token* t) override { return pobierania.dodaj(h, t); }
+    HRESULT STDMETHODCALLTYPE remove_DownloadStarting(wv2::Token t) override { return pobierania.usun(t); }
 };
 
-void Widok::zadanie(const std::string& adres) {
+void Widok::zadanie(const std::string& adres, const json& naglowki) {
     if (!wFiltrze(adres)) {
         zapisz({{"zadanie", adres}, {"przechwycone", false}});
         return;
     }
     Wsk<ArgumentyZasobu> a(new ArgumentyZasobu);
     a->zadanie->adres = adres;
+    for (const auto& [nazwa, wartosc] : naglowki.items()) a->zadanie->naglowki->naglowki[nazwa] = wartosc.get<std::string>();
     zasoby.wywolaj(static_cast<wv2::ICoreWebView2*>(this), a.get());
     json wpis{{"zadanie", adres}, {"przechwycone", true}};
     if (auto* o = static_cast<Odpowiedz*>(a->odpowiedz.get())) {
@@ -471,7 +633,21 @@ void czytajWejscie(HWND, UINT, UINT_PTR, DWORD) {
             biezacy->noweOkna.wywolaj(static_cast<wv2::ICoreWebView2*>(biezacy), a.get());
             zapisz({{"noweOkno", a->adres}, {"obsluzone", a->obsluzone != FALSE}});
         } else if (w.contains("zadanie")) {
-            biezacy->zadanie(w["zadanie"].get<std::string>());
+            biezacy->zadanie(w["zadanie"].get<std::string>(), w.value("naglowki", json::object()));
+        } else if (w.contains("dialog")) {
+            Wsk<ArgumentyDialogu> a(new ArgumentyDialogu);
+            a->rodzaj = w["dialog"] == "alert" ? wv2::DIALOG_ALERT : wv2::DIALOG_CONFIRM;
+            a->tekst = w.value("tekst", "");
+            biezacy->dialogi.wywolaj(static_cast<wv2::ICoreWebView2*>(biezacy), a.get());
+        } else if (w.contains("uprawnienie")) {
+            Wsk<ArgumentyUprawnien> a(new ArgumentyUprawnien);
+            a->rodzaj = w["uprawnienie"].get<int>();
+            biezacy->uprawnienia.wywolaj(static_cast<wv2::ICoreWebView2*>(biezacy), a.get());
+            zapisz({{"uprawnienie", a->rodzaj}, {"stan", a->stan}});
+        } else if (w.contains("pobieranie")) {
+            Wsk<ArgumentyPobierania> a(new ArgumentyPobierania);
+            a->sciezka = w["pobieranie"].get<std::string>();
+            biezacy->pobierania.wywolaj(static_cast<wv2::ICoreWebView2*>(biezacy), a.get());
         } else if (w.contains("awaria")) {
             Wsk<ArgumentyAwarii> a(new ArgumentyAwarii);
             biezacy->awarie.wywolaj(static_cast<wv2::ICoreWebView2*>(biezacy), a.get());

@@ -4,13 +4,15 @@ tray), in one fresh prefix: first without a WebView2 runtime, then with the
 stand-in runtime planted where EdgeUpdate registers the real one.
 
     python3 test_windows.py <tykacz.exe> <stand-in EmbeddedBrowserWebView.dll> <stand-in toast classes .dll>
-                            <index.html> [test names...]
+                            <index.html> <tykacz_host_testy.exe> [test names...]
 """
 import glob
 import http.server
+import json
 import os
 import socket
 import ssl
+import subprocess
 import sys
 import tempfile
 import threading
@@ -18,11 +20,12 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine import POCHODZENIE, TYTUL, Pulpit, Tykacz, Wine, czekaj_na  # noqa: E402
+from wine import POCHODZENIE, TYTUL, Pulpit, Tykacz, Wine, czekaj_na, sciezka_wine  # noqa: E402
 from serwer_danych import certyfikat  # noqa: E402
+from wspolne import SerwerDanych  # noqa: E402
 
-PROGRAM, ATRAPA, ATRAPA_TOASTOW, STRONA = sys.argv[1:5]
-WYBRANE = sys.argv[5:]
+PROGRAM, ATRAPA, ATRAPA_TOASTOW, STRONA, TESTY_HOSTA = sys.argv[1:6]
+WYBRANE = sys.argv[6:]
 # Run only when named: on an idle machine wine's XEmbed tray icon in trayer
 # receives no click at all (it did on a loaded one), so the tray's clicks and
 # menu are not checked until that is understood.
@@ -58,7 +61,8 @@ def test_strona_z_polityka(wine, katalog):
         ustawienia = {w["ustawienie"]: w["wartosc"] for w in t.zapis() if "ustawienie" in w}
         assert ustawienia == {"AreDevToolsEnabled": False, "IsStatusBarEnabled": False,
                               "AreDefaultContextMenusEnabled": False, "AreHostObjectsAllowed": False,
-                              "IsZoomControlEnabled": False, "IsWebMessageEnabled": True, "IsScriptEnabled": True}
+                              "IsZoomControlEnabled": False, "IsWebMessageEnabled": True, "IsScriptEnabled": True,
+                              "AreDefaultScriptDialogsEnabled": False}
         skrypty = [w["skryptStartowy"] for w in t.zapis() if "skryptStartowy" in w]
         assert "mostTykacza" in skrypty[0] and "window.chrome.webview" in skrypty[0], skrypty
         profil = t.czekaj_na_wpis(lambda w: "profil" in w, "the environment")["profil"]
@@ -261,6 +265,84 @@ def test_push(wine, katalog):
         t.zakoncz()
         serwer.shutdown()
         cichy.close()
+
+
+def test_pobieranie_i_plik_cache(wine, katalog):
+    """The host's fetch and cache file tests built for Windows, over WinHTTP to the stand-in game server
+    (reached as a proxy through CONNECT, its certificate trusted by the test switch alone)."""
+    with SerwerDanych(katalog) as serwer:
+        opis = {"port": serwer.port, "ca": sciezka_wine(serwer.ca), "log": sciezka_wine(serwer.dziennik),
+                "katalog": sciezka_wine(serwer.katalog)}
+        r = subprocess.run(["wine", TESTY_HOSTA, "--gtest_brief=1"], env=wine.env(TYKACZ_SERWER_DANYCH=json.dumps(opis)),
+                           capture_output=True, text=True, timeout=600)
+        assert r.returncode == 0, r.stdout[-6000:] + r.stderr[-2000:]
+
+
+def test_pobierz_dane(wine, katalog):
+    """The page's world data request through the program: in the scope it is fetched and laid down under
+    the page's origin; out of it nothing is sent."""
+    with SerwerDanych(katalog) as serwer:
+        env = {"TYKACZ_TEST_SERWER": f"127.0.0.1:{serwer.port}", "TYKACZ_TEST_CA": sciezka_wine(serwer.ca)}
+        t = Tykacz(wine, PROGRAM, katalog, env=env)
+        try:
+            t.okno()
+            odpowiedz = t.wywolaj("pobierz_dane", {"adres": "https://pl231.wojowia.pl/map/ally.txt.gz", "naglowki": {}})
+            wynik = odpowiedz.get("wynik") or {}
+            assert wynik.get("status") == 200 and wynik.get("adres", "").startswith(POCHODZENIE + "/"), odpowiedz
+            t.wejscie({"zadanie": wynik["adres"], "naglowki": {"Referer": POCHODZENIE + "/index.html"}})
+            cialo = t.czekaj_na_wpis(lambda w: w.get("zadanie") == wynik["adres"], "the body")
+            assert cialo["status"] == 200 and cialo["poczatek"].startswith("1,Bractwo+%C5%BBbika,"), cialo
+            przed = len(serwer.zapytania())
+            for adres in ["https://evil.example/map/ally.txt.gz", "http://pl231.wojowia.pl/map/ally.txt.gz"]:
+                assert "adres poza zakresem" in t.wywolaj("pobierz_dane", {"adres": adres, "naglowki": {}}).get("blad", "")
+            assert len(serwer.zapytania()) == przed
+        finally:
+            t.zakoncz()
+
+
+def test_dialogi_i_uprawnienia(wine, katalog):
+    """The page's confirmation as the window's message box (OK and Escape), an alert, a permission denied;
+    a file the page offers saved where the save dialog says (a file there replaced), or not at all."""
+    zapis = os.path.join(katalog, "zapis")
+    os.makedirs(zapis)
+    with open(os.path.join(zapis, "rozpiska.txt"), "w") as f:
+        f.write("stara")
+    t = Tykacz(wine, PROGRAM, katalog, env={"TYKACZ_TEST_ZAPIS": sciezka_wine(zapis)})
+    try:
+        t.okno()
+        pytanie = "Usunąć 3 rozkazy?\n\nTego nie da się cofnąć."
+        for klawisz, przyjety in [("Return", True), ("Escape", False)]:
+            t.wejscie({"dialog": "confirm", "tekst": pytanie})
+            t.nacisnij_w_oknie("^Tykacz Wojowia$", klawisz)
+            assert t.czekaj_na_wpis(lambda w: w.get("dialog") == pytanie and w.get("przyjety") == przyjety,
+                                    f"the confirmation answered with {klawisz}")
+        t.wejscie({"dialog": "alert", "tekst": "Uwaga"})
+        t.nacisnij_w_oknie("^Tykacz Wojowia$", "Return")
+        t.czekaj_na_wpis(lambda w: w.get("dialog") == "Uwaga", "the alert closed")
+        for rodzaj in [1, 4, 5]:  # microphone, notifications, clipboard read
+            t.wejscie({"uprawnienie": rodzaj})
+            assert t.czekaj_na_wpis(lambda w: w.get("uprawnienie") == rodzaj, "the permission")["stan"] == 2
+        t.wejscie({"pobieranie": "C:\\users\\gracz\\Downloads\\rozpiska.txt"})
+        w = t.czekaj_na_wpis(lambda w: "pobrane" in w, "the download's destination")
+        assert w == {"pobrane": sciezka_wine(os.path.join(zapis, "rozpiska.txt")), "anulowane": False,
+                     "obsluzone": True}, w
+        assert not os.path.exists(os.path.join(zapis, "rozpiska.txt"))  # replaced: the runtime writes it anew
+    finally:
+        t.zakoncz()
+
+    # Without the test switch: wine's own save dialog of the window.
+    t = Tykacz(wine, PROGRAM, os.path.join(katalog, "dialog"))
+    try:
+        t.okno()
+        for klawisz, anulowane in [("Escape", True), ("Return", False)]:
+            t.wejscie({"pobieranie": "C:\\users\\gracz\\Downloads\\rozpiska (2).txt"})
+            t.nacisnij_w_oknie("^(Save As|Zapisz jako)$", klawisz)
+            w = t.czekaj_na_wpis(lambda w: "pobrane" in w and w["anulowane"] == anulowane, f"the save dialog's {klawisz}")
+            assert w["obsluzone"], w
+            if not anulowane:
+                assert w["pobrane"].endswith("\\rozpiska (2).txt") and ":\\" in w["pobrane"], w
+    finally:
+        t.zakoncz()
 
 
 def test_odnosniki(wine, katalog):

@@ -205,6 +205,14 @@ class Tykacz:
                 if time.monotonic() > koniec:
                     raise
 
+    def nacisnij_w_oknie(self, tytul, klawisz):
+        """Presses a key in the program's window of that title (a regular expression) once it shows."""
+        def szukaj():
+            return self.wine.pulpit.uruchom("xdotool", "search", "--onlyvisible", "--name", tytul).stdout.split()
+        okno = czekaj_na(szukaj, f"the window {tytul}")[0]
+        self.wine.pulpit.uruchom("xdotool", "windowactivate", "--sync", okno, "key", "--clearmodifiers", klawisz)
+        czekaj_na(lambda: okno not in szukaj(), f"the window {tytul} closed")
+
     def kod(self, limit=LIMIT):
         return self.proces.wait(timeout=limit)
 
