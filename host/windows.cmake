@@ -53,3 +53,8 @@ add_executable(tykacz_host_testy "${PROJECT_SOURCE_DIR}/tests/host/pobieranie_te
                                  "${PROJECT_SOURCE_DIR}/tests/host/cache_danych_test.cpp")
 target_link_libraries(tykacz_host_testy PRIVATE tykacz_host_zaplecze GTest::gtest GTest::gtest_main)
 target_compile_definitions(tykacz_host_testy PRIVATE _WIN32_WINNT=0x0A00 NOMINMAX)
+
+# Tests only: a click played to wine's tray icon window (test_windows.py).
+add_executable(klik_ikony "${PROJECT_SOURCE_DIR}/tests/host/windows/klik_ikony.cpp")
+target_link_options(klik_ikony PRIVATE -municode)
+add_dependencies(tykacz klik_ikony)

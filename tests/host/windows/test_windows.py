@@ -26,10 +26,6 @@ from wspolne import SerwerDanych  # noqa: E402
 
 PROGRAM, ATRAPA, ATRAPA_TOASTOW, STRONA, TESTY_HOSTA = sys.argv[1:6]
 WYBRANE = sys.argv[6:]
-# Run only when named: on an idle machine wine's XEmbed tray icon in trayer
-# receives no click at all (it did on a loaded one), so the tray's clicks and
-# menu are not checked until that is understood.
-NA_ZADANIE = {"test_zasobnik"}
 ID_APLIKACJI = "pl.wojowia.tykacz"
 
 
@@ -143,22 +139,25 @@ def test_okno(wine, katalog):
 
 
 def test_zasobnik(wine, katalog):
-    """Left click shows the hidden window (not on top); right click opens the menu; "Zakończ" exits 0."""
+    """The icon docked in the X tray; left click shows the hidden window (not on top); right click opens
+    the menu; "Zakończ" exits 0. (The clicks are played to wine's icon window: X clicks do not always
+    reach wine's XEmbed icon.)"""
     t = Tykacz(wine, PROGRAM, katalog)
     czekaj_na(t.widoczne, "the window shown")
+    t.ikona()
     wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
     czekaj_na(lambda: not t.widoczne(), "the window hidden")
-    t.kliknij_ikone(t.widoczne, "the window shown by the icon")
+    t.kliknij_ikone("lewy", t.widoczne, "the window shown by the icon")
     assert not t.na_wierzchu()
 
     wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
     czekaj_na(lambda: not t.widoczne(), "the window hidden")
-    mx, my, ms, mw = t.kliknij_ikone(t.menu_otwarte, "the tray menu", 3)
+    mx, my, ms, mw = t.kliknij_ikone("prawy", t.menu_otwarte, "the tray menu")
     assert not t.widoczne()
     t.kliknij(mx + ms // 2, my + mw // 4)  # "Pokaż"
     czekaj_na(t.widoczne, "the window shown by the menu")
 
-    mx, my, ms, mw = t.kliknij_ikone(t.menu_otwarte, "the tray menu", 3)
+    mx, my, ms, mw = t.kliknij_ikone("prawy", t.menu_otwarte, "the tray menu")
     t.kliknij(mx + ms // 2, my + 3 * mw // 4)  # "Zakończ"
     assert t.kod() == 0
 
@@ -432,10 +431,7 @@ def wejscie_toastow(katalog, zdarzenie):
 
 
 def main():
-    testy = [(n, f) for n, f in globals().items()
-             if n.startswith("test_") and (n in WYBRANE if WYBRANE else n not in NA_ZADANIE)]
-    for nazwa in sorted(NA_ZADANIE - set(WYBRANE)):
-        print(f"skip {nazwa} (run it by name: its tray clicks do not reach wine's icon on an idle machine)", flush=True)
+    testy = [(n, f) for n, f in globals().items() if n.startswith("test_") and (n in WYBRANE or not WYBRANE)]
     udane = nieudane = 0
     with tempfile.TemporaryDirectory(prefix="tykacz-wine-") as katalog, Pulpit() as pulpit:
         wine = Wine(pulpit, katalog)

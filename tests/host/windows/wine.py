@@ -89,6 +89,7 @@ class Tykacz:
 
     def __init__(self, wine, program, katalog, env=None):
         self.wine = wine
+        self.program = program
         self.atrapa = os.path.join(katalog, "atrapa")
         os.makedirs(os.path.join(self.atrapa, "wejscie"), exist_ok=True)
         self.numery = itertools.count()
@@ -192,13 +193,13 @@ class Tykacz:
     def kliknij(self, x, y, przycisk=1):
         self.wine.pulpit.uruchom("xdotool", "mousemove", str(x), str(y), "sleep", "0.3", "click", str(przycisk))
 
-    def kliknij_ikone(self, warunek, opis, przycisk=1):
-        """Clicks the tray icon until `warunek` holds and returns it: wine's
-        XEmbed icon under a loaded machine now and then loses a click, and the
-        tray may move it."""
+    def kliknij_ikone(self, przycisk, warunek, opis):
+        """Plays a click of the "lewy" or "prawy" button on wine's tray icon window (klik_ikony.exe beside
+        the program) until `warunek` holds, and returns it."""
+        narzedzie = os.path.join(os.path.dirname(self.program), "klik_ikony.exe")
         koniec = time.monotonic() + LIMIT
         while True:
-            self.kliknij(*self.ikona(), przycisk)
+            subprocess.run(["wine", narzedzie, przycisk], env=self.wine.env(), capture_output=True, timeout=LIMIT)
             try:
                 return czekaj_na(warunek, opis, limit=5)
             except AssertionError:
