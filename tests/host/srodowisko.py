@@ -336,19 +336,24 @@ def pamiec_kb(pid):
     return pss, anon
 
 
-def uruchom_testy(funkcje, wybrane, wspolny_pulpit=True):
+def uruchom_testy(funkcje, wybrane, wspolny_pulpit=True, srodowisko=None, przed=None):
     """Runs the test functions (names starting with test_) whose names are
     among `wybrane` (all when empty), each with a throwaway folder: on one
     shared desktop as function(pulpit, katalog), or, without `wspolny_pulpit`,
-    as function(katalog) that makes desktops of its own. Prints one line per
-    test and returns the exit status."""
+    as function(katalog) that makes desktops of its own. `srodowisko`, a
+    context manager, stands in for the shared desktop when given; `przed`
+    (name, its value) runs before each test. Prints one line per test and
+    returns the exit status."""
     testy = [(n, f) for n, f in funkcje.items() if n.startswith("test_") and (not wybrane or n in wybrane)]
     udane = nieudane = 0
-    with (Pulpit() if wspolny_pulpit else contextlib.nullcontext()) as pulpit:
+    wspolne = srodowisko() if srodowisko else Pulpit() if wspolny_pulpit else contextlib.nullcontext()
+    with wspolne as pulpit:
         for nazwa, test in testy:
             katalog = katalog_tymczasowy()
             try:
-                test(pulpit, katalog) if wspolny_pulpit else test(katalog)
+                if przed:
+                    przed(nazwa, pulpit)
+                test(pulpit, katalog) if pulpit is not None else test(katalog)
                 udane += 1
                 print(f"ok   {nazwa}", flush=True)
             except Exception:

@@ -6,6 +6,7 @@ stand-in runtime planted where EdgeUpdate registers the real one.
     python3 test_windows.py <tykacz.exe> <stand-in EmbeddedBrowserWebView.dll> <stand-in toast classes .dll>
                             <index.html> <tykacz_host_testy.exe> [test names...]
 """
+import contextlib
 import glob
 import http.server
 import json
@@ -17,10 +18,10 @@ import sys
 import tempfile
 import threading
 import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine import POCHODZENIE, TYTUL, Pulpit, Tykacz, Wine, czekaj_na, sciezka_wine  # noqa: E402
+from srodowisko import uruchom_testy  # noqa: E402
 from serwer_danych import certyfikat  # noqa: E402
 from wspolne import SerwerDanych  # noqa: E402
 
@@ -430,30 +431,26 @@ def wejscie_toastow(katalog, zdarzenie):
     os.rename(plik + ".tmp", plik + ".json")
 
 
-def main():
-    testy = [(n, f) for n, f in globals().items() if n.startswith("test_") and (n in WYBRANE or not WYBRANE)]
-    udane = nieudane = 0
+@contextlib.contextmanager
+def wine_na_pulpicie():
+    """One fresh prefix for the run, on a desktop of its own; every program of it ended after each test."""
     with tempfile.TemporaryDirectory(prefix="tykacz-wine-") as katalog, Pulpit() as pulpit:
         wine = Wine(pulpit, katalog)
         try:
-            for i, (nazwa, test) in enumerate(testy):
-                if nazwa != "test_bez_runtime" and not os.path.exists(os.path.join(katalog, "runtime")):
-                    wine.zasadz_runtime(ATRAPA)
-                    os.makedirs(os.path.join(katalog, "runtime"))
-                try:
-                    test(wine, os.path.join(katalog, str(i)))
-                    udane += 1
-                    print(f"ok   {nazwa}", flush=True)
-                except Exception:
-                    nieudane += 1
-                    print(f"FAIL {nazwa}", flush=True)
-                    traceback.print_exc()
-                finally:
-                    wine.koniec()
+            yield wine
         finally:
             wine.koniec()
-    print(f"{udane} passed, {nieudane} failed")
-    return 1 if nieudane else 0
+
+
+def przed_testem(nazwa, wine):
+    wine.koniec()
+    # Every test but the first finds the stand-in runtime where EdgeUpdate registers one.
+    if nazwa != "test_bez_runtime" and not wine.runtime:
+        wine.zasadz_runtime(ATRAPA)
+
+
+def main():
+    return uruchom_testy(dict(globals()), WYBRANE, srodowisko=wine_na_pulpicie, przed=przed_testem)
 
 
 if __name__ == "__main__":

@@ -31,6 +31,7 @@ class Wine:
 
     def __init__(self, pulpit, katalog):
         self.pulpit = pulpit
+        self.runtime = False  # the stand-in runtime planted
         self.prefiks = os.path.join(katalog, "prefiks")
         self.przegladarka = os.path.join(katalog, "przegladarka.txt")
         os.makedirs(self.prefiks)
@@ -58,6 +59,7 @@ class Wine:
         shutil.copy(dll, os.path.join(folder, "EmbeddedBrowserWebView.dll"))
         self.reg("add", KLUCZ_RUNTIME, "/v", "pv", "/d", wersja, "/f")
         self.reg("add", KLUCZ_RUNTIME, "/v", "location", "/d", "C:\\atrapa", "/f")
+        self.runtime = True
 
     def zasadz_toasty(self, dll):
         """The stand-in toast classes, registered as Windows registers its own."""
