@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from skrot_skryptu import zapisz_strone  # noqa: E402
 from srodowisko import Host, Pulpit  # noqa: E402
 from wspolne import SerwerDanych, czekaj_na, katalog_tymczasowy, usun  # noqa: E402
-from test_dane_swiata import rozkazy, wczytaj, MODUL_GOTOWY  # noqa: E402
+from test_dane_swiata import rozkazy, wczytaj, pliki_map, MODUL_GOTOWY  # noqa: E402
 
 OBSERWATOR = """
 window.__pomiar = {};
@@ -69,10 +69,10 @@ def przebiegi(pulpit, serwer, program, strona, generator, katalog, ile):
             host.wynik()
             host.okno()
             czekaj_na(lambda: host.zapytaj(MODUL_GOTOWY), "the page's module")
-            przed = len(serwer.zapytania())
+            przed = len(pliki_map(serwer))
             wczytaj(host, tekst)
             w = czekaj_na(lambda: host.zapytaj(WYNIK), "the name in the plan")
-            mapy = serwer.zapytania()[przed:]
+            mapy = pliki_map(serwer)[przed:]
             assert len(mapy) == 3 and all(z["status"] == 200 for z in mapy), mapy
             ostatnia = max(z["czas"] for z in mapy) * 1000
             wynik = {"cialaDoNazw": w["poczatek"] + w["dom"] - ostatnia,
@@ -82,9 +82,9 @@ def przebiegi(pulpit, serwer, program, strona, generator, katalog, ile):
             host.zakoncz()
         with Host(pulpit, program, katalog, "return 1;", strona=kopia, env=env) as host:
             host.wynik()
-            przed = len(serwer.zapytania())
+            przed = len(pliki_map(serwer))
             w = czekaj_na(lambda: host.zapytaj(WYNIK), "the name after the restart")
-            assert len(serwer.zapytania()) == przed
+            assert len(pliki_map(serwer)) == przed
             wynik.update(restartOdStartu=w["dom"], restartOdStartuKlatka=w["klatka"],
                          restartOdZaladowania=w["dom"] - w["zaladowana"],
                          restartOdZaladowaniaKlatka=w["klatka"] - w["zaladowana"])

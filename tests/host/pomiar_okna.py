@@ -37,9 +37,17 @@ CPU_S = 20  # seconds of the one-second loop whose CPU is measured
 KLUCZ_PODLOGI = "podloga:wiersze"
 
 # At the start of both pages' script: the first drawn frame with a row in the
-# list, in ms since navigation.
+# list, in ms since navigation; where WebAssembly is, when its instantiation
+# was asked for and when it was done.
 PRELUDIUM = """
-window.__pomiar = { lista: new Promise((gotowe) => {
+if (globalThis.WebAssembly) {
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = (...a) => {
+    window.__pomiar.wasmOd = performance.now();
+    return instantiate(...a).then((w) => { window.__pomiar.wasmDo = performance.now(); return w; });
+  };
+}
+window.__pomiar = { skrypt: performance.now(), lista: new Promise((gotowe) => {
   const sprawdz = () => {
     if (document.querySelector('#lista .wiersz')) setTimeout(() => gotowe(performance.now()), 0);
     else requestAnimationFrame(sprawdz);
@@ -55,11 +63,13 @@ window.confirm = () => true;
 const t0 = performance.now();
 document.getElementById('wejscie').value = %s;
 document.getElementById('wczytaj').click();
+const t1 = performance.now();
 do await klatka(); while (!document.querySelector('#lista .wiersz'));
-return { ms: performance.now() - t0, wierszy: document.querySelectorAll('#lista .wiersz').length };
+return { ms: performance.now() - t0, skrypt: t1 - t0, wierszy: document.querySelectorAll('#lista .wiersz').length };
 """
 START = """const lista = await window.__pomiar.lista;
-return { lista, poczatek: performance.timeOrigin + lista };"""
+const { skrypt, wasmOd, wasmDo } = window.__pomiar;
+return { lista, skryptStrony: skrypt, wasmOd, wasmDo, poczatek: performance.timeOrigin + lista };"""
 TYKNIECIA = KLATKA + """
 const skrypt = [], klatki = [];
 for (let i = 0; i < %d; ++i) {
@@ -71,8 +81,10 @@ for (let i = 0; i < %d; ++i) {
   skrypt.push(t1 - t0);
   klatki.push(performance.now() - t0);
 }
+// The clock counts whole milliseconds: the mean of a round's script times is
+// what stays fair below one; the frames are far longer.
 const mediana = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
-return { skrypt: mediana(skrypt), klatka: mediana(klatki) };
+return { skrypt: skrypt.reduce((a, b) => a + b) / skrypt.length, klatka: mediana(klatki) };
 """ % TYKNIEC
 # What the list shows, row by row (the hidden ones left out).
 WIERSZE = """return [...document.getElementById('lista').children].filter((el) => !el.hidden)
@@ -108,7 +120,11 @@ function tyknij() {
   const teraz = Date.now() + przesuniecie;
   for (const l of liczniki) {
     const [tekst, miga] = licznik(l.do - teraz);
-    if (tekst !== l.tekst) { l.el.textContent = tekst; l.tekst = tekst; }
+    if (tekst !== l.tekst) {
+      const t = l.el.firstChild;
+      if (t && t.nodeType === 3) t.data = tekst; else l.el.textContent = tekst;
+      l.tekst = tekst;
+    }
     if (miga !== l.miga) { l.el.classList.toggle('wiersz__licznik--miga', miga); l.miga = miga; }
   }
 }
@@ -150,8 +166,8 @@ class Pomiar:
             h.zakoncz()
 
     def wklej(self, strona, profil, tekst, zbierz=False):
-        """A fresh window: the paste to the drawn frame (ms); with `zbierz`
-        also the document before it and the rows after it."""
+        """A fresh window: the paste to the drawn frame and its script (ms);
+        with `zbierz` also the document before it and the rows after it."""
         with self.host(strona, profil) as h:
             h.okno()
             czekaj_na(lambda: h.zapytaj(MODUL_GOTOWY), "the page's module")
@@ -159,7 +175,7 @@ class Pomiar:
             w = h.zapytaj(WKLEJ % json.dumps(tekst))
             wiersze = h.zapytaj(WIERSZE) if zbierz else None
             h.zakoncz()
-        return w["ms"], dokument, wiersze
+        return w, dokument, wiersze
 
     def wznow(self, strona, profil, zbierz=False):
         """A start on a saved plan: from the process's start and from the
@@ -171,7 +187,7 @@ class Pomiar:
             tyk = h.zapytaj(TYKNIECIA)
             wiersze = h.zapytaj(WIERSZE) if zbierz else None
             h.zakoncz()
-        return {"start": w["poczatek"] - t0, "lista": w["lista"], **tyk}, wiersze
+        return {**w, "start": w["poczatek"] - t0, **tyk}, wiersze
 
     def liczace(self, strona, profil, rundy, zbierz=False):
         """One start on a plan of counters: `rundy` rounds of ticks, then the
@@ -196,7 +212,7 @@ def liczaca(ile):
     """Every window open since 10 minutes and closing in 4.5 to 5 minutes: each
     row shows its counter, and none ends within a run's ticks."""
     teraz = datetime.datetime.now().replace(microsecond=0)
-    return rozpiska(ile, okno=lambda i: (teraz - datetime.timedelta(minutes=10),
+    return rozpiska(ile, okna=lambda i: (teraz - datetime.timedelta(minutes=10),
                                          teraz + datetime.timedelta(seconds=270 + i * 30 // ile)))
 
 
@@ -222,7 +238,8 @@ def main():
     obciazenie_przed = obciazenie()
     postep = lambda tekst: print(f"[{time.monotonic() - poczatek:5.0f} s] {tekst}", file=sys.stderr, flush=True)
     try:
-        with Pulpit() as pulpit:
+        # No tray: nothing measured needs one, and its panel would only add drawing.
+        with Pulpit(zasobnik=False) as pulpit:
             p = Pomiar(pulpit, program, katalog)
             projekt = os.path.join(katalog, "projekt.html")
             with open(strona, encoding="utf-8") as f:
@@ -231,8 +248,8 @@ def main():
             # Paste of 2,000: the project's first round gives the floor its document and rows.
             tekst = rozpiska(2000)
             wk_p, wk_f = [], []
-            ms, dokument, wklejane = p.wklej(projekt, "wklej-p-0", tekst, zbierz=True)
-            wk_p.append(ms)
+            w, dokument, wklejane = p.wklej(projekt, "wklej-p-0", tekst, zbierz=True)
+            wk_p.append(w)
             podloga_wklejania = os.path.join(katalog, "podloga-wklejania.html")
             podloga(dokument, podloga_wklejania, wklejane)
             podloga_planu = os.path.join(katalog, "podloga-planu.html")
@@ -241,7 +258,7 @@ def main():
                 if r:
                     wk_p.append(p.wklej(projekt, f"wklej-p-{r}", tekst)[0])
                 wk_f.append(p.wklej(podloga_wklejania, f"wklej-f-{r}", tekst)[0])
-            postep(f"paste: {mediana(wk_p):.0f} / {mediana(wk_f):.0f} ms")
+            postep(f"paste: {mediana(x['ms'] for x in wk_p):.0f} / {mediana(x['ms'] for x in wk_f):.0f} ms")
 
             # A saved plan of 500 waiting: restore, start, ticks.
             p.zapisz(projekt, "plan-p", "rozpiska:sesja", json.dumps({"tekst": rozpiska(500)}))
@@ -271,7 +288,7 @@ def main():
 
         m = lambda lista, klucz: mediana(x[klucz] for x in lista)
         wiersze_tabeli = [
-            ("paste 2,000 orders to the drawn frame", mediana(wk_p), mediana(wk_f), "ms", 1.5),
+            ("paste 2,000 orders to the drawn frame", m(wk_p, "ms"), m(wk_f, "ms"), "ms", 1.5),
             ("restore 500 to the drawn frame (from navigation)", m(wz_p, "lista"), m(wz_f, "lista"), "ms", 1.5),
             ("program start to the first painted plan (500)", m(wz_p, "start"), m(wz_f, "start"), "ms", None),
             ("one tick, 500 waiting: script", m(wz_p, "skrypt"), m(wz_f, "skrypt"), "ms", 1.5),
@@ -297,6 +314,14 @@ def main():
             print(f"| {nazwa} | {strona_w:.2f} {jedn} | "
                   f"{'—' if podloga_w is None else f'{podloga_w:.2f} {jedn}'} | "
                   f"{'—' if stosunek is None else f'{stosunek:.2f}×'} | {opis} | {spelniony} |")
+        # Where the page's time goes, beside the floor's, for what misses its goal.
+        print(f"\npaste, page: {m(wk_p, 'skrypt'):.0f} ms in the click's script, the rest to the frame; "
+              f"floor: {m(wk_f, 'skrypt'):.0f} ms")
+        print(f"restore, page (ms after navigation): script starts {m(wz_p, 'skryptStrony'):.0f}, WebAssembly "
+              f"asked {m(wz_p, 'wasmOd'):.0f}, instantiated {m(wz_p, 'wasmDo'):.0f}, list drawn {m(wz_p, 'lista'):.0f}; "
+              f"floor: script starts {m(wz_f, 'skryptStrony'):.0f}, list drawn {m(wz_f, 'lista'):.0f}")
+        print(f"world data: bodies to the frame {m(swiat, 'cialaDoKlatki'):.0f} ms; restart: names "
+              f"{m(swiat, 'restartOdStartu'):.0f} ms after navigation; cache file {swiat[-1]['plikCache'] / 1e6:.2f} MB")
     finally:
         usun(katalog)
 
