@@ -198,12 +198,14 @@ class Pomiar:
             wiersze = h.zapytaj(WIERSZE) if zbierz else None
             przed = Probka(h.proces.pid)
             time.sleep(CPU_S)
-            cpu = Probka(h.proces.pid).cpu_od(przed)
+            cpu = Probka(h.proces.pid).cpu_od(przed)  # the host's tree, without the X server
             h.zakoncz()
         return tyk, cpu, wiersze
 
 
 def podloga(dokument, cel, wklejane):
+    """The floor page: the captured document with the hand-written script,
+    `wklejane` the rows a paste shows."""
     html = dokument.replace("</body>", "<script></script></body>")
     zapisz_strone(html, cel, PRELUDIUM + SKRYPT_PODLOGI % (json.dumps(wklejane), KLUCZ_PODLOGI))
 
