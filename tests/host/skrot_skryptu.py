@@ -19,6 +19,17 @@ def skrot(html: str) -> str:
     return base64.b64encode(hashlib.sha256(skrypty[0].encode("utf-8")).digest()).decode("ascii")
 
 
+def zapisz_strone(html: str, cel: str, na_poczatek: str = "") -> None:
+    """Writes a page with `na_poczatek` put at the start of its inline script,
+    and the script's hash beside it."""
+    i = re.search(r"<script\b(?![^>]*\bsrc=)[^>]*>", html).end()
+    html = html[:i] + na_poczatek + html[i:]
+    with open(cel, "w", encoding="utf-8") as f:
+        f.write(html)
+    with open(cel + ".sha256", "w", encoding="ascii") as f:
+        f.write(skrot(html) + "\n")
+
+
 def main() -> None:
     zrodlo, cel = sys.argv[1], sys.argv[2]
     with open(zrodlo, encoding="utf-8") as f:

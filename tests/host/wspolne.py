@@ -27,16 +27,19 @@ def czekaj_na(warunek, opis, limit=LIMIT, co=0.1):
         time.sleep(co)
 
 
-def rozpiska(ile, otwarte=False):
+def rozpiska(ile, otwarte=False, okna=None):
     """A table schedule of `ile` orders. By default they are tomorrow's, one a
     minute from 06:00, windows of 30 minutes. `otwarte`: every window opened
-    an hour ago and closes 14 to 23 hours from now."""
+    an hour ago and closes 14 to 23 hours from now. `okna(i)` gives the i-th
+    window (start, end) instead."""
     jutro = datetime.date.today() + datetime.timedelta(days=1)
     teraz = datetime.datetime.now().replace(microsecond=0)
     wiersze = ["[table]",
                "[**]Nr[||]Rozkaz[||]Off[||]Szl.[||]Burzenie[||]Wysyłka[||]Wejście[||]Z wioski[||]Do wioski[/**]"]
     for i in range(ile):
-        if otwarte:
+        if okna:
+            od, do = okna(i)
+        elif otwarte:
             od = teraz - datetime.timedelta(hours=1)
             do = od + datetime.timedelta(hours=23, minutes=-i)
         else:
