@@ -64,8 +64,12 @@ const std::string* nickDla(const OpcjePlanu& opcje, const Rozkaz& r) {
 
 }  // namespace
 
-
 Chwila ostatecznyTermin(const Rozkaz& r) { return czyPunktowy(r) ? r.czasStrzalu : r.oknoDo; }
+
+bool licznikPrzed(const Rozkaz& r, Stan stan, Chwila teraz) {
+    const Chwila zostalo = ostatecznyTermin(r) - teraz;
+    return (stan == Stan::mozna || stan == Stan::oczekuje) && zostalo > 0 && zostalo <= LICZNIK_PRZED_MS;
+}
 
 Zakladki podzielNaZakladki(const std::vector<Rozkaz>& rozkazy) {
     Zakladki z;
@@ -204,9 +208,7 @@ std::string czasWiersza(const Rozkaz& r) {
 
 std::string htmlStatusu(const Rozkaz& r, Stan stan, Chwila teraz) {
     const Chwila termin = ostatecznyTermin(r);
-    const Chwila zostalo = termin - teraz;
-    const bool przed =
-        (stan == Stan::mozna || stan == Stan::oczekuje) && zostalo > 0 && zostalo <= LICZNIK_PRZED_MS;
+    const bool przed = licznikPrzed(r, stan, teraz);
     if (stan == Stan::alarm || przed) {
         return std::string("<span class=\"wiersz__status wiersz__licznik") +
                (przed ? " wiersz__licznik--przed" : "") + "\" data-do=\"" + std::to_string(termin) + "\"></span>";
@@ -374,12 +376,13 @@ bool wEdycji(const StanStrony& stan, const Widok& widok) {
 
 namespace {
 
-// What the list shows changes: nothing stays unfolded or in edit.
-Przerysuj nowaLista(StanStrony& stan) {
+// What the list shows changes: nothing stays unfolded or in edit, and the
+// selection keeps only what stays shown (the dispatch sees to that).
+Skutek nowaLista(StanStrony& stan) {
     stan.rozwiniety.reset();
     stan.edycja.reset();
     stan.formularz.reset();
-    return {false, true, false};
+    return {.przerysuj = {.lista = true}};
 }
 
 }  // namespace
@@ -392,26 +395,24 @@ void zostawWidoczneZaznaczone(StanStrony& stan) {
     std::erase_if(stan.zaznaczone, [&](int nr) { return !widoczne.count(nr); });
 }
 
-Przerysuj wybierzZakladke(StanStrony& stan, Zakladka zakladka) {
-    stan.zakladka = zakladka;
-    zostawWidoczneZaznaczone(stan);
+Skutek obsluz(StanStrony& stan, const WybierzZakladke& a, const Kontekst&) {
+    stan.zakladka = a.zakladka;
     return nowaLista(stan);
 }
 
-Przerysuj filtrujWedlugTypu(StanStrony& stan, const std::optional<std::string>& typ) {
-    stan.filtrTypu = typ;
-    zostawWidoczneZaznaczone(stan);
+Skutek obsluz(StanStrony& stan, const FiltrujTyp& a, const Kontekst&) {
+    stan.filtrTypu = a.typ;
     return nowaLista(stan);
 }
 
-Przerysuj przelaczZaznaczanie(StanStrony& stan) {
+Skutek obsluz(StanStrony& stan, const PrzelaczZaznaczanie&, const Kontekst&) {
     stan.zaznaczanie = !stan.zaznaczanie;
     stan.panel = Panel::plan;
     if (!stan.zaznaczanie) {
         stan.zaznaczone.clear();
         stan.ostatnieZaznaczenie.reset();
     }
-    return {false, true, false};
+    return {.przerysuj = {.lista = true}};
 }
 
 std::vector<std::uint8_t> podpisCzasu(const std::vector<Rozkaz>& rozkazy, Chwila t, const OpcjeStanu& opcje) {
@@ -419,9 +420,7 @@ std::vector<std::uint8_t> podpisCzasu(const std::vector<Rozkaz>& rozkazy, Chwila
     podpis.reserve(rozkazy.size() + 3);
     for (const auto& r : rozkazy) {
         const Stan s = stanRozkazu(r, t, opcje);
-        const Chwila zostalo = ostatecznyTermin(r) - t;
-        const bool licznik = (s == Stan::mozna || s == Stan::oczekuje) && zostalo > 0 && zostalo <= LICZNIK_PRZED_MS;
-        podpis.push_back(static_cast<std::uint8_t>(static_cast<int>(s) * 2 + (licznik ? 1 : 0)));
+        podpis.push_back(static_cast<std::uint8_t>(static_cast<int>(s) * 2 + (licznikPrzed(r, s, t) ? 1 : 0)));
     }
     const PolaCzasu p = polaLokalne(t);
     podpis.push_back(static_cast<std::uint8_t>(p.rok % 256));

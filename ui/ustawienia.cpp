@@ -97,14 +97,7 @@ RysunekQr rysunekQr(const std::optional<std::string>& adres, int bok) {
     return rysunek;
 }
 
-void przelaczUstawienia(StanStrony& stan) {
-    stan.panel = stan.panel == Panel::plan ? Panel::ustawienia : Panel::plan;
-}
-
-void wrocDoPlanu(StanStrony& stan) { stan.panel = Panel::plan; }
-
-void ustawMotyw(StanStrony& stan, std::string_view id, Widok& widok) {
-    stan.motyw = std::string(czyZnanyMotyw(id) ? id : MOTYW_DOMYSLNY);
+void pokazMotyw(const StanStrony& stan, Widok& widok) {
     widok.dokument().ustawAtrybutKorzenia("data-motyw", stan.motyw);
     std::string opcje;
     for (const auto& m : MOTYWY) opcje += "<option value=\"" + esc(m.id) + "\">" + esc(m.nazwa) + "</option>";
@@ -112,109 +105,167 @@ void ustawMotyw(StanStrony& stan, std::string_view id, Widok& widok) {
     widok.dokument().ustawWartoscPola("motyw", stan.motyw);
 }
 
-void ustawZoom(StanStrony& stan, double procent, Dokument& dokument) {
-    if (!std::isfinite(procent) || procent == 0) procent = 100;
-    procent = std::clamp(procent, ZOOM_MIN, ZOOM_MAX);
-    stan.zoom = procent;
+void pokazZoom(const StanStrony& stan, Dokument& dokument) {
     char styl[40];
-    std::snprintf(styl, sizeof styl, "zoom: %g", procent / 100.0);
+    std::snprintf(styl, sizeof styl, "zoom: %g", stan.zoom / 100.0);
     dokument.ustawAtrybutKorzenia("style", styl);
     char wartosc[16];
-    std::snprintf(wartosc, sizeof wartosc, "%g", procent);
+    std::snprintf(wartosc, sizeof wartosc, "%g", stan.zoom);
     dokument.ustawWartoscPola("zoom", wartosc);
+}
+
+void ustawMotyw(StanStrony& stan, std::string_view id) {
+    stan.motyw = std::string(czyZnanyMotyw(id) ? id : MOTYW_DOMYSLNY);
+}
+
+void ustawZoom(StanStrony& stan, double procent) {
+    if (!std::isfinite(procent) || procent == 0) procent = 100;
+    stan.zoom = std::clamp(procent, ZOOM_MIN, ZOOM_MAX);
 }
 
 // --- handlers -----------------------------------------------------------------
 
-ZmianaUstawien zmienWyprzedzenie(StanStrony& stan, std::string_view tekst) {
-    ZmianaUstawien z;
-    // Empty is the default again, never a lead time of zero.
-    if (przytnij(tekst).empty()) {
-        stan.wyprzedzenieMs = silnik::WYPRZEDZENIE_DOMYSLNE;
-        z.ukryjKomunikat = true;
-    } else if (const auto ms = mmssNaMs(tekst)) {
-        stan.wyprzedzenieMs = static_cast<double>(*ms);
-        z.ukryjKomunikat = true;
-    } else {
-        z.blad = BLAD_WYPRZEDZENIA;
-    }
-    z.zapis = Zapis::wszystko;
-    z.odswiez = true;
-    return z;
-}
-
-ZmianaUstawien zmienGrupowanie(StanStrony& stan, bool wlaczone) {
-    stan.grupowanie = wlaczone;
-    ZmianaUstawien z;
-    z.przerysuj.lista = true;
-    z.zapis = Zapis::ustawienia;
-    z.odswiez = true;
-    return z;
-}
-
-ZmianaUstawien zmienZegarGry(StanStrony& stan, bool wlaczone) {
-    stan.wedlugZegaraGry = wlaczone;
-    ZmianaUstawien z;
-    z.przerysuj.lista = true;
-    z.zapis = Zapis::ustawienia;
-    z.odswiez = true;
-    return z;
-}
-
-ZmianaUstawien zmienNick(StanStrony& stan, std::string_view tekst) {
-    stan.nick = std::string(przytnij(tekst));
-    ZmianaUstawien z;
-    z.przerysuj.lista = true;
-    z.zapis = Zapis::ustawienia;
-    z.odswiez = true;
-    return z;
-}
-
 namespace {
-ZmianaUstawien zmianaPush(Zapis zapis) {
-    ZmianaUstawien z;
-    z.zapis = zapis;
-    z.push = true;
-    return z;
+
+// A setting that changes what the list shows: saved with the session, and
+// everything drawn again.
+Skutek zmianaListy() {
+    Skutek s;
+    s.przerysuj.lista = true;
+    s.zapis = Zapis::ustawienia;
+    return s;
 }
+
+// A push setting: its controls written at once, no refresh.
+Skutek zmianaPush(Zapis zapis) {
+    Skutek s;
+    s.zapis = zapis;
+    s.push = true;
+    s.odswiez = Odswiezenie::nic;
+    return s;
+}
+
 }  // namespace
 
-ZmianaUstawien przelaczPush(StanStrony& stan, bool wlaczony, const Losuj& losuj) {
-    stan.push.wlaczony = wlaczony;
+Skutek obsluz(StanStrony& stan, const PrzelaczUstawienia&, const Kontekst&) {
+    stan.panel = stan.panel == Panel::plan ? Panel::ustawienia : Panel::plan;
+    return {};
+}
+
+Skutek obsluz(StanStrony& stan, const WrocDoPlanu&, const Kontekst&) {
+    stan.panel = Panel::plan;
+    return {};
+}
+
+Skutek obsluz(StanStrony& stan, const UstawMotyw& a, const Kontekst&) {
+    ustawMotyw(stan, a.motyw);
+    return {.motyw = true, .zapis = Zapis::ustawienia, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony& stan, const UstawZoom& a, const Kontekst&) {
+    ustawZoom(stan, liczbaZTekstu(a.procent).value_or(0));
+    return {.zoom = true, .zapis = Zapis::ustawienia, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienWyprzedzenie& a, const Kontekst&) {
+    Skutek s;
+    // Empty is the default again, never a lead time of zero.
+    if (przytnij(a.tekst).empty()) {
+        stan.wyprzedzenieMs = silnik::WYPRZEDZENIE_DOMYSLNE;
+        s.ukryjKomunikat = true;
+    } else if (const auto ms = mmssNaMs(a.tekst)) {
+        stan.wyprzedzenieMs = static_cast<double>(*ms);
+        s.ukryjKomunikat = true;
+    } else {
+        s.blad = std::string(BLAD_WYPRZEDZENIA);
+    }
+    s.zapis = Zapis::wszystko;
+    return s;
+}
+
+Skutek obsluz(StanStrony&, const PokazWyprzedzenie&, const Kontekst&) {
+    return {.odswiez = Odswiezenie::nic, .wyprzedzenie = true};
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienGrupowanie& a, const Kontekst&) {
+    stan.grupowanie = a.wlaczone;
+    return zmianaListy();
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienZegarGry& a, const Kontekst&) {
+    stan.wedlugZegaraGry = a.wlaczone;
+    return zmianaListy();
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienNick& a, const Kontekst&) {
+    stan.nick = std::string(przytnij(a.nick));
+    return zmianaListy();
+}
+
+Skutek obsluz(StanStrony& stan, const PrzelaczPush& a, const Kontekst&) {
+    stan.push.wlaczony = a.wlaczony;
     // Not left with an empty field and no idea that a channel is needed.
-    if (wlaczony && !stan.push.kanal) stan.push.kanal = nowyKanal(losuj);
-    if (!wlaczony) stan.pokazParowanie = false;
+    if (a.wlaczony && !stan.push.kanal) stan.push.kanal = nowyKanal();
+    if (!a.wlaczony) stan.pokazParowanie = false;
     return zmianaPush(Zapis::wszystko);
 }
 
-ZmianaUstawien zmienKanal(StanStrony& stan, std::string_view tekst) {
-    const std::string_view kanal = przytnij(tekst);
+Skutek obsluz(StanStrony& stan, const ZmienKanal& a, const Kontekst&) {
+    const std::string_view kanal = przytnij(a.kanal);
     stan.push.kanal = kanal.empty() ? std::nullopt : std::optional<std::string>(kanal);
     return zmianaPush(Zapis::wszystko);
 }
 
-ZmianaUstawien zmienSerwer(StanStrony& stan, std::string_view tekst) {
-    const std::string_view serwer = przytnij(tekst);
+Skutek obsluz(StanStrony& stan, const ZmienSerwer& a, const Kontekst&) {
+    const std::string_view serwer = przytnij(a.serwer);
     // Without a scheme the host cannot even build the request: told now, not at the first alarm.
     if (!serwer.empty() && !serwer.starts_with("https://") && !serwer.starts_with("http://")) {
-        ZmianaUstawien z = zmianaPush(Zapis::nic);
-        z.blad = BLAD_SERWERA_PUSH;
-        return z;
+        Skutek s = zmianaPush(Zapis::nic);
+        s.blad = std::string(BLAD_SERWERA_PUSH);
+        return s;
     }
     stan.push.serwer = serwer.empty() ? std::string(SERWER_DOMYSLNY) : std::string(serwer);
-    ZmianaUstawien z = zmianaPush(Zapis::wszystko);
-    z.ukryjKomunikat = true;
-    return z;
+    Skutek s = zmianaPush(Zapis::wszystko);
+    s.ukryjKomunikat = true;
+    return s;
 }
 
-ZmianaUstawien przelaczParowanie(StanStrony& stan) {
+Skutek obsluz(StanStrony& stan, const PrzelaczParowanie&, const Kontekst&) {
     stan.pokazParowanie = !stan.pokazParowanie;
     return zmianaPush(Zapis::nic);
 }
 
-ZmianaUstawien losujKanal(StanStrony& stan, const Losuj& losuj) {
-    stan.push.kanal = nowyKanal(losuj);
+Skutek obsluz(StanStrony& stan, const NowyKanal&, const Kontekst&) {
+    stan.push.kanal = nowyKanal();
     return zmianaPush(Zapis::wszystko);
+}
+
+Skutek obsluz(StanStrony& stan, const KopiujKanal&, const Kontekst&) {
+    if (!stan.push.kanal) return {.odswiez = Odswiezenie::nic};
+    return {.zlecenie = Zlecenie::kopiujKanal, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony& stan, const TestujPush&, const Kontekst&) {
+    Skutek s{.odswiez = Odswiezenie::nic};
+    s.pushTestowy = zadanieTestowe(stan.push);
+    if (!s.pushTestowy) s.blad = std::string(BLAD_PUSH_BEZ_KANALU);
+    return s;
+}
+
+Skutek obsluz(StanStrony& stan, const ZapiszPlik&, const Kontekst& k) {
+    return {.pobierz = plikDoZapisu(stan, k.teraz), .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony&, const WybierzPlik&, const Kontekst&) {
+    return {.zlecenie = Zlecenie::wybierzPlik, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony&, const WczytajPlik&, const Kontekst&) {
+    return {.zlecenie = Zlecenie::czytajPlik, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony&, const ZacznijOdZera&, const Kontekst&) {
+    return {.zlecenie = Zlecenie::odZera, .odswiez = Odswiezenie::nic};
 }
 
 // --- the schedule file and the test push ----------------------------------------

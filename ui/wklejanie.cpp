@@ -12,18 +12,25 @@ void odswiezWklejanie(const StanStrony& stan, Widok& widok) {
     widok.ustawFlage("przycisk-dodaj", "aria-pressed", stan.wklejanie);
 }
 
-bool przelaczWklejanie(StanStrony& stan) {
+Skutek obsluz(StanStrony& stan, const PrzelaczWklejanie&, const Kontekst&) {
     stan.wklejanie = !stan.wklejanie;
     stan.panel = Panel::plan;
-    return stan.wklejanie;
+    if (!stan.wklejanie) return {};
+    return {.wyczyscPole = ID_WEJSCIA, .skup = ID_WEJSCIA};
 }
 
-void przygotujPole(Dokument& dokument) {
-    dokument.ustawWartoscPola("wejscie", "");
-    dokument.skupNa("wejscie");
+Skutek obsluz(StanStrony&, const Wczytaj&, const Kontekst&) {
+    return {.zlecenie = Zlecenie::wczytajZPola, .odswiez = Odswiezenie::nic};
 }
 
-void zamknijWklejanie(StanStrony& stan) { stan.wklejanie = false; }
+Skutek obsluz(StanStrony&, const Dolacz&, const Kontekst&) {
+    return {.zlecenie = Zlecenie::dolaczZPola, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony& stan, const AnulujWklejanie&, const Kontekst&) {
+    stan.wklejanie = false;
+    return {};
+}
 
 std::string potwierdzenieDolaczenia(int ile, int pominieto) {
     if (pominieto > 0)
