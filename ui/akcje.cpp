@@ -99,13 +99,15 @@ Skutek obsluz(StanStrony& stan, const OtworzSzybkaEdycje& a, const Kontekst&) {
 
 Skutek obsluz(StanStrony& stan, const ZatwierdzSzybkaEdycje& a, const Kontekst&) {
     ZatwierdzenieCzasu z = zatwierdzSzybkaEdycje(stan, a.wartosc);
+    Skutek s{.przerysuj = z.przerysuj, .ukryjKomunikat = !z.blad, .zapis = Zapis::wszystko};
+    s.blad = std::move(z.blad);
     // Nothing moved: the list stays as it is, only the field goes.
-    if (!z.zmieniono)
-        return {.przerysuj = {.panel = true},
-                .blad = std::move(z.blad),
-                .ukryjKomunikat = !z.blad,
-                .odswiez = Odswiezenie::panel};
-    return {.przerysuj = z.przerysuj, .blad = std::move(z.blad), .ukryjKomunikat = !z.blad, .zapis = Zapis::wszystko};
+    if (!z.zmieniono) {
+        s.przerysuj = {.panel = true};
+        s.zapis = Zapis::nic;
+        s.odswiez = Odswiezenie::panel;
+    }
+    return s;
 }
 
 Skutek obsluz(StanStrony& stan, const ZamknijSzybkaEdycje&, const Kontekst&) {
@@ -122,9 +124,9 @@ Skutek obsluz(StanStrony& stan, const TrybZaznaczonym& a, const Kontekst&) {
 
 Skutek obsluz(StanStrony& stan, const TypZaznaczonym& a, const Kontekst&) {
     // The drop-down always reads "typ…" again.
-    if (a.typ.empty()) return {.wyczyscPole = ID_TYPU_ZAZNACZONYCH, .odswiez = Odswiezenie::nic};
+    if (a.typ.empty()) return {.wyczyscPole = ID_ZAZN_TYP, .odswiez = Odswiezenie::nic};
     Skutek s = naZaznaczonych(stan, [&](Skutek& z) { z.ok = ustawTypZaznaczonym(stan, a.typ); });
-    s.wyczyscPole = ID_TYPU_ZAZNACZONYCH;
+    s.wyczyscPole = ID_ZAZN_TYP;
     return s;
 }
 

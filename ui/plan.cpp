@@ -12,6 +12,7 @@
 #include "sygnal/tryby.h"
 #include "ui/format.h"
 #include "wspolne/tekst.h"
+#include "ui/identyfikatory.h"
 
 using namespace tykacz::rozpiska;
 using namespace tykacz::silnik;
@@ -314,7 +315,7 @@ void odswiezUkladPlanu(const StanStrony& stan, Widok& widok) {
     const bool naPlanie = stan.panel == Panel::plan;
     widok.pokaz("plan", naPlanie && !pusto);
     widok.pokaz("pasek-zaznaczania", naPlanie && stan.zaznaczanie && !pusto);
-    widok.ustawFlage("przycisk-zaznacz", "aria-pressed", stan.zaznaczanie);
+    widok.ustawFlage(ID_PRZYCISK_ZAZNACZ, "aria-pressed", stan.zaznaczanie);
 }
 
 void pokazZakladki(const StanStrony& stan, const PokazanaLista& pokazana, Widok& widok) {
@@ -328,14 +329,14 @@ void pokazZakladki(const StanStrony& stan, const PokazanaLista& pokazana, Widok&
     const bool filtrDziala = stan.filtrTypu && std::any_of(naZakladce.begin(), naZakladce.end(), [&](const Rozkaz& r) {
                                  return r.typ == *stan.filtrTypu;
                              });
-    widok.ustawHtml("filtry", htmlFiltrow(naZakladce, filtrDziala ? stan.filtrTypu : std::nullopt));
+    widok.ustawHtml(ID_FILTRY, htmlFiltrow(naZakladce, filtrDziala ? stan.filtrTypu : std::nullopt));
 }
 
 void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<Rozkaz>& lista, Widok& widok) {
     widok.ustawTekst("licznik-zaznaczonych", "zaznaczono " + std::to_string(stan.zaznaczone.size()));
     bool wszystkie = !lista.empty();
     for (const auto& r : lista) wszystkie = wszystkie && stan.zaznaczone.count(r.nr) > 0;
-    widok.ustawTekst("zazn-wszystkie", wszystkie ? "☐ odznacz wszystkie" : "☑ zaznacz wszystkie");
+    widok.ustawTekst(ID_ZAZN_WSZYSTKIE, wszystkie ? "☐ odznacz wszystkie" : "☑ zaznacz wszystkie");
 }
 
 std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t) {
@@ -356,7 +357,7 @@ void pokazListe(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila
     opcje.zaznaczone = stan.zaznaczone;
     opcje.wyprzedzenieMs = stan.wyprzedzenieMs;
     opcje.zastepstwa = zastepstwa(lista, stan.indeksy, stan.nick);
-    if (widok.ustawHtml("lista", htmlPlanu(lista, t, opcje))) widok.listaNaNowo();
+    if (widok.ustawHtml(ID_LISTA, htmlPlanu(lista, t, opcje))) widok.listaNaNowo();
 }
 
 void odswiezLiczniki(Dokument& dokument, Chwila t) {
@@ -371,7 +372,7 @@ bool wEdycji(const StanStrony& stan, const Widok& widok) {
     const std::optional<int> nr = stan.formularz ? stan.formularz
                                   : stan.edycja  ? std::optional<int>(stan.edycja->nr)
                                                  : std::nullopt;
-    return nr && widok.wypisany("lista") && widok.wypisany(idPanelu(liczbaTekst(*nr)));
+    return nr && widok.wypisany(ID_LISTA) && widok.wypisany(idPanelu(liczbaTekst(*nr)));
 }
 
 namespace {

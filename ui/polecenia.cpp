@@ -18,7 +18,7 @@ std::optional<std::string> pytanie(const StanStrony& stan, const Polecenie& p) {
     return std::nullopt;
 }
 
-Skutek obsluz(StanStrony& stan, const Polecenie& p, const Kontekst& k) {
+Skutek obsluzPolecenie(StanStrony& stan, const Polecenie& p, const Kontekst& k) {
     Skutek s = std::visit([&](const auto& a) { return obsluz(stan, a, k); }, p);
     zostawWidoczneZaznaczone(stan);
     return s;

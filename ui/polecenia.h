@@ -20,10 +20,11 @@ namespace tykacz::ui {
 // error, a first load has nothing to replace).
 std::optional<std::string> pytanie(const StanStrony& stan, const Polecenie& p);
 
-// `p` carried out on the state by its handler. Afterwards the selection
+// `p` carried out on the state by its handler (a name of its own, so that
+// an action without a handler fails to compile). Afterwards the selection
 // keeps only what the list shows, so that a bulk action never hits what
 // the user cannot see.
-Skutek obsluz(StanStrony& stan, const Polecenie& p, const Kontekst& k);
+Skutek obsluzPolecenie(StanStrony& stan, const Polecenie& p, const Kontekst& k);
 
 Skutek obsluz(StanStrony& stan, const Brak&, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const OtworzLink& a, const Kontekst&);

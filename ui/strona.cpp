@@ -38,7 +38,7 @@ Strona::Strona(Srodowisko& srodowisko)
       komunikat_(widok_, srodowisko) {}
 
 void Strona::uruchom() {
-    if (!srodowisko_.maElement(ID_LISTY)) return;
+    if (!srodowisko_.maElement(ID_LISTA)) return;
     podepnijZdarzenia();
     wznowSesje();
     startPetli();
@@ -93,7 +93,7 @@ OdpowiedzNaZdarzenie Strona::obsluzZdarzenie(const Zdarzenie& z) {
 
 bool Strona::wykonaj(const Polecenie& p) {
     if (const auto q = pytanie(stan_, p); q && !srodowisko_.potwierdz(*q)) return false;
-    return zastosuj(obsluz(stan_, p, Kontekst{teraz()}));
+    return zastosuj(obsluzPolecenie(stan_, p, Kontekst{teraz()}));
 }
 
 bool Strona::zastosuj(const Skutek& s) {
@@ -119,9 +119,9 @@ bool Strona::zastosuj(const Skutek& s) {
     if (s.odswiez == Odswiezenie::panel) odswiezPanel();
     if (s.wyprzedzenie) pokazWyprzedzenie(stan_, widok_);
     if (s.skup) srodowisko_.skupNa(*s.skup);
-    if (s.skupEdycje) srodowisko_.skupIZaznaczTekst(ID_LISTY, "szczegoly__edycja");
-    if (s.przewin) srodowisko_.przewinDo(ID_LISTY, "wiersz", *s.przewin);
-    return s.kliknijRozkaz && srodowisko_.kliknij(ID_LISTY, "akcja--rozkaz");
+    if (s.skupEdycje) srodowisko_.skupIZaznaczTekst(ID_LISTA, "szczegoly__edycja");
+    if (s.przewin) srodowisko_.przewinDo(ID_LISTA, "wiersz", *s.przewin);
+    return s.kliknijRozkaz && srodowisko_.kliknij(ID_LISTA, "akcja--rozkaz");
 }
 
 void Strona::wykonajZlecenie(Zlecenie z) {
@@ -129,9 +129,9 @@ void Strona::wykonajZlecenie(Zlecenie z) {
         case Zlecenie::brak: return;
         case Zlecenie::wczytajZPola: return wczytajZPola();
         case Zlecenie::dolaczZPola: return dolaczZPola();
-        case Zlecenie::wybierzPlik: return srodowisko_.otworzWyborPliku(ID_PLIKU);
+        case Zlecenie::wybierzPlik: return srodowisko_.otworzWyborPliku(ID_PLIK);
         case Zlecenie::czytajPlik:
-            return srodowisko_.czytajPlik(ID_PLIKU, LIMIT_PLIKU, [this](const OdczytPliku& o) { wczytajZPliku(o); });
+            return srodowisko_.czytajPlik(ID_PLIK, LIMIT_PLIKU, [this](const OdczytPliku& o) { wczytajZPliku(o); });
         case Zlecenie::kopiujKanal: return kopiujKanal();
         case Zlecenie::odZera: return zacznijOdZera();
     }
@@ -234,8 +234,8 @@ void Strona::odswiezPasek(std::optional<int> rozwiniety, Chwila t) {
     // Hidden while it has nothing to say; written only when it changed.
     const std::string pasek = pasekStrony(stan_, rozwiniety, dzwiek_.gra(), t);
     graloPrzyOdswiezeniu_ = dzwiek_.gra();
-    widok_.ustawHtml(ID_PASKA_GORNEGO, pasek);
-    widok_.pokaz(ID_PASKA_GORNEGO, !pasek.empty());
+    widok_.ustawHtml(ID_PASEK_GORNY, pasek);
+    widok_.pokaz(ID_PASEK_GORNY, !pasek.empty());
 }
 
 // --- alarms -----------------------------------------------------------------
@@ -246,7 +246,7 @@ void Strona::obsluzAlarmy(Chwila t) {
 
 void Strona::uciszAlarm() {
     alarmy_.ucisz();
-    widok_.zapomnij(ID_PASKA_GORNEGO);
+    widok_.zapomnij(ID_PASEK_GORNY);
 }
 
 }  // namespace tykacz::ui

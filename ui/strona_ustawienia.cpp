@@ -16,7 +16,7 @@ namespace tykacz::ui {
 void Strona::wczytajZPliku(const OdczytPliku& odczyt) {
     if (!odczyt.wybrany) return;
     // Emptied whatever comes, so that the same file can be chosen again.
-    srodowisko_.ustawWartoscPola(ID_PLIKU, "");
+    srodowisko_.ustawWartoscPola(ID_PLIK, "");
     auto r = odczytajRozpiske(odczyt.tekst);
     if (!r.import) return pokazBlad(r.blad);
     // Taken over first: it holds even when the text turns out unreadable.
@@ -33,7 +33,7 @@ void Strona::kopiujKanal() {
     if (!stan_.push.kanal) return;
     srodowisko_.kopiuj(*stan_.push.kanal, [this](bool udane) {
         if (udane) return pokazOk(SKOPIOWANO);
-        srodowisko_.zaznaczTekstPola(ID_KANALU_PUSH);
+        srodowisko_.zaznaczTekstPola(ID_PUSH_KANAL);
         pokazBlad(BLAD_SCHOWKA);
     });
 }

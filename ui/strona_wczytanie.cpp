@@ -33,7 +33,7 @@ void Strona::wznowSesje() {
     stan_.grupowanie = sesja.grupowanie;
     stan_.wedlugZegaraGry = sesja.wedlugZegaraGry;
     stan_.nick = sesja.nick;
-    srodowisko_.ustawWartoscPola(ID_NICKU, stan_.nick);
+    srodowisko_.ustawWartoscPola(ID_NICK, stan_.nick);
     if (sesja.wyprzedzenieMs) stan_.wyprzedzenieMs = *sesja.wyprzedzenieMs;
 
     // The schedule with its saved progress; a text that no longer parses
@@ -130,7 +130,7 @@ WynikWczytania Strona::dolaczRozpiske(const std::string& tekst) {
 
 // Asked about first when a plan is loaded (`pytanie`).
 void Strona::wczytajZPola() {
-    const auto wynik = ustawRozpiske(srodowisko_.wartoscPola(ID_WEJSCIA), OpcjeWczytania{true, std::nullopt, {}});
+    const auto wynik = ustawRozpiske(srodowisko_.wartoscPola(ID_WEJSCIE), OpcjeWczytania{true, std::nullopt, {}});
     if (wynik.blad) return pokazBlad(*wynik.blad);
     stan_.wklejanie = false;
     komunikat_.ukryj();
@@ -142,7 +142,7 @@ void Strona::wczytajZPola() {
 }
 
 void Strona::dolaczZPola() {
-    const auto wynik = dolaczRozpiske(srodowisko_.wartoscPola(ID_WEJSCIA));
+    const auto wynik = dolaczRozpiske(srodowisko_.wartoscPola(ID_WEJSCIE));
     if (wynik.blad) return pokazBlad(*wynik.blad);
     stan_.wklejanie = false;
     pokazOk(potwierdzenieDolaczenia(wynik.ile, wynik.pominieto));

@@ -11,6 +11,7 @@
 #include "ui/format.h"
 #include "wspolne/json_czytanie.h"
 #include "wspolne/tekst.h"
+#include "ui/identyfikatory.h"
 
 using namespace tykacz::sygnal;
 
@@ -47,19 +48,19 @@ std::optional<double> liczbaZTekstu(std::string_view tekst) {
 void odswiezUstawienia(const StanStrony& stan, Widok& widok) {
     const bool naPlanie = stan.panel == Panel::plan;
     widok.pokaz("ustawienia", !naPlanie);
-    widok.ustawFlage("przycisk-ustawienia", "aria-pressed", !naPlanie);
-    widok.ustawTekst("przycisk-ustawienia", naPlanie ? "⚙ Ustawienia" : "← Plan");
-    widok.ustawZaznaczenie("grupowanie", stan.grupowanie);
-    widok.ustawZaznaczenie("zegar-gry", stan.wedlugZegaraGry);
-    widok.ustawTekst("zegar-komputera", opisZegara(stan.zegarGry));
-    widok.pokaz("zegar-komputera", stan.zegarGry.has_value());
+    widok.ustawFlage(ID_PRZYCISK_USTAWIENIA, "aria-pressed", !naPlanie);
+    widok.ustawTekst(ID_PRZYCISK_USTAWIENIA, naPlanie ? "⚙ Ustawienia" : "← Plan");
+    widok.ustawZaznaczenie(ID_GRUPOWANIE, stan.grupowanie);
+    widok.ustawZaznaczenie(ID_ZEGAR_GRY, stan.wedlugZegaraGry);
+    widok.ustawTekst(ID_ZEGAR_KOMPUTERA, opisZegara(stan.zegarGry));
+    widok.pokaz(ID_ZEGAR_KOMPUTERA, stan.zegarGry.has_value());
 }
 
 void pokazWyprzedzenie(const StanStrony& stan, Widok& widok) {
     // The focus is asked only when there is something to write.
     const std::string tekst = mmss(stan.wyprzedzenieMs);
-    if (widok.poleMa("wyprzedzenie", tekst) || widok.dokument().idSkupionego() == "wyprzedzenie") return;
-    widok.ustawWartoscPola("wyprzedzenie", tekst);
+    if (widok.poleMa(ID_WYPRZEDZENIE, tekst) || widok.dokument().idSkupionego() == ID_WYPRZEDZENIE) return;
+    widok.ustawWartoscPola(ID_WYPRZEDZENIE, tekst);
 }
 
 void pokazPodpowiedzNicka(const StanStrony& stan, Widok& widok) {
@@ -70,15 +71,15 @@ void pokazPodpowiedzNicka(const StanStrony& stan, Widok& widok) {
 void odswiezPush(const StanStrony& stan, Widok& widok) {
     Dokument& d = widok.dokument();
     const bool parowanie = stan.push.wlaczony && stan.pokazParowanie;
-    d.ustawZaznaczenie("push-wlaczony", stan.push.wlaczony);
+    d.ustawZaznaczenie(ID_PUSH_WLACZONY, stan.push.wlaczony);
     widok.pokaz("push-szczegoly", stan.push.wlaczony);
-    if (d.idSkupionego() != "push-kanal") d.ustawWartoscPola("push-kanal", stan.push.kanal.value_or(""));
+    if (d.idSkupionego() != ID_PUSH_KANAL) d.ustawWartoscPola(ID_PUSH_KANAL, stan.push.kanal.value_or(""));
     // The default server shows as the placeholder of an empty field.
-    d.ustawAtrybut("push-serwer", "placeholder", SERWER_DOMYSLNY);
-    if (d.idSkupionego() != "push-serwer")
-        d.ustawWartoscPola("push-serwer", stan.push.serwer == SERWER_DOMYSLNY ? "" : stan.push.serwer);
+    d.ustawAtrybut(ID_PUSH_SERWER, "placeholder", SERWER_DOMYSLNY);
+    if (d.idSkupionego() != ID_PUSH_SERWER)
+        d.ustawWartoscPola(ID_PUSH_SERWER, stan.push.serwer == SERWER_DOMYSLNY ? "" : stan.push.serwer);
     widok.pokaz("push-parowanie", parowanie);
-    widok.ustawFlage("push-podlacz", "aria-expanded", parowanie);
+    widok.ustawFlage(ID_PUSH_PODLACZ, "aria-expanded", parowanie);
     const RysunekQr rysunek = rysunekQr(parowanie ? adresSubskrypcji(stan.push) : std::nullopt);
     d.malujPlotno("push-qr", rysunek.modul, rysunek.kwadraty);
 }
@@ -101,8 +102,8 @@ void pokazMotyw(const StanStrony& stan, Widok& widok) {
     widok.dokument().ustawAtrybutKorzenia("data-motyw", stan.motyw);
     std::string opcje;
     for (const auto& m : MOTYWY) opcje += "<option value=\"" + esc(m.id) + "\">" + esc(m.nazwa) + "</option>";
-    widok.ustawHtml("motyw", opcje);
-    widok.dokument().ustawWartoscPola("motyw", stan.motyw);
+    widok.ustawHtml(ID_MOTYW, opcje);
+    widok.dokument().ustawWartoscPola(ID_MOTYW, stan.motyw);
 }
 
 void pokazZoom(const StanStrony& stan, Dokument& dokument) {
@@ -111,7 +112,7 @@ void pokazZoom(const StanStrony& stan, Dokument& dokument) {
     dokument.ustawAtrybutKorzenia("style", styl);
     char wartosc[16];
     std::snprintf(wartosc, sizeof wartosc, "%g", stan.zoom);
-    dokument.ustawWartoscPola("zoom", wartosc);
+    dokument.ustawWartoscPola(ID_ZOOM, wartosc);
 }
 
 void ustawMotyw(StanStrony& stan, std::string_view id) {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "ui/identyfikatory.h"
 #include "ui/skutek.h"
 #include "ui/stan.h"
 #include "ui/widok.h"

@@ -5,6 +5,7 @@
 #include "ui/format.h"
 #include "ui/klawiatura.h"
 #include "ui/most.h"
+#include "ui/identyfikatory.h"
 
 namespace tykacz::ui {
 
@@ -206,29 +207,25 @@ Odczyt zZaznaczeniem(const Zdarzenie& z, const KontekstZdarzenia&) {
 
 Odczyt zeSzczegolami(const Zdarzenie& z, const KontekstZdarzenia&) { return OdczytZdarzenia{PokazBlad{z.szczegoly}}; }
 
-constexpr std::string_view MOTYW = "motyw";
-constexpr std::string_view ZOOM = "zoom";
-constexpr std::string_view ZAZN_TYP = "zazn-typ";
-
 // In order: the first rule that matches wins.
 constexpr Regula REGULY[] = {
     // Links to the web open in the system browser inside the desktop host;
     // in the web view they would open the game inside the alarm clock's
     // window. Outside the host links keep their own behaviour.
     // "▶ Rozkaz" also silences, inside the host and outside it.
-    {"click", "lista", czyLinkRozkazu},
+    {"click", ID_LISTA, czyLinkRozkazu},
     {"click", "", czyLinkDoSieci},
-    {"click", "przycisk-dodaj", samo<PrzelaczWklejanie>},
-    {"click", "przycisk-zaznacz", samo<PrzelaczZaznaczanie>},
-    {"click", "przycisk-ustawienia", samo<PrzelaczUstawienia>},
+    {"click", ID_PRZYCISK_DODAJ, samo<PrzelaczWklejanie>},
+    {"click", ID_PRZYCISK_ZAZNACZ, samo<PrzelaczZaznaczanie>},
+    {"click", ID_PRZYCISK_USTAWIENIA, samo<PrzelaczUstawienia>},
     {"click", "wroc-do-planu", samo<WrocDoPlanu>},
-    {"click", "wczytaj", samo<Wczytaj>},
-    {"click", "dodaj", samo<Dolacz>},
-    {"click", "filtry", czyChip},
-    {"click", "anuluj-wklejanie", samo<AnulujWklejanie>},
+    {"click", ID_WCZYTAJ, samo<Wczytaj>},
+    {"click", ID_DODAJ, samo<Dolacz>},
+    {"click", ID_FILTRY, czyChip},
+    {"click", ID_ANULUJ_WKLEJANIE, samo<AnulujWklejanie>},
     {"click", "", czyZakladka},
-    {"change", "", czyZmiana<MOTYW, UstawMotyw>},
-    {"change", "", czyZmiana<ZOOM, UstawZoom>},
+    {"change", "", czyZmiana<ID_MOTYW, UstawMotyw>},
+    {"change", "", czyZmiana<ID_ZOOM, UstawZoom>},
     {"keydown", "", czyEnterWSzybkiejEdycji},
     {"keydown", "", czyEscapeWSzybkiejEdycji},
     {"focusout", "", czyWyjscieZPola},
@@ -238,34 +235,34 @@ constexpr Regula REGULY[] = {
     {"click", "", czyPrzyciskPanelu},
     {"submit", "", czyFormularz},
     {"change", "", czyRodzaj},
-    {"click", "lista", czyCzasEdytowalny},
-    {"click", "lista", czyWiersz},
-    {"click", "zazn-wszystkie", samo<ZaznaczWszystkie>},
+    {"click", ID_LISTA, czyCzasEdytowalny},
+    {"click", ID_LISTA, czyWiersz},
+    {"click", ID_ZAZN_WSZYSTKIE, samo<ZaznaczWszystkie>},
     {"click", "tryb", czyTrybZaznaczonym},
-    {"change", "", czyZmiana<ZAZN_TYP, TypZaznaczonym>},
+    {"change", "", czyZmiana<ID_ZAZN_TYP, TypZaznaczonym>},
     {"click", "zazn-priorytet", samo<PriorytetZaznaczonym>},
     {"click", "zazn-zrobione", samo<ZrobioneZaznaczone>},
     {"click", "zazn-po-czasie", samo<ZrobionePoCzasie>},
     {"click", "usun", samo<UsunZaznaczone>},
-    {"click", "pasek-gorny", czyWyciszWPasku},
-    {"click", "pasek-gorny", czyPowrotWPasku},
-    {"click", "pasek-gorny", czyZegarGryWPasku},
+    {"click", ID_PASEK_GORNY, czyWyciszWPasku},
+    {"click", ID_PASEK_GORNY, czyPowrotWPasku},
+    {"click", ID_PASEK_GORNY, czyZegarGryWPasku},
     {"keydown", "", czyKlawiszPlanu<AkcjaKlawisza::otworz, OtworzRozwiniety>},
     {"keydown", "", czyKlawiszPlanu<AkcjaKlawisza::nastepny, Nastepny>},
     {"keydown", "", czyKlawiszPlanu<AkcjaKlawisza::poprzedni, Poprzedni>},
     {"keydown", "", czyKlawiszPlanu<AkcjaKlawisza::zwin, Zwin>},
-    {"change", "wyprzedzenie", zWartoscia<ZmienWyprzedzenie>},
-    {"focusout", "wyprzedzenie", samo<PokazWyprzedzenie>},
-    {"change", "grupowanie", zZaznaczeniem<ZmienGrupowanie>},
-    {"change", "zegar-gry", zZaznaczeniem<ZmienZegarGry>},
-    {"input", "nick", zWartoscia<ZmienNick>},
+    {"change", ID_WYPRZEDZENIE, zWartoscia<ZmienWyprzedzenie>},
+    {"focusout", ID_WYPRZEDZENIE, samo<PokazWyprzedzenie>},
+    {"change", ID_GRUPOWANIE, zZaznaczeniem<ZmienGrupowanie>},
+    {"change", ID_ZEGAR_GRY, zZaznaczeniem<ZmienZegarGry>},
+    {"input", ID_NICK, zWartoscia<ZmienNick>},
     {"click", "zapisz-plik", samo<ZapiszPlik>},
     {"click", "wczytaj-plik", samo<WybierzPlik>},
-    {"change", "plik", samo<WczytajPlik>},
-    {"change", "push-wlaczony", zZaznaczeniem<PrzelaczPush>},
-    {"change", "push-kanal", zWartoscia<ZmienKanal>},
-    {"change", "push-serwer", zWartoscia<ZmienSerwer>},
-    {"click", "push-podlacz", samo<PrzelaczParowanie>},
+    {"change", ID_PLIK, samo<WczytajPlik>},
+    {"change", ID_PUSH_WLACZONY, zZaznaczeniem<PrzelaczPush>},
+    {"change", ID_PUSH_KANAL, zWartoscia<ZmienKanal>},
+    {"change", ID_PUSH_SERWER, zWartoscia<ZmienSerwer>},
+    {"click", ID_PUSH_PODLACZ, samo<PrzelaczParowanie>},
     {"click", "push-kopiuj", samo<KopiujKanal>},
     {"click", "push-nowy", samo<NowyKanal>},
     {"click", "push-test", samo<TestujPush>},
