@@ -6,6 +6,7 @@
 #include "silnik/stany.h"
 #include "ui/format.h"
 #include "ui/formularz.h"
+#include "ui/identyfikatory.h"
 #include "ui/klawiatura.h"
 #include "ui/pasek.h"
 #include "ui/plan.h"
@@ -33,131 +34,130 @@ constexpr Przerysuj LISTA{false, true, false};
 
 // A bulk change of the selection: its error when there is none.
 template <typename Zmiana>
-Skutki naZaznaczonych(StanStrony& stan, Zmiana zmiana) {
-    Skutki s;
-    if (const auto blad = wymagajZaznaczenia(stan)) {
-        s.blad = std::string(*blad);
-        s.odswiez = Odswiezenie::nic;
-        return s;
-    }
-    s.przerysuj = LISTA;
-    s.zapisz = true;
+Skutek naZaznaczonych(StanStrony& stan, Zmiana zmiana) {
+    if (const auto blad = wymagajZaznaczenia(stan)) return {.blad = std::string(*blad), .odswiez = Odswiezenie::nic};
+    Skutek s{.przerysuj = LISTA, .zapis = Zapis::wszystko};
     zmiana(s);
     return s;
 }
 
-}  // namespace
-
-std::optional<std::string> pytanieAkcji(const StanStrony& stan, const Polecenie& p) {
-    if (p.akcja == Akcja::akcjaRozkazu && p.tekst == "usun") return std::string(PYTANIE_USUN_ROZKAZ);
-    if (p.akcja == Akcja::usunZaznaczone && !stan.zaznaczone.empty())
-        return pytanieUsunieciaZaznaczonych(stan.zaznaczone.size());
-    return std::nullopt;
+// A change of one order from its details: everything drawn and saved.
+Skutek zmianaRozkazu(bool wycisz = false) {
+    return {.przerysuj = {true, true, true}, .wycisz = wycisz, .zapis = Zapis::wszystko};
 }
 
-namespace {
-
-Skutki akcjaNaStanie(StanStrony& stan, const Polecenie& p, Chwila t) {
-    Skutki s;
-    const auto lista = [&] { return pokazanaLista(stan).lista(); };
-    switch (p.akcja) {
-        case Akcja::otworzRozkaz:
-            // The order stays unfolded: its arrival is needed beside the game.
-            s.wycisz = true;
-            s.link = p.tekst;
-            s.odswiez = Odswiezenie::panel;
-            return s;
-        case Akcja::akcjaRozkazu: {
-            const WynikAkcji wynik = obsluzAkcje(stan, *p.nr, p.tekst);
-            if (!wynik.wykonana) return {.odswiez = Odswiezenie::nic};
-            s.wycisz = wynik.wycisz;
-            s.przerysuj = {true, true, true};
-            s.zapisz = true;
-            return s;
-        }
-        case Akcja::otworzSzybkaEdycje:
-            s.przerysuj = otworzSzybkaEdycje(stan, *p.nr, p.tekst);
-            s.odswiez = Odswiezenie::panel;
-            s.skupEdycje = true;
-            return s;
-        case Akcja::zamknijSzybkaEdycje:
-            s.przerysuj = zamknijSzybkaEdycje(stan);
-            s.odswiez = Odswiezenie::panel;
-            return s;
-        case Akcja::zatwierdzSzybkaEdycje: {
-            ZatwierdzenieCzasu z = zatwierdzSzybkaEdycje(stan, p.tekst);
-            s.przerysuj = z.przerysuj;
-            s.blad = std::move(z.blad);
-            s.ukryjKomunikat = !s.blad;
-            s.zapisz = z.zmieniono;
-            // Nothing moved: the list stays as it is, only the field goes.
-            if (!z.zmieniono) {
-                s.przerysuj = {.panel = true};
-                s.odswiez = Odswiezenie::panel;
-            }
-            return s;
-        }
-        case Akcja::kliknijWiersz: {
-            const KlikWiersza klik = kliknijWiersz(stan, *p.nr, p.zShiftem, lista(), t);
-            s.przerysuj = klik.przerysuj;
-            s.wycisz = klik.wycisz;
-            // Unfolding moves the panel; selecting marks rows.
-            if (!stan.zaznaczanie) s.odswiez = Odswiezenie::panel;
-            return s;
-        }
-        case Akcja::zaznaczWszystkie: s.przerysuj = zaznaczWszystkie(stan, lista()); return s;
-        case Akcja::trybZaznaczonym:
-            return naZaznaczonych(stan, [&](Skutki& z) { z.ok = ustawTrybZaznaczonym(stan, p.tekst); });
-        case Akcja::typZaznaczonym: {
-            // The drop-down always reads "typ…" again.
-            if (p.tekst.empty()) return {.wyczyscPole = "zazn-typ", .odswiez = Odswiezenie::nic};
-            s = naZaznaczonych(stan, [&](Skutki& z) { z.ok = ustawTypZaznaczonym(stan, p.tekst); });
-            s.wyczyscPole = "zazn-typ";
-            return s;
-        }
-        case Akcja::priorytetZaznaczonym:
-            return naZaznaczonych(stan, [&](Skutki&) { przelaczPriorytetZaznaczonych(stan); });
-        case Akcja::zrobioneZaznaczone:
-            // A looping alarm stops at the refresh once nothing rings.
-            return naZaznaczonych(stan, [&](Skutki&) { zrobioneZaznaczone(stan); });
-        case Akcja::zrobionePoCzasie: {
-            PoCzasie wynik = zrobionePoCzasie(stan, t);
-            s.ok = std::move(wynik.komunikat);
-            if (wynik.ile == 0) {
-                s.odswiez = Odswiezenie::nic;
-                return s;
-            }
-            s.przerysuj = LISTA;
-            s.zapisz = true;
-            return s;
-        }
-        case Akcja::usunZaznaczone:
-            return naZaznaczonych(stan, [&](Skutki& z) { z.przerysuj = usunZaznaczone(stan); });
-        case Akcja::wrocDoAktualnego:
-            s.przerysuj = wrocDoAktualnego(stan, *p.nr);
-            s.przewin = *p.nr;
-            return s;
-        case Akcja::nastepny:
-        case Akcja::poprzedni:
-            s.przewin = rozwinSasiedni(stan, lista(), t, p.akcja == Akcja::nastepny ? 1 : -1);
-            s.przerysuj = {.panel = true};
-            s.odswiez = Odswiezenie::panel;
-            return s;
-        case Akcja::zwin:
-            s.przerysuj = zwinWszystko(stan);
-            s.odswiez = Odswiezenie::panel;
-            return s;
-        default: return {.odswiez = Odswiezenie::nic};
-    }
+// The unfolded order moved by the keyboard.
+Skutek ruch(StanStrony& stan, const Kontekst& k, int krok) {
+    return {.przerysuj = {.panel = true},
+            .odswiez = Odswiezenie::panel,
+            .przewin = rozwinSasiedni(stan, pokazanaLista(stan).lista(), k.teraz, krok)};
 }
 
 }  // namespace
 
-Skutki akcjaPlanu(StanStrony& stan, const Polecenie& p, Chwila t) {
-    Skutki s = akcjaNaStanie(stan, p, t);
-    // Done, undone or retyped under a filter: what left the list leaves the selection.
-    zostawWidoczneZaznaczone(stan);
+Skutek obsluz(StanStrony&, const OtworzRozkaz& a, const Kontekst&) {
+    return {.wycisz = true, .link = a.adres, .odswiez = Odswiezenie::panel};
+}
+
+Skutek obsluz(StanStrony& stan, const Zrobione& a, const Kontekst&) {
+    stan.rozkazy = odhacz(std::move(stan.rozkazy), a.nr);
+    // The next current order unfolds by itself.
+    stan.rozwiniety.reset();
+    return zmianaRozkazu(true);
+}
+
+Skutek obsluz(StanStrony& stan, const Cofnij& a, const Kontekst&) {
+    stan.rozkazy = cofnij(std::move(stan.rozkazy), a.nr);
+    stan.rozwiniety.reset();
+    return zmianaRozkazu();
+}
+
+Skutek obsluz(StanStrony& stan, const Priorytet& a, const Kontekst&) {
+    const Rozkaz* r = znajdz(stan.rozkazy, a.nr);
+    const bool gwiazda = r && r->priorytet.value_or(false);
+    stan.rozkazy = ustawPriorytet(std::move(stan.rozkazy), {static_cast<double>(a.nr)}, !gwiazda);
+    return zmianaRozkazu();
+}
+
+Skutek obsluz(StanStrony& stan, const UsunRozkaz& a, const Kontekst&) {
+    stan.rozkazy = przenumeruj(usun(std::move(stan.rozkazy), {static_cast<double>(a.nr)}));
+    wyczyscWybor(stan);
+    return zmianaRozkazu();
+}
+
+Skutek obsluz(StanStrony& stan, const KliknijWiersz& a, const Kontekst& k) {
+    const KlikWiersza klik = kliknijWiersz(stan, a.nr, a.zShiftem, pokazanaLista(stan).lista(), k.teraz);
+    Skutek s{.przerysuj = klik.przerysuj, .wycisz = klik.wycisz};
+    // Unfolding moves the panel; selecting marks rows.
+    if (!stan.zaznaczanie) s.odswiez = Odswiezenie::panel;
     return s;
+}
+
+Skutek obsluz(StanStrony& stan, const OtworzSzybkaEdycje& a, const Kontekst&) {
+    return {.przerysuj = otworzSzybkaEdycje(stan, a.nr, a.pole), .odswiez = Odswiezenie::panel, .skupEdycje = true};
+}
+
+Skutek obsluz(StanStrony& stan, const ZatwierdzSzybkaEdycje& a, const Kontekst&) {
+    ZatwierdzenieCzasu z = zatwierdzSzybkaEdycje(stan, a.wartosc);
+    Skutek s{.przerysuj = z.przerysuj, .ukryjKomunikat = !z.blad, .zapis = Zapis::wszystko};
+    s.blad = std::move(z.blad);
+    // Nothing moved: the list stays as it is, only the field goes.
+    if (!z.zmieniono) {
+        s.przerysuj = {.panel = true};
+        s.zapis = Zapis::nic;
+        s.odswiez = Odswiezenie::panel;
+    }
+    return s;
+}
+
+Skutek obsluz(StanStrony& stan, const ZamknijSzybkaEdycje&, const Kontekst&) {
+    return {.przerysuj = zamknijSzybkaEdycje(stan), .odswiez = Odswiezenie::panel};
+}
+
+Skutek obsluz(StanStrony& stan, const ZaznaczWszystkie&, const Kontekst&) {
+    return {.przerysuj = zaznaczWszystkie(stan, pokazanaLista(stan).lista())};
+}
+
+Skutek obsluz(StanStrony& stan, const TrybZaznaczonym& a, const Kontekst&) {
+    return naZaznaczonych(stan, [&](Skutek& s) { s.ok = ustawTrybZaznaczonym(stan, a.tryb); });
+}
+
+Skutek obsluz(StanStrony& stan, const TypZaznaczonym& a, const Kontekst&) {
+    // The drop-down always reads "typ…" again.
+    if (a.typ.empty()) return {.wyczyscPole = ID_ZAZN_TYP, .odswiez = Odswiezenie::nic};
+    Skutek s = naZaznaczonych(stan, [&](Skutek& z) { z.ok = ustawTypZaznaczonym(stan, a.typ); });
+    s.wyczyscPole = ID_ZAZN_TYP;
+    return s;
+}
+
+Skutek obsluz(StanStrony& stan, const PriorytetZaznaczonym&, const Kontekst&) {
+    return naZaznaczonych(stan, [&](Skutek&) { przelaczPriorytetZaznaczonych(stan); });
+}
+
+Skutek obsluz(StanStrony& stan, const ZrobioneZaznaczone&, const Kontekst&) {
+    // A looping alarm stops at the refresh once nothing rings.
+    return naZaznaczonych(stan, [&](Skutek&) { zrobioneZaznaczone(stan); });
+}
+
+Skutek obsluz(StanStrony& stan, const ZrobionePoCzasie&, const Kontekst& k) {
+    PoCzasie wynik = zrobionePoCzasie(stan, k.teraz);
+    if (wynik.ile == 0) return {.ok = std::move(wynik.komunikat), .odswiez = Odswiezenie::nic};
+    return {.przerysuj = LISTA, .ok = std::move(wynik.komunikat), .zapis = Zapis::wszystko};
+}
+
+Skutek obsluz(StanStrony& stan, const UsunZaznaczone&, const Kontekst&) {
+    return naZaznaczonych(stan, [&](Skutek& s) { s.przerysuj = usunZaznaczone(stan); });
+}
+
+Skutek obsluz(StanStrony& stan, const WrocDoAktualnego& a, const Kontekst&) {
+    return {.przerysuj = wrocDoAktualnego(stan, a.nr), .przewin = a.nr};
+}
+
+Skutek obsluz(StanStrony& stan, const Nastepny&, const Kontekst& k) { return ruch(stan, k, 1); }
+Skutek obsluz(StanStrony& stan, const Poprzedni&, const Kontekst& k) { return ruch(stan, k, -1); }
+
+Skutek obsluz(StanStrony& stan, const Zwin&, const Kontekst&) {
+    return {.przerysuj = zwinWszystko(stan), .odswiez = Odswiezenie::panel};
 }
 
 KlikWiersza kliknijWiersz(StanStrony& stan, int nr, bool zShiftem, const std::vector<Rozkaz>& lista, Chwila t) {
@@ -169,33 +169,6 @@ KlikWiersza kliknijWiersz(StanStrony& stan, int nr, bool zShiftem, const std::ve
     stan.rozwiniety = ktoryRozwiniety(stan, lista, t) == nr ? 0 : nr;
     zamknijEdycje(stan);
     if (const Rozkaz* r = znajdz(stan.rozkazy, nr)) wynik.wycisz = stanRozkazu(*r, t, opcjeCzasu(stan)) == Stan::alarm;
-    return wynik;
-}
-
-WynikAkcji obsluzAkcje(StanStrony& stan, int nr, std::string_view akcja) {
-    WynikAkcji wynik{true, false};
-    if (akcja == "zrobione") {
-        wynik.wycisz = true;
-        stan.rozkazy = odhacz(std::move(stan.rozkazy), nr);
-        // The next current order unfolds by itself.
-        stan.rozwiniety.reset();
-    } else if (akcja == "cofnij") {
-        stan.rozkazy = cofnij(std::move(stan.rozkazy), nr);
-        stan.rozwiniety.reset();
-    } else if (akcja == "priorytet") {
-        const Rozkaz* r = znajdz(stan.rozkazy, nr);
-        const bool gwiazda = r && r->priorytet.value_or(false);
-        stan.rozkazy = ustawPriorytet(std::move(stan.rozkazy), {static_cast<double>(nr)}, !gwiazda);
-    } else if (akcja == "edytuj") {
-        otworzFormularz(stan, nr);
-    } else if (akcja == "anuluj") {
-        stan.formularz.reset();
-    } else if (akcja == "usun") {
-        stan.rozkazy = przenumeruj(usun(std::move(stan.rozkazy), {static_cast<double>(nr)}));
-        wyczyscWybor(stan);
-    } else {
-        wynik.wykonana = false;
-    }
     return wynik;
 }
 

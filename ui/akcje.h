@@ -2,7 +2,8 @@
 // What the user's clicks in the plan do, as pure transitions on the page
 // state: unfolding and folding, the details' actions, selecting and the
 // selection bar's bulk changes, the quick edit of an arrival and the moves
-// of the keyboard. Dialogs, saving and the refresh are the shell's.
+// of the keyboard; each handler answers its `Skutek`, and dialogs, saving
+// and the refresh are the shell's.
 
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "rozpiska/rozkaz.h"
+#include "ui/skutek.h"
 #include "ui/stan.h"
 #include "ui/zdarzenia.h"
 #include "wspolne/czas.h"
@@ -21,34 +23,36 @@ inline constexpr std::string_view PYTANIE_USUN_ROZKAZ =
     "Usunąć ten rozkaz z listy?\n\nWróci po ponownym wgraniu rozpiski.";
 inline constexpr std::string_view BRAK_PO_CZASIE = "Nie ma rozkazów po czasie.";
 
-// How much of the page an action leaves to draw again.
-enum class Odswiezenie { nic, panel, calosc };
-
-// What an action of the plan leaves for the shell, carried out in this
-// order: the field emptied, the sound silenced, the message shown or hidden,
-// the orders saved, the address opened, the refresh, then the focus or the
-// scrolling.
-struct Skutki {
-    Przerysuj przerysuj{};
-    std::optional<std::string_view> wyczyscPole{};  // a control's id
-    bool wycisz = false;
-    std::optional<std::string> blad{};
-    std::optional<std::string> ok{};
-    bool ukryjKomunikat = false;
-    bool zapisz = false;
-    std::string link{};
-    Odswiezenie odswiez = Odswiezenie::calosc;
-    bool skupEdycje = false;     // the quick edit's field focused, its text selected
-    std::optional<int> przewin{};  // the row of this order scrolled into view
-};
-
-// The question the user confirms before `p` is carried out; none when it is
-// carried out at once (a bulk deletion without a selection only shows its error).
-std::optional<std::string> pytanieAkcji(const StanStrony& stan, const Polecenie& p);
-// The plan's actions (the details' buttons, rows, the selection bar, the
-// quick edit, the top bar and the keyboard's moves) carried out on the
-// state; any other action changes nothing and asks for no refresh.
-Skutki akcjaPlanu(StanStrony& stan, const Polecenie& p, Chwila t);
+// The handlers of the plan's actions.
+// "▶ Rozkaz": silences, and inside the host opens its address; the order
+// stays unfolded, as its arrival is needed beside the game.
+Skutek obsluz(StanStrony& stan, const OtworzRozkaz& a, const Kontekst&);
+// The details' buttons. Done and undone leave the next current order to
+// unfold by itself; done silences. Deleting is asked about first
+// (`PYTANIE_USUN_ROZKAZ`) and numbers the rest again.
+Skutek obsluz(StanStrony& stan, const Zrobione& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const Cofnij& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const Priorytet& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const UsunRozkaz& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const KliknijWiersz& a, const Kontekst& k);
+// The quick edit of an arrival.
+Skutek obsluz(StanStrony& stan, const OtworzSzybkaEdycje& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const ZatwierdzSzybkaEdycje& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const ZamknijSzybkaEdycje&, const Kontekst&);
+// The selection bar; without a selection a bulk change only shows
+// `BLAD_BEZ_ZAZNACZENIA`. Deleting is asked about first.
+Skutek obsluz(StanStrony& stan, const ZaznaczWszystkie&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const TrybZaznaczonym& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const TypZaznaczonym& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const PriorytetZaznaczonym&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const ZrobioneZaznaczone&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const ZrobionePoCzasie&, const Kontekst& k);
+Skutek obsluz(StanStrony& stan, const UsunZaznaczone&, const Kontekst&);
+// The top bar's return button, and the keyboard's moves.
+Skutek obsluz(StanStrony& stan, const WrocDoAktualnego& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const Nastepny&, const Kontekst& k);
+Skutek obsluz(StanStrony& stan, const Poprzedni&, const Kontekst& k);
+Skutek obsluz(StanStrony& stan, const Zwin&, const Kontekst&);
 
 // A click on a row (not on its details): in selection mode it selects,
 // otherwise it unfolds the order or, when it is the unfolded one, folds
@@ -58,15 +62,6 @@ struct KlikWiersza {
     bool wycisz = false;
 };
 KlikWiersza kliknijWiersz(StanStrony& stan, int nr, bool zShiftem, const std::vector<rozpiska::Rozkaz>& lista, Chwila t);
-
-// The details' buttons by `data-akcja`: "zrobione", "cofnij", "priorytet",
-// "edytuj", "anuluj", "usun" (asked about by the shell first). `wykonana`
-// false for anything else: no save and no refresh.
-struct WynikAkcji {
-    bool wykonana = false;
-    bool wycisz = false;
-};
-WynikAkcji obsluzAkcje(StanStrony& stan, int nr, std::string_view akcja);
 
 // With shift and an anchor shown in `lista`: every order from the anchor to
 // `nr` in plan order joins the selection; otherwise `nr` is toggled. `nr`

@@ -338,12 +338,12 @@ std::string esc(std::string_view tekst) {
     return wynik;
 }
 
-std::string przyciskAkcji(std::string_view klasy, std::string_view akcja, std::string_view tresc,
+std::string przyciskAkcji(std::string_view klasy, PrzyciskPanelu akcja, std::string_view tresc,
                           std::string_view dodatki) {
     std::string html = "<button class=\"";
     html += klasy;
     html += "\" type=\"button\" data-akcja=\"";
-    html += akcja;
+    html += nazwaPrzycisku(akcja);
     html += '"';
     html += dodatki;
     html += '>';

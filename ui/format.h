@@ -8,6 +8,7 @@
 // all times are 24-hour with two-digit fields.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,9 +86,36 @@ Licznik licznik(Chwila ms);
 std::string opisTray(const std::optional<silnik::NastepnyTermin>& termin, Chwila teraz);
 // An exact time, the milliseconds (when not zero) in a small span of their own.
 std::string htmlCzasu(Chwila data);
+// The buttons of an order's details and of its edit form, one row each with
+// the name their markup gives them in `data-akcja`.
+enum class PrzyciskPanelu { zrobione, cofnij, priorytet, edytuj, usun, anuluj };
+struct OpisPrzycisku {
+    PrzyciskPanelu przycisk;
+    std::string_view nazwa;
+};
+inline constexpr std::array<OpisPrzycisku, 6> PRZYCISKI_PANELU{{
+    {PrzyciskPanelu::zrobione, "zrobione"},
+    {PrzyciskPanelu::cofnij, "cofnij"},
+    {PrzyciskPanelu::priorytet, "priorytet"},
+    {PrzyciskPanelu::edytuj, "edytuj"},
+    {PrzyciskPanelu::usun, "usun"},
+    {PrzyciskPanelu::anuluj, "anuluj"},
+}};
+static_assert(PRZYCISKI_PANELU[static_cast<std::size_t>(PrzyciskPanelu::anuluj)].przycisk == PrzyciskPanelu::anuluj);
+
+constexpr std::string_view nazwaPrzycisku(PrzyciskPanelu p) {
+    return PRZYCISKI_PANELU[static_cast<std::size_t>(p)].nazwa;
+}
+// None for a name the markup does not give.
+constexpr std::optional<PrzyciskPanelu> przyciskZNazwy(std::string_view nazwa) {
+    for (const auto& o : PRZYCISKI_PANELU)
+        if (o.nazwa == nazwa) return o.przycisk;
+    return std::nullopt;
+}
+
 // A button naming its action in `data-akcja`; `tresc` and `dodatki` (extra
 // attributes) are markup already.
-std::string przyciskAkcji(std::string_view klasy, std::string_view akcja, std::string_view tresc,
+std::string przyciskAkcji(std::string_view klasy, PrzyciskPanelu akcja, std::string_view tresc,
                           std::string_view dodatki = {});
 // The text of every time field: 07.09 08:05:10:000.
 std::string poleCzasuTekst(Chwila data);

@@ -149,7 +149,7 @@ std::string htmlFormularza(const Rozkaz& r) {
     html += "</div></dd></dl>";
 
     html += "<div class=\"formularz__akcje\"><button class=\"akcja akcja--glowna\" type=\"submit\">Zapisz</button>";
-    html += przyciskAkcji("akcja", "anuluj", "Anuluj");
+    html += przyciskAkcji("akcja", PrzyciskPanelu::anuluj, "Anuluj");
     html += "</div></form>";
     return html;
 }
@@ -240,28 +240,33 @@ WynikFormularza odczytajFormularz(const Rozkaz& r, const PolaFormularza& pola) {
     return wynik;
 }
 
-Przerysuj otworzFormularz(StanStrony& stan, int nr) {
-    stan.formularz = nr;
-    stan.rozwiniety = nr;
+Skutek obsluz(StanStrony& stan, const OtworzFormularz& a, const Kontekst&) {
+    stan.formularz = a.nr;
+    stan.rozwiniety = a.nr;
     stan.edycja.reset();
-    return {.panel = true};
+    // Only the panel changes: the list stays as it is on screen.
+    return {.przerysuj = {.panel = true}, .odswiez = Odswiezenie::panel};
 }
 
-Przerysuj zamknijFormularz(StanStrony& stan) {
+Skutek obsluz(StanStrony& stan, const ZamknijFormularz&, const Kontekst&) {
     stan.formularz.reset();
-    return {.panel = true};
+    return {.przerysuj = {.panel = true}, .odswiez = Odswiezenie::panel};
 }
 
-ZapisFormularza zapiszFormularz(StanStrony& stan, int nr, const std::vector<KontrolkaZdarzenia>& kontrolki) {
-    const auto it = std::find_if(stan.rozkazy.begin(), stan.rozkazy.end(), [&](const Rozkaz& r) { return r.nr == nr; });
-    if (it == stan.rozkazy.end()) return {std::nullopt, zamknijFormularz(stan)};
-    const WynikFormularza wynik = odczytajFormularz(*it, polaFormularza(kontrolki));
-    if (!wynik.zmiany) return {wynik.blad.value_or(std::string(BLAD_CZASU)), {}};
+Skutek obsluz(StanStrony& stan, const ZapiszFormularz& a, const Kontekst&) {
+    const auto it = std::find_if(stan.rozkazy.begin(), stan.rozkazy.end(), [&](const Rozkaz& r) { return r.nr == a.nr; });
+    if (it == stan.rozkazy.end()) {
+        stan.formularz.reset();
+        return {.przerysuj = {.panel = true}, .ukryjKomunikat = true, .zapis = Zapis::postep};
+    }
+    const WynikFormularza wynik = odczytajFormularz(*it, polaFormularza(a.kontrolki));
+    // What the user typed stays in the form for another try.
+    if (!wynik.zmiany) return {.blad = wynik.blad.value_or(std::string(BLAD_CZASU)), .odswiez = Odswiezenie::nic};
 
     const std::string link = it->url;
-    stan.rozkazy = przenumeruj(zapiszEdycje(std::move(stan.rozkazy), nr, *wynik.zmiany));
+    stan.rozkazy = przenumeruj(zapiszEdycje(std::move(stan.rozkazy), a.nr, *wynik.zmiany));
     stan.formularz.reset();
-    if (stan.rozwiniety == nr) {
+    if (stan.rozwiniety == a.nr) {
         stan.rozwiniety.reset();
         // Renumbering may have moved it; an order without a link cannot be told apart.
         if (!link.empty())
@@ -271,7 +276,11 @@ ZapisFormularza zapiszFormularz(StanStrony& stan, int nr, const std::vector<Kont
                     break;
                 }
     }
-    return {std::nullopt, {false, true, false}};
+    return {.przerysuj = {.lista = true}, .ukryjKomunikat = true, .zapis = Zapis::postep};
+}
+
+Skutek obsluz(StanStrony&, const ZmienRodzaj& a, const Kontekst&) {
+    return {.rodzajFormularza = a.rodzaj, .odswiez = Odswiezenie::nic};
 }
 
 void pokazRodzaj(Dokument& dokument, std::string_view rodzaj) {

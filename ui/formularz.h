@@ -15,7 +15,9 @@
 #include "rozpiska/rozkaz.h"
 #include "silnik/edycje.h"
 #include "ui/srodowisko.h"
+#include "ui/skutek.h"
 #include "ui/stan.h"
+#include "ui/zdarzenia.h"
 #include "wspolne/czas.h"
 
 namespace tykacz::ui {
@@ -63,21 +65,16 @@ WynikFormularza odczytajFormularz(const rozpiska::Rozkaz& r, const PolaFormularz
 // A typed time placed on the pattern's date; none when it does not read.
 std::optional<Chwila> czytajCzas(std::string_view tekst, Chwila wzorzec);
 
-// Handlers.
-// Opens the edit form on order `nr` in place of its details; the order stays
-// unfolded while the form is open.
-Przerysuj otworzFormularz(StanStrony& stan, int nr);
-Przerysuj zamknijFormularz(StanStrony& stan);
-
-// A submitted form of order `nr`: the saved edit, or the message when the
-// form does not read, and then the state is left as it was.
-struct ZapisFormularza {
-    std::optional<std::string> blad;
-    Przerysuj przerysuj;
-};
-// On success the orders are renumbered, the form closes and the unfolded
-// order is followed by its link to its new number.
-ZapisFormularza zapiszFormularz(StanStrony& stan, int nr, const std::vector<KontrolkaZdarzenia>& kontrolki);
+// Handlers. "Edytuj" opens the edit form on the order in place of its
+// details; the order stays unfolded while the form is open.
+Skutek obsluz(StanStrony& stan, const OtworzFormularz& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const ZamknijFormularz&, const Kontekst&);
+// A submitted form: on success the orders are renumbered, the form closes
+// and the unfolded order is followed by its link to its new number; a form
+// that does not read leaves the state as it was and shows why.
+Skutek obsluz(StanStrony& stan, const ZapiszFormularz& a, const Kontekst&);
+// The kind switch: the shell shows the chosen kind's set (`pokazRodzaj`).
+Skutek obsluz(StanStrony& stan, const ZmienRodzaj& a, const Kontekst&);
 
 // The kind switch: shows the chosen kind's set of time fields and hides the
 // other, in place, so that nothing typed is lost. Another value does nothing.

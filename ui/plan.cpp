@@ -12,6 +12,7 @@
 #include "sygnal/tryby.h"
 #include "ui/format.h"
 #include "wspolne/tekst.h"
+#include "ui/identyfikatory.h"
 
 using namespace tykacz::rozpiska;
 using namespace tykacz::silnik;
@@ -64,8 +65,12 @@ const std::string* nickDla(const OpcjePlanu& opcje, const Rozkaz& r) {
 
 }  // namespace
 
-
 Chwila ostatecznyTermin(const Rozkaz& r) { return czyPunktowy(r) ? r.czasStrzalu : r.oknoDo; }
+
+bool licznikPrzed(const Rozkaz& r, Stan stan, Chwila teraz) {
+    const Chwila zostalo = ostatecznyTermin(r) - teraz;
+    return (stan == Stan::mozna || stan == Stan::oczekuje) && zostalo > 0 && zostalo <= LICZNIK_PRZED_MS;
+}
 
 Zakladki podzielNaZakladki(const std::vector<Rozkaz>& rozkazy) {
     Zakladki z;
@@ -204,9 +209,7 @@ std::string czasWiersza(const Rozkaz& r) {
 
 std::string htmlStatusu(const Rozkaz& r, Stan stan, Chwila teraz) {
     const Chwila termin = ostatecznyTermin(r);
-    const Chwila zostalo = termin - teraz;
-    const bool przed =
-        (stan == Stan::mozna || stan == Stan::oczekuje) && zostalo > 0 && zostalo <= LICZNIK_PRZED_MS;
+    const bool przed = licznikPrzed(r, stan, teraz);
     if (stan == Stan::alarm || przed) {
         return std::string("<span class=\"wiersz__status wiersz__licznik") +
                (przed ? " wiersz__licznik--przed" : "") + "\" data-do=\"" + std::to_string(termin) + "\"></span>";
@@ -312,7 +315,7 @@ void odswiezUkladPlanu(const StanStrony& stan, Widok& widok) {
     const bool naPlanie = stan.panel == Panel::plan;
     widok.pokaz("plan", naPlanie && !pusto);
     widok.pokaz("pasek-zaznaczania", naPlanie && stan.zaznaczanie && !pusto);
-    widok.ustawFlage("przycisk-zaznacz", "aria-pressed", stan.zaznaczanie);
+    widok.ustawFlage(ID_PRZYCISK_ZAZNACZ, "aria-pressed", stan.zaznaczanie);
 }
 
 void pokazZakladki(const StanStrony& stan, const PokazanaLista& pokazana, Widok& widok) {
@@ -326,14 +329,14 @@ void pokazZakladki(const StanStrony& stan, const PokazanaLista& pokazana, Widok&
     const bool filtrDziala = stan.filtrTypu && std::any_of(naZakladce.begin(), naZakladce.end(), [&](const Rozkaz& r) {
                                  return r.typ == *stan.filtrTypu;
                              });
-    widok.ustawHtml("filtry", htmlFiltrow(naZakladce, filtrDziala ? stan.filtrTypu : std::nullopt));
+    widok.ustawHtml(ID_FILTRY, htmlFiltrow(naZakladce, filtrDziala ? stan.filtrTypu : std::nullopt));
 }
 
 void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<Rozkaz>& lista, Widok& widok) {
     widok.ustawTekst("licznik-zaznaczonych", "zaznaczono " + std::to_string(stan.zaznaczone.size()));
     bool wszystkie = !lista.empty();
     for (const auto& r : lista) wszystkie = wszystkie && stan.zaznaczone.count(r.nr) > 0;
-    widok.ustawTekst("zazn-wszystkie", wszystkie ? "☐ odznacz wszystkie" : "☑ zaznacz wszystkie");
+    widok.ustawTekst(ID_ZAZN_WSZYSTKIE, wszystkie ? "☐ odznacz wszystkie" : "☑ zaznacz wszystkie");
 }
 
 std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t) {
@@ -354,7 +357,7 @@ void pokazListe(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila
     opcje.zaznaczone = stan.zaznaczone;
     opcje.wyprzedzenieMs = stan.wyprzedzenieMs;
     opcje.zastepstwa = zastepstwa(lista, stan.indeksy, stan.nick);
-    if (widok.ustawHtml("lista", htmlPlanu(lista, t, opcje))) widok.listaNaNowo();
+    if (widok.ustawHtml(ID_LISTA, htmlPlanu(lista, t, opcje))) widok.listaNaNowo();
 }
 
 void odswiezLiczniki(Dokument& dokument, Chwila t) {
@@ -369,17 +372,18 @@ bool wEdycji(const StanStrony& stan, const Widok& widok) {
     const std::optional<int> nr = stan.formularz ? stan.formularz
                                   : stan.edycja  ? std::optional<int>(stan.edycja->nr)
                                                  : std::nullopt;
-    return nr && widok.wypisany("lista") && widok.wypisany(idPanelu(liczbaTekst(*nr)));
+    return nr && widok.wypisany(ID_LISTA) && widok.wypisany(idPanelu(liczbaTekst(*nr)));
 }
 
 namespace {
 
-// What the list shows changes: nothing stays unfolded or in edit.
-Przerysuj nowaLista(StanStrony& stan) {
+// What the list shows changes: nothing stays unfolded or in edit, and the
+// selection keeps only what stays shown (the dispatch sees to that).
+Skutek nowaLista(StanStrony& stan) {
     stan.rozwiniety.reset();
     stan.edycja.reset();
     stan.formularz.reset();
-    return {false, true, false};
+    return {.przerysuj = {.lista = true}};
 }
 
 }  // namespace
@@ -392,26 +396,24 @@ void zostawWidoczneZaznaczone(StanStrony& stan) {
     std::erase_if(stan.zaznaczone, [&](int nr) { return !widoczne.count(nr); });
 }
 
-Przerysuj wybierzZakladke(StanStrony& stan, Zakladka zakladka) {
-    stan.zakladka = zakladka;
-    zostawWidoczneZaznaczone(stan);
+Skutek obsluz(StanStrony& stan, const WybierzZakladke& a, const Kontekst&) {
+    stan.zakladka = a.zakladka;
     return nowaLista(stan);
 }
 
-Przerysuj filtrujWedlugTypu(StanStrony& stan, const std::optional<std::string>& typ) {
-    stan.filtrTypu = typ;
-    zostawWidoczneZaznaczone(stan);
+Skutek obsluz(StanStrony& stan, const FiltrujTyp& a, const Kontekst&) {
+    stan.filtrTypu = a.typ;
     return nowaLista(stan);
 }
 
-Przerysuj przelaczZaznaczanie(StanStrony& stan) {
+Skutek obsluz(StanStrony& stan, const PrzelaczZaznaczanie&, const Kontekst&) {
     stan.zaznaczanie = !stan.zaznaczanie;
     stan.panel = Panel::plan;
     if (!stan.zaznaczanie) {
         stan.zaznaczone.clear();
         stan.ostatnieZaznaczenie.reset();
     }
-    return {false, true, false};
+    return {.przerysuj = {.lista = true}};
 }
 
 std::vector<std::uint8_t> podpisCzasu(const std::vector<Rozkaz>& rozkazy, Chwila t, const OpcjeStanu& opcje) {
@@ -419,9 +421,7 @@ std::vector<std::uint8_t> podpisCzasu(const std::vector<Rozkaz>& rozkazy, Chwila
     podpis.reserve(rozkazy.size() + 3);
     for (const auto& r : rozkazy) {
         const Stan s = stanRozkazu(r, t, opcje);
-        const Chwila zostalo = ostatecznyTermin(r) - t;
-        const bool licznik = (s == Stan::mozna || s == Stan::oczekuje) && zostalo > 0 && zostalo <= LICZNIK_PRZED_MS;
-        podpis.push_back(static_cast<std::uint8_t>(static_cast<int>(s) * 2 + (licznik ? 1 : 0)));
+        podpis.push_back(static_cast<std::uint8_t>(static_cast<int>(s) * 2 + (licznikPrzed(r, s, t) ? 1 : 0)));
     }
     const PolaCzasu p = polaLokalne(t);
     podpis.push_back(static_cast<std::uint8_t>(p.rok % 256));

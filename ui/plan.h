@@ -19,9 +19,11 @@
 
 #include "rozpiska/rozkaz.h"
 #include "silnik/stany.h"
+#include "ui/skutek.h"
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
 #include "ui/widok.h"
+#include "ui/zdarzenia.h"
 #include "wspolne/czas.h"
 
 namespace tykacz::ui {
@@ -102,6 +104,9 @@ std::string plakietkaKonta(std::string_view nick);
 
 // An order's deadline: its send time for a point, its window's end otherwise.
 Chwila ostatecznyTermin(const rozpiska::Rozkaz& r);
+// Whether a row not yet ringing shows its light counter: waiting or open,
+// with its deadline at most LICZNIK_PRZED_MS ahead.
+bool licznikPrzed(const rozpiska::Rozkaz& r, silnik::Stan stan, Chwila teraz);
 
 // --- the view over the page state -------------------------------------------
 
@@ -151,10 +156,10 @@ bool wEdycji(const StanStrony& stan, const Widok& widok);
 // bulk action never hits what the user cannot see.
 void zostawWidoczneZaznaczone(StanStrony& stan);
 
-// Handlers. A tab or a chip keeps only the selected orders that stay visible.
-Przerysuj wybierzZakladke(StanStrony& stan, Zakladka zakladka);
-// A chip: its type, or none to show all types.
-Przerysuj filtrujWedlugTypu(StanStrony& stan, const std::optional<std::string>& typ);
-Przerysuj przelaczZaznaczanie(StanStrony& stan);
+// Handlers: a tab, a chip (its type, or none to show all types), and the
+// selection mode switched.
+Skutek obsluz(StanStrony& stan, const WybierzZakladke& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const FiltrujTyp& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const PrzelaczZaznaczanie&, const Kontekst&);
 
 }  // namespace tykacz::ui

@@ -1,13 +1,13 @@
 #pragma once
 // The page controller's shell: the one part of the page with side effects.
 //
-// It holds the page state, turns the document's events into actions and
-// carries them out, restores the session at start, runs the one-second loop
-// in a fixed order of refresh steps, and owns storage and the host. What it
-// shows is drawn by the views (`plan`, `szczegoly`, `formularz`, `pasek`,
-// `wklejanie`, `ustawienia`) from the state, and the plan's actions come
-// from `akcje` as effects to apply; it reaches the browser only through the
-// environment's roles.
+// It holds the page state, reads the document's events as actions, has
+// their handlers (`polecenia`) carry them out on the state and applies the
+// effect each answers in one place; it restores the session at start, runs
+// the one-second loop in a fixed order of refresh steps, and owns storage
+// and the host. What it shows is drawn by the views (`plan`, `szczegoly`,
+// `formularz`, `pasek`, `wklejanie`, `ustawienia`) from the state; it
+// reaches the browser only through the environment's roles.
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +25,7 @@
 #include "ui/komunikat.h"
 #include "ui/most.h"
 #include "ui/sesja.h"
+#include "ui/skutek.h"
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
 #include "ui/widok.h"
@@ -32,8 +33,6 @@
 #include "ui/zdarzenia.h"
 
 namespace tykacz::ui {
-
-struct ZmianaUstawien;
 
 inline constexpr int MS_ZNIKANIA_KOMUNIKATU = 4000;
 inline constexpr int OKRES_PETLI_MS = 1000;
@@ -65,67 +64,62 @@ public:
     void uruchom();
 
     const StanStrony& stan() const { return stan_; }
+    const Dzwiek& dzwiek() const { return dzwiek_; }
 
-    void podepnijZdarzenia();
-    void wznowSesje();
-    void startPetli();
-    void odswiezWidok();
-    // The loop's work while the document is hidden: the alarms and the
-    // tray text, nothing that only changes the screen.
-    void odswiezWTle();
-    void odswiezUklad();
-
-    // Carries out one action; true when the event's default is to be cancelled.
+    // One document event read and carried out; whether its default is cancelled.
     OdpowiedzNaZdarzenie obsluzZdarzenie(const Zdarzenie& z);
-    void wykonaj(const Polecenie& p);
+    // Everything drawn as the state stands, in the fixed order of the steps.
+    void odswiezWidok();
 
     void pokazBlad(std::string_view tekst) { komunikat_.pokazBlad(tekst); }
     void pokazOk(std::string_view tekst, int msZnikania = MS_ZNIKANIA_KOMUNIKATU) {
         komunikat_.pokazOk(tekst, msZnikania);
     }
-    void ukryjKomunikat() { komunikat_.ukryj(); }
-
-    WynikWczytania ustawRozpiske(const std::string& tekst, const OpcjeWczytania& opcje);
-    WynikWczytania dolaczRozpiske(const std::string& tekst);
-    void zapisz();
-    void zapiszPostep();
-    void zapiszUstawienia();
-    Json bezpiecznyStan(std::string_view klucz);
-    // The indexes of the orders' worlds, asked for without waiting.
-    void dociagnijDaneSwiata(const std::vector<rozpiska::Rozkaz>& rozkazy);
-    const SwiatyStrony& swiaty() const { return swiaty_; }
-
-    void obsluzAlarmy(Chwila t);
-    void uciszAlarm();
-    const Dzwiek& dzwiek() const { return dzwiek_; }
 
 private:
+    // The action asked about first when it must be, carried out by its
+    // handler and its effects applied; whether it clicked a link.
+    bool wykonaj(const Polecenie& p);
+    // The one place an action's effects reach the page, in the order of
+    // `Skutek`'s fields; whether it clicked a link.
+    bool zastosuj(const Skutek& s);
+    void wykonajZlecenie(Zlecenie z);
+
     Chwila teraz();
     // Asks the host to measure the game server's clock: at a schedule's
     // first world, then hourly and after the computer's clock jumps.
     void zmierzZegarGry(Chwila zegarKomputera);
     void przyjmijZegarGry(const Json& wynik);
+    void podepnijZdarzenia();
+    void startPetli();
+    // The loop's work while the document is hidden: the alarms and the
+    // tray text, nothing that only changes the screen.
+    void odswiezWTle();
     void odswiezTooltip(Chwila t);
     void odswiezPasek(std::optional<int> rozwiniety, Chwila t);
-    void przerysuj(const Przerysuj& co) { widok_.zapomnij(co); }
-    void wczytajZPola();
     // The unfolded order of the shown `lista` and its panel in its slot.
     void pokazPanel(const std::vector<rozpiska::Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t);
     // The refresh of an action that changed the unfolded order's panel alone.
     void odswiezPanel();
+    void obsluzAlarmy(Chwila t);
+    void uciszAlarm();
+
+    // The session and storage (strona_wczytanie.cpp).
+    void wznowSesje();
+    WynikWczytania ustawRozpiske(const std::string& tekst, const OpcjeWczytania& opcje);
+    WynikWczytania dolaczRozpiske(const std::string& tekst);
+    void wczytajZPola();
     void dolaczZPola();
-    // An action's effects, in the order the actions' view gives them.
-    void zastosuj(const Skutki& s);
-    // The settings view's effects (strona_ustawienia.cpp).
-    void zastosuj(const ZmianaUstawien& zmiana);
-    void zapiszDoPliku();
+    void zapisz(Zapis co);
     // Tells the player when saving starts failing and when it works again;
     // progress and session are counted apart, as either can fail alone.
     enum class RodzajZapisu : std::uint8_t { postep = 1, sesja = 2 };
     void odnotujZapis(RodzajZapisu co, bool udany);
+
+    // The browser's answers to the settings' effects (strona_ustawienia.cpp).
     void wczytajZPliku(const OdczytPliku& odczyt);
     void kopiujKanal();
-    void testujPush();
+    void wyslijTestowy(const sygnal::ZadaniePush& zadanie);
     void zacznijOdZera();
 
     // The page's storage as the store reads and writes it.

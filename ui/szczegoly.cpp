@@ -186,20 +186,20 @@ std::string htmlSzczegolow(const Rozkaz& r, const OpcjeSzczegolow& opcje) {
         html += "\" target=\"_blank\" rel=\"noopener\">▶ Rozkaz</a>";
     }
     if (czyZrobiony(r)) {
-        html += przyciskAkcji("akcja", "cofnij", "↺ cofnij");
+        html += przyciskAkcji("akcja", PrzyciskPanelu::cofnij, "↺ cofnij");
     } else {
         html += przyciskAkcji(opcje.teraz ? "akcja akcja--zrobione akcja--zrobione-teraz" : "akcja akcja--zrobione",
-                         "zrobione", "✓ zrobione");
+                         PrzyciskPanelu::zrobione, "✓ zrobione");
     }
     const bool gwiazda = r.priorytet.value_or(false);
     // The word gives way to a narrow window; the star stays.
-    html += przyciskAkcji("akcja akcja--priorytet", "priorytet",
+    html += przyciskAkcji("akcja akcja--priorytet", PrzyciskPanelu::priorytet,
                           gwiazda ? "<span>★</span> <span class=\"akcja__slowo\">priorytet</span>"
                                   : "<span>☆</span> <span class=\"akcja__slowo\">priorytet</span>",
                      gwiazda ? " aria-pressed=\"true\"" : " aria-pressed=\"false\"");
     html += "<details class=\"menu\"><summary class=\"akcja\" title=\"Więcej\">⋯</summary><div class=\"menu__lista\">";
-    html += przyciskAkcji("akcja", "edytuj", "Edytuj");
-    html += przyciskAkcji("akcja", "usun", "Usuń");
+    html += przyciskAkcji("akcja", PrzyciskPanelu::edytuj, "Edytuj");
+    html += przyciskAkcji("akcja", PrzyciskPanelu::usun, "Usuń");
     html += "</div></details></div>";
 
     if (opcje.swiat) html += "<p class=\"szczegoly__swiat\">" + esc(*opcje.swiat) + "</p>";

@@ -11,6 +11,7 @@
 #include "ui/format.h"
 #include "wspolne/json_czytanie.h"
 #include "wspolne/tekst.h"
+#include "ui/identyfikatory.h"
 
 using namespace tykacz::sygnal;
 
@@ -47,19 +48,19 @@ std::optional<double> liczbaZTekstu(std::string_view tekst) {
 void odswiezUstawienia(const StanStrony& stan, Widok& widok) {
     const bool naPlanie = stan.panel == Panel::plan;
     widok.pokaz("ustawienia", !naPlanie);
-    widok.ustawFlage("przycisk-ustawienia", "aria-pressed", !naPlanie);
-    widok.ustawTekst("przycisk-ustawienia", naPlanie ? "⚙ Ustawienia" : "← Plan");
-    widok.ustawZaznaczenie("grupowanie", stan.grupowanie);
-    widok.ustawZaznaczenie("zegar-gry", stan.wedlugZegaraGry);
-    widok.ustawTekst("zegar-komputera", opisZegara(stan.zegarGry));
-    widok.pokaz("zegar-komputera", stan.zegarGry.has_value());
+    widok.ustawFlage(ID_PRZYCISK_USTAWIENIA, "aria-pressed", !naPlanie);
+    widok.ustawTekst(ID_PRZYCISK_USTAWIENIA, naPlanie ? "⚙ Ustawienia" : "← Plan");
+    widok.ustawZaznaczenie(ID_GRUPOWANIE, stan.grupowanie);
+    widok.ustawZaznaczenie(ID_ZEGAR_GRY, stan.wedlugZegaraGry);
+    widok.ustawTekst(ID_ZEGAR_KOMPUTERA, opisZegara(stan.zegarGry));
+    widok.pokaz(ID_ZEGAR_KOMPUTERA, stan.zegarGry.has_value());
 }
 
 void pokazWyprzedzenie(const StanStrony& stan, Widok& widok) {
     // The focus is asked only when there is something to write.
     const std::string tekst = mmss(stan.wyprzedzenieMs);
-    if (widok.poleMa("wyprzedzenie", tekst) || widok.dokument().idSkupionego() == "wyprzedzenie") return;
-    widok.ustawWartoscPola("wyprzedzenie", tekst);
+    if (widok.poleMa(ID_WYPRZEDZENIE, tekst) || widok.dokument().idSkupionego() == ID_WYPRZEDZENIE) return;
+    widok.ustawWartoscPola(ID_WYPRZEDZENIE, tekst);
 }
 
 void pokazPodpowiedzNicka(const StanStrony& stan, Widok& widok) {
@@ -70,15 +71,15 @@ void pokazPodpowiedzNicka(const StanStrony& stan, Widok& widok) {
 void odswiezPush(const StanStrony& stan, Widok& widok) {
     Dokument& d = widok.dokument();
     const bool parowanie = stan.push.wlaczony && stan.pokazParowanie;
-    d.ustawZaznaczenie("push-wlaczony", stan.push.wlaczony);
+    d.ustawZaznaczenie(ID_PUSH_WLACZONY, stan.push.wlaczony);
     widok.pokaz("push-szczegoly", stan.push.wlaczony);
-    if (d.idSkupionego() != "push-kanal") d.ustawWartoscPola("push-kanal", stan.push.kanal.value_or(""));
+    if (d.idSkupionego() != ID_PUSH_KANAL) d.ustawWartoscPola(ID_PUSH_KANAL, stan.push.kanal.value_or(""));
     // The default server shows as the placeholder of an empty field.
-    d.ustawAtrybut("push-serwer", "placeholder", SERWER_DOMYSLNY);
-    if (d.idSkupionego() != "push-serwer")
-        d.ustawWartoscPola("push-serwer", stan.push.serwer == SERWER_DOMYSLNY ? "" : stan.push.serwer);
+    d.ustawAtrybut(ID_PUSH_SERWER, "placeholder", SERWER_DOMYSLNY);
+    if (d.idSkupionego() != ID_PUSH_SERWER)
+        d.ustawWartoscPola(ID_PUSH_SERWER, stan.push.serwer == SERWER_DOMYSLNY ? "" : stan.push.serwer);
     widok.pokaz("push-parowanie", parowanie);
-    widok.ustawFlage("push-podlacz", "aria-expanded", parowanie);
+    widok.ustawFlage(ID_PUSH_PODLACZ, "aria-expanded", parowanie);
     const RysunekQr rysunek = rysunekQr(parowanie ? adresSubskrypcji(stan.push) : std::nullopt);
     d.malujPlotno("push-qr", rysunek.modul, rysunek.kwadraty);
 }
@@ -97,124 +98,175 @@ RysunekQr rysunekQr(const std::optional<std::string>& adres, int bok) {
     return rysunek;
 }
 
-void przelaczUstawienia(StanStrony& stan) {
-    stan.panel = stan.panel == Panel::plan ? Panel::ustawienia : Panel::plan;
-}
-
-void wrocDoPlanu(StanStrony& stan) { stan.panel = Panel::plan; }
-
-void ustawMotyw(StanStrony& stan, std::string_view id, Widok& widok) {
-    stan.motyw = std::string(czyZnanyMotyw(id) ? id : MOTYW_DOMYSLNY);
+void pokazMotyw(const StanStrony& stan, Widok& widok) {
     widok.dokument().ustawAtrybutKorzenia("data-motyw", stan.motyw);
     std::string opcje;
     for (const auto& m : MOTYWY) opcje += "<option value=\"" + esc(m.id) + "\">" + esc(m.nazwa) + "</option>";
-    widok.ustawHtml("motyw", opcje);
-    widok.dokument().ustawWartoscPola("motyw", stan.motyw);
+    widok.ustawHtml(ID_MOTYW, opcje);
+    widok.dokument().ustawWartoscPola(ID_MOTYW, stan.motyw);
 }
 
-void ustawZoom(StanStrony& stan, double procent, Dokument& dokument) {
-    if (!std::isfinite(procent) || procent == 0) procent = 100;
-    procent = std::clamp(procent, ZOOM_MIN, ZOOM_MAX);
-    stan.zoom = procent;
+void pokazZoom(const StanStrony& stan, Dokument& dokument) {
     char styl[40];
-    std::snprintf(styl, sizeof styl, "zoom: %g", procent / 100.0);
+    std::snprintf(styl, sizeof styl, "zoom: %g", stan.zoom / 100.0);
     dokument.ustawAtrybutKorzenia("style", styl);
     char wartosc[16];
-    std::snprintf(wartosc, sizeof wartosc, "%g", procent);
-    dokument.ustawWartoscPola("zoom", wartosc);
+    std::snprintf(wartosc, sizeof wartosc, "%g", stan.zoom);
+    dokument.ustawWartoscPola(ID_ZOOM, wartosc);
+}
+
+void ustawMotyw(StanStrony& stan, std::string_view id) {
+    stan.motyw = std::string(czyZnanyMotyw(id) ? id : MOTYW_DOMYSLNY);
+}
+
+void ustawZoom(StanStrony& stan, double procent) {
+    if (!std::isfinite(procent) || procent == 0) procent = 100;
+    stan.zoom = std::clamp(procent, ZOOM_MIN, ZOOM_MAX);
 }
 
 // --- handlers -----------------------------------------------------------------
 
-ZmianaUstawien zmienWyprzedzenie(StanStrony& stan, std::string_view tekst) {
-    ZmianaUstawien z;
-    // Empty is the default again, never a lead time of zero.
-    if (przytnij(tekst).empty()) {
-        stan.wyprzedzenieMs = silnik::WYPRZEDZENIE_DOMYSLNE;
-        z.ukryjKomunikat = true;
-    } else if (const auto ms = mmssNaMs(tekst)) {
-        stan.wyprzedzenieMs = static_cast<double>(*ms);
-        z.ukryjKomunikat = true;
-    } else {
-        z.blad = BLAD_WYPRZEDZENIA;
-    }
-    z.zapis = Zapis::wszystko;
-    z.odswiez = true;
-    return z;
-}
-
-ZmianaUstawien zmienGrupowanie(StanStrony& stan, bool wlaczone) {
-    stan.grupowanie = wlaczone;
-    ZmianaUstawien z;
-    z.przerysuj.lista = true;
-    z.zapis = Zapis::ustawienia;
-    z.odswiez = true;
-    return z;
-}
-
-ZmianaUstawien zmienZegarGry(StanStrony& stan, bool wlaczone) {
-    stan.wedlugZegaraGry = wlaczone;
-    ZmianaUstawien z;
-    z.przerysuj.lista = true;
-    z.zapis = Zapis::ustawienia;
-    z.odswiez = true;
-    return z;
-}
-
-ZmianaUstawien zmienNick(StanStrony& stan, std::string_view tekst) {
-    stan.nick = std::string(przytnij(tekst));
-    ZmianaUstawien z;
-    z.przerysuj.lista = true;
-    z.zapis = Zapis::ustawienia;
-    z.odswiez = true;
-    return z;
-}
-
 namespace {
-ZmianaUstawien zmianaPush(Zapis zapis) {
-    ZmianaUstawien z;
-    z.zapis = zapis;
-    z.push = true;
-    return z;
+
+// A setting that changes what the list shows: saved with the session, and
+// everything drawn again.
+Skutek zmianaListy() {
+    Skutek s;
+    s.przerysuj.lista = true;
+    s.zapis = Zapis::ustawienia;
+    return s;
 }
+
+// A push setting: its controls written at once, no refresh.
+Skutek zmianaPush(Zapis zapis) {
+    Skutek s;
+    s.zapis = zapis;
+    s.push = true;
+    s.odswiez = Odswiezenie::nic;
+    return s;
+}
+
 }  // namespace
 
-ZmianaUstawien przelaczPush(StanStrony& stan, bool wlaczony, const Losuj& losuj) {
-    stan.push.wlaczony = wlaczony;
+Skutek obsluz(StanStrony& stan, const PrzelaczUstawienia&, const Kontekst&) {
+    stan.panel = stan.panel == Panel::plan ? Panel::ustawienia : Panel::plan;
+    return {};
+}
+
+Skutek obsluz(StanStrony& stan, const WrocDoPlanu&, const Kontekst&) {
+    stan.panel = Panel::plan;
+    return {};
+}
+
+Skutek obsluz(StanStrony& stan, const UstawMotyw& a, const Kontekst&) {
+    ustawMotyw(stan, a.motyw);
+    return {.motyw = true, .zapis = Zapis::ustawienia, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony& stan, const UstawZoom& a, const Kontekst&) {
+    ustawZoom(stan, liczbaZTekstu(a.procent).value_or(0));
+    return {.zoom = true, .zapis = Zapis::ustawienia, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienWyprzedzenie& a, const Kontekst&) {
+    Skutek s;
+    // Empty is the default again, never a lead time of zero.
+    if (przytnij(a.tekst).empty()) {
+        stan.wyprzedzenieMs = silnik::WYPRZEDZENIE_DOMYSLNE;
+        s.ukryjKomunikat = true;
+    } else if (const auto ms = mmssNaMs(a.tekst)) {
+        stan.wyprzedzenieMs = static_cast<double>(*ms);
+        s.ukryjKomunikat = true;
+    } else {
+        s.blad = std::string(BLAD_WYPRZEDZENIA);
+    }
+    s.zapis = Zapis::wszystko;
+    return s;
+}
+
+Skutek obsluz(StanStrony&, const PokazWyprzedzenie&, const Kontekst&) {
+    return {.odswiez = Odswiezenie::nic, .wyprzedzenie = true};
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienGrupowanie& a, const Kontekst&) {
+    stan.grupowanie = a.wlaczone;
+    return zmianaListy();
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienZegarGry& a, const Kontekst&) {
+    stan.wedlugZegaraGry = a.wlaczone;
+    return zmianaListy();
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienNick& a, const Kontekst&) {
+    stan.nick = std::string(przytnij(a.nick));
+    return zmianaListy();
+}
+
+Skutek obsluz(StanStrony& stan, const PrzelaczPush& a, const Kontekst&) {
+    stan.push.wlaczony = a.wlaczony;
     // Not left with an empty field and no idea that a channel is needed.
-    if (wlaczony && !stan.push.kanal) stan.push.kanal = nowyKanal(losuj);
-    if (!wlaczony) stan.pokazParowanie = false;
+    if (a.wlaczony && !stan.push.kanal) stan.push.kanal = nowyKanal();
+    if (!a.wlaczony) stan.pokazParowanie = false;
     return zmianaPush(Zapis::wszystko);
 }
 
-ZmianaUstawien zmienKanal(StanStrony& stan, std::string_view tekst) {
-    const std::string_view kanal = przytnij(tekst);
+Skutek obsluz(StanStrony& stan, const ZmienKanal& a, const Kontekst&) {
+    const std::string_view kanal = przytnij(a.kanal);
     stan.push.kanal = kanal.empty() ? std::nullopt : std::optional<std::string>(kanal);
     return zmianaPush(Zapis::wszystko);
 }
 
-ZmianaUstawien zmienSerwer(StanStrony& stan, std::string_view tekst) {
-    const std::string_view serwer = przytnij(tekst);
+Skutek obsluz(StanStrony& stan, const ZmienSerwer& a, const Kontekst&) {
+    const std::string_view serwer = przytnij(a.serwer);
     // Without a scheme the host cannot even build the request: told now, not at the first alarm.
     if (!serwer.empty() && !serwer.starts_with("https://") && !serwer.starts_with("http://")) {
-        ZmianaUstawien z = zmianaPush(Zapis::nic);
-        z.blad = BLAD_SERWERA_PUSH;
-        return z;
+        Skutek s = zmianaPush(Zapis::nic);
+        s.blad = std::string(BLAD_SERWERA_PUSH);
+        return s;
     }
     stan.push.serwer = serwer.empty() ? std::string(SERWER_DOMYSLNY) : std::string(serwer);
-    ZmianaUstawien z = zmianaPush(Zapis::wszystko);
-    z.ukryjKomunikat = true;
-    return z;
+    Skutek s = zmianaPush(Zapis::wszystko);
+    s.ukryjKomunikat = true;
+    return s;
 }
 
-ZmianaUstawien przelaczParowanie(StanStrony& stan) {
+Skutek obsluz(StanStrony& stan, const PrzelaczParowanie&, const Kontekst&) {
     stan.pokazParowanie = !stan.pokazParowanie;
     return zmianaPush(Zapis::nic);
 }
 
-ZmianaUstawien losujKanal(StanStrony& stan, const Losuj& losuj) {
-    stan.push.kanal = nowyKanal(losuj);
+Skutek obsluz(StanStrony& stan, const NowyKanal&, const Kontekst&) {
+    stan.push.kanal = nowyKanal();
     return zmianaPush(Zapis::wszystko);
+}
+
+Skutek obsluz(StanStrony& stan, const KopiujKanal&, const Kontekst&) {
+    if (!stan.push.kanal) return {.odswiez = Odswiezenie::nic};
+    return {.zlecenie = Zlecenie::kopiujKanal, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony& stan, const TestujPush&, const Kontekst&) {
+    Skutek s{.odswiez = Odswiezenie::nic};
+    s.pushTestowy = zadanieTestowe(stan.push);
+    if (!s.pushTestowy) s.blad = std::string(BLAD_PUSH_BEZ_KANALU);
+    return s;
+}
+
+Skutek obsluz(StanStrony& stan, const ZapiszPlik&, const Kontekst& k) {
+    return {.pobierz = plikDoZapisu(stan, k.teraz), .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony&, const WybierzPlik&, const Kontekst&) {
+    return {.zlecenie = Zlecenie::wybierzPlik, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony&, const WczytajPlik&, const Kontekst&) {
+    return {.zlecenie = Zlecenie::czytajPlik, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony&, const ZacznijOdZera&, const Kontekst&) {
+    return {.zlecenie = Zlecenie::odZera, .odswiez = Odswiezenie::nic};
 }
 
 // --- the schedule file and the test push ----------------------------------------

@@ -2,8 +2,8 @@
 // The settings view: which of the two views shows, the controls that show a
 // setting, and the handlers that change them. Theme, zoom and the push
 // controls are written at once; the rest is drawn by the refresh. The
-// handlers are pure transitions on the state; what they need saved, shown
-// or redrawn they say in their result, and the shell carries it out.
+// handlers are pure transitions on the state; what they need saved, shown,
+// redrawn or done by the browser they say in their `Skutek`.
 
 #include <optional>
 #include <string>
@@ -15,8 +15,10 @@
 #include "sygnal/push.h"
 #include "ui/sesja.h"
 #include "ui/srodowisko.h"
+#include "ui/skutek.h"
 #include "ui/stan.h"
 #include "ui/widok.h"
+#include "ui/zdarzenia.h"
 #include "wspolne/czas.h"
 
 namespace tykacz::ui {
@@ -81,53 +83,53 @@ struct RysunekQr {
 };
 RysunekQr rysunekQr(const std::optional<std::string>& adres, int bok = BOK_PLOTNA_QR);
 
-// Transitions between the views.
-void przelaczUstawienia(StanStrony& stan);  // "⚙ Ustawienia" / "← Plan"
-void wrocDoPlanu(StanStrony& stan);
-
-// An unknown theme is the default one. Writes the root's theme and the
-// theme list with its choice.
-void ustawMotyw(StanStrony& stan, std::string_view id, Widok& widok);
+// The theme and the zoom as the state holds them: the root's theme and the
+// theme list with its choice, the root's zoom and the zoom list.
+void pokazMotyw(const StanStrony& stan, Widok& widok);
+void pokazZoom(const StanStrony& stan, Dokument& dokument);
+// An unknown theme is the default one.
+void ustawMotyw(StanStrony& stan, std::string_view id);
 // Percent, clamped to ZOOM_MIN..ZOOM_MAX; zero or not finite is 100.
-void ustawZoom(StanStrony& stan, double procent, Dokument& dokument);
+void ustawZoom(StanStrony& stan, double procent);
 
-// What a settings handler asks of the shell besides the state it changed.
-enum class Zapis { nic, ustawienia, wszystko };  // the session alone; progress and session
-struct ZmianaUstawien {
-    Przerysuj przerysuj;
-    Zapis zapis = Zapis::nic;
-    std::optional<std::string_view> blad;  // shown as an error
-    bool ukryjKomunikat = false;
-    bool push = false;     // the push controls are brought in line (odswiezPush)
-    bool odswiez = false;  // a refresh follows
-};
-
+// Handlers. "⚙ Ustawienia" / "← Plan" and the way back to the plan.
+Skutek obsluz(StanStrony& stan, const PrzelaczUstawienia&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const WrocDoPlanu&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const UstawMotyw& a, const Kontekst&);
+// An unreadable percent is 100.
+Skutek obsluz(StanStrony& stan, const UstawZoom& a, const Kontekst&);
 // The lead time field committed: empty text is the default lead time, an
 // unreadable one an error that changes nothing.
-ZmianaUstawien zmienWyprzedzenie(StanStrony& stan, std::string_view tekst);
-ZmianaUstawien zmienGrupowanie(StanStrony& stan, bool wlaczone);
+Skutek obsluz(StanStrony& stan, const ZmienWyprzedzenie& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const PokazWyprzedzenie&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const ZmienGrupowanie& a, const Kontekst&);
 // Every time on screen and every alarm moves to the game's clock, or back.
-ZmianaUstawien zmienZegarGry(StanStrony& stan, bool wlaczone);
+Skutek obsluz(StanStrony& stan, const ZmienZegarGry& a, const Kontekst&);
 // Every keystroke: the nick trimmed; the list redraws its badges.
-ZmianaUstawien zmienNick(StanStrony& stan, std::string_view tekst);
+Skutek obsluz(StanStrony& stan, const ZmienNick& a, const Kontekst&);
 // Switched on without a channel, a new one is drawn at once; switched off,
 // pairing closes.
-ZmianaUstawien przelaczPush(StanStrony& stan, bool wlaczony, const sygnal::Losuj& losuj = sygnal::losujBezpiecznie);
+Skutek obsluz(StanStrony& stan, const PrzelaczPush& a, const Kontekst&);
 // The channel typed: trimmed, none when empty.
-ZmianaUstawien zmienKanal(StanStrony& stan, std::string_view tekst);
+Skutek obsluz(StanStrony& stan, const ZmienKanal& a, const Kontekst&);
 // The push server typed: trimmed, empty is the default; an address without
 // its scheme is an error at once and changes nothing.
-ZmianaUstawien zmienSerwer(StanStrony& stan, std::string_view tekst);
+Skutek obsluz(StanStrony& stan, const ZmienSerwer& a, const Kontekst&);
 // Opens or closes pairing; nothing is saved.
-ZmianaUstawien przelaczParowanie(StanStrony& stan);
-ZmianaUstawien losujKanal(StanStrony& stan, const sygnal::Losuj& losuj = sygnal::losujBezpiecznie);
+Skutek obsluz(StanStrony& stan, const PrzelaczParowanie&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const NowyKanal&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const KopiujKanal&, const Kontekst&);
+// The test push, or the error when push is off or has no channel.
+Skutek obsluz(StanStrony& stan, const TestujPush&, const Kontekst&);
+// The schedule file, the file picker and a chosen file.
+Skutek obsluz(StanStrony& stan, const ZapiszPlik&, const Kontekst& k);
+Skutek obsluz(StanStrony& stan, const WybierzPlik&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const WczytajPlik&, const Kontekst&);
+// Asked about first (`PYTANIE_OD_ZERA`) when a schedule is loaded.
+Skutek obsluz(StanStrony& stan, const ZacznijOdZera&, const Kontekst&);
 
 // The schedule file to save at `teraz`: "rozpiska-YYYYMMDD-HHMM.json" in
 // local time, and the record indented by two spaces.
-struct PlikRozpiski {
-    std::string nazwa;
-    std::string tresc;
-};
 PlikRozpiski plikDoZapisu(const StanStrony& stan, Chwila teraz);
 
 // A chosen file's text read as a saved schedule, or the message for the user.

@@ -1,5 +1,7 @@
 #include "ui/widok.h"
 
+#include "ui/identyfikatory.h"
+
 namespace tykacz::ui {
 
 std::string idWiersza(std::string_view nr) { return "wiersz-" + std::string(nr); }
@@ -18,9 +20,9 @@ void Widok::zapomnij(std::string_view id) {
 }
 
 void Widok::zapomnij(const Przerysuj& co) {
-    if (co.pasek) zapomnij("pasek-gorny");
-    if (co.lista) zapomnij("lista");
-    if (co.filtry) zapomnij("filtry");
+    if (co.pasek) zapomnij(ID_PASEK_GORNY);
+    if (co.lista) zapomnij(ID_LISTA);
+    if (co.filtry) zapomnij(ID_FILTRY);
     if (co.panel && rozwiniety_) zapomnij(idPanelu(*rozwiniety_));
 }
 

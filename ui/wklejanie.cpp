@@ -1,29 +1,37 @@
 #include "ui/wklejanie.h"
+#include "ui/identyfikatory.h"
 
 namespace tykacz::ui {
 
 void odswiezWklejanie(const StanStrony& stan, Widok& widok) {
     const bool pusto = stan.rozkazy.empty();
     widok.pokaz("wklejanie", stan.panel == Panel::plan && (stan.wklejanie || pusto));
-    widok.pokaz("dodaj", !pusto);
-    widok.pokaz("anuluj-wklejanie", !pusto);
-    widok.ustawTekst("wczytaj", pusto ? "Wczytaj" : "Zastąp wszystkie");
-    widok.ustawAtrybut("wczytaj", "class", pusto ? "akcja akcja--glowna" : "akcja");
-    widok.ustawFlage("przycisk-dodaj", "aria-pressed", stan.wklejanie);
+    widok.pokaz(ID_DODAJ, !pusto);
+    widok.pokaz(ID_ANULUJ_WKLEJANIE, !pusto);
+    widok.ustawTekst(ID_WCZYTAJ, pusto ? "Wczytaj" : "Zastąp wszystkie");
+    widok.ustawAtrybut(ID_WCZYTAJ, "class", pusto ? "akcja akcja--glowna" : "akcja");
+    widok.ustawFlage(ID_PRZYCISK_DODAJ, "aria-pressed", stan.wklejanie);
 }
 
-bool przelaczWklejanie(StanStrony& stan) {
+Skutek obsluz(StanStrony& stan, const PrzelaczWklejanie&, const Kontekst&) {
     stan.wklejanie = !stan.wklejanie;
     stan.panel = Panel::plan;
-    return stan.wklejanie;
+    if (!stan.wklejanie) return {};
+    return {.wyczyscPole = ID_WEJSCIE, .skup = ID_WEJSCIE};
 }
 
-void przygotujPole(Dokument& dokument) {
-    dokument.ustawWartoscPola("wejscie", "");
-    dokument.skupNa("wejscie");
+Skutek obsluz(StanStrony&, const Wczytaj&, const Kontekst&) {
+    return {.zlecenie = Zlecenie::wczytajZPola, .odswiez = Odswiezenie::nic};
 }
 
-void zamknijWklejanie(StanStrony& stan) { stan.wklejanie = false; }
+Skutek obsluz(StanStrony&, const Dolacz&, const Kontekst&) {
+    return {.zlecenie = Zlecenie::dolaczZPola, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony& stan, const AnulujWklejanie&, const Kontekst&) {
+    stan.wklejanie = false;
+    return {};
+}
 
 std::string potwierdzenieDolaczenia(int ile, int pominieto) {
     if (pominieto > 0)

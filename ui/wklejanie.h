@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "ui/srodowisko.h"
+#include "ui/skutek.h"
 #include "ui/stan.h"
 #include "ui/widok.h"
+#include "ui/zdarzenia.h"
 
 namespace tykacz::ui {
 
@@ -16,11 +17,14 @@ inline constexpr std::string_view PYTANIE_ZASTAP =
 // The box, its buttons, and the bottom bar's paste button.
 void odswiezWklejanie(const StanStrony& stan, Widok& widok);
 
-// "＋ Dodaj": toggles the box and shows the plan; true when the box opened.
-bool przelaczWklejanie(StanStrony& stan);
-// An opened box starts empty, with the focus in it.
-void przygotujPole(Dokument& dokument);
-void zamknijWklejanie(StanStrony& stan);
+// "＋ Dodaj": toggles the box and shows the plan; an opened box starts
+// empty, with the focus in it.
+Skutek obsluz(StanStrony& stan, const PrzelaczWklejanie&, const Kontekst&);
+// The box's text loaded in place of the plan (asked about first when a plan
+// is loaded, `PYTANIE_ZASTAP`) or joined to it: the shell's, with storage.
+Skutek obsluz(StanStrony& stan, const Wczytaj&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const Dolacz&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const AnulujWklejanie&, const Kontekst&);
 
 // "Dodano {ile}, pominięto {pominieto} już obecnych.", or "Dodano {ile}."
 // when nothing was skipped.

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "ui/srodowisko.h"
@@ -14,77 +16,113 @@
 
 namespace tykacz::ui {
 
-enum class Akcja {
-    brak,
-    otworzLink,           // a link to the web, inside the host: `tekst` is its address
-    przelaczWklejanie,    // "＋ Dodaj"
-    przelaczZaznaczanie,  // "☑ Zaznacz"
-    przelaczUstawienia,   // "⚙ Ustawienia" / "← Plan"
-    wrocDoPlanu,          // "← Wróć do planu", Escape in the settings
-    wczytaj,              // "Wczytaj" / "Zastąp wszystkie"
-    dolacz,               // "Dodaj do obecnych"
-    anulujWklejanie,      // "Anuluj"
-    filtrujTyp,           // a type chip: `typ`, none to show every type
-    wybierzZakladke,      // a tab: `zakladka`
-    ustawMotyw,           // the theme list: `tekst` is the theme
-    ustawZoom,            // the zoom list: `tekst` is the percent
-    wycisz,               // the space bar while a sound plays
-    pokazBlad,            // "rozpiska:blad": `tekst` is the message
-    otworzFormularz,      // "Edytuj" in an order's details: `nr`
-    zamknijFormularz,     // "Anuluj" in the edit form
-    zapiszFormularz,      // the edit form submitted: `nr` and `kontrolki`
-    zmienRodzaj,          // the form's kind switch: `tekst` is "okno" or "punkt"
-    otworzRozkaz,         // "▶ Rozkaz" clicked: silence; inside the host `tekst` is its address
-    akcjaRozkazu,         // a details button: `nr`, `tekst` its `data-akcja`
-    otworzSzybkaEdycje,   // the arrival time in the details: `nr`, `tekst` its `data-pole`
-    kliknijWiersz,        // a row: `nr`, `zShiftem`
-    zatwierdzSzybkaEdycje,  // Enter, or leaving the changed field: `tekst` is the value
-    zamknijSzybkaEdycje,  // Escape, or leaving the field unchanged
-    zaznaczWszystkie,     // the selection bar's toggle of the whole shown list
-    trybZaznaczonym,      // a signal button of the selection bar: `tekst` is the mode
-    typZaznaczonym,       // the type drop-down of the selection bar: `tekst` is the type
-    priorytetZaznaczonym, // "★ priorytet" of the selection bar
-    zrobioneZaznaczone,   // "✓ zrobione" of the selection bar
-    zrobionePoCzasie,     // "zrobione: po czasie"
-    usunZaznaczone,       // "usuń" of the selection bar
-    wrocDoAktualnego,     // the top bar's return button: `nr`
-    otworzRozwiniety,     // Ctrl+Enter: a click on the unfolded order's "▶ Rozkaz"
-    nastepny,             // ArrowDown on the plan
-    poprzedni,            // ArrowUp on the plan
-    zwin,                 // Escape on the plan: everything folded
-    // The settings: a field's `tekst`, a checkbox's `zaznaczony`.
-    zmienWyprzedzenie,    // the lead time committed
-    pokazWyprzedzenie,    // the lead time field left
-    zmienGrupowanie,
-    zmienZegarGry,        // "Dzwoń według zegara gry", in the settings or the top bar
-    zmienNick,            // every keystroke
-    zapiszPlik,           // "Zapisz rozpiskę do pliku…"
-    wybierzPlik,          // "Wczytaj z pliku…"
-    wczytajPlik,          // a file chosen
-    przelaczPush,
-    zmienKanal,
-    zmienSerwer,          // the push server committed
-    przelaczParowanie,    // "📱 Podłącz telefon"
-    kopiujKanal,
-    nowyKanal,            // "wylosuj nową"
-    testujPush,           // "wyślij testowe"
-    zacznijOdZera,        // "⟳ Zacznij od zera"
+// The actions, one small record each carrying exactly what it needs; its
+// `nazwa` names it in tests and traces.
+#define TYKACZ_AKCJA(Typ, tekst)                                          \
+    static constexpr std::string_view nazwa = tekst;                      \
+    bool operator==(const Typ&) const = default
+
+struct Brak { TYKACZ_AKCJA(Brak, "brak"); };
+// A link to the web, inside the host: opened in the system browser.
+struct OtworzLink { std::string adres; TYKACZ_AKCJA(OtworzLink, "otworzLink"); };
+struct PrzelaczWklejanie { TYKACZ_AKCJA(PrzelaczWklejanie, "przelaczWklejanie"); };     // "＋ Dodaj"
+struct PrzelaczZaznaczanie { TYKACZ_AKCJA(PrzelaczZaznaczanie, "przelaczZaznaczanie"); }; // "☑ Zaznacz"
+struct PrzelaczUstawienia { TYKACZ_AKCJA(PrzelaczUstawienia, "przelaczUstawienia"); };  // "⚙ Ustawienia" / "← Plan"
+// "← Wróć do planu", Escape in the settings.
+struct WrocDoPlanu { TYKACZ_AKCJA(WrocDoPlanu, "wrocDoPlanu"); };
+struct Wczytaj { TYKACZ_AKCJA(Wczytaj, "wczytaj"); };  // "Wczytaj" / "Zastąp wszystkie"
+struct Dolacz { TYKACZ_AKCJA(Dolacz, "dolacz"); };     // "Dodaj do obecnych"
+struct AnulujWklejanie { TYKACZ_AKCJA(AnulujWklejanie, "anulujWklejanie"); };
+// A type chip: its type, none to show every type.
+struct FiltrujTyp { std::optional<std::string> typ; TYKACZ_AKCJA(FiltrujTyp, "filtrujTyp"); };
+struct WybierzZakladke { Zakladka zakladka = Zakladka::plan; TYKACZ_AKCJA(WybierzZakladke, "wybierzZakladke"); };
+struct UstawMotyw { std::string motyw; TYKACZ_AKCJA(UstawMotyw, "ustawMotyw"); };
+struct UstawZoom { std::string procent; TYKACZ_AKCJA(UstawZoom, "ustawZoom"); };  // as the list gives it
+struct Wycisz { TYKACZ_AKCJA(Wycisz, "wycisz"); };
+// "rozpiska:blad": a link the document could not open.
+struct PokazBlad { std::string tekst; TYKACZ_AKCJA(PokazBlad, "pokazBlad"); };
+// The details' buttons.
+struct OtworzFormularz { int nr = 0; TYKACZ_AKCJA(OtworzFormularz, "otworzFormularz"); };  // "Edytuj"
+struct Zrobione { int nr = 0; TYKACZ_AKCJA(Zrobione, "zrobione"); };
+struct Cofnij { int nr = 0; TYKACZ_AKCJA(Cofnij, "cofnij"); };
+struct Priorytet { int nr = 0; TYKACZ_AKCJA(Priorytet, "priorytet"); };
+struct UsunRozkaz { int nr = 0; TYKACZ_AKCJA(UsunRozkaz, "usunRozkaz"); };  // asked about first
+// The edit form: "Anuluj", submitted, its kind switch ("okno" or "punkt").
+struct ZamknijFormularz { int nr = 0; TYKACZ_AKCJA(ZamknijFormularz, "zamknijFormularz"); };
+struct ZapiszFormularz {
+    int nr = 0;
+    std::vector<KontrolkaZdarzenia> kontrolki;
+    TYKACZ_AKCJA(ZapiszFormularz, "zapiszFormularz");
 };
+struct ZmienRodzaj { std::string rodzaj; TYKACZ_AKCJA(ZmienRodzaj, "zmienRodzaj"); };
+// "▶ Rozkaz" clicked: silences; inside the host its address, else empty.
+struct OtworzRozkaz { std::string adres; TYKACZ_AKCJA(OtworzRozkaz, "otworzRozkaz"); };
+// The arrival time in the details: its `data-pole`.
+struct OtworzSzybkaEdycje {
+    int nr = 0;
+    std::string pole;
+    TYKACZ_AKCJA(OtworzSzybkaEdycje, "otworzSzybkaEdycje");
+};
+struct KliknijWiersz { int nr = 0; bool zShiftem = false; TYKACZ_AKCJA(KliknijWiersz, "kliknijWiersz"); };
+// Enter, or leaving the changed field.
+struct ZatwierdzSzybkaEdycje { std::string wartosc; TYKACZ_AKCJA(ZatwierdzSzybkaEdycje, "zatwierdzSzybkaEdycje"); };
+// Escape, or leaving the field unchanged.
+struct ZamknijSzybkaEdycje { TYKACZ_AKCJA(ZamknijSzybkaEdycje, "zamknijSzybkaEdycje"); };
+// The selection bar: the whole shown list, a signal mode, a type, the star,
+// done, done after time, delete.
+struct ZaznaczWszystkie { TYKACZ_AKCJA(ZaznaczWszystkie, "zaznaczWszystkie"); };
+struct TrybZaznaczonym { std::string tryb; TYKACZ_AKCJA(TrybZaznaczonym, "trybZaznaczonym"); };
+struct TypZaznaczonym { std::string typ; TYKACZ_AKCJA(TypZaznaczonym, "typZaznaczonym"); };
+struct PriorytetZaznaczonym { TYKACZ_AKCJA(PriorytetZaznaczonym, "priorytetZaznaczonym"); };
+struct ZrobioneZaznaczone { TYKACZ_AKCJA(ZrobioneZaznaczone, "zrobioneZaznaczone"); };
+struct ZrobionePoCzasie { TYKACZ_AKCJA(ZrobionePoCzasie, "zrobionePoCzasie"); };
+struct UsunZaznaczone { TYKACZ_AKCJA(UsunZaznaczone, "usunZaznaczone"); };
+// The top bar's return button.
+struct WrocDoAktualnego { int nr = 0; TYKACZ_AKCJA(WrocDoAktualnego, "wrocDoAktualnego"); };
+// The keyboard on the plan: Ctrl+Enter (a click on the unfolded order's
+// "▶ Rozkaz"), ArrowDown, ArrowUp, Escape (everything folded).
+struct OtworzRozwiniety { TYKACZ_AKCJA(OtworzRozwiniety, "otworzRozwiniety"); };
+struct Nastepny { TYKACZ_AKCJA(Nastepny, "nastepny"); };
+struct Poprzedni { TYKACZ_AKCJA(Poprzedni, "poprzedni"); };
+struct Zwin { TYKACZ_AKCJA(Zwin, "zwin"); };
+// The settings.
+struct ZmienWyprzedzenie { std::string tekst; TYKACZ_AKCJA(ZmienWyprzedzenie, "zmienWyprzedzenie"); };  // committed
+struct PokazWyprzedzenie { TYKACZ_AKCJA(PokazWyprzedzenie, "pokazWyprzedzenie"); };  // the field left
+struct ZmienGrupowanie { bool wlaczone = false; TYKACZ_AKCJA(ZmienGrupowanie, "zmienGrupowanie"); };
+// "Dzwoń według zegara gry", in the settings or the top bar.
+struct ZmienZegarGry { bool wlaczone = false; TYKACZ_AKCJA(ZmienZegarGry, "zmienZegarGry"); };
+struct ZmienNick { std::string nick; TYKACZ_AKCJA(ZmienNick, "zmienNick"); };  // every keystroke
+struct ZapiszPlik { TYKACZ_AKCJA(ZapiszPlik, "zapiszPlik"); };    // "Zapisz rozpiskę do pliku…"
+struct WybierzPlik { TYKACZ_AKCJA(WybierzPlik, "wybierzPlik"); };  // "Wczytaj z pliku…"
+struct WczytajPlik { TYKACZ_AKCJA(WczytajPlik, "wczytajPlik"); };  // a file chosen
+struct PrzelaczPush { bool wlaczony = false; TYKACZ_AKCJA(PrzelaczPush, "przelaczPush"); };
+struct ZmienKanal { std::string kanal; TYKACZ_AKCJA(ZmienKanal, "zmienKanal"); };
+struct ZmienSerwer { std::string serwer; TYKACZ_AKCJA(ZmienSerwer, "zmienSerwer"); };  // committed
+struct PrzelaczParowanie { TYKACZ_AKCJA(PrzelaczParowanie, "przelaczParowanie"); };  // "📱 Podłącz telefon"
+struct KopiujKanal { TYKACZ_AKCJA(KopiujKanal, "kopiujKanal"); };
+struct NowyKanal { TYKACZ_AKCJA(NowyKanal, "nowyKanal"); };    // "wylosuj nową"
+struct TestujPush { TYKACZ_AKCJA(TestujPush, "testujPush"); };  // "wyślij testowe"
+struct ZacznijOdZera { TYKACZ_AKCJA(ZacznijOdZera, "zacznijOdZera"); };  // "⟳ Zacznij od zera"
 
-// An action with what it carries.
-struct Polecenie {
-    Akcja akcja = Akcja::brak;
-    std::string tekst;
-    std::optional<std::string> typ;
-    Zakladka zakladka = Zakladka::plan;
-    std::optional<int> nr;                      // the order the action is about
-    std::vector<KontrolkaZdarzenia> kontrolki;  // a submitted form's controls
-    bool zShiftem = false;
-    bool zaznaczony = false;                    // a checkbox's state
-    // The event's default is cancelled (a link opened elsewhere, a key used).
+#undef TYKACZ_AKCJA
+
+using Polecenie =
+    std::variant<Brak, OtworzLink, PrzelaczWklejanie, PrzelaczZaznaczanie, PrzelaczUstawienia, WrocDoPlanu, Wczytaj,
+                 Dolacz, AnulujWklejanie, FiltrujTyp, WybierzZakladke, UstawMotyw, UstawZoom, Wycisz, PokazBlad,
+                 OtworzFormularz, Zrobione, Cofnij, Priorytet, UsunRozkaz, ZamknijFormularz, ZapiszFormularz,
+                 ZmienRodzaj, OtworzRozkaz, OtworzSzybkaEdycje, KliknijWiersz, ZatwierdzSzybkaEdycje,
+                 ZamknijSzybkaEdycje, ZaznaczWszystkie, TrybZaznaczonym, TypZaznaczonym, PriorytetZaznaczonym,
+                 ZrobioneZaznaczone, ZrobionePoCzasie, UsunZaznaczone, WrocDoAktualnego, OtworzRozwiniety, Nastepny,
+                 Poprzedni, Zwin, ZmienWyprzedzenie, PokazWyprzedzenie, ZmienGrupowanie, ZmienZegarGry, ZmienNick,
+                 ZapiszPlik, WybierzPlik, WczytajPlik, PrzelaczPush, ZmienKanal, ZmienSerwer, PrzelaczParowanie,
+                 KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera>;
+
+// An event read: the action, and whether the event's default is cancelled
+// (a link opened elsewhere, a key used).
+struct OdczytZdarzenia {
+    Polecenie polecenie;
     bool zablokujDomyslne = false;
-
-    bool operator==(const Polecenie&) const = default;
+    bool operator==(const OdczytZdarzenia&) const = default;
 };
 
 // What the reading of an event depends on besides the event.
@@ -100,8 +138,10 @@ struct KontekstZdarzenia {
 inline constexpr std::string_view RODZAJE_ZDARZEN[] = {"click",  "change",   "input",        "keydown",
                                                        "submit", "focusout", "rozpiska:blad"};
 
-Polecenie polecenieZdarzenia(const Zdarzenie& z, const KontekstZdarzenia& k);
+OdczytZdarzenia polecenieZdarzenia(const Zdarzenie& z, const KontekstZdarzenia& k);
 
-std::string_view nazwaAkcji(Akcja a);
+constexpr std::string_view nazwaAkcji(const Polecenie& p) {
+    return std::visit([](const auto& a) { return std::remove_cvref_t<decltype(a)>::nazwa; }, p);
+}
 
 }  // namespace tykacz::ui

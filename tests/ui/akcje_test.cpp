@@ -8,7 +8,11 @@
 
 #include "pomocnicze.h"
 #include "silnik/stany.h"
+#include "ui/formularz.h"
 #include "ui/plan.h"
+#include "ui/polecenia.h"
+#include "ui/ustawienia.h"
+#include "ui/wklejanie.h"
 
 using namespace tykacz::ui;
 using namespace tykacz::rozpiska;
@@ -93,38 +97,36 @@ TEST(Wiersz, KlikRozwijaZwijaIWyciszaDzwoniacy) {
     EXPECT_TRUE(klik.przerysuj.lista);
 }
 
-TEST(AkcjeRozkazu, SzescAkcji) {
+TEST(AkcjeRozkazu, PrzyciskiPanelu) {
     StanStrony stan;
     stan.rozkazy = dziesiec();
     stan.rozwiniety = 3;
-    auto w = obsluzAkcje(stan, 3, "zrobione");
-    EXPECT_TRUE(w.wykonana && w.wycisz);
+    const Kontekst k{};
+    EXPECT_TRUE(obsluz(stan, Zrobione{3}, k).wycisz);
     EXPECT_TRUE(czyZrobiony(stan.rozkazy[2]));
     EXPECT_EQ(stan.rozwiniety, std::nullopt) << "the next current order unfolds by itself";
 
     stan.rozkazy[2].zadzwonione = std::vector<std::string>{"przed"};
-    w = obsluzAkcje(stan, 3, "cofnij");
+    obsluz(stan, Cofnij{3}, k);
     EXPECT_FALSE(czyZrobiony(stan.rozkazy[2]));
     EXPECT_TRUE(stan.rozkazy[2].zadzwonione.value_or(std::vector<std::string>{}).empty()) << "rings again at its time";
 
-    obsluzAkcje(stan, 3, "priorytet");
+    obsluz(stan, Priorytet{3}, k);
     EXPECT_TRUE(stan.rozkazy[2].priorytet.value_or(false));
-    obsluzAkcje(stan, 3, "priorytet");
+    obsluz(stan, Priorytet{3}, k);
     EXPECT_FALSE(stan.rozkazy[2].priorytet.value_or(false));
 
-    obsluzAkcje(stan, 3, "edytuj");
+    obsluz(stan, OtworzFormularz{3}, k);
     EXPECT_EQ(stan.formularz, 3);
-    obsluzAkcje(stan, 3, "anuluj");
+    obsluz(stan, ZamknijFormularz{3}, k);
     EXPECT_EQ(stan.formularz, std::nullopt);
 
     stan.zaznaczone = {5};
-    obsluzAkcje(stan, 3, "usun");
+    obsluz(stan, UsunRozkaz{3}, k);
     ASSERT_EQ(stan.rozkazy.size(), 9u);
     EXPECT_EQ(stan.rozkazy[2].url, "https://pl1.wojowia.pl/rozkaz?nr=4");
     EXPECT_EQ(stan.rozkazy[2].nr, 3) << "numbered again";
     EXPECT_TRUE(stan.zaznaczone.empty());
-
-    EXPECT_FALSE(obsluzAkcje(stan, 3, "cokolwiek").wykonana);
 }
 
 TEST(Hurtowe, ZmianyZaznaczonych) {
@@ -256,33 +258,25 @@ TEST(AkcjaPlanu, SkutkiDlaPowloki) {
         bool zapisz;
         bool blad;
     };
-    const auto pol = [](Akcja a, std::optional<int> nr = std::nullopt, std::string tekst = "") {
-        Polecenie p;
-        p.akcja = a;
-        p.nr = nr;
-        p.tekst = std::move(tekst);
-        return p;
-    };
     const P przypadki[] = {
-        {"unfolding a row moves only the panel", pol(Akcja::kliknijWiersz, 4), false, {}, Odswiezenie::panel, false, false},
-        {"selecting a row marks the list", pol(Akcja::kliknijWiersz, 4), true, {}, Odswiezenie::calosc, false, false},
-        {"done in the details", pol(Akcja::akcjaRozkazu, 4, "zrobione"), false, {}, Odswiezenie::calosc, true, false},
-        {"an unknown button", pol(Akcja::akcjaRozkazu, 4, "cokolwiek"), false, {}, Odswiezenie::nic, false, false},
-        {"opening the quick edit", pol(Akcja::otworzSzybkaEdycje, 4, "wejscie"), false, {}, Odswiezenie::panel, false, false},
-        {"a bulk change without a selection", pol(Akcja::priorytetZaznaczonym), true, {}, Odswiezenie::nic, false, true},
-        {"a bulk change", pol(Akcja::priorytetZaznaczonym), true, {2, 3}, Odswiezenie::calosc, true, false},
-        {"done after time with nothing late", pol(Akcja::zrobionePoCzasie), false, {}, Odswiezenie::nic, false, false},
-        {"the next order", pol(Akcja::nastepny), false, {}, Odswiezenie::panel, false, false},
-        {"not an action of the plan", pol(Akcja::wczytaj), false, {}, Odswiezenie::nic, false, false},
+        {"unfolding a row moves only the panel", KliknijWiersz{4}, false, {}, Odswiezenie::panel, false, false},
+        {"selecting a row marks the list", KliknijWiersz{4}, true, {}, Odswiezenie::calosc, false, false},
+        {"done in the details", Zrobione{4}, false, {}, Odswiezenie::calosc, true, false},
+        {"opening the quick edit", OtworzSzybkaEdycje{4, "wejscie"}, false, {}, Odswiezenie::panel, false, false},
+        {"a bulk change without a selection", PriorytetZaznaczonym{}, true, {}, Odswiezenie::nic, false, true},
+        {"a bulk change", PriorytetZaznaczonym{}, true, {2, 3}, Odswiezenie::calosc, true, false},
+        {"done after time with nothing late", ZrobionePoCzasie{}, false, {}, Odswiezenie::nic, false, false},
+        {"the next order", Nastepny{}, false, {}, Odswiezenie::panel, false, false},
+        {"loading is the shell's", Wczytaj{}, false, {}, Odswiezenie::nic, false, false},
     };
     for (const auto& c : przypadki) {
         StanStrony stan;
         stan.rozkazy = dziesiec();
         stan.zaznaczanie = c.zaznaczanie;
         stan.zaznaczone = c.zaznaczone;
-        const Skutki s = akcjaPlanu(stan, c.p, t);
+        const Skutek s = obsluzPolecenie(stan, c.p, Kontekst{t});
         EXPECT_EQ(s.odswiez, c.odswiez) << c.opis;
-        EXPECT_EQ(s.zapisz, c.zapisz) << c.opis;
+        EXPECT_EQ(s.zapis != Zapis::nic, c.zapisz) << c.opis;
         EXPECT_EQ(s.blad.has_value(), c.blad) << c.opis;
     }
 }
@@ -297,18 +291,11 @@ TEST(AkcjaPlanu, ZaznaczenieTylkoWidocznych) {
         std::optional<std::string> filtr;
         std::set<int> po;
     };
-    const auto pol = [](Akcja a, std::optional<int> nr = std::nullopt, std::string tekst = "") {
-        Polecenie p;
-        p.akcja = a;
-        p.nr = nr;
-        p.tekst = std::move(tekst);
-        return p;
-    };
     const P przypadki[] = {
-        {"done after time", pol(Akcja::zrobionePoCzasie), std::nullopt, {5}},
-        {"done in the details", pol(Akcja::akcjaRozkazu, 2, "zrobione"), std::nullopt, {1, 5}},
-        {"retyped out of the filter", pol(Akcja::typZaznaczonym, std::nullopt, "fejk"), "OFF", {}},
-        {"a star keeps everything", pol(Akcja::priorytetZaznaczonym), std::nullopt, {1, 2, 5}},
+        {"done after time", ZrobionePoCzasie{}, std::nullopt, {5}},
+        {"done in the details", Zrobione{2}, std::nullopt, {1, 5}},
+        {"retyped out of the filter", TypZaznaczonym{"fejk"}, "OFF", {}},
+        {"a star keeps everything", PriorytetZaznaczonym{}, std::nullopt, {1, 2, 5}},
     };
     for (const auto& c : przypadki) {
         StanStrony stan;
@@ -317,7 +304,7 @@ TEST(AkcjaPlanu, ZaznaczenieTylkoWidocznych) {
         stan.zaznaczanie = true;
         stan.zaznaczone = {1, 2, 5};
         stan.filtrTypu = c.filtr;
-        akcjaPlanu(stan, c.p, t);
+        obsluzPolecenie(stan, c.p, Kontekst{t});
         EXPECT_EQ(stan.zaznaczone, c.po) << c.opis;
     }
 
@@ -326,29 +313,27 @@ TEST(AkcjaPlanu, ZaznaczenieTylkoWidocznych) {
     stan.rozkazy = dziesiec();
     stan.rozkazy[2].status = "zrobiony";
     stan.zaznaczone = {2, 3};
-    wybierzZakladke(stan, Zakladka::zrealizowane);
+    obsluzPolecenie(stan, WybierzZakladke{Zakladka::zrealizowane}, Kontekst{t});
     EXPECT_EQ(stan.zaznaczone, std::set<int>{3});
-    akcjaPlanu(stan, pol(Akcja::akcjaRozkazu, 3, "cofnij"), t);
+    obsluzPolecenie(stan, Cofnij{3}, Kontekst{t});
     EXPECT_TRUE(stan.zaznaczone.empty()) << "undone: back on the plan tab";
 }
 
-TEST(AkcjaPlanu, PytaniaPrzedUsunieciem) {
+TEST(AkcjaPlanu, PytaniaPrzedWykonaniem) {
     StanStrony stan;
+    EXPECT_EQ(pytanie(stan, Wczytaj{}), std::nullopt) << "nothing to replace";
+    EXPECT_EQ(pytanie(stan, ZacznijOdZera{}), std::nullopt);
     stan.rozkazy = dziesiec();
-    Polecenie usun;
-    usun.akcja = Akcja::akcjaRozkazu;
-    usun.nr = 3;
-    usun.tekst = "usun";
-    EXPECT_EQ(pytanieAkcji(stan, usun), std::string(PYTANIE_USUN_ROZKAZ));
-    usun.tekst = "zrobione";
-    EXPECT_EQ(pytanieAkcji(stan, usun), std::nullopt);
+    EXPECT_EQ(pytanie(stan, UsunRozkaz{3}), std::string(PYTANIE_USUN_ROZKAZ));
+    EXPECT_EQ(pytanie(stan, Zrobione{3}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, Wczytaj{}), std::string(PYTANIE_ZASTAP));
+    EXPECT_EQ(pytanie(stan, Dolacz{}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, ZacznijOdZera{}), std::string(PYTANIE_OD_ZERA));
 
-    Polecenie hurtem;
-    hurtem.akcja = Akcja::usunZaznaczone;
     // Without a selection the error comes instead of a question about nothing.
-    EXPECT_EQ(pytanieAkcji(stan, hurtem), std::nullopt);
+    EXPECT_EQ(pytanie(stan, UsunZaznaczone{}), std::nullopt);
     stan.zaznaczone = {1, 2};
-    EXPECT_EQ(pytanieAkcji(stan, hurtem), pytanieUsunieciaZaznaczonych(2));
+    EXPECT_EQ(pytanie(stan, UsunZaznaczone{}), pytanieUsunieciaZaznaczonych(2));
 }
 
 TEST(Klawiatura, RuchyPoPlanie) {

@@ -54,12 +54,33 @@ inline void poRestarcie(FalszyweSrodowisko& s) {
     s.elementy = dokumentStrony().elementy;
 }
 
-// A page started from a stored session that holds `sesja` (a JSON object).
-inline std::unique_ptr<ui::Strona> uruchomZSesja(FalszyweSrodowisko& s, const nlohmann::json& sesja) {
-    s.magazyn["rozpiska:sesja"] = sesja.dump();
+// A page started in `s` as the page starts itself: events wired, the
+// session restored, the loop running.
+inline std::unique_ptr<ui::Strona> uruchom(FalszyweSrodowisko& s) {
     auto strona = std::make_unique<ui::Strona>(s);
     strona->uruchom();
     return strona;
 }
+
+// A page started from a stored session that holds `sesja` (a JSON object).
+inline std::unique_ptr<ui::Strona> uruchomZSesja(FalszyweSrodowisko& s, const nlohmann::json& sesja) {
+    s.magazyn["rozpiska:sesja"] = sesja.dump();
+    return uruchom(s);
+}
+
+// A page in the document of its markup at PRZED_FEJKIEM, started, with the
+// sample table pasted when asked.
+struct StronaTestowa {
+    FalszyweSrodowisko s = dokumentStrony();
+    std::unique_ptr<ui::Strona> strona;
+
+    explicit StronaTestowa(bool zTabela = false, bool host = false) {
+        s.host = host;
+        s.zegar = PRZED_FEJKIEM;
+        strona = uruchom(s);
+        if (zTabela) wklej(s, przyklad("tabela.txt"), "wczytaj");
+    }
+    const ui::StanStrony& stan() const { return strona->stan(); }
+};
 
 }  // namespace tykacz::testy

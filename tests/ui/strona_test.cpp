@@ -43,8 +43,7 @@ TEST_P(StartStrony, PokazujePustyPlanZPolemWklejaniaIUstawieniamiSesji) {
     s.host = true;
     if (p.zapisana) s.magazyn[std::string(KLUCZ_SESJI)] = *p.zapisana;
 
-    Strona strona(s);
-    strona.uruchom();
+    const auto strona = uruchom(s);
 
     EXPECT_FALSE(s.ukryty("wklejanie"));
     EXPECT_FALSE(s.ukryty("wejscie"));
@@ -95,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StronaBezListy, NiczegoNiePodpina) {
     auto s = dokumentStrony();
     s.elementy.erase("lista");
-    Strona strona(s);
-    strona.uruchom();
+    const auto strona = uruchom(s);
     EXPECT_TRUE(s.rodzajeZdarzen.empty());
     EXPECT_TRUE(s.timery.empty());
     EXPECT_EQ(s.zmianyDokumentu, 0);
@@ -105,8 +103,7 @@ TEST(StronaBezListy, NiczegoNiePodpina) {
 TEST(PetlaStrony, BezRozkazowTykniecieNiczegoNieRusza) {
     auto s = dokumentStrony();
     s.host = true;
-    Strona strona(s);
-    strona.uruchom();
+    const auto strona = uruchom(s);
     auto* petla = s.interwal();
     ASSERT_NE(petla, nullptr);
     EXPECT_EQ(petla->ms, 1000);
@@ -119,8 +116,7 @@ TEST(PetlaStrony, BezRozkazowTykniecieNiczegoNieRusza) {
 
 TEST(WidokiStrony, UstawieniaIPowrot) {
     auto s = dokumentStrony();
-    Strona strona(s);
-    strona.uruchom();
+    const auto strona = uruchom(s);
 
     s.zdarzenie("click", "przycisk-ustawienia");
     EXPECT_FALSE(s.ukryty("ustawienia"));
@@ -140,17 +136,16 @@ TEST(WidokiStrony, UstawieniaIPowrot) {
 
 TEST(KomunikatyStrony, PotwierdzenieZnikaBladZostaje) {
     auto s = dokumentStrony();
-    Strona strona(s);
-    strona.uruchom();
+    const auto strona = uruchom(s);
 
-    strona.pokazOk("Dodano 3.");
+    strona->pokazOk("Dodano 3.");
     EXPECT_FALSE(s.ukryty("komunikat"));
     EXPECT_EQ(s.atrybut("komunikat", "class"), "komunikat komunikat--ok");
     s.uplywCzasu();
     EXPECT_TRUE(s.ukryty("komunikat"));
 
-    strona.pokazOk("Dodano 3.");
-    strona.pokazBlad("Nie rozpoznano rozpiski.");
+    strona->pokazOk("Dodano 3.");
+    strona->pokazBlad("Nie rozpoznano rozpiski.");
     s.uplywCzasu();
     EXPECT_FALSE(s.ukryty("komunikat"));
     EXPECT_EQ(s.el("komunikat").tekst, "Nie rozpoznano rozpiski.");
@@ -175,17 +170,17 @@ protected:
         return s;
     }
     void SetUp() override {
-        strona.uruchom();
+        strona = uruchom(s);
         wklej(s, przyklad("tabela.txt"), "wczytaj");
     }
 
     FalszyweSrodowisko s = wHoscie();
-    Strona strona{s};
+    std::unique_ptr<Strona> strona;
 };
 
 TEST_F(ZTabelaWHoscie, WczytanieRozpiski_WklejonaTabelaDajePlanZLicznikiemIZapisemSesji) {
 
-    ASSERT_EQ(strona.stan().rozkazy.size(), 4u);
+    ASSERT_EQ(strona->stan().rozkazy.size(), 4u);
     EXPECT_TRUE(s.ukryty("wklejanie"));
     EXPECT_FALSE(s.ukryty("plan"));
     EXPECT_EQ(s.el("wczytaj").tekst, "Zastąp wszystkie");
@@ -204,8 +199,8 @@ TEST_F(ZTabelaWHoscie, WczytanieRozpiski_WklejonaTabelaDajePlanZLicznikiemIZapis
     EXPECT_EQ(sesja.size(), 8u);
     EXPECT_EQ(sesja["zegarGry"], false);
     EXPECT_EQ(sesja["push"], (nlohmann::json{{"wlaczony", false}, {"kanal", nullptr}, {"serwer", "https://ntfy.sh"}}));
-    ASSERT_TRUE(strona.stan().klucz);
-    EXPECT_TRUE(s.magazyn.count("rozpiska:" + *strona.stan().klucz));
+    ASSERT_TRUE(strona->stan().klucz);
+    EXPECT_TRUE(s.magazyn.count("rozpiska:" + *strona->stan().klucz));
     EXPECT_EQ(s.wywolaniaHosta.back().first, "ustaw_tooltip");
     EXPECT_TRUE(s.nieznaneId.empty()) << s.nieznaneId.front();
 }
@@ -248,14 +243,14 @@ TEST_F(ZTabelaWHoscie, PetlaStrony_PelneOdswiezenieBezZmianNiczegoNiePisze) {
 
     // A whole refresh again at the same instant: nothing at all.
     s.zapisy.clear();
-    strona.odswiezWidok();
+    strona->odswiezWidok();
     EXPECT_TRUE(s.zapisy.empty()) << s.zapisy.front();
 
     // What the user typed into the lead time and left gives way to the
     // stored lead time at the next refresh, though that did not change.
     s.elementy.at("wyprzedzenie").wartosc = "7";
     s.zdarzenie("input", "wyprzedzenie");
-    strona.odswiezWidok();
+    strona->odswiezWidok();
     EXPECT_EQ(s.el("wyprzedzenie").wartosc, "01:00");
 }
 
@@ -270,18 +265,16 @@ class ZleWklejenie : public ::testing::TestWithParam<PrzypadekZlegoWklejenia> {}
 
 TEST_P(ZleWklejenie, NiczegoNieZmieniaIPokazujeBlad) {
     const auto& p = GetParam();
-    auto s = dokumentStrony();
-    s.zegar = PRZED_FEJKIEM;
-    Strona strona(s);
-    strona.uruchom();
+    StronaTestowa t;
+    auto& [s, strona] = t;
     wklej(s, przyklad("tabela.txt"), "wczytaj");
     const auto sesja = s.magazyn.at("rozpiska:sesja");
-    const auto klucz = strona.stan().klucz;
+    const auto klucz = strona->stan().klucz;
     s.zdarzenie("click", "przycisk-dodaj");
 
     wklej(s, *p.tekst ? std::string(p.tekst) : przyklad("tabela.txt"), p.przycisk);
-    EXPECT_EQ(strona.stan().rozkazy.size(), 4u);
-    EXPECT_EQ(strona.stan().klucz, klucz);
+    EXPECT_EQ(strona->stan().rozkazy.size(), 4u);
+    EXPECT_EQ(strona->stan().klucz, klucz);
     EXPECT_EQ(s.magazyn.at("rozpiska:sesja"), sesja);
     EXPECT_FALSE(s.ukryty("wklejanie"));
     EXPECT_FALSE(s.ukryty("komunikat"));
@@ -297,20 +290,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.opis); });
 
 TEST(WczytanieRozpiski, ZastapienieOdrzuconeNiczegoNieRobi) {
-    auto s = dokumentStrony();
-    s.zegar = PRZED_FEJKIEM;
-    Strona strona(s);
-    strona.uruchom();
+    StronaTestowa t;
+    auto& [s, strona] = t;
     wklej(s, dwaPierwsze(), "wczytaj");
     EXPECT_TRUE(s.pytania.empty());  // nothing to lose on the first load
     s.zgoda = false;
     wklej(s, przyklad("tabela.txt"), "wczytaj");
-    EXPECT_EQ(strona.stan().rozkazy.size(), 2u);
+    EXPECT_EQ(strona->stan().rozkazy.size(), 2u);
     ASSERT_EQ(s.pytania.size(), 1u);
     EXPECT_EQ(s.pytania[0], "Zastąpić cały plan nową rozpiską?\n\nPostęp obecnych rozkazów przepadnie.");
     s.zgoda = true;
     wklej(s, przyklad("tabela.txt"), "wczytaj");
-    EXPECT_EQ(strona.stan().rozkazy.size(), 4u);
+    EXPECT_EQ(strona->stan().rozkazy.size(), 4u);
 }
 
 // Marks the order with this link and window start done in the stored
@@ -326,8 +317,7 @@ TEST(WczytanieRozpiski, ProsiOPowiadomieniaTylkoGdyNieRozstrzygniete) {
          std::vector<std::pair<std::string, int>>{{"", 0}, {"default", 1}, {"granted", 0}, {"denied", 0}}) {
         auto s = dokumentStrony();
         s.uprawnienie = uprawnienie;
-        Strona strona(s);
-        strona.uruchom();
+        const auto strona = uruchom(s);
         wklej(s, "dzień dobry", "wczytaj");
         EXPECT_EQ(s.prosbyOPowiadomienia, 0) << uprawnienie;
         EXPECT_EQ(s.obudzeniaDzwieku, 0);
@@ -341,15 +331,13 @@ TEST(RestartStrony, WznawiaPlanZPostepem) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     {
-        Strona strona(s);
-        strona.uruchom();
+        const auto strona = uruchom(s);
         wklej(s, przyklad("tabela.txt"), "wczytaj");
-        oznaczZrobiony(s, *strona.stan().klucz, strona.stan().rozkazy[0]);
+        oznaczZrobiony(s, *strona->stan().klucz, strona->stan().rozkazy[0]);
     }
     testy::poRestarcie(s);
-    Strona poRestarcie(s);
-    poRestarcie.uruchom();
-    EXPECT_EQ(poRestarcie.stan().rozkazy.size(), 4u);
+    const auto poRestarcie = uruchom(s);
+    EXPECT_EQ(poRestarcie->stan().rozkazy.size(), 4u);
     EXPECT_EQ(s.el("licznik-plan").tekst, "3");
     EXPECT_EQ(s.el("licznik-zrealizowane").tekst, "1");
     EXPECT_TRUE(s.ukryty("wklejanie"));
@@ -363,15 +351,13 @@ TEST(RestartStrony, NiezmienionegoNieZapisujeOdNowa) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     {
-        Strona strona(s);
-        strona.uruchom();
+        const auto strona = uruchom(s);
         wklej(s, przyklad("tabela.txt"), "wczytaj");
     }
     const auto zapisane = s.magazyn;
     testy::poRestarcie(s);
     s.zapisyMagazynu = 0;
-    Strona poRestarcie(s);
-    poRestarcie.uruchom();
+    const auto poRestarcie = uruchom(s);
     EXPECT_EQ(s.zapisyMagazynu, 0);
     EXPECT_EQ(s.magazyn, zapisane);
 
@@ -399,22 +385,20 @@ TEST(RestartStrony, PoDolaczeniuZachowujeCalaListeIPostep) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     {
-        Strona strona(s);
-        strona.uruchom();
+        const auto strona = uruchom(s);
         wklej(s, dwaPierwsze(), "wczytaj");
         wklej(s, przyklad("tabela.txt"), "dodaj");
         EXPECT_EQ(s.el("komunikat").tekst, "Dodano 2, pominięto 2 już obecnych.");
         EXPECT_EQ(s.atrybut("komunikat", "class"), "komunikat komunikat--ok");
-        ASSERT_EQ(strona.stan().rozkazy.size(), 4u);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(strona.stan().rozkazy[i].nr, i + 1);
+        ASSERT_EQ(strona->stan().rozkazy.size(), 4u);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(strona->stan().rozkazy[i].nr, i + 1);
         // One of the first schedule's orders and one of the added ones.
-        for (const auto& r : strona.stan().rozkazy)
-            if (r.typ == "fejk" || r.typ == "OFF") oznaczZrobiony(s, *strona.stan().klucz, r);
+        for (const auto& r : strona->stan().rozkazy)
+            if (r.typ == "fejk" || r.typ == "OFF") oznaczZrobiony(s, *strona->stan().klucz, r);
     }
     testy::poRestarcie(s);
-    Strona poRestarcie(s);
-    poRestarcie.uruchom();
-    EXPECT_EQ(poRestarcie.stan().rozkazy.size(), 4u);
+    const auto poRestarcie = uruchom(s);
+    EXPECT_EQ(poRestarcie->stan().rozkazy.size(), 4u);
     EXPECT_EQ(s.el("licznik-zrealizowane").tekst, "2");
 }
 
@@ -423,37 +407,32 @@ TEST(RestartStrony, PolaczoneRozpiskiDwochFormatowWracajaCale) {
     s.zegar = PRZED_FEJKIEM;
     std::size_t ile = 0;
     {
-        Strona strona(s);
-        strona.uruchom();
+        const auto strona = uruchom(s);
         wklej(s, przyklad("tabela.txt"), "wczytaj");
         wklej(s, przyklad("planer.txt"), "dodaj");
-        ile = strona.stan().rozkazy.size();
+        ile = strona->stan().rozkazy.size();
         ASSERT_GT(ile, 4u);
-        oznaczZrobiony(s, *strona.stan().klucz, strona.stan().rozkazy.back());
+        oznaczZrobiony(s, *strona->stan().klucz, strona->stan().rozkazy.back());
     }
     testy::poRestarcie(s);
-    Strona poRestarcie(s);
-    poRestarcie.uruchom();
-    EXPECT_EQ(poRestarcie.stan().rozkazy.size(), ile);
+    const auto poRestarcie = uruchom(s);
+    EXPECT_EQ(poRestarcie->stan().rozkazy.size(), ile);
     EXPECT_EQ(s.el("licznik-zrealizowane").tekst, "1");
 }
 
 TEST(WczytanieRozpiski, WszystkoWPrzeszlosciJestPoCzasieBezDzwonienia) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM + 3 * 24 * 3'600'000;
-    Strona strona(s);
-    strona.uruchom();
+    const auto strona = uruchom(s);
     wklej(s, przyklad("tabela.txt"), "wczytaj");
     EXPECT_EQ(ileRazy(s.el("lista").html, "wiersz--spozniony"), 4u);
     EXPECT_EQ(ileRazy(s.el("lista").html, "po czasie"), 4u);
-    for (const auto& r : strona.stan().rozkazy) EXPECT_TRUE(r.zadzwonione && !r.zadzwonione->empty()) << r.nr;
+    for (const auto& r : strona->stan().rozkazy) EXPECT_TRUE(r.zadzwonione && !r.zadzwonione->empty()) << r.nr;
 }
 
 TEST(DolaczenieRozpiski, BezPominietychMowiTylkoIleDodano) {
-    auto s = dokumentStrony();
-    s.zegar = PRZED_FEJKIEM;
-    Strona strona(s);
-    strona.uruchom();
+    StronaTestowa t;
+    auto& [s, strona] = t;
     wklej(s, przyklad("tabela.txt"), "wczytaj");
     wklej(s, przyklad("planer.txt"), "dodaj");
     EXPECT_EQ(s.el("komunikat").tekst, "Dodano 3.");
@@ -463,10 +442,8 @@ TEST(DolaczenieRozpiski, BezPominietychMowiTylkoIleDodano) {
 }
 
 TEST(DolaczenieRozpiski, TekstZBajtamiSpozaUtf8ZapisujeSieZeZnakiemZastepczym) {
-    auto s = dokumentStrony();
-    s.zegar = PRZED_FEJKIEM;
-    Strona strona(s);
-    strona.uruchom();
+    StronaTestowa t;
+    auto& [s, strona] = t;
     wklej(s, przyklad("tabela.txt"), "wczytaj");
     // A sequence cut short ("\xE2" alone) in the added schedule's title.
     std::string planer = przyklad("planer.txt");
@@ -482,10 +459,9 @@ TEST(MagazynStrony, OdmowaZapisuNieZatrzymujePracy) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     s.zapisZawodzi = true;
-    Strona strona(s);
-    strona.uruchom();
+    const auto strona = uruchom(s);
     wklej(s, przyklad("tabela.txt"), "wczytaj");
-    EXPECT_EQ(strona.stan().rozkazy.size(), 4u);
+    EXPECT_EQ(strona->stan().rozkazy.size(), 4u);
     EXPECT_FALSE(s.ukryty("plan"));
     EXPECT_TRUE(s.magazyn.empty());
     s.zegar += 1000;
@@ -494,10 +470,8 @@ TEST(MagazynStrony, OdmowaZapisuNieZatrzymujePracy) {
 }
 
 TEST(ZakladkiIFiltry, KlikZakladkiIChipaZmieniaPokazanaListe) {
-    auto s = dokumentStrony();
-    s.zegar = PRZED_FEJKIEM;
-    Strona strona(s);
-    strona.uruchom();
+    StronaTestowa t;
+    auto& [s, strona] = t;
     wklej(s, przyklad("tabela.txt"), "wczytaj");
 
     Zdarzenie chip;
@@ -509,13 +483,13 @@ TEST(ZakladkiIFiltry, KlikZakladkiIChipaZmieniaPokazanaListe) {
     filtry.id = "filtry";
     chip.droga = {przycisk, filtry};
     s.obsluga(chip);
-    EXPECT_EQ(strona.stan().filtrTypu, "fejk");
+    EXPECT_EQ(strona->stan().filtrTypu, "fejk");
     EXPECT_EQ(ileRazy(s.el("lista").html, "class=\"wiersz "), 1u);
     EXPECT_EQ(s.el("licznik-plan").tekst, "4");  // counts the whole tab
 
     chip.droga[0].atrybuty["aria-pressed"] = "true";
     s.obsluga(chip);
-    EXPECT_FALSE(strona.stan().filtrTypu);
+    EXPECT_FALSE(strona->stan().filtrTypu);
     EXPECT_EQ(ileRazy(s.el("lista").html, "class=\"wiersz "), 4u);
 
     Zdarzenie zakladka;
@@ -542,16 +516,8 @@ namespace {
 using namespace testy;
 
 // A page with the sample table loaded before the fake's alarm.
-struct ZTabela {
-    FalszyweSrodowisko s = dokumentStrony();
-    std::unique_ptr<Strona> strona;
-
-    ZTabela() {
-        s.zegar = PRZED_FEJKIEM;
-        strona = std::make_unique<Strona>(s);
-        strona->uruchom();
-        wklej(s, przyklad("tabela.txt"), "wczytaj");
-    }
+struct ZTabela : StronaTestowa {
+    ZTabela() : StronaTestowa(true) {}
     // The support order: a window whose arrival is known.
     const Rozkaz& wsparcie() const {
         for (const auto& r : strona->stan().rozkazy)

@@ -20,19 +20,12 @@ using nlohmann::json;
 
 json sesja(FalszyweSrodowisko& s) { return json::parse(s.magazyn.at("rozpiska:sesja")); }
 
-// A page started empty, or with the sample table loaded at PRZED_FEJKIEM.
-struct StronaUstawien {
-    FalszyweSrodowisko s = dokumentStrony();
-    std::unique_ptr<Strona> strona;
-    explicit StronaUstawien(bool zRozpiska = false, bool host = false) {
-        s.host = host;
-        s.zegar = PRZED_FEJKIEM;
-        strona = std::make_unique<Strona>(s);
-        strona->uruchom();
-        if (zRozpiska) wklej(s, przyklad("tabela.txt"), "wczytaj");
+// A page started empty, or with the sample table loaded at PRZED_FEJKIEM,
+// showing its settings.
+struct StronaUstawien : StronaTestowa {
+    explicit StronaUstawien(bool zRozpiska = false, bool host = false) : StronaTestowa(zRozpiska, host) {
         s.zdarzenie("click", "przycisk-ustawienia");
     }
-    const StanStrony& stan() const { return strona->stan(); }
     std::string komunikat() const { return s.ukryty("komunikat") ? "" : s.el("komunikat").tekst; }
 };
 

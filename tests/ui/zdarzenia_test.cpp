@@ -52,40 +52,11 @@ struct Przypadek {
     const char* opis;
     Zdarzenie z;
     KontekstZdarzenia k;
-    Polecenie oczekiwane;
+    OdczytZdarzenia oczekiwane;
 };
 
-Polecenie polecenie(Akcja a, std::string tekst = "", bool blokuj = false) {
-    Polecenie p;
-    p.akcja = a;
-    p.tekst = std::move(tekst);
-    p.zablokujDomyslne = blokuj;
-    return p;
-}
-
-Polecenie chip(std::optional<std::string> typ) {
-    Polecenie p = polecenie(Akcja::filtrujTyp);
-    p.typ = std::move(typ);
-    return p;
-}
-
-Polecenie zakladka(Zakladka z) {
-    Polecenie p = polecenie(Akcja::wybierzZakladke);
-    p.zakladka = z;
-    return p;
-}
-
-Polecenie oRozkazie(Akcja a, int nr, bool blokuj = false) {
-    Polecenie p = polecenie(a, "", blokuj);
-    p.nr = nr;
-    return p;
-}
-
-Polecenie zNumerem(Polecenie p, int nr, bool shift = false) {
-    p.nr = nr;
-    p.zShiftem = shift;
-    return p;
-}
+OdczytZdarzenia od(Polecenie p, bool blokuj = false) { return {std::move(p), blokuj}; }
+const OdczytZdarzenia NIC{};
 
 const ElementZdarzenia SZCZEGOLY_7 = el("DIV", {{"class", "szczegoly"}, {"data-nr", "7"}});
 const ElementZdarzenia FORMULARZ_7 = el("FORM", {{"class", "formularz"}, {"data-nr", "7"}});
@@ -113,27 +84,29 @@ TEST(PolecenieZdarzenia, PanelRozkazu) {
     const KontekstZdarzenia zwykly{};
     const std::vector<KontrolkaZdarzenia> kontrolki = {{"wyjscie", "text", "10:00:00", false, "09:00:00"},
                                                        {"rodzaj", "radio", "punkt", true, std::nullopt}};
-    Polecenie zapis = oRozkazie(Akcja::zapiszFormularz, 7, true);
-    zapis.kontrolki = kontrolki;
+    const OdczytZdarzenia zapis = od(ZapiszFormularz{7, kontrolki}, true);
 
     const std::vector<Przypadek> przypadki = {
         {"edytuj otwiera formularz rozkazu", klikAkcji("edytuj", SZCZEGOLY_7), zwykly,
-         oRozkazie(Akcja::otworzFormularz, 7)},
-        {"anuluj zamyka formularz", klikAkcji("anuluj", FORMULARZ_7), zwykly, oRozkazie(Akcja::zamknijFormularz, 7)},
-        {"edytuj bez numeru nic", klikAkcji("edytuj", el("DIV")), zwykly, polecenie(Akcja::brak)},
-        {"zły numer nic", klikAkcji("edytuj", el("DIV", {{"data-nr", "7a"}})), zwykly, polecenie(Akcja::brak)},
-        {"inne akcje panelu niosą swoją nazwę", klikAkcji("zrobione", SZCZEGOLY_7), zwykly,
-         zNumerem(polecenie(Akcja::akcjaRozkazu, "zrobione"), 7)},
+         od(OtworzFormularz{7})},
+        {"anuluj zamyka formularz", klikAkcji("anuluj", FORMULARZ_7), zwykly, od(ZamknijFormularz{7})},
+        {"edytuj bez numeru nic", klikAkcji("edytuj", el("DIV")), zwykly, NIC},
+        {"zły numer nic", klikAkcji("edytuj", el("DIV", {{"data-nr", "7a"}})), zwykly, NIC},
+        {"zrobione", klikAkcji("zrobione", SZCZEGOLY_7), zwykly,
+         od(Zrobione{7})},
+        {"cofnij", klikAkcji("cofnij", SZCZEGOLY_7), zwykly, od(Cofnij{7})},
+        {"priorytet", klikAkcji("priorytet", SZCZEGOLY_7), zwykly, od(Priorytet{7})},
+        {"nieznany przycisk nic", klikAkcji("cokolwiek", SZCZEGOLY_7), zwykly, NIC},
         {"wysłanie formularza niesie pola i nie przeładowuje", wyslanie(FORMULARZ_7, kontrolki), zwykly, zapis},
         {"wysłanie innego formularza nic", wyslanie(el("FORM", {{"data-nr", "7"}}), kontrolki), zwykly,
-         polecenie(Akcja::brak)},
-        {"rodzaj w formularzu", zmianaRodzaju("rodzaj", "okno"), zwykly, polecenie(Akcja::zmienRodzaj, "okno")},
-        {"inny radiowy w formularzu nic", zmianaRodzaju("tryb", "glosny"), zwykly, polecenie(Akcja::brak)},
-        {"rodzaj poza formularzem nic", zmianaRodzaju("rodzaj", "okno", false), zwykly, polecenie(Akcja::brak)},
+         NIC},
+        {"rodzaj w formularzu", zmianaRodzaju("rodzaj", "okno"), zwykly, od(ZmienRodzaj{"okno"})},
+        {"inny radiowy w formularzu nic", zmianaRodzaju("tryb", "glosny"), zwykly, NIC},
+        {"rodzaj poza formularzem nic", zmianaRodzaju("rodzaj", "okno", false), zwykly, NIC},
     };
     for (const auto& p : przypadki) {
-        const Polecenie wynik = polecenieZdarzenia(p.z, p.k);
-        EXPECT_EQ(nazwaAkcji(wynik.akcja), nazwaAkcji(p.oczekiwane.akcja)) << p.opis;
+        const OdczytZdarzenia wynik = polecenieZdarzenia(p.z, p.k);
+        EXPECT_EQ(nazwaAkcji(wynik.polecenie), nazwaAkcji(p.oczekiwane.polecenie)) << p.opis;
         EXPECT_EQ(wynik, p.oczekiwane) << p.opis;
     }
 }
@@ -146,44 +119,38 @@ Zdarzenie wPolu(std::string rodzaj, std::string id, std::string wartosc, bool za
     return z;
 }
 
-Polecenie przelacznik(Akcja a, bool zaznaczony) {
-    Polecenie p = polecenie(a);
-    p.zaznaczony = zaznaczony;
-    return p;
-}
-
 TEST(PolecenieZdarzenia, Ustawienia) {
     const KontekstZdarzenia k{false, false, Panel::ustawienia};
     const auto klik = [](std::string id) { return zdarzenie("click", {el("BUTTON", {{"id", std::move(id)}})}); };
     const std::vector<Przypadek> przypadki = {
         {"wyprzedzenie zatwierdzone", wPolu("change", "wyprzedzenie", "2:30"), k,
-         polecenie(Akcja::zmienWyprzedzenie, "2:30")},
-        {"wyprzedzenie wpisywane nic", wPolu("input", "wyprzedzenie", "2:3"), k, polecenie(Akcja::brak)},
+         od(ZmienWyprzedzenie{"2:30"})},
+        {"wyprzedzenie wpisywane nic", wPolu("input", "wyprzedzenie", "2:3"), k, NIC},
         {"wyprzedzenie opuszczone", wPolu("focusout", "wyprzedzenie", "2:3"), k,
-         polecenie(Akcja::pokazWyprzedzenie)},
+         od(PokazWyprzedzenie{})},
         {"grupowanie zaznaczone", wPolu("change", "grupowanie", "on", true), k,
-         przelacznik(Akcja::zmienGrupowanie, true)},
+         od(ZmienGrupowanie{true})},
         {"grupowanie odznaczone", wPolu("change", "grupowanie", "on", false), k,
-         przelacznik(Akcja::zmienGrupowanie, false)},
-        {"nick przy każdym znaku", wPolu("input", "nick", " Al"), k, polecenie(Akcja::zmienNick, " Al")},
-        {"zapis do pliku", klik("zapisz-plik"), k, polecenie(Akcja::zapiszPlik)},
-        {"wczytanie z pliku", klik("wczytaj-plik"), k, polecenie(Akcja::wybierzPlik)},
+         od(ZmienGrupowanie{false})},
+        {"nick przy każdym znaku", wPolu("input", "nick", " Al"), k, od(ZmienNick{" Al"})},
+        {"zapis do pliku", klik("zapisz-plik"), k, od(ZapiszPlik{})},
+        {"wczytanie z pliku", klik("wczytaj-plik"), k, od(WybierzPlik{})},
         {"plik wybrany", wPolu("change", "plik", "C:\\fakepath\\a.json"), k,
-         polecenie(Akcja::wczytajPlik, "")},
-        {"klik w pole pliku nic", wPolu("click", "plik", ""), k, polecenie(Akcja::brak)},
-        {"push włączony", wPolu("change", "push-wlaczony", "on", true), k, przelacznik(Akcja::przelaczPush, true)},
+         od(WczytajPlik{})},
+        {"klik w pole pliku nic", wPolu("click", "plik", ""), k, NIC},
+        {"push włączony", wPolu("change", "push-wlaczony", "on", true), k, od(PrzelaczPush{true})},
         {"kanał zmieniony", wPolu("change", "push-kanal", "wojowia-x"), k,
-         polecenie(Akcja::zmienKanal, "wojowia-x")},
+         od(ZmienKanal{"wojowia-x"})},
         {"podłącz telefon", zdarzenie("click", {el("SPAN"), el("BUTTON", {{"id", "push-podlacz"}})}), k,
-         polecenie(Akcja::przelaczParowanie)},
-        {"kopiuj", klik("push-kopiuj"), k, polecenie(Akcja::kopiujKanal)},
-        {"wylosuj nową", klik("push-nowy"), k, polecenie(Akcja::nowyKanal)},
-        {"wyślij testowe", klik("push-test"), k, polecenie(Akcja::testujPush)},
-        {"zacznij od zera", klik("restartuj"), k, polecenie(Akcja::zacznijOdZera)},
+         od(PrzelaczParowanie{})},
+        {"kopiuj", klik("push-kopiuj"), k, od(KopiujKanal{})},
+        {"wylosuj nową", klik("push-nowy"), k, od(NowyKanal{})},
+        {"wyślij testowe", klik("push-test"), k, od(TestujPush{})},
+        {"zacznij od zera", klik("restartuj"), k, od(ZacznijOdZera{})},
     };
     for (const auto& p : przypadki) {
-        const Polecenie wynik = polecenieZdarzenia(p.z, p.k);
-        EXPECT_EQ(nazwaAkcji(wynik.akcja), nazwaAkcji(p.oczekiwane.akcja)) << p.opis;
+        const OdczytZdarzenia wynik = polecenieZdarzenia(p.z, p.k);
+        EXPECT_EQ(nazwaAkcji(wynik.polecenie), nazwaAkcji(p.oczekiwane.polecenie)) << p.opis;
         EXPECT_EQ(wynik, p.oczekiwane) << p.opis;
     }
 }
@@ -209,56 +176,56 @@ TEST(PolecenieZdarzenia, Tabela) {
 
     const std::vector<Przypadek> przypadki = {
         {"przycisk po id, z wnętrza", zdarzenie("click", {el("SPAN"), el("BUTTON", {{"id", "przycisk-dodaj"}})}),
-         zwykly, polecenie(Akcja::przelaczWklejanie)},
+         zwykly, od(PrzelaczWklejanie{})},
         {"zaznaczanie", zdarzenie("click", {el("BUTTON", {{"id", "przycisk-zaznacz"}})}), zwykly,
-         polecenie(Akcja::przelaczZaznaczanie)},
+         od(PrzelaczZaznaczanie{})},
         {"ustawienia", zdarzenie("click", {el("BUTTON", {{"id", "przycisk-ustawienia"}})}), zwykly,
-         polecenie(Akcja::przelaczUstawienia)},
-        {"wczytaj", zdarzenie("click", {el("BUTTON", {{"id", "wczytaj"}})}), zwykly, polecenie(Akcja::wczytaj)},
-        {"dodaj do obecnych", zdarzenie("click", {el("BUTTON", {{"id", "dodaj"}})}), zwykly, polecenie(Akcja::dolacz)},
+         od(PrzelaczUstawienia{})},
+        {"wczytaj", zdarzenie("click", {el("BUTTON", {{"id", "wczytaj"}})}), zwykly, od(Wczytaj{})},
+        {"dodaj do obecnych", zdarzenie("click", {el("BUTTON", {{"id", "dodaj"}})}), zwykly, od(Dolacz{})},
         {"anuluj", zdarzenie("click", {el("BUTTON", {{"id", "anuluj-wklejanie"}})}), zwykly,
-         polecenie(Akcja::anulujWklejanie)},
+         od(AnulujWklejanie{})},
         {"link w hoście otwiera się w przeglądarce", zdarzenie("click", {LINK, STOPKA}), wHoscie,
-         polecenie(Akcja::otworzLink, "https://wojowia.pl/regulamin", true)},
-        {"link poza hostem zostaje linkiem", zdarzenie("click", {LINK, STOPKA}), zwykly, polecenie(Akcja::brak)},
-        {"link nie do sieci", zdarzenie("click", {el("A", {{"href", "#plan"}})}), wHoscie, polecenie(Akcja::brak)},
+         od(OtworzLink{"https://wojowia.pl/regulamin"}, true)},
+        {"link poza hostem zostaje linkiem", zdarzenie("click", {LINK, STOPKA}), zwykly, NIC},
+        {"link nie do sieci", zdarzenie("click", {el("A", {{"href", "#plan"}})}), wHoscie, NIC},
         {"chip wyłączony filtruje", zdarzenie("click", {el("BUTTON", {{"data-typ", "fejk"}, {"aria-pressed", "false"}}),
                                                         el("DIV", {{"id", "filtry"}})}),
-         zwykly, chip("fejk")},
+         zwykly, od(FiltrujTyp{"fejk"})},
         {"chip wciśnięty zdejmuje filtr", zdarzenie("click", {el("BUTTON", {{"data-typ", "fejk"}, {"aria-pressed", "true"}}),
                                                               el("DIV", {{"id", "filtry"}})}),
-         zwykly, chip(std::nullopt)},
+         zwykly, od(FiltrujTyp{})},
         {"typ poza filtrami nic", zdarzenie("click", {el("SPAN", {{"data-typ", "fejk"}})}), zwykly,
-         polecenie(Akcja::brak)},
+         NIC},
         {"zakładka zrealizowane", zdarzenie("click", {el("BUTTON", {{"data-zakladka", "zrealizowane"}}),
                                                       el("NAV", {{"class", "zakladki"}})}),
-         zwykly, zakladka(Zakladka::zrealizowane)},
+         zwykly, od(WybierzZakladke{Zakladka::zrealizowane})},
         {"nieznana zakładka to plan", zdarzenie("click", {el("BUTTON", {{"data-zakladka", "cos"}}),
                                                           el("NAV", {{"class", "zakladki"}})}),
-         zwykly, zakladka(Zakladka::plan)},
+         zwykly, od(WybierzZakladke{Zakladka::plan})},
         {"zakładka poza paskiem zakładek nic", zdarzenie("click", {el("BUTTON", {{"data-zakladka", "plan"}})}), zwykly,
-         polecenie(Akcja::brak)},
-        {"motyw", zmiana("motyw", "jasny"), zwykly, polecenie(Akcja::ustawMotyw, "jasny")},
-        {"zoom", zmiana("zoom", "125"), zwykly, polecenie(Akcja::ustawZoom, "125")},
-        {"zmiana innego pola nic", zmiana("nick", "Ala"), zwykly, polecenie(Akcja::brak)},
+         NIC},
+        {"motyw", zmiana("motyw", "jasny"), zwykly, od(UstawMotyw{"jasny"})},
+        {"zoom", zmiana("zoom", "125"), zwykly, od(UstawZoom{"125"})},
+        {"zmiana innego pola nic", zmiana("nick", "Ala"), zwykly, NIC},
         {"klik na motyw to nie zmiana", zdarzenie("click", {el("SELECT", {{"id", "motyw"}})}), zwykly,
-         polecenie(Akcja::brak)},
-        {"spacja wycisza gdy gra", klawisz(" "), gra, polecenie(Akcja::wycisz, "", true)},
-        {"stara nazwa spacji", klawisz("Spacebar"), gra, polecenie(Akcja::wycisz, "", true)},
-        {"spacja bez dźwięku zostaje spacją", klawisz(" "), zwykly, polecenie(Akcja::brak)},
-        {"spacja na przycisku należy do przycisku", klawisz(" ", "BUTTON"), gra, polecenie(Akcja::brak)},
-        {"spacja w polu należy do pola", klawisz(" ", "TEXTAREA"), gra, polecenie(Akcja::brak)},
-        {"ctrl+spacja nie wycisza", klawisz(" ", "", true), gra, polecenie(Akcja::brak)},
-        {"escape zamyka ustawienia", klawisz("Escape"), wUstawieniach, polecenie(Akcja::wrocDoPlanu, "", true)},
-        {"escape w polu należy do pola", klawisz("Escape", "INPUT"), wUstawieniach, polecenie(Akcja::brak)},
-        {"escape na planie nic", klawisz("Escape"), zwykly, polecenie(Akcja::brak)},
+         NIC},
+        {"spacja wycisza gdy gra", klawisz(" "), gra, od(Wycisz{}, true)},
+        {"stara nazwa spacji", klawisz("Spacebar"), gra, od(Wycisz{}, true)},
+        {"spacja bez dźwięku zostaje spacją", klawisz(" "), zwykly, NIC},
+        {"spacja na przycisku należy do przycisku", klawisz(" ", "BUTTON"), gra, NIC},
+        {"spacja w polu należy do pola", klawisz(" ", "TEXTAREA"), gra, NIC},
+        {"ctrl+spacja nie wycisza", klawisz(" ", "", true), gra, NIC},
+        {"escape zamyka ustawienia", klawisz("Escape"), wUstawieniach, od(WrocDoPlanu{}, true)},
+        {"escape w polu należy do pola", klawisz("Escape", "INPUT"), wUstawieniach, NIC},
+        {"escape na planie nic", klawisz("Escape"), zwykly, NIC},
         {"błąd z dokumentu niesie tekst", blad, zwykly,
-         polecenie(Akcja::pokazBlad, "Nie udało się otworzyć przeglądarki: Error: nie")},
-        {"nieznany rodzaj", zdarzenie("submit", {el("FORM", {{"id", "wczytaj"}})}), zwykly, polecenie(Akcja::brak)},
+         od(PokazBlad{"Nie udało się otworzyć przeglądarki: Error: nie"})},
+        {"nieznany rodzaj", zdarzenie("submit", {el("FORM", {{"id", "wczytaj"}})}), zwykly, NIC},
     };
     for (const auto& p : przypadki) {
-        const Polecenie wynik = polecenieZdarzenia(p.z, p.k);
-        EXPECT_EQ(nazwaAkcji(wynik.akcja), nazwaAkcji(p.oczekiwane.akcja)) << p.opis;
+        const OdczytZdarzenia wynik = polecenieZdarzenia(p.z, p.k);
+        EXPECT_EQ(nazwaAkcji(wynik.polecenie), nazwaAkcji(p.oczekiwane.polecenie)) << p.opis;
         EXPECT_EQ(wynik, p.oczekiwane) << p.opis;
     }
 }
@@ -308,57 +275,57 @@ TEST(PolecenieZdarzenia, PlanZaznaczanieIKlawiatura) {
     Zdarzenie ctrlEnterWPolu = klawisz("Enter", "TEXTAREA", true);
 
     const std::vector<Przypadek> przypadki = {
-        {"rozkaz wycisza i zostaje linkiem", klikPanelu(rozkaz), plan, polecenie(Akcja::otworzRozkaz)},
+        {"rozkaz wycisza i zostaje linkiem", klikPanelu(rozkaz), plan, od(OtworzRozkaz{})},
         {"rozkaz w hoście idzie do przeglądarki i wycisza", klikPanelu(rozkaz), wHoscie,
-         polecenie(Akcja::otworzRozkaz, adres, true)},
+         od(OtworzRozkaz{adres}, true)},
         {"czas wejścia otwiera szybką edycję",
          klikPanelu(el("BUTTON", {{"class", "czas-edytowalny"}, {"data-pole", "wejscie"}})), plan,
-         zNumerem(polecenie(Akcja::otworzSzybkaEdycje, "wejscie"), 7)},
-        {"gdzie indziej w panelu nic", klikPanelu(el("DT")), plan, polecenie(Akcja::brak)},
-        {"wiersz", klikWiersza({el("SPAN")}), plan, zNumerem(polecenie(Akcja::kliknijWiersz), 4)},
-        {"wiersz z shiftem", klikWiersza({}, true), plan, zNumerem(polecenie(Akcja::kliknijWiersz), 4, true)},
-        {"poza wierszem nic", zdarzenie("click", {el("LI", {{"class", "dzien"}}), LISTA}), plan, polecenie(Akcja::brak)},
+         od(OtworzSzybkaEdycje{7, "wejscie"})},
+        {"gdzie indziej w panelu nic", klikPanelu(el("DT")), plan, NIC},
+        {"wiersz", klikWiersza({el("SPAN")}), plan, od(KliknijWiersz{4})},
+        {"wiersz z shiftem", klikWiersza({}, true), plan, od(KliknijWiersz{4, true})},
+        {"poza wierszem nic", zdarzenie("click", {el("LI", {{"class", "dzien"}}), LISTA}), plan, NIC},
         {"enter w polu zatwierdza", wPoluEdycji("keydown", "Enter", "00:30"), edycja,
-         polecenie(Akcja::zatwierdzSzybkaEdycje, "00:30", true)},
+         od(ZatwierdzSzybkaEdycje{"00:30"}, true)},
         {"escape w polu zamyka", wPoluEdycji("keydown", "Escape", "00:30"), edycja,
-         polecenie(Akcja::zamknijSzybkaEdycje, "00:30", true)},
-        {"klawisz pola bez otwartej edycji nic", wPoluEdycji("keydown", "Enter", "00:30"), plan, polecenie(Akcja::brak)},
+         od(ZamknijSzybkaEdycje{}, true)},
+        {"klawisz pola bez otwartej edycji nic", wPoluEdycji("keydown", "Enter", "00:30"), plan, NIC},
         {"wyjście ze zmienionego zatwierdza", wPoluEdycji("focusout", "", "00:30"), edycja,
-         polecenie(Akcja::zatwierdzSzybkaEdycje, "00:30")},
+         od(ZatwierdzSzybkaEdycje{"00:30"})},
         {"wyjście z niezmienionego zamyka", wPoluEdycji("focusout", "", "12:00:00"), edycja,
-         polecenie(Akcja::zamknijSzybkaEdycje, "12:00:00")},
+         od(ZamknijSzybkaEdycje{})},
         {"zaznacz wszystkie", zdarzenie("click", {el("BUTTON", {{"id", "zazn-wszystkie"}})}), plan,
-         polecenie(Akcja::zaznaczWszystkie)},
+         od(ZaznaczWszystkie{})},
         {"sygnał dla zaznaczonych", wPasku(el("BUTTON", {{"data-tryb", "glosny"}}), "tryb"), plan,
-         polecenie(Akcja::trybZaznaczonym, "glosny")},
-        {"typ dla zaznaczonych", typ, plan, polecenie(Akcja::typZaznaczonym, "OFF")},
+         od(TrybZaznaczonym{"glosny"})},
+        {"typ dla zaznaczonych", typ, plan, od(TypZaznaczonym{"OFF"})},
         {"gwiazdka zaznaczonych", zdarzenie("click", {el("BUTTON", {{"id", "zazn-priorytet"}})}), plan,
-         polecenie(Akcja::priorytetZaznaczonym)},
+         od(PriorytetZaznaczonym{})},
         {"zrobione zaznaczone", zdarzenie("click", {el("BUTTON", {{"id", "zazn-zrobione"}})}), plan,
-         polecenie(Akcja::zrobioneZaznaczone)},
+         od(ZrobioneZaznaczone{})},
         {"po czasie", zdarzenie("click", {el("BUTTON", {{"id", "zazn-po-czasie"}})}), plan,
-         polecenie(Akcja::zrobionePoCzasie)},
-        {"usuń zaznaczone", zdarzenie("click", {el("BUTTON", {{"id", "usun"}})}), plan, polecenie(Akcja::usunZaznaczone)},
+         od(ZrobionePoCzasie{})},
+        {"usuń zaznaczone", zdarzenie("click", {el("BUTTON", {{"id", "usun"}})}), plan, od(UsunZaznaczone{})},
         {"usuń w panelu to akcja rozkazu", klikAkcji("usun", SZCZEGOLY_7), plan,
-         zNumerem(polecenie(Akcja::akcjaRozkazu, "usun"), 7)},
+         od(UsunRozkaz{7})},
         {"wycisz w pasku", wPasku(el("BUTTON", {{"class", "pasek-gorny__wycisz"}}), "pasek-gorny"), plan,
-         polecenie(Akcja::wycisz)},
+         od(Wycisz{})},
         {"powrót w pasku", wPasku(el("BUTTON", {{"class", "pasek-gorny__aktualny"}, {"data-nr", "3"}}), "pasek-gorny"),
-         plan, zNumerem(polecenie(Akcja::wrocDoAktualnego), 3)},
-        {"ctrl+enter otwiera rozwinięty", klawisz("Enter", "", true), plan, polecenie(Akcja::otworzRozwiniety)},
-        {"ctrl+enter w polu wklejania nic", ctrlEnterWPolu, plan, polecenie(Akcja::brak)},
-        {"sam enter nic", klawisz("Enter"), plan, polecenie(Akcja::brak)},
-        {"strzałka w dół", klawisz("ArrowDown"), plan, polecenie(Akcja::nastepny, "", true)},
-        {"strzałka w górę", klawisz("ArrowUp", "BUTTON"), plan, polecenie(Akcja::poprzedni, "", true)},
-        {"escape zwija", klawisz("Escape"), plan, polecenie(Akcja::zwin, "", true)},
-        {"strzałka bez rozkazów nic", klawisz("ArrowDown"), pusty, polecenie(Akcja::brak)},
-        {"strzałka w ustawieniach nic", klawisz("ArrowDown"), ustawienia, polecenie(Akcja::brak)},
-        {"spacja przy dźwięku wycisza przed ruchami", klawisz(" "), gra, polecenie(Akcja::wycisz, "", true)},
-        {"spacja bez dźwięku przewija", klawisz(" "), plan, polecenie(Akcja::brak)},
+         plan, od(WrocDoAktualnego{3})},
+        {"ctrl+enter otwiera rozwinięty", klawisz("Enter", "", true), plan, od(OtworzRozwiniety{})},
+        {"ctrl+enter w polu wklejania nic", ctrlEnterWPolu, plan, NIC},
+        {"sam enter nic", klawisz("Enter"), plan, NIC},
+        {"strzałka w dół", klawisz("ArrowDown"), plan, od(Nastepny{}, true)},
+        {"strzałka w górę", klawisz("ArrowUp", "BUTTON"), plan, od(Poprzedni{}, true)},
+        {"escape zwija", klawisz("Escape"), plan, od(Zwin{}, true)},
+        {"strzałka bez rozkazów nic", klawisz("ArrowDown"), pusty, NIC},
+        {"strzałka w ustawieniach nic", klawisz("ArrowDown"), ustawienia, NIC},
+        {"spacja przy dźwięku wycisza przed ruchami", klawisz(" "), gra, od(Wycisz{}, true)},
+        {"spacja bez dźwięku przewija", klawisz(" "), plan, NIC},
     };
     for (const auto& p : przypadki) {
-        const Polecenie wynik = polecenieZdarzenia(p.z, p.k);
-        EXPECT_EQ(nazwaAkcji(wynik.akcja), nazwaAkcji(p.oczekiwane.akcja)) << p.opis;
+        const OdczytZdarzenia wynik = polecenieZdarzenia(p.z, p.k);
+        EXPECT_EQ(nazwaAkcji(wynik.polecenie), nazwaAkcji(p.oczekiwane.polecenie)) << p.opis;
         EXPECT_EQ(wynik, p.oczekiwane) << p.opis;
     }
 }

@@ -1,0 +1,71 @@
+#pragma once
+// What an action leaves for the shell besides the state it changed: one
+// record answered by every handler and applied by the shell in one place,
+// in the order of its fields.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sygnal/push.h"
+#include "ui/stan.h"
+#include "wspolne/czas.h"
+
+namespace tykacz::ui {
+
+// How much of the page is drawn again.
+enum class Odswiezenie { nic, panel, calosc };
+// What is saved: the progress, the session, or both.
+enum class Zapis { nic, postep, ustawienia, wszystko };
+// What only the shell can do, with the page's storage and the browser.
+enum class Zlecenie {
+    brak,
+    wczytajZPola,  // the paste box's text replaces the plan
+    dolaczZPola,   // the paste box's text joins the plan
+    wybierzPlik,   // the file picker
+    czytajPlik,    // the chosen file read as a saved schedule
+    kopiujKanal,   // the push channel to the clipboard
+    odZera,        // the schedule and the settings forgotten, the page reloaded
+};
+
+// A file offered as a download.
+struct PlikRozpiski {
+    std::string nazwa;
+    std::string tresc;
+};
+
+struct Skutek {
+    Przerysuj przerysuj{};
+    std::optional<std::string_view> wyczyscPole{};  // a control's id
+    bool wycisz = false;
+    // The message line: an error, else a confirmation, else hidden if asked.
+    std::optional<std::string> blad{};
+    std::optional<std::string> ok{};
+    bool ukryjKomunikat = false;
+    // Controls written at once rather than by the refresh.
+    bool motyw = false;
+    bool zoom = false;
+    bool push = false;
+    std::optional<std::string> rodzajFormularza{};  // the edit form's set of time fields shown
+    Zapis zapis = Zapis::nic;
+    std::string link{};  // opened in the system browser
+    std::optional<PlikRozpiski> pobierz{};
+    std::optional<sygnal::ZadaniePush> pushTestowy{};
+    Zlecenie zlecenie = Zlecenie::brak;
+    Odswiezenie odswiez = Odswiezenie::calosc;
+    bool wyprzedzenie = false;  // the lead time field shown as it holds
+    // After the refresh: a control focused, the quick edit's field focused
+    // with its text selected, the row of an order scrolled into view, the
+    // unfolded order's "▶ Rozkaz" clicked.
+    std::optional<std::string_view> skup{};
+    bool skupEdycje = false;
+    std::optional<int> przewin{};
+    bool kliknijRozkaz = false;
+};
+
+// What a handler reads besides the state and its action.
+struct Kontekst {
+    Chwila teraz = 0;  // the page's one clock, read once for the action
+};
+
+}  // namespace tykacz::ui
