@@ -62,8 +62,9 @@ public:
 std::string kluczRozpiski(const std::vector<rozpiska::Rozkaz>& rozkazy);
 // An order's identity in the progress: its `zrodloId`, or its number as text.
 std::string kluczRozkazu(const rozpiska::Rozkaz& r);
-// One order's progress record; the stored progress and the schedule file
-// share it, so that the two cannot drift apart.
+// One order's progress record, as the schedule file holds it. The stored
+// progress (`tekstStanu`) writes the same record straight to text; one list
+// of members drives both writers and the reader, so they cannot drift apart.
 Json zapisRozkazu(const rozpiska::Rozkaz& r);
 // Identity -> progress record, for every order of the list.
 Json mapaStanu(const std::vector<rozpiska::Rozkaz>& rozkazy);
