@@ -1,5 +1,6 @@
 #include "cache_danych.hpp"
 
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 #include "wspolne/tekst.h"
 

@@ -6,6 +6,7 @@
 #include "pobieranie.hpp"
 
 #include "bench/generator_swiata.h"
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 #include "cache_danych.hpp"
 
 #include "pomocnicze_hosta.h"
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 
 #include <gtest/gtest.h>

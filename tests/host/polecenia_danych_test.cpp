@@ -5,6 +5,7 @@
 #include "most.hpp"
 #include "polecenia_danych.hpp"
 #include "pomocnicze_hosta.h"
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "swiat/cache_json.h"
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 #include "tests/ui/pomocnik.h"
 #include "ui/dane_swiata.h"
