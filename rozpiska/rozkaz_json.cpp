@@ -63,10 +63,10 @@ Json rozkazDoJson(const Rozkaz& r) {
     j["off"] = opcjaJson(r.off);
     j["burzenie"] = opcjaJson(r.burzenie);
     dopiszJesliJest(j, "czasZRozpiski", r.czasZRozpiski);
-    dopiszJesliJest(j, "rodzaj", r.rodzaj);
+    if (r.rodzaj) j["rodzaj"] = std::string(nazwaRodzaju(*r.rodzaj));
     if (!r.zrodloId.empty()) j["zrodloId"] = r.zrodloId;
-    dopiszJesliJest(j, "status", r.status);
-    dopiszJesliJest(j, "trybAlarmu", r.trybAlarmu);
+    if (r.status) j["status"] = std::string(nazwaStatusu(*r.status));
+    if (r.trybAlarmu) j["trybAlarmu"] = std::string(sygnal::nazwaTrybu(*r.trybAlarmu));
     dopiszJesliJest(j, "priorytet", r.priorytet);
     dopiszJesliJest(j, "typOryginalny", r.typOryginalny);
     dopiszJesliJest(j, "wyprzedzenieMs", r.wyprzedzenieMs);
@@ -93,10 +93,10 @@ Rozkaz rozkazZJson(const Json& j) {
     r.off = liczbaZJson(pole(j, "off"));
     r.burzenie = tekstJson(pole(j, "burzenie"));
     r.czasZRozpiski = chwilaZJson(pole(j, "czasZRozpiski"));
-    r.rodzaj = tekstJson(pole(j, "rodzaj"));
+    if (const auto rodzaj = tekstJson(pole(j, "rodzaj"))) r.rodzaj = rodzajZNazwy(*rodzaj);
     r.zrodloId = tekstJson(pole(j, "zrodloId")).value_or("");
-    r.status = tekstJson(pole(j, "status"));
-    r.trybAlarmu = tekstJson(pole(j, "trybAlarmu"));
+    if (const auto status = tekstJson(pole(j, "status"))) r.status = statusZNazwy(*status);
+    if (const auto tryb = tekstJson(pole(j, "trybAlarmu"))) r.trybAlarmu = sygnal::trybZNazwy(tryb);
     r.priorytet = logikaZJson(pole(j, "priorytet"));
     r.typOryginalny = tekstJson(pole(j, "typOryginalny"));
     r.wyprzedzenieMs = liczbaZJson(pole(j, "wyprzedzenieMs"));

@@ -76,12 +76,6 @@ std::optional<Chwila> czas(const Json& j) {
     return chwilaZIso(j.get_ref<const std::string&>());
 }
 
-std::string nowyStatus(const std::string& status) {
-    for (const auto& s : STARE_STANY)
-        if (status == s.stary) return std::string(s.nowy);
-    return status;
-}
-
 // The value of one member of the progress record, before it becomes JSON
 // or text.
 struct Czas {
@@ -144,10 +138,10 @@ struct PoleStanu {
 };
 
 constexpr PoleStanu POLA_STANU[] = {
-    {"status", [](const Rozkaz& r) -> Wartosc { return r.status ? std::string_view(*r.status) : "oczekuje"; },
-     [](Rozkaz& r, const Json& w, const Json&) { r.status = nowyStatus(tekstJson(w).value_or("oczekuje")); }},
-    {"trybAlarmu", [](const Rozkaz& r) -> Wartosc { return r.trybAlarmu ? std::string_view(*r.trybAlarmu) : "normalny"; },
-     [](Rozkaz& r, const Json& w, const Json&) { r.trybAlarmu = tekstJson(w).value_or("normalny"); }},
+    {"status", [](const Rozkaz& r) -> Wartosc { return nazwaStatusu(r.status.value_or(STATUS_DOMYSLNY)); },
+     [](Rozkaz& r, const Json& w, const Json&) { r.status = statusZNazwy(tekstJson(w).value_or("")); }},
+    {"trybAlarmu", [](const Rozkaz& r) -> Wartosc { return sygnal::nazwaTrybu(r.trybAlarmu.value_or(sygnal::TRYB_DOMYSLNY)); },
+     [](Rozkaz& r, const Json& w, const Json&) { r.trybAlarmu = sygnal::trybZNazwy(tekstJson(w)); }},
     {"czasStrzalu", [](const Rozkaz& r) -> Wartosc { return Czas{r.czasStrzalu}; },
      [](Rozkaz& r, const Json& w, const Json&) {
          if (const auto t = czas(w)) r.czasStrzalu = *t;
@@ -182,12 +176,12 @@ constexpr PoleStanu POLA_STANU[] = {
      [](Rozkaz& r, const Json& w, const Json&) {
          if (const auto t = czas(w)) r.wejscieDo = *t;
      }},
-    {"rodzaj", [](const Rozkaz& r) -> Wartosc { return r.rodzaj ? Wartosc(std::string_view(*r.rodzaj)) : Wartosc(nullptr); },
+    {"rodzaj", [](const Rozkaz& r) -> Wartosc { return r.rodzaj ? Wartosc(nazwaRodzaju(*r.rodzaj)) : Wartosc(nullptr); },
      [](Rozkaz& r, const Json& w, const Json&) {
-         const auto rodzaj = tekstJson(w);
-         if (rodzaj == "okno" || rodzaj == "punkt") r.rodzaj = *rodzaj;
+         const auto nazwa = tekstJson(w);
+         if (const auto rodzaj = nazwa ? rodzajZNazwy(*nazwa) : std::nullopt) r.rodzaj = *rodzaj;
          // Saved before the kind existed: a time set by hand was a point.
-         else if (r.reczny) r.rodzaj = "punkt";
+         else if (r.reczny) r.rodzaj = Rodzaj::punkt;
      }},
     // A window ending before its start was saved before windows across
     // midnight were read right: the schedule's window stands.
@@ -376,8 +370,8 @@ std::vector<Rozkaz> nalozStan(std::vector<Rozkaz> rozkazy, const Json& stan) {
             r = nalozRekord(std::move(r), *z);
             continue;
         }
-        if (!r.status) r.status = "oczekuje";
-        if (!r.trybAlarmu) r.trybAlarmu = "normalny";
+        if (!r.status) r.status = STATUS_DOMYSLNY;
+        if (!r.trybAlarmu) r.trybAlarmu = sygnal::TRYB_DOMYSLNY;
         if (!r.zadzwonione) r.zadzwonione = std::vector<std::string>{};
     }
     return rozkazy;

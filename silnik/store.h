@@ -26,15 +26,6 @@ inline constexpr std::string_view PREFIKS = "rozpiska:";
 inline constexpr std::string_view KLUCZ_SESJI = "rozpiska:sesja";
 inline constexpr int WERSJA_PLIKU = 1;
 
-// Status values of older versions and what they are read as: without this an
-// order already settled would return to the plan and ring.
-struct StaryStan {
-    std::string_view stary;
-    std::string_view nowy;
-};
-inline constexpr StaryStan STARE_STANY[] = {
-    {"wyslany", "zrobiony"}, {"pominiety", "zrobiony"}, {"przegapiony", "spozniony"}};
-
 // Key-value storage of JSON texts. Any call may fail, by its result or by
 // throwing; the functions below take both as a failure.
 class Magazyn {

@@ -135,7 +135,7 @@ TEST(Hurtowe, ZmianyZaznaczonych) {
     EXPECT_EQ(wymagajZaznaczenia(stan), std::nullopt);
 
     EXPECT_EQ(ustawTrybZaznaczonym(stan, "glosny"), "Sygnał ustawiony dla 2.");
-    EXPECT_EQ(stan.rozkazy[1].trybAlarmu, "glosny");
+    EXPECT_EQ(stan.rozkazy[1].trybAlarmu, TrybAlarmu::glosny);
     EXPECT_EQ(stan.rozkazy[2].trybAlarmu, std::nullopt);
     EXPECT_EQ(ustawTypZaznaczonym(stan, "burzak"), "Typ ustawiony dla 2.");
     EXPECT_EQ(stan.rozkazy[3].typ, "burzak");
@@ -324,7 +324,7 @@ TEST(AkcjaPlanu, ZaznaczenieTylkoWidocznych) {
     // A tab shows its own orders only; the selection follows.
     StanStrony stan;
     stan.rozkazy = dziesiec();
-    stan.rozkazy[2].status = "zrobiony";
+    stan.rozkazy[2].status = Status::zrobiony;
     stan.zaznaczone = {2, 3};
     wybierzZakladke(stan, Zakladka::zrealizowane);
     EXPECT_EQ(stan.zaznaczone, std::set<int>{3});

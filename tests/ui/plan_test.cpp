@@ -33,7 +33,7 @@ Rozkaz okno(double nr, const char* typ, const char* od, const char* do_) {
 }
 
 Rozkaz zrobiony(Rozkaz r, const char* status = "zrobiony") {
-    r.status = status;
+    r.status = statusZNazwy(status);
     return r;
 }
 
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HtmlWiersza, KomorkiWTrybieZaznaczaniaRozwinietyIZastepstwo) {
     Rozkaz r = punkt(2.5, "fejk", "2026-09-07 13:00:00");
     r.priorytet = true;
-    r.trybAlarmu = "glosny";
+    r.trybAlarmu = TrybAlarmu::glosny;
     OpcjeWiersza o;
     o.zaznaczanie = true;
     o.zaznaczony = true;
@@ -297,7 +297,7 @@ TEST(IkonaSygnalu, NieznanyTrybJestNormalny) {
     };
     for (const auto& [tryb, html] : przypadki) {
         Rozkaz r;
-        r.trybAlarmu = tryb;
+        if (tryb) r.trybAlarmu = tykacz::sygnal::trybZNazwy(tryb);
         EXPECT_EQ(ikonaSygnalu(r), html) << tryb.value_or("-");
     }
 }
