@@ -7,7 +7,7 @@
 
 #include "pomocnicze.h"
 #include "silnik/punkty.h"
-#include "tests/ui/falszywe_srodowisko.h"
+#include "tests/ui/atrapa_srodowiska.h"
 
 using namespace tykacz::silnik;
 using namespace tykacz::ui;
@@ -318,7 +318,7 @@ TEST(HtmlPlanu, KazdyWierszMaPustyUkrytySlotPaneluZaSoba) {
 // Moving the unfolded order writes the two rows and their slots, never the
 // list; after the list is written anew the panel is written again.
 TEST(Widok, RozwinPrzenosiPanelBezListy) {
-    testy::FalszyweSrodowisko dokument;
+    testy::AtrapaSrodowiska dokument;
     dokument.elementy["lista"] = {};
     Widok widok(dokument);
     widok.ustawHtml("lista", htmlPlanu({punkt(1, "OFF", "2026-09-07 13:00:00"), punkt(2, "OFF", "2026-09-07 14:00:00")},
@@ -513,7 +513,7 @@ TEST(WEdycji, ZalezyOdStanuNieOdSkupienia) {
         {"szybka edycja jeszcze nie narysowana", std::nullopt, EdycjaCzasu{3, "wejscie"}, false, false},
     };
     for (const auto& p : przypadki) {
-        testy::FalszyweSrodowisko dokument;
+        testy::AtrapaSrodowiska dokument;
         dokument.elementy["lista"] = {};
         dokument.skupiony = "nick";  // the focus outside the list
         Widok widok(dokument);

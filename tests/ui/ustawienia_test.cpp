@@ -18,11 +18,11 @@ namespace {
 using namespace testy;
 using nlohmann::json;
 
-json sesja(FalszyweSrodowisko& s) { return json::parse(s.magazyn.at("rozpiska:sesja")); }
+json sesja(AtrapaSrodowiska& s) { return json::parse(s.magazyn.at("rozpiska:sesja")); }
 
 // A page started empty, or with the sample table loaded at PRZED_FEJKIEM.
 struct StronaUstawien {
-    FalszyweSrodowisko s = dokumentStrony();
+    AtrapaSrodowiska s = dokumentStrony();
     std::unique_ptr<Strona> strona;
     explicit StronaUstawien(bool zRozpiska = false, bool host = false) {
         s.host = host;
