@@ -1,7 +1,7 @@
 // The world data cache file: read once, written whole or not at all.
 #include "cache_danych.hpp"
 
-#include "pomocnicze_hosta.h"
+#include "pomocnik.h"
 #include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 

@@ -4,7 +4,7 @@
 
 #include "adres.hpp"
 
-#include "pomocnicze_hosta.h"
+#include "pomocnik.h"
 
 #include "swiat/parsery.h"
 

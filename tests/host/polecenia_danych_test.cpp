@@ -4,7 +4,7 @@
 #include "atrapy.hpp"
 #include "most.hpp"
 #include "polecenia_danych.hpp"
-#include "pomocnicze_hosta.h"
+#include "pomocnik.h"
 #include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 

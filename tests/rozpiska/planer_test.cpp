@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "rozpiska/przyklady.h"
 #include "rozpiska/parse.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "rozpiska/parse.h"
 
 using namespace tykacz::rozpiska;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 
 using namespace tykacz::silnik;
 using namespace tykacz::rozpiska;

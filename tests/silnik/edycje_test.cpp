@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "silnik/edycje.h"
 #include "silnik/punkty.h"
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "rozpiska/parse.h"
 #include "silnik/czas_iso.h"
 #include "silnik/dzwonienie.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "silnik/stany.h"
 #include "ui/plan.h"
 

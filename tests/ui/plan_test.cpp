@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "silnik/punkty.h"
 #include "tests/ui/atrapa_srodowiska.h"
 

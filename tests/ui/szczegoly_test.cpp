@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "swiat/indeks.h"
 #include "swiat/parsery.h"
 
