@@ -1,15 +1,15 @@
 // The host's platform-neutral parts: command dispatch, the page's commands,
 // the push sender's failure path and the page asset.
-#include "aplikacja.hpp"
-#include "atrapy.hpp"
-#include "odnowienie.hpp"
-#include "platforma.hpp"
-#include "polecenia.hpp"
-#include "polityka.hpp"
-#include "profil.hpp"
-#include "sklad_jednorazowy.hpp"
-#include "zaplecze.hpp"
-#include "zasob_strony.hpp"
+#include "aplikacja.h"
+#include "atrapy.h"
+#include "odnowienie.h"
+#include "platforma.h"
+#include "polecenia.h"
+#include "polityka.h"
+#include "profil.h"
+#include "sklad_jednorazowy.h"
+#include "zaplecze.h"
+#include "zasob_strony.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The bridge's commands that answer later, and the world data commands on
 // it: the fetch against the stand-in game server on loopback, and the cache
 // file read and replaced through the bridge.
-#include "atrapy.hpp"
-#include "most.hpp"
-#include "polecenia_danych.hpp"
+#include "atrapy.h"
+#include "most.h"
+#include "polecenia_danych.h"
 #include "pomocnik.h"
 #include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"

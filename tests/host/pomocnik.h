@@ -2,7 +2,7 @@
 // stand-in game server (serwer_danych.py) on loopback over HTTPS.
 #pragma once
 
-#include "zaplecze.hpp"
+#include "zaplecze.h"
 
 #include <nlohmann/json.hpp>
 

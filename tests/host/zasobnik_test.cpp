@@ -1,9 +1,9 @@
 // The tray's menu, the close rule that depends on the tray, the identity's
 // failure line and the desktop entry's Exec value.
-#include "atrapy.hpp"
-#include "linux/tozsamosc.hpp"
-#include "powiadomienia.hpp"
-#include "zasobnik.hpp"
+#include "atrapy.h"
+#include "linux/tozsamosc.h"
+#include "powiadomienia.h"
+#include "zasobnik.h"
 
 #include <gtest/gtest.h>
 

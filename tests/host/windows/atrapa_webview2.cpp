@@ -8,8 +8,8 @@
 //   {"noweOkno": adres}    the page asks for a new window
 //   {"zadanie": adres}     the page requests a resource
 //   {"awaria": true}       the page's process fails
-#include "atrapa.hpp"
-#include "windows/webview2.hpp"
+#include "atrapa.h"
+#include "windows/webview2.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,9 +3,9 @@
 // main-thread queue and browser the test runs by hand.
 #pragma once
 
-#include "aplikacja.hpp"
-#include "most.hpp"
-#include "platforma.hpp"
+#include "aplikacja.h"
+#include "most.h"
+#include "platforma.h"
 
 #include <chrono>
 #include <mutex>
