@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "bench/generator_swiata.h"
+#include "swiat/cache_json.h"
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 
 using namespace tykacz::swiat;

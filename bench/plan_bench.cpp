@@ -27,14 +27,14 @@ std::vector<Rozkaz> plan(int ile, Chwila start) {
         if (i % 2) {
             r.oknoOd = r.czasStrzalu - 20 * MS_MINUTA;
             r.oknoDo = r.czasStrzalu + 5 * MS_MINUTA;
-            r.rodzaj = "okno";
+            r.rodzaj = Rodzaj::okno;
         } else {
             r.oknoOd = r.oknoDo = r.czasStrzalu;
-            r.rodzaj = "punkt";
+            r.rodzaj = Rodzaj::punkt;
         }
         if (i % 11 == 0) r.priorytet = true;
-        if (i % 5 == 0) r.trybAlarmu = "glosny";
-        if (i % 17 == 0) r.status = "zrobiony";
+        if (i % 5 == 0) r.trybAlarmu = TrybAlarmu::glosny;
+        if (i % 17 == 0) r.status = Status::zrobiony;
         rozkazy.push_back(r);
     }
     return rozkazy;

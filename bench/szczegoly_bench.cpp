@@ -36,15 +36,15 @@ std::vector<Rozkaz> plan(Chwila start) {
         if (i % 2) {
             r.oknoOd = r.czasStrzalu - 20 * MS_MINUTA;
             r.oknoDo = r.czasStrzalu + 5 * MS_MINUTA;
-            r.rodzaj = "okno";
+            r.rodzaj = Rodzaj::okno;
         } else {
             r.oknoOd = r.oknoDo = r.czasStrzalu;
-            r.rodzaj = "punkt";
+            r.rodzaj = Rodzaj::punkt;
         }
         r.przelotMs = 4 * MS_GODZINA + i * MS_SEKUNDA;
         r.wejscieOd = r.czasStrzalu + static_cast<Chwila>(*r.przelotMs);
         if (i % 9 == 0) r.burzenie = "mur";
-        if (i % 17 == 0) r.status = "zrobiony";
+        if (i % 17 == 0) r.status = Status::zrobiony;
         rozkazy.push_back(r);
     }
     return rozkazy;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/falszywe_srodowisko.h"
+#include "tests/ui/atrapa_srodowiska.h"
 #include "silnik/dzwonienie.h"
 #include "ui/alarmy.h"
 #include "ui/plan.h"
@@ -32,8 +32,8 @@ namespace {
 // 15 December 2026, 22:38 in Warsaw: the sample schedules' orders lie around it.
 constexpr Chwila START = 1'797'370'680'000;
 
-const testy::FalszyweSrodowisko& dokument() {
-    static const auto d = testy::FalszyweSrodowisko::zeZnacznikow(TYKACZ_KATALOG_ZRODEL "/narzedzia/tykacz/index.html");
+const testy::AtrapaSrodowiska& dokument() {
+    static const auto d = testy::AtrapaSrodowiska::zeZnacznikow(TYKACZ_KATALOG_ZRODEL "/narzedzia/tykacz/index.html");
     return d;
 }
 
@@ -59,7 +59,7 @@ void sprawdzPlan(const std::vector<Rozkaz>& rozkazy) {
 }
 
 struct Przebieg {
-    testy::FalszyweSrodowisko s = dokument();
+    testy::AtrapaSrodowiska s = dokument();
     std::unique_ptr<ui::Strona> strona;
 
     Przebieg() {
@@ -115,7 +115,7 @@ struct Przebieg {
 };
 
 // A click on a button of an order's details, as the list routes it.
-void akcjaRozkazu(testy::FalszyweSrodowisko& s, const char* akcja, int nr) {
+void akcjaRozkazu(testy::AtrapaSrodowiska& s, const char* akcja, int nr) {
     ui::Zdarzenie z;
     z.rodzaj = "click";
     ui::ElementZdarzenia przycisk;

@@ -21,7 +21,7 @@ add_custom_command(
   COMMAND "${TYKACZ_KOMPILATOR_NATYWNY}" -std=c++20 -O2 -I "${CMAKE_CURRENT_SOURCE_DIR}/src"
           "${CMAKE_CURRENT_SOURCE_DIR}/narzedzia/ikona_ico.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/src/ikona.cpp"
           -o "${TYKACZ_IKONA_ICO_GEN}"
-  DEPENDS narzedzia/ikona_ico.cpp src/ikona.cpp src/ikona.hpp
+  DEPENDS narzedzia/ikona_ico.cpp src/ikona.cpp src/ikona.h
   COMMENT "Building the icon generator for the build machine"
   VERBATIM)
 

@@ -98,7 +98,7 @@ std::optional<std::string> wykryjFormat(std::string_view tekst) {
 // Kind and identity
 
 Rozkaz nadajRodzaj(Rozkaz r) {
-    r.rodzaj = r.oknoOd == r.oknoDo ? "punkt" : "okno";
+    r.rodzaj = r.oknoOd == r.oknoDo ? Rodzaj::punkt : Rodzaj::okno;
     return r;
 }
 

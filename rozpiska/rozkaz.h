@@ -2,13 +2,64 @@
 // The order record: one order of a schedule, as every part of the program
 // reads and writes it.
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "sygnal/tryby.h"
 #include "wspolne/czas.h"
 
 namespace tykacz::rozpiska {
+
+// Whether an order is sent at one instant or within a window.
+enum class Rodzaj { punkt, okno };
+
+struct NazwaRodzaju {
+    Rodzaj rodzaj;
+    std::string_view nazwa;  // as stored and in JSON and markup
+};
+inline constexpr std::array<NazwaRodzaju, 2> RODZAJE{{{Rodzaj::punkt, "punkt"}, {Rodzaj::okno, "okno"}}};
+static_assert(RODZAJE[static_cast<std::size_t>(Rodzaj::okno)].rodzaj == Rodzaj::okno);
+
+constexpr std::string_view nazwaRodzaju(Rodzaj r) { return RODZAJE[static_cast<std::size_t>(r)].nazwa; }
+// None for a name this program does not know.
+constexpr std::optional<Rodzaj> rodzajZNazwy(std::string_view nazwa) {
+    for (const auto& r : RODZAJE)
+        if (r.nazwa == nazwa) return r.rodzaj;
+    return std::nullopt;
+}
+
+// What the player has settled about an order; only done takes it out of the
+// plan, a late mark of older versions is kept as it was.
+enum class Status { oczekuje, zrobiony, spozniony };
+inline constexpr Status STATUS_DOMYSLNY = Status::oczekuje;
+
+struct NazwaStatusu {
+    Status status;
+    std::string_view nazwa;
+};
+// The names of older versions follow, read as what they meant: without them
+// an order already settled would return to the plan and ring.
+inline constexpr std::array<NazwaStatusu, 6> STATUSY{{{Status::oczekuje, "oczekuje"},
+                                                      {Status::zrobiony, "zrobiony"},
+                                                      {Status::spozniony, "spozniony"},
+                                                      {Status::zrobiony, "wyslany"},
+                                                      {Status::zrobiony, "pominiety"},
+                                                      {Status::spozniony, "przegapiony"}}};
+static_assert(STATUSY[static_cast<std::size_t>(Status::spozniony)].status == Status::spozniony);
+
+constexpr std::string_view nazwaStatusu(Status s) { return STATUSY[static_cast<std::size_t>(s)].nazwa; }
+// A name this program does not know is the default status, which it behaved
+// as before statuses were a closed set.
+constexpr Status statusZNazwy(std::string_view nazwa) {
+    for (const auto& s : STATUSY)
+        if (s.nazwa == nazwa) return s.status;
+    return STATUS_DOMYSLNY;
+}
+
+using sygnal::TrybAlarmu;
 
 // Coordinates of a village, "x|y", exactly as the schedule writes them.
 using Koordynaty = std::string;
@@ -31,12 +82,12 @@ struct Rozkaz {
     std::optional<Chwila> czasZRozpiski;  // absent unless the snipe format sets it
 
     // Set by the parsing frame.
-    std::optional<std::string> rodzaj;  // "okno" or "punkt"
+    std::optional<Rodzaj> rodzaj;
     std::string zrodloId;
 
     // Set by loading, the engine and the edits; absent until then.
-    std::optional<std::string> status;
-    std::optional<std::string> trybAlarmu;
+    std::optional<Status> status;
+    std::optional<TrybAlarmu> trybAlarmu;
     std::optional<bool> priorytet;
     std::optional<std::string> typOryginalny;
     std::optional<double> wyprzedzenieMs;  // a non-finite value counts as none

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "wspolne/json_czytanie.h"
+
 namespace tykacz::rozpiska {
 
 Json liczbaJson(double x) {
@@ -38,20 +40,9 @@ std::optional<Chwila> chwilaZJson(const Json& j) {
     return static_cast<Chwila>(std::floor(x));
 }
 
-std::optional<std::string> tekstZJson(const Json& j) {
-    if (j.is_string()) return j.get<std::string>();
-    return std::nullopt;
-}
-
 std::optional<bool> logikaZJson(const Json& j) {
     if (j.is_boolean()) return j.get<bool>();
     return std::nullopt;
-}
-
-const Json& pole(const Json& j, const char* nazwa) {
-    static const Json BRAK;
-    const auto it = j.find(nazwa);
-    return it == j.end() ? BRAK : *it;
 }
 
 }  // namespace
@@ -72,10 +63,10 @@ Json rozkazDoJson(const Rozkaz& r) {
     j["off"] = opcjaJson(r.off);
     j["burzenie"] = opcjaJson(r.burzenie);
     dopiszJesliJest(j, "czasZRozpiski", r.czasZRozpiski);
-    dopiszJesliJest(j, "rodzaj", r.rodzaj);
+    if (r.rodzaj) j["rodzaj"] = std::string(nazwaRodzaju(*r.rodzaj));
     if (!r.zrodloId.empty()) j["zrodloId"] = r.zrodloId;
-    dopiszJesliJest(j, "status", r.status);
-    dopiszJesliJest(j, "trybAlarmu", r.trybAlarmu);
+    if (r.status) j["status"] = std::string(nazwaStatusu(*r.status));
+    if (r.trybAlarmu) j["trybAlarmu"] = std::string(sygnal::nazwaTrybu(*r.trybAlarmu));
     dopiszJesliJest(j, "priorytet", r.priorytet);
     dopiszJesliJest(j, "typOryginalny", r.typOryginalny);
     dopiszJesliJest(j, "wyprzedzenieMs", r.wyprzedzenieMs);
@@ -89,25 +80,25 @@ Rozkaz rozkazZJson(const Json& j) {
     Rozkaz r;
     if (!j.is_object()) return r;
     r.nr = liczbaZJson(pole(j, "nr")).value_or(std::numeric_limits<double>::quiet_NaN());
-    r.typ = tekstZJson(pole(j, "typ")).value_or("");
-    r.url = tekstZJson(pole(j, "url")).value_or("");
+    r.typ = tekstJson(pole(j, "typ")).value_or("");
+    r.url = tekstJson(pole(j, "url")).value_or("");
     r.oknoOd = chwilaZJson(pole(j, "oknoOd")).value_or(0);
     r.oknoDo = chwilaZJson(pole(j, "oknoDo")).value_or(r.oknoOd);
     r.czasStrzalu = chwilaZJson(pole(j, "czasStrzalu")).value_or(r.oknoOd);
     r.reczny = logikaZJson(pole(j, "reczny")).value_or(false);
     r.wejscieOd = chwilaZJson(pole(j, "wejscieOd"));
     r.wejscieDo = chwilaZJson(pole(j, "wejscieDo"));
-    r.zrodlo = tekstZJson(pole(j, "zrodlo"));
-    r.cel = tekstZJson(pole(j, "cel"));
+    r.zrodlo = tekstJson(pole(j, "zrodlo"));
+    r.cel = tekstJson(pole(j, "cel"));
     r.off = liczbaZJson(pole(j, "off"));
-    r.burzenie = tekstZJson(pole(j, "burzenie"));
+    r.burzenie = tekstJson(pole(j, "burzenie"));
     r.czasZRozpiski = chwilaZJson(pole(j, "czasZRozpiski"));
-    r.rodzaj = tekstZJson(pole(j, "rodzaj"));
-    r.zrodloId = tekstZJson(pole(j, "zrodloId")).value_or("");
-    r.status = tekstZJson(pole(j, "status"));
-    r.trybAlarmu = tekstZJson(pole(j, "trybAlarmu"));
+    if (const auto rodzaj = tekstJson(pole(j, "rodzaj"))) r.rodzaj = rodzajZNazwy(*rodzaj);
+    r.zrodloId = tekstJson(pole(j, "zrodloId")).value_or("");
+    if (const auto status = tekstJson(pole(j, "status"))) r.status = statusZNazwy(*status);
+    if (const auto tryb = tekstJson(pole(j, "trybAlarmu"))) r.trybAlarmu = sygnal::trybZNazwy(tryb);
     r.priorytet = logikaZJson(pole(j, "priorytet"));
-    r.typOryginalny = tekstZJson(pole(j, "typOryginalny"));
+    r.typOryginalny = tekstJson(pole(j, "typOryginalny"));
     r.wyprzedzenieMs = liczbaZJson(pole(j, "wyprzedzenieMs"));
     if (const Json& z = pole(j, "zadzwonione"); z.is_array()) {
         std::vector<std::string> slady;

@@ -41,7 +41,7 @@ void nadajTyp(Rozkaz& r, const std::string& typ) {
 Rozkaz recznie(Rozkaz r, Chwila czas) {
     r = przesunieteCzasy(std::move(r), czas);
     r.reczny = true;
-    r.rodzaj = "punkt";
+    r.rodzaj = Rodzaj::punkt;
     return r;
 }
 
@@ -52,17 +52,17 @@ std::vector<Rozkaz> zmien(std::vector<Rozkaz> rozkazy, double nr, const std::fun
 }
 
 std::vector<Rozkaz> odhacz(std::vector<Rozkaz> rozkazy, double nr) {
-    return zmien(std::move(rozkazy), nr, [](Rozkaz& r) { r.status = "zrobiony"; });
+    return zmien(std::move(rozkazy), nr, [](Rozkaz& r) { r.status = Status::zrobiony; });
 }
 
 std::vector<Rozkaz> cofnij(std::vector<Rozkaz> rozkazy, double nr) {
     return zmien(std::move(rozkazy), nr, [](Rozkaz& r) {
         r = wyczyscSladyPoZmianie(std::move(r));
-        r.status = "oczekuje";
+        r.status = Status::oczekuje;
     });
 }
 
-std::vector<Rozkaz> ustawTryb(std::vector<Rozkaz> rozkazy, const Numery& numery, const std::string& tryb) {
+std::vector<Rozkaz> ustawTryb(std::vector<Rozkaz> rozkazy, const Numery& numery, TrybAlarmu tryb) {
     return zmienWiele(std::move(rozkazy), numery, [&](Rozkaz& r) { r.trybAlarmu = tryb; });
 }
 
@@ -105,7 +105,7 @@ WynikEdycji ustawWejscieRecznie(std::vector<Rozkaz> rozkazy, double nr, Chwila w
                       r.przelotMs = *przelot;
                       r.czasStrzalu = przesun(wejscie, -*przelot);
                       r.reczny = true;
-                      r.rodzaj = "punkt";
+                      r.rodzaj = Rodzaj::punkt;
                       r.zadzwonione = std::vector<std::string>{};
                       r.wejscieOd = wejscie;
                       if (r.wejscieDo) r.wejscieDo = *r.wejscieDo + przesuniecie;
@@ -115,7 +115,7 @@ WynikEdycji ustawWejscieRecznie(std::vector<Rozkaz> rozkazy, double nr, Chwila w
 
 std::vector<Rozkaz> zapiszEdycje(std::vector<Rozkaz> rozkazy, double nr, const ZmianyEdycji& zmiany) {
     return zmien(std::move(rozkazy), nr, [&](Rozkaz& r) {
-        if (zmiany.rodzaj == "punkt") {
+        if (zmiany.rodzaj == Rodzaj::punkt) {
             r = recznie(std::move(r), zmiany.czasStrzalu);
             if (zmiany.trybAlarmu) r.trybAlarmu = *zmiany.trybAlarmu;
         } else {
@@ -129,7 +129,7 @@ std::vector<Rozkaz> zapiszEdycje(std::vector<Rozkaz> rozkazy, double nr, const Z
             if (zmiany.trybAlarmu) r.trybAlarmu = *zmiany.trybAlarmu;
             r = przesunieteCzasy(std::move(r), czas);
             if (przelot) r.przelotMs = *przelot;
-            r.rodzaj = "okno";
+            r.rodzaj = Rodzaj::okno;
             r.reczny = false;
             r.oknoOd = zmiany.oknoOd;
             r.oknoDo = zmiany.oknoDo;

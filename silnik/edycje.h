@@ -29,7 +29,7 @@ std::vector<rozpiska::Rozkaz> zmien(std::vector<rozpiska::Rozkaz> rozkazy, doubl
 std::vector<rozpiska::Rozkaz> odhacz(std::vector<rozpiska::Rozkaz> rozkazy, double nr);
 // Not done again, with the ringing marks emptied so that it rings again.
 std::vector<rozpiska::Rozkaz> cofnij(std::vector<rozpiska::Rozkaz> rozkazy, double nr);
-std::vector<rozpiska::Rozkaz> ustawTryb(std::vector<rozpiska::Rozkaz> rozkazy, const Numery& numery, const std::string& tryb);
+std::vector<rozpiska::Rozkaz> ustawTryb(std::vector<rozpiska::Rozkaz> rozkazy, const Numery& numery, rozpiska::TrybAlarmu tryb);
 std::vector<rozpiska::Rozkaz> ustawPriorytet(std::vector<rozpiska::Rozkaz> rozkazy, const Numery& numery, bool priorytet);
 // A new label; the schedule's label is kept in `typOryginalny` so that it can
 // always be chosen again.
@@ -56,11 +56,11 @@ WynikEdycji ustawWejscieRecznie(std::vector<rozpiska::Rozkaz> rozkazy, double nr
 // window (start not after end); the signal mode when given, and the label
 // only when the user picked another.
 struct ZmianyEdycji {
-    std::string rodzaj = "punkt";  // or "okno"
+    rozpiska::Rodzaj rodzaj = rozpiska::Rodzaj::punkt;
     Chwila czasStrzalu = 0;
     Chwila oknoOd = 0;
     Chwila oknoDo = 0;
-    std::optional<std::string> trybAlarmu = {};
+    std::optional<rozpiska::TrybAlarmu> trybAlarmu = {};
     std::optional<std::string> typ = {};
 };
 std::vector<rozpiska::Rozkaz> zapiszEdycje(std::vector<rozpiska::Rozkaz> rozkazy, double nr, const ZmianyEdycji& zmiany);

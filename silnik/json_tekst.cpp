@@ -159,19 +159,6 @@ void dopiszTekst(std::string& wynik, std::string_view s) {
     wynik += '"';
 }
 
-// Whether an object's member name is an array index, which the scripts keep
-// ahead of all other names, in ascending order.
-std::optional<std::uint32_t> indeksTablicy(const std::string& nazwa) {
-    if (nazwa.empty() || nazwa.size() > 10 || (nazwa.size() > 1 && nazwa[0] == '0')) return std::nullopt;
-    std::uint64_t w = 0;
-    for (const char c : nazwa) {
-        if (!cyfraAscii(c)) return std::nullopt;
-        w = w * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (w > 4294967294ULL) return std::nullopt;
-    return static_cast<std::uint32_t>(w);
-}
-
 class Pisarz {
 public:
     explicit Pisarz(int wciecie) : odstep_(static_cast<std::size_t>(std::clamp(wciecie, 0, 10)), ' ') {}
@@ -269,6 +256,17 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::uint32_t> indeksTablicy(std::string_view nazwa) {
+    if (nazwa.empty() || nazwa.size() > 10 || (nazwa.size() > 1 && nazwa[0] == '0')) return std::nullopt;
+    std::uint64_t w = 0;
+    for (const char c : nazwa) {
+        if (!cyfraAscii(c)) return std::nullopt;
+        w = w * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (w > 4294967294ULL) return std::nullopt;
+    return static_cast<std::uint32_t>(w);
+}
 
 std::string liczbaTekst(double x) {
     std::string wynik;

@@ -3,6 +3,8 @@
 // what this program stores reads back byte for byte like what the page and
 // its older versions stored under the same keys.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,10 @@ std::string liczbaTekst(double x);
 // for writers of large documents that build no JSON value first.
 void dopiszLiczbeJson(std::string& cel, double x);
 void dopiszTekstJson(std::string& cel, std::string_view tekst);
+
+// Whether an object's member name is an array index ("0", "17"), which the
+// scripts keep ahead of all other names, in ascending order.
+std::optional<std::uint32_t> indeksTablicy(std::string_view nazwa);
 
 // The value as JSON.stringify(value, null, wciecie) writes it: numbers as
 // above (not finite ones as null), strings with only the quote, the

@@ -19,7 +19,7 @@ std::string_view nazwaStanu(Stan s) {
 }
 
 bool czyZrobiony(const Rozkaz& r) {
-    return r.status && std::find(std::begin(ZROBIONE), std::end(ZROBIONE), *r.status) != std::end(ZROBIONE);
+    return r.status == rozpiska::Status::zrobiony;
 }
 
 double wyprzedzenieDla(const Rozkaz& r, const OpcjeStanu& opcje) {
@@ -29,8 +29,8 @@ double wyprzedzenieDla(const Rozkaz& r, const OpcjeStanu& opcje) {
 }
 
 bool czyPunktowy(const Rozkaz& r) {
-    if (r.rodzaj == "punkt" || r.oknoOd == r.oknoDo) return true;
-    if (r.rodzaj == "okno") return false;
+    if (r.rodzaj == rozpiska::Rodzaj::punkt || r.oknoOd == r.oknoDo) return true;
+    if (r.rodzaj == rozpiska::Rodzaj::okno) return false;
     return r.reczny;
 }
 

@@ -18,9 +18,6 @@ std::string_view nazwaStanu(Stan s);
 
 inline constexpr double WYPRZEDZENIE_DOMYSLNE = 60'000;
 
-// Status values that count as done.
-inline constexpr std::string_view ZROBIONE[] = {"zrobiony", "wyslany", "pominiety"};
-
 struct OpcjeStanu {
     std::optional<double> wyprzedzenieMs;  // the global lead time; none: the default
 };

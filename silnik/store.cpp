@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <variant>
 
 #include "silnik/czas_iso.h"
 #include "silnik/json_tekst.h"
@@ -67,31 +69,6 @@ Json czasJson(Chwila t) {
     return iso ? Json(*iso) : Json(nullptr);
 }
 
-Json opcjaCzasu(const std::optional<Chwila>& t) { return t ? czasJson(*t) : Json(nullptr); }
-
-Json skonczona(const std::optional<double>& x) { return x ? liczbaJson(*x) : Json(nullptr); }
-
-// A record's member, or null when it has none.
-const Json& pole(const Json& rekord, const char* nazwa) {
-    static const Json BRAK;
-    const auto it = rekord.find(nazwa);
-    return it == rekord.end() ? BRAK : *it;
-}
-
-std::optional<std::string> tekst(const Json& j) {
-    if (j.is_string()) return j.get<std::string>();
-    return std::nullopt;
-}
-
-bool prawda(const Json& j) { return j.is_boolean() && j.get<bool>(); }
-
-std::optional<double> liczbaSkonczona(const Json& j) {
-    if (!j.is_number()) return std::nullopt;
-    const double x = j.get<double>();
-    if (!std::isfinite(x)) return std::nullopt;
-    return x;
-}
-
 // A time that is present: a non-empty ISO text that reads as an instant. A
 // text damaged by hand counts as absent.
 std::optional<Chwila> czas(const Json& j) {
@@ -99,11 +76,137 @@ std::optional<Chwila> czas(const Json& j) {
     return chwilaZIso(j.get_ref<const std::string&>());
 }
 
-std::string nowyStatus(const std::string& status) {
-    for (const auto& s : STARE_STANY)
-        if (status == s.stary) return std::string(s.nowy);
-    return status;
+// The value of one member of the progress record, before it becomes JSON
+// or text.
+struct Czas {
+    std::optional<Chwila> t;  // ISO text; null when absent or out of range
+};
+using Wartosc = std::variant<std::nullptr_t, bool, double, std::string_view, Czas, const std::vector<std::string>*>;
+
+Json doJson(const Wartosc& w) {
+    return std::visit(
+        [](const auto& x) -> Json {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, double>) return liczbaJson(x);
+            else if constexpr (std::is_same_v<T, std::string_view>) return std::string(x);
+            else if constexpr (std::is_same_v<T, Czas>) return x.t ? czasJson(*x.t) : Json(nullptr);
+            else if constexpr (std::is_same_v<T, const std::vector<std::string>*>) return x ? Json(*x) : Json::array();
+            else return x;
+        },
+        w);
 }
+
+void dopisz(std::string& cel, const Wartosc& w) {
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::nullptr_t>) {
+                cel += "null";
+            } else if constexpr (std::is_same_v<T, bool>) {
+                cel += x ? "true" : "false";
+            } else if constexpr (std::is_same_v<T, double>) {
+                if (std::isfinite(x)) dopiszLiczbeJson(cel, x);
+                else cel += "null";
+            } else if constexpr (std::is_same_v<T, std::string_view>) {
+                dopiszTekstJson(cel, x);
+            } else if constexpr (std::is_same_v<T, Czas>) {
+                const auto iso = x.t ? tekstIso(*x.t) : std::nullopt;
+                if (iso) dopiszTekstJson(cel, *iso);
+                else cel += "null";
+            } else {
+                cel += '[';
+                if (x)
+                    for (std::size_t i = 0; i < x->size(); ++i) {
+                        if (i > 0) cel += ',';
+                        dopiszTekstJson(cel, (*x)[i]);
+                    }
+                cel += ']';
+            }
+        },
+        w);
+}
+
+Wartosc liczba(const std::optional<double>& x) { return x ? Wartosc(*x) : Wartosc(nullptr); }
+
+// One member of the progress record: its name, its value, and how it is laid
+// over an order (`w` the member, `z` the whole record). The members are
+// written in this order and read in it, so a reader may use one read before.
+struct PoleStanu {
+    std::string_view nazwa;
+    Wartosc (*zapis)(const Rozkaz& r);
+    void (*odczyt)(Rozkaz& r, const Json& w, const Json& z);
+};
+
+constexpr PoleStanu POLA_STANU[] = {
+    {"status", [](const Rozkaz& r) -> Wartosc { return nazwaStatusu(r.status.value_or(STATUS_DOMYSLNY)); },
+     [](Rozkaz& r, const Json& w, const Json&) { r.status = statusZNazwy(tekstJson(w).value_or("")); }},
+    {"trybAlarmu", [](const Rozkaz& r) -> Wartosc { return sygnal::nazwaTrybu(r.trybAlarmu.value_or(sygnal::TRYB_DOMYSLNY)); },
+     [](Rozkaz& r, const Json& w, const Json&) { r.trybAlarmu = sygnal::trybZNazwy(tekstJson(w)); }},
+    {"czasStrzalu", [](const Rozkaz& r) -> Wartosc { return Czas{r.czasStrzalu}; },
+     [](Rozkaz& r, const Json& w, const Json&) {
+         if (const auto t = czas(w)) r.czasStrzalu = *t;
+     }},
+    {"reczny", [](const Rozkaz& r) -> Wartosc { return r.reczny; },
+     [](Rozkaz& r, const Json& w, const Json&) { r.reczny = prawdaJson(w); }},
+    {"zadzwonione", [](const Rozkaz& r) -> Wartosc { return r.zadzwonione ? &*r.zadzwonione : nullptr; },
+     [](Rozkaz& r, const Json& w, const Json&) {
+         std::vector<std::string> slady;
+         if (w.is_array())
+             for (const Json& s : w)
+                 if (s.is_string()) slady.push_back(s.get<std::string>());
+         r.zadzwonione = std::move(slady);
+     }},
+    {"wyprzedzenieMs", [](const Rozkaz& r) { return liczba(r.wyprzedzenieMs); },
+     [](Rozkaz& r, const Json& w, const Json&) {
+         if (const auto x = skonczonaJson(w)) r.wyprzedzenieMs = *x;
+     }},
+    {"przelotMs", [](const Rozkaz& r) { return liczba(r.przelotMs); },
+     [](Rozkaz& r, const Json& w, const Json&) {
+         if (const auto x = skonczonaJson(w)) r.przelotMs = *x;
+     }},
+    {"wejscieWyliczone", [](const Rozkaz& r) -> Wartosc { return r.wejscieWyliczone.value_or(false); },
+     [](Rozkaz& r, const Json& w, const Json&) {
+         if (prawdaJson(w)) r.wejscieWyliczone = true;
+     }},
+    {"wejscieOd", [](const Rozkaz& r) -> Wartosc { return Czas{r.wejscieOd}; },
+     [](Rozkaz& r, const Json& w, const Json&) {
+         if (const auto t = czas(w)) r.wejscieOd = *t;
+     }},
+    {"wejscieDo", [](const Rozkaz& r) -> Wartosc { return Czas{r.wejscieDo}; },
+     [](Rozkaz& r, const Json& w, const Json&) {
+         if (const auto t = czas(w)) r.wejscieDo = *t;
+     }},
+    {"rodzaj", [](const Rozkaz& r) -> Wartosc { return r.rodzaj ? Wartosc(nazwaRodzaju(*r.rodzaj)) : Wartosc(nullptr); },
+     [](Rozkaz& r, const Json& w, const Json&) {
+         const auto nazwa = tekstJson(w);
+         if (const auto rodzaj = nazwa ? rodzajZNazwy(*nazwa) : std::nullopt) r.rodzaj = *rodzaj;
+         // Saved before the kind existed: a time set by hand was a point.
+         else if (r.reczny) r.rodzaj = Rodzaj::punkt;
+     }},
+    // A window ending before its start was saved before windows across
+    // midnight were read right: the schedule's window stands.
+    {"oknoOd", [](const Rozkaz& r) -> Wartosc { return Czas{r.oknoOd}; },
+     [](Rozkaz& r, const Json& w, const Json& z) {
+         const auto od = czas(w);
+         const auto do_ = czas(pole(z, "oknoDo"));
+         if (od && do_ && *do_ >= *od) {
+             r.oknoOd = *od;
+             r.oknoDo = *do_;
+         }
+     }},
+    {"oknoDo", [](const Rozkaz& r) -> Wartosc { return Czas{r.oknoDo}; }, [](Rozkaz&, const Json&, const Json&) {}},
+    {"typ", [](const Rozkaz& r) -> Wartosc { return std::string_view(r.typ); },
+     [](Rozkaz& r, const Json& w, const Json&) {
+         if (const auto typ = tekstJson(w); typ && *typ != r.typ) {
+             r.typOryginalny = r.typ;
+             r.typ = *typ;
+         }
+     }},
+    {"priorytet", [](const Rozkaz& r) -> Wartosc { return r.priorytet.value_or(false); },
+     [](Rozkaz& r, const Json& w, const Json&) {
+         if (prawdaJson(w)) r.priorytet = true;
+     }},
+};
 
 // The progress record of an order: the one under its identity, or else, as
 // older versions keyed progress, the one under its number.
@@ -128,39 +231,7 @@ const Json* rekordRozkazu(const IndeksStanu& stan, const Rozkaz& r) {
 }
 
 Rozkaz nalozRekord(Rozkaz r, const Json& z) {
-    r.status = nowyStatus(tekst(pole(z, "status")).value_or("oczekuje"));
-    std::vector<std::string> slady;
-    if (const Json& lista = pole(z, "zadzwonione"); lista.is_array())
-        for (const Json& s : lista)
-            if (s.is_string()) slady.push_back(s.get<std::string>());
-    r.zadzwonione = std::move(slady);
-    r.trybAlarmu = tekst(pole(z, "trybAlarmu")).value_or("normalny");
-    r.reczny = prawda(pole(z, "reczny"));
-    if (const auto t = czas(pole(z, "czasStrzalu"))) r.czasStrzalu = *t;
-    if (const auto w = liczbaSkonczona(pole(z, "wyprzedzenieMs"))) r.wyprzedzenieMs = *w;
-    if (const auto p = liczbaSkonczona(pole(z, "przelotMs"))) r.przelotMs = *p;
-    if (prawda(pole(z, "wejscieWyliczone"))) r.wejscieWyliczone = true;
-    if (const auto t = czas(pole(z, "wejscieOd"))) r.wejscieOd = *t;
-    if (const auto t = czas(pole(z, "wejscieDo"))) r.wejscieDo = *t;
-
-    const auto rodzaj = tekst(pole(z, "rodzaj"));
-    if (rodzaj == "okno" || rodzaj == "punkt") r.rodzaj = *rodzaj;
-    // Saved before the kind existed: a time set by hand was a point.
-    else if (r.reczny) r.rodzaj = "punkt";
-
-    // A window ending before its start was saved before windows across
-    // midnight were read right: the schedule's window stands.
-    const auto od = czas(pole(z, "oknoOd"));
-    const auto do_ = czas(pole(z, "oknoDo"));
-    if (od && do_ && *do_ >= *od) {
-        r.oknoOd = *od;
-        r.oknoDo = *do_;
-    }
-    if (prawda(pole(z, "priorytet"))) r.priorytet = true;
-    if (const auto typ = tekst(pole(z, "typ")); typ && *typ != r.typ) {
-        r.typOryginalny = r.typ;
-        r.typ = *typ;
-    }
+    for (const PoleStanu& p : POLA_STANU) p.odczyt(r, pole(z, p.nazwa), z);
     return r;
 }
 
@@ -197,21 +268,7 @@ std::string kluczRozkazu(const Rozkaz& r) { return r.zrodloId.empty() ? liczbaTe
 
 Json zapisRozkazu(const Rozkaz& r) {
     Json z = Json::object();
-    z["status"] = r.status.value_or("oczekuje");
-    z["trybAlarmu"] = r.trybAlarmu.value_or("normalny");
-    z["czasStrzalu"] = czasJson(r.czasStrzalu);
-    z["reczny"] = r.reczny;
-    z["zadzwonione"] = r.zadzwonione ? Json(*r.zadzwonione) : Json::array();
-    z["wyprzedzenieMs"] = skonczona(r.wyprzedzenieMs);
-    z["przelotMs"] = skonczona(r.przelotMs);
-    z["wejscieWyliczone"] = r.wejscieWyliczone.value_or(false);
-    z["wejscieOd"] = opcjaCzasu(r.wejscieOd);
-    z["wejscieDo"] = opcjaCzasu(r.wejscieDo);
-    z["rodzaj"] = r.rodzaj ? Json(*r.rodzaj) : Json(nullptr);
-    z["oknoOd"] = czasJson(r.oknoOd);
-    z["oknoDo"] = czasJson(r.oknoDo);
-    z["typ"] = r.typ;
-    z["priorytet"] = r.priorytet.value_or(false);
+    for (const PoleStanu& p : POLA_STANU) z[std::string(p.nazwa)] = doJson(p.zapis(r));
     return z;
 }
 
@@ -236,70 +293,17 @@ Json mapaStanu(const std::vector<Rozkaz>& rozkazy) {
 
 namespace {
 
-void dopiszCzas(std::string& cel, std::optional<Chwila> t) {
-    const auto iso = t ? tekstIso(*t) : std::nullopt;
-    if (iso) dopiszTekstJson(cel, *iso);
-    else cel += "null";
-}
-
-void dopiszSkonczona(std::string& cel, const std::optional<double>& x) {
-    if (x && std::isfinite(*x)) dopiszLiczbeJson(cel, *x);
-    else cel += "null";
-}
-
-void dopiszLogiczna(std::string& cel, bool b) { cel += b ? "true" : "false"; }
-
 // The record of `zapisRozkazu`, written as `jsonTekst` writes it.
 void dopiszRekord(std::string& cel, const Rozkaz& r) {
-    cel += "{\"status\":";
-    dopiszTekstJson(cel, r.status ? std::string_view(*r.status) : "oczekuje");
-    cel += ",\"trybAlarmu\":";
-    dopiszTekstJson(cel, r.trybAlarmu ? std::string_view(*r.trybAlarmu) : "normalny");
-    cel += ",\"czasStrzalu\":";
-    dopiszCzas(cel, r.czasStrzalu);
-    cel += ",\"reczny\":";
-    dopiszLogiczna(cel, r.reczny);
-    cel += ",\"zadzwonione\":[";
-    if (r.zadzwonione)
-        for (std::size_t i = 0; i < r.zadzwonione->size(); ++i) {
-            if (i > 0) cel += ',';
-            dopiszTekstJson(cel, (*r.zadzwonione)[i]);
-        }
-    cel += "],\"wyprzedzenieMs\":";
-    dopiszSkonczona(cel, r.wyprzedzenieMs);
-    cel += ",\"przelotMs\":";
-    dopiszSkonczona(cel, r.przelotMs);
-    cel += ",\"wejscieWyliczone\":";
-    dopiszLogiczna(cel, r.wejscieWyliczone.value_or(false));
-    cel += ",\"wejscieOd\":";
-    dopiszCzas(cel, r.wejscieOd);
-    cel += ",\"wejscieDo\":";
-    dopiszCzas(cel, r.wejscieDo);
-    cel += ",\"rodzaj\":";
-    if (r.rodzaj) dopiszTekstJson(cel, *r.rodzaj);
-    else cel += "null";
-    cel += ",\"oknoOd\":";
-    dopiszCzas(cel, r.oknoOd);
-    cel += ",\"oknoDo\":";
-    dopiszCzas(cel, r.oknoDo);
-    cel += ",\"typ\":";
-    dopiszTekstJson(cel, r.typ);
-    cel += ",\"priorytet\":";
-    dopiszLogiczna(cel, r.priorytet.value_or(false));
-    cel += '}';
-}
-
-// A member name that is an array index, which `jsonTekst` puts ahead of all
-// other names in ascending order.
-std::optional<std::uint32_t> indeksNazwy(std::string_view nazwa) {
-    if (nazwa.empty() || nazwa.size() > 10 || (nazwa.size() > 1 && nazwa[0] == '0')) return std::nullopt;
-    std::uint64_t w = 0;
-    for (const char c : nazwa) {
-        if (c < '0' || c > '9') return std::nullopt;
-        w = w * 10 + static_cast<std::uint64_t>(c - '0');
+    char przed = '{';
+    for (const PoleStanu& p : POLA_STANU) {
+        cel += przed;
+        przed = ',';
+        dopiszTekstJson(cel, p.nazwa);
+        cel += ':';
+        dopisz(cel, p.zapis(r));
     }
-    if (w > 4294967294ULL) return std::nullopt;
-    return static_cast<std::uint32_t>(w);
+    cel += '}';
 }
 
 }  // namespace
@@ -326,7 +330,7 @@ std::string tekstStanu(const std::vector<Rozkaz>& rozkazy) {
     std::vector<std::size_t> kolejnosc;
     kolejnosc.reserve(czlony.size());
     for (std::size_t i = 0; i < czlony.size(); ++i) {
-        if (const auto n = indeksNazwy(czlony[i].klucz)) indeksy.emplace_back(*n, i);
+        if (const auto n = indeksTablicy(czlony[i].klucz)) indeksy.emplace_back(*n, i);
         else kolejnosc.push_back(i);
     }
     std::stable_sort(indeksy.begin(), indeksy.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -366,8 +370,8 @@ std::vector<Rozkaz> nalozStan(std::vector<Rozkaz> rozkazy, const Json& stan) {
             r = nalozRekord(std::move(r), *z);
             continue;
         }
-        if (!r.status) r.status = "oczekuje";
-        if (!r.trybAlarmu) r.trybAlarmu = "normalny";
+        if (!r.status) r.status = STATUS_DOMYSLNY;
+        if (!r.trybAlarmu) r.trybAlarmu = sygnal::TRYB_DOMYSLNY;
         if (!r.zadzwonione) r.zadzwonione = std::vector<std::string>{};
     }
     return rozkazy;
@@ -406,7 +410,7 @@ std::optional<Import> zImportu(const Json& plik) {
     if (!plik.is_object() || !pole(plik, "tekst").is_string()) return std::nullopt;
     Import wynik;
     wynik.tekst = pole(plik, "tekst").get<std::string>();
-    wynik.wyprzedzenieMs = liczbaSkonczona(pole(plik, "wyprzedzenieMs"));
+    wynik.wyprzedzenieMs = skonczonaJson(pole(plik, "wyprzedzenieMs"));
     if (const Json& stan = pole(plik, "stan"); stan.is_object()) wynik.stan = stan;
     const Json& czesci = pole(plik, "czesci");
     if (!czesci.is_array() || czesci.size() < 2) return wynik;

@@ -26,15 +26,6 @@ inline constexpr std::string_view PREFIKS = "rozpiska:";
 inline constexpr std::string_view KLUCZ_SESJI = "rozpiska:sesja";
 inline constexpr int WERSJA_PLIKU = 1;
 
-// Status values of older versions and what they are read as: without this an
-// order already settled would return to the plan and ring.
-struct StaryStan {
-    std::string_view stary;
-    std::string_view nowy;
-};
-inline constexpr StaryStan STARE_STANY[] = {
-    {"wyslany", "zrobiony"}, {"pominiety", "zrobiony"}, {"przegapiony", "spozniony"}};
-
 // Key-value storage of JSON texts. Any call may fail, by its result or by
 // throwing; the functions below take both as a failure.
 class Magazyn {
@@ -62,8 +53,9 @@ public:
 std::string kluczRozpiski(const std::vector<rozpiska::Rozkaz>& rozkazy);
 // An order's identity in the progress: its `zrodloId`, or its number as text.
 std::string kluczRozkazu(const rozpiska::Rozkaz& r);
-// One order's progress record; the stored progress and the schedule file
-// share it, so that the two cannot drift apart.
+// One order's progress record, as the schedule file holds it. The stored
+// progress (`tekstStanu`) writes the same record straight to text; one list
+// of members drives both writers and the reader, so they cannot drift apart.
 Json zapisRozkazu(const rozpiska::Rozkaz& r);
 // Identity -> progress record, for every order of the list.
 Json mapaStanu(const std::vector<rozpiska::Rozkaz>& rozkazy);

@@ -2,7 +2,8 @@
 // The world data store: fetches the game's map files through an injected
 // transport, keeps the parsed records with their validators in a cache that
 // remembers the order keys first appeared in, hands each change of it to a
-// persistence hook, and builds a world's index from the three files.
+// persistence hook, and builds a world's index from the three files. The
+// cache's stored forms are in `cache_json.h` and `cache_zwarty.h`.
 //
 // The store never reads the clock itself when given one, and never touches
 // the network but through its transport. Single-threaded: its operations
@@ -40,6 +41,8 @@ struct ParserDanych {
 
 // "wioski", "gracze", "wojowia" with their parsers.
 extern const std::vector<ParserDanych> PARSERY_DANYCH;
+// The parser of a data kind; null for a kind this program does not know.
+const ParserDanych* parserRodzaju(std::string_view rodzaj);
 
 struct WpisCache {
     DaneWspolne dane;
@@ -104,37 +107,5 @@ private:
 // clock. The cache starts from `trwaly.odczyt` when it gives pairs (a key met
 // twice keeps its first place and its last entry).
 Magazyn utworzMagazyn(Transport pobierz, std::function<Chwila()> teraz = {}, Trwaly trwaly = {});
-
-// The persisted form: a JSON array of [key, {dane, znacznik, pobranoO}] in
-// cache order, records with their fields in file order, `pobranoO` as ISO
-// 8601 UTC text with milliseconds (null when none).
-std::string cacheDoJson(const PamiecCache& pamiec);
-
-// Reads the persisted form back, `pobranoO` as an instant (none when missing,
-// null, empty or unreadable). None when the text is no JSON, not an array,
-// or any element is not a pair of a text key and an entry whose `dane` is a
-// list of records: a damaged or foreign value means an empty cache. An
-// element whose key names no data kind is left out. A record field of the
-// wrong type reads as none (numbers) or the empty text (names).
-std::optional<PamiecCache> cacheZJson(std::string_view tekst);
-
-// The compact stored form, for a store kept in a file of its own (no
-// storage quota): half the JSON's size and read by the map files' own
-// parsers. Its first line is NAGLOWEK_CACHE_ZWARTEGO; then per entry, in
-// cache order, one line of tab-separated key, etag, Last-Modified (each
-// "-" for none, else "=" and the text with tab, line feed, carriage return
-// and "%" percent-encoded), `pobranoO` in milliseconds ("-" for none), the
-// record count and the byte length of the records that follow: one line each
-// in the map file's own form, names form-encoded so that they read back
-// exactly. Numbers read back the same (an owner or tribe of 0 as none, as
-// the map files' own 0 does).
-inline constexpr std::string_view NAGLOWEK_CACHE_ZWARTEGO = "tykacz-dane-swiata 1\n";
-std::string cacheDoZwartego(const PamiecCache& pamiec);
-
-// Reads the compact form back; none for anything that is not one whole
-// (another first line, a cut or damaged entry, a record count that does not
-// match its rows, trailing bytes): a damaged or foreign file means an empty
-// cache. An entry whose key names no data kind is left out.
-std::optional<PamiecCache> cacheZeZwartego(std::string_view tekst);
 
 }  // namespace tykacz::swiat

@@ -12,12 +12,12 @@ using namespace tykacz::rozpiska;
 
 namespace tykacz::sygnal {
 
-int mocTrybu(const Rozkaz& r) { return opisTrybu(trybZNazwy(r.trybAlarmu)).moc; }
+int mocTrybu(const Rozkaz& r) { return opisTrybu(r.trybAlarmu.value_or(TRYB_DOMYSLNY)).moc; }
 
 TrybAlarmu najmocniejszyTryb(const std::vector<Rozkaz>& rozkazy) {
     TrybAlarmu najmocniejszy = TrybAlarmu::cichy;
     for (const auto& r : rozkazy)
-        if (mocTrybu(r) > opisTrybu(najmocniejszy).moc) najmocniejszy = trybZNazwy(r.trybAlarmu);
+        if (mocTrybu(r) > opisTrybu(najmocniejszy).moc) najmocniejszy = r.trybAlarmu.value_or(TRYB_DOMYSLNY);
     return najmocniejszy;
 }
 

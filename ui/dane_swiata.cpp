@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "swiat/cache_json.h"
+#include "swiat/cache_zwarty.h"
 #include "swiat/konta.h"
 
 using namespace tykacz::swiat;

@@ -135,7 +135,7 @@ std::string htmlFormularza(const Rozkaz& r) {
 
     html += "<p class=\"formularz__podpowiedz\">zmiana jednego czasu przelicza drugi z przelotu</p>";
 
-    const std::string_view tryb = nazwaTrybu(trybZNazwy(r.trybAlarmu));
+    const std::string_view tryb = nazwaTrybu(r.trybAlarmu.value_or(TRYB_DOMYSLNY));
     html += "<dl><dt>sygnał</dt><dd><div class=\"formularz__sygnal\" role=\"radiogroup\" aria-label=\"Sygnał\">";
     for (const auto& t : TRYBY) {
         html += "<label title=\"";
@@ -182,7 +182,7 @@ PolaFormularza polaFormularza(const std::vector<KontrolkaFormularza>& kontrolki)
 WynikFormularza odczytajFormularz(const Rozkaz& r, const PolaFormularza& pola) {
     WynikFormularza wynik;
     ZmianyEdycji zmiany;
-    zmiany.trybAlarmu = pola.tryb ? pola.tryb : r.trybAlarmu ? r.trybAlarmu : std::optional<std::string>(nazwaTrybu(TRYB_DOMYSLNY));
+    zmiany.trybAlarmu = pola.tryb ? trybZNazwy(pola.tryb) : r.trybAlarmu.value_or(TRYB_DOMYSLNY);
     if (pola.typ && *pola.typ != r.typ) zmiany.typ = pola.typ;
 
     const auto przelot = przelotWMs(r);
@@ -190,9 +190,11 @@ WynikFormularza odczytajFormularz(const Rozkaz& r, const PolaFormularza& pola) {
         return czytajCzas(poleTekst(pola.wartosci, nazwa), wzorzec);
     };
     // A form without a chosen kind keeps the order's own.
-    const std::string rodzaj = pola.rodzaj ? *pola.rodzaj : czyPunktowy(r) ? "punkt" : "okno";
+    const Rodzaj rodzaj = pola.rodzaj ? rodzajZNazwy(*pola.rodzaj).value_or(Rodzaj::okno)
+                          : czyPunktowy(r) ? Rodzaj::punkt
+                                           : Rodzaj::okno;
 
-    if (rodzaj == "punkt") {
+    if (rodzaj == Rodzaj::punkt) {
         // In an action one thinks in arrivals, to land right after another attack.
         const bool wgWejscia = przelot && zmienione(pola, "wejscie") && !zmienione(pola, "wyjscie");
         std::optional<Chwila> czas;
@@ -206,7 +208,7 @@ WynikFormularza odczytajFormularz(const Rozkaz& r, const PolaFormularza& pola) {
             wynik.blad = std::string(BLAD_CZASU);
             return wynik;
         }
-        zmiany.rodzaj = "punkt";
+        zmiany.rodzaj = Rodzaj::punkt;
         zmiany.czasStrzalu = *czas;
         wynik.zmiany = zmiany;
         return wynik;
@@ -233,7 +235,7 @@ WynikFormularza odczytajFormularz(const Rozkaz& r, const PolaFormularza& pola) {
         wynik.blad = std::string(BLAD_OKNA);
         return wynik;
     }
-    zmiany.rodzaj = "okno";
+    zmiany.rodzaj = Rodzaj::okno;
     zmiany.oknoOd = *od;
     zmiany.oknoDo = *do_;
     wynik.zmiany = zmiany;

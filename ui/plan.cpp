@@ -218,7 +218,7 @@ std::string htmlStatusu(const Rozkaz& r, Stan stan, Chwila teraz) {
 }
 
 std::string ikonaSygnalu(const Rozkaz& r) {
-    const OpisTrybu& tryb = opisTrybu(trybZNazwy(r.trybAlarmu));
+    const OpisTrybu& tryb = opisTrybu(r.trybAlarmu.value_or(TRYB_DOMYSLNY));
     return "<span class=\"wiersz__sygnal\" title=\"sygnał: " + std::string(tryb.etykieta) + "\">" +
            std::string(tryb.ikona) + "</span>";
 }

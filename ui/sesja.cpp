@@ -1,47 +1,22 @@
 #include "ui/sesja.h"
 
-#include <cmath>
-
 #include "silnik/json_tekst.h"
+#include "wspolne/json_czytanie.h"
 
 using namespace tykacz::sygnal;
 
 namespace tykacz::ui {
 
-namespace {
-
-const Json* pole(const Json& obiekt, const char* klucz) {
-    if (!obiekt.is_object()) return nullptr;
-    const auto it = obiekt.find(klucz);
-    return it == obiekt.end() ? nullptr : &*it;
-}
-
-std::optional<double> skonczonaLiczba(const Json* j) {
-    if (!j || !j->is_number()) return std::nullopt;
-    const double v = j->get<double>();
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-std::optional<std::string> tekst(const Json* j) {
-    if (!j || !j->is_string()) return std::nullopt;
-    return j->get<std::string>();
-}
-
-}  // namespace
-
 Sesja sesjaZJson(const Json& j) {
     Sesja s;
-    s.motyw = tekst(pole(j, "motyw"));
-    s.zoom = skonczonaLiczba(pole(j, "zoom"));
-    const Json* grupowanie = pole(j, "grupowanie");
-    s.grupowanie = grupowanie && grupowanie->is_boolean() && grupowanie->get<bool>();
-    const Json* zegarGry = pole(j, "zegarGry");
-    s.wedlugZegaraGry = zegarGry && zegarGry->is_boolean() && zegarGry->get<bool>();
-    s.nick = tekst(pole(j, "nick")).value_or("");
-    s.wyprzedzenieMs = skonczonaLiczba(pole(j, "wyprzedzenieMs"));
+    s.motyw = tekstJson(pole(j, "motyw"));
+    s.zoom = skonczonaJson(pole(j, "zoom"));
+    s.grupowanie = prawdaJson(pole(j, "grupowanie"));
+    s.wedlugZegaraGry = prawdaJson(pole(j, "zegarGry"));
+    s.nick = tekstJson(pole(j, "nick")).value_or("");
+    s.wyprzedzenieMs = skonczonaJson(pole(j, "wyprzedzenieMs"));
     s.push = ustawieniaZSesji(j);
-    s.tekst = tekst(pole(j, "tekst")).value_or("");
+    s.tekst = tekstJson(pole(j, "tekst")).value_or("");
     return s;
 }
 

@@ -45,8 +45,8 @@ std::vector<Rozkaz> nowePoza(const std::vector<Rozkaz>& obecne, std::vector<Rozk
     std::vector<Rozkaz> nowe;
     for (auto& r : dodawane) {
         if (znane.count({r.url, r.oknoOd})) continue;
-        r.status = "oczekuje";
-        r.trybAlarmu = "normalny";
+        r.status = STATUS_DOMYSLNY;
+        r.trybAlarmu = sygnal::TRYB_DOMYSLNY;
         nowe.push_back(std::move(r));
     }
     return nowe;

@@ -1,5 +1,6 @@
 #include "wspolne/json_czytanie.h"
 
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -83,5 +84,26 @@ Json parsujJson(std::string_view tekst) {
         return Json(Json::value_t::discarded);
     return std::move(b.wynik);
 }
+
+const Json& pole(const Json& obiekt, std::string_view nazwa) {
+    static const Json BRAK;
+    if (!obiekt.is_object()) return BRAK;
+    const auto it = obiekt.find(nazwa);
+    return it == obiekt.end() ? BRAK : *it;
+}
+
+std::optional<std::string> tekstJson(const Json& j) {
+    if (j.is_string()) return j.get<std::string>();
+    return std::nullopt;
+}
+
+std::optional<double> skonczonaJson(const Json& j) {
+    if (!j.is_number()) return std::nullopt;
+    const double x = j.get<double>();
+    if (!std::isfinite(x)) return std::nullopt;
+    return x;
+}
+
+bool prawdaJson(const Json& j) { return j.is_boolean() && j.get<bool>(); }
 
 }  // namespace tykacz

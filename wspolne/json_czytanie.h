@@ -1,6 +1,8 @@
 #pragma once
 // Reading JSON text in time proportional to it.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "wspolne/json.h"
@@ -13,5 +15,15 @@ namespace tykacz {
 // reader looks every member up among those before it, which is quadratic in
 // an object's size.
 Json parsujJson(std::string_view tekst);
+
+// Readers of stored records, member by member: a member that is absent or of
+// another type reads as null or none, so damaged input never throws.
+// A member of an object; null when the value is no object or has no such member.
+const Json& pole(const Json& obiekt, std::string_view nazwa);
+std::optional<std::string> tekstJson(const Json& j);
+// A number that is finite; none for anything else.
+std::optional<double> skonczonaJson(const Json& j);
+// True only for the value true.
+bool prawdaJson(const Json& j);
 
 }  // namespace tykacz

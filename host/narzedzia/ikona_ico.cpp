@@ -2,7 +2,7 @@
 // the same code as the Linux icon, at every size the shell asks for.
 //
 //   ikona_ico <out.ico>
-#include "ikona.hpp"
+#include "ikona.h"
 
 #include <cstdint>
 #include <fstream>

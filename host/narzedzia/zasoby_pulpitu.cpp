@@ -7,9 +7,9 @@
 // writes <share>/applications/<id>.desktop (started as "tykacz" from PATH),
 // <share>/icons/hicolor/<n>x<n>/apps/<id>.png and
 // <share>/icons/hicolor/scalable/apps/<id>.svg.
-#include "ikona.hpp"
-#include "konfiguracja.hpp"
-#include "linux/tozsamosc.hpp"
+#include "ikona.h"
+#include "konfiguracja.h"
+#include "linux/tozsamosc.h"
 
 #include <filesystem>
 #include <fstream>

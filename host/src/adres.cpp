@@ -1,4 +1,4 @@
-#include "adres.hpp"
+#include "adres.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "aplikacja.hpp"
+#include "aplikacja.h"
 
-#include "haki_testowe.hpp"
-#include "most.hpp"
-#include "polecenia_danych.hpp"
-#include "push.hpp"
+#include "haki_testowe.h"
+#include "most.h"
+#include "polecenia_danych.h"
+#include "push.h"
 
 #include "ui/protokol_mostu.h"
 
@@ -170,7 +170,7 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
     });
 
     // 4. Closing a window never ends the program: it hides the window while
-    //    a tray can bring it back, else asks (zasobnik.hpp). A second start
+    //    a tray can bring it back, else asks (zasobnik.h). A second start
     //    of the program shows the window of the first.
     platforma.ustawSluchaczaZamkniecia([&platforma, &rozszerzenia](Okno& okno, ProsbaZamkniecia& prosba) {
         zamknijOkno(platforma, okno, prosba, rozszerzenia.zasobnik.get());

@@ -1,5 +1,6 @@
-#include "cache_danych.hpp"
+#include "cache_danych.h"
 
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 #include "wspolne/tekst.h"
 

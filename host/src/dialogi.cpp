@@ -1,4 +1,4 @@
-#include "dialogi.hpp"
+#include "dialogi.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "haki_testowe.hpp"
+#include "haki_testowe.h"
 
 #include <fstream>
 #include <iostream>

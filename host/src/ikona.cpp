@@ -1,4 +1,4 @@
-#include "ikona.hpp"
+#include "ikona.h"
 
 #include <algorithm>
 #include <cmath>

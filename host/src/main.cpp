@@ -1,5 +1,5 @@
 // Tykacz Wojowia: the desktop host around the alarm clock's page.
-#include "aplikacja.hpp"
+#include "aplikacja.h"
 
 #include <exception>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "most.hpp"
+#include "most.h"
 
 #include <iostream>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "odnowienie.hpp"
+#include "odnowienie.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platforma.hpp"
+#include "platforma.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
-#include "pobieranie.hpp"
+#include "pobieranie.h"
 
-#include "adres.hpp"
+#include "adres.h"
 #include "ui/protokol_mostu.h"
 
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "polecenia.hpp"
+#include "polecenia.h"
 
 namespace tykacz::host {
 

@@ -1,7 +1,7 @@
-#include "polecenia_danych.hpp"
+#include "polecenia_danych.h"
 
 #include "ui/protokol_mostu.h"
-#include "zegar_gry.hpp"
+#include "zegar_gry.h"
 
 #include <iostream>
 #include <thread>

@@ -1,6 +1,6 @@
-#include "polityka.hpp"
+#include "polityka.h"
 
-#include "adres.hpp"
+#include "adres.h"
 
 namespace tykacz::host {
 

@@ -1,7 +1,7 @@
-#include "profil.hpp"
+#include "profil.h"
 
-#include "cache_danych.hpp"
-#include "platforma.hpp"
+#include "cache_danych.h"
+#include "platforma.h"
 
 #include <system_error>
 

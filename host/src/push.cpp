@@ -1,4 +1,4 @@
-#include "push.hpp"
+#include "push.h"
 
 #include "ui/protokol_mostu.h"
 

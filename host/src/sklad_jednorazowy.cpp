@@ -1,4 +1,4 @@
-#include "sklad_jednorazowy.hpp"
+#include "sklad_jednorazowy.h"
 
 #include <algorithm>
 #include <random>

@@ -1,4 +1,4 @@
-#include "powiadomienia.hpp"
+#include "powiadomienia.h"
 
 #include <exception>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "uruchomienie.hpp"
+#include "uruchomienie.h"
 
 #include <cstdlib>
 

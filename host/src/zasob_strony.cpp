@@ -1,8 +1,8 @@
-#include "zasob_strony.hpp"
+#include "zasob_strony.h"
 
-#include "adres.hpp"
-#include "polityka.hpp"
-#include "sklad_jednorazowy.hpp"
+#include "adres.h"
+#include "polityka.h"
+#include "sklad_jednorazowy.h"
 
 #include <stdexcept>
 

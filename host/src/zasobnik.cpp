@@ -1,4 +1,4 @@
-#include "zasobnik.hpp"
+#include "zasobnik.h"
 
 namespace tykacz::host {
 

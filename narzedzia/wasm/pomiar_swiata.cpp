@@ -7,6 +7,8 @@
 
 #include "bench/generator_swiata.h"
 #include "swiat/indeks.h"
+#include "swiat/cache_json.h"
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 
 namespace {

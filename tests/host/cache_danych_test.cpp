@@ -1,7 +1,8 @@
 // The world data cache file: read once, written whole or not at all.
-#include "cache_danych.hpp"
+#include "cache_danych.h"
 
-#include "pomocnicze_hosta.h"
+#include "pomocnik.h"
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The page's dialogs in neutral code: where a save dialog starts, and the
 // test switches that answer the dialogs in place of the platform's.
-#include "atrapy.hpp"
-#include "dialogi.hpp"
+#include "atrapy.h"
+#include "dialogi.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +47,9 @@ TEST(AkapityPotwierdzenia, PierwszyAkapitToPytanie) {
 }
 
 // The platform's dialogs, writing down what they were asked.
-class DialogiZapisujace final : public Dialogi {
+class AtrapaDialogow final : public Dialogi {
 public:
-    explicit DialogiZapisujace(std::vector<std::string>& zapytania) : zapytania_(zapytania) {}
+    explicit AtrapaDialogow(std::vector<std::string>& zapytania) : zapytania_(zapytania) {}
     void potwierdz(Okno&, std::string tekst, std::function<void(bool)> odpowiedz) override {
         zapytania_.push_back("potwierdz " + tekst);
         odpowiedz(true);
@@ -74,7 +74,7 @@ struct Odpowiedzi {
 };
 
 Odpowiedzi zapytaj(DialogiStrony& d, std::string nazwa) {
-    OknoZapisujace okno;
+    AtrapaOkna okno;
     Odpowiedzi o;
     d.potwierdz(okno, "Zacząć od zera?", [&](bool tak) { o.potwierdzenie = tak; });
     d.gdzieZapisac(okno, std::move(nazwa), [&](std::optional<fs::path> p) { o.zapis = p; });
@@ -87,7 +87,7 @@ TEST(DialogiStrony, OdpowiedziTestoweZamiastSystemowychTylkoTamGdzieUstawione) {
     // Without a switch the system's dialogs answer, a save starting in the user's folder.
     const fs::path dom = fs::path(::testing::TempDir()) / "tykacz-dialogi-dom";
     fs::create_directories(dom);
-    DialogiStrony bez({}, std::make_unique<DialogiZapisujace>(zapytania),
+    DialogiStrony bez({}, std::make_unique<AtrapaDialogow>(zapytania),
                       {.dane = dom, .podreczne = dom, .dokumenty = dom / "nie-ma", .dom = dom});
     Odpowiedzi o = zapytaj(bez, "a.json");
     EXPECT_EQ(o.potwierdzenie, true);
@@ -98,7 +98,7 @@ TEST(DialogiStrony, OdpowiedziTestoweZamiastSystemowychTylkoTamGdzieUstawione) {
     UstawieniaUruchomienia u;
     u.potwierdzenieTestowe = false;
     u.folderZapisuTestowy = "/tmp/zapisy";
-    DialogiStrony d(u, std::make_unique<DialogiZapisujace>(zapytania), {});
+    DialogiStrony d(u, std::make_unique<AtrapaDialogow>(zapytania), {});
     o = zapytaj(d, "rozpiska-20261215-2238.json");
     EXPECT_EQ(o.potwierdzenie, false);
     EXPECT_EQ(o.zapis, fs::path("/tmp/zapisy/rozpiska-20261215-2238.json"));

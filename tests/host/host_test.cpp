@@ -1,15 +1,15 @@
 // The host's platform-neutral parts: command dispatch, the page's commands,
 // the push sender's failure path and the page asset.
-#include "aplikacja.hpp"
-#include "atrapy.hpp"
-#include "odnowienie.hpp"
-#include "platforma.hpp"
-#include "polecenia.hpp"
-#include "polityka.hpp"
-#include "profil.hpp"
-#include "sklad_jednorazowy.hpp"
-#include "zaplecze.hpp"
-#include "zasob_strony.hpp"
+#include "aplikacja.h"
+#include "atrapy.h"
+#include "odnowienie.h"
+#include "platforma.h"
+#include "polecenia.h"
+#include "polityka.h"
+#include "profil.h"
+#include "sklad_jednorazowy.h"
+#include "zaplecze.h"
+#include "zasob_strony.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(Polecenia, OdrzucaZleWywolaniaZanimCokolwiekZrobi) {
         ++wykonane;
         return nlohmann::json(tekst);
     });
-    OknoZapisujace okno;
+    AtrapaOkna okno;
 
     EXPECT_EQ(polecenia.wykonaj(okno, "ustaw_tooltip", {{"tekst", "12:00:00 Wioska"}}), "12:00:00 Wioska");
     EXPECT_EQ(polecenia.wykonaj(okno, "ustaw_tooltip", {{"tekst", ""}}), "");
@@ -50,10 +50,10 @@ TEST(Polecenia, OdrzucaZleWywolaniaZanimCokolwiekZrobi) {
 }
 
 TEST(PoleceniaStrony, OknoNaWierzchIZWierzchu) {
-    PlatformaZapisujaca platforma;
+    AtrapaPlatformy platforma;
     Rozszerzenia rozszerzenia;
     Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
-    OknoZapisujace& okno = platforma.okno_;
+    AtrapaOkna& okno = platforma.okno_;
     EXPECT_EQ(polecenia.wykonaj(okno, "pokaz_na_wierzchu", nlohmann::json::object()), nullptr);
     EXPECT_EQ(okno.kroki, (std::vector<std::string>{"przywroc", "pokaz", "fokus", "na_wierzch"}));
     okno.kroki.clear();
@@ -62,14 +62,14 @@ TEST(PoleceniaStrony, OknoNaWierzchIZWierzchu) {
 }
 
 TEST(PoleceniaStrony, ZleArgumentyNicNieRobia) {
-    PlatformaZapisujaca platforma;
+    AtrapaPlatformy platforma;
     Rozszerzenia rozszerzenia;
-    auto* powiadomienia = new PowiadomieniaZapisujace;
-    auto* zasobnik = new ZasobnikZapisujacy;
+    auto* powiadomienia = new AtrapaPowiadomien;
+    auto* zasobnik = new AtrapaZasobnika;
     rozszerzenia.powiadomienia.reset(powiadomienia);
     rozszerzenia.zasobnik.reset(zasobnik);
     Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
-    OknoZapisujace& okno = platforma.okno_;
+    AtrapaOkna& okno = platforma.okno_;
     const nlohmann::json zle[] = {
         {"powiadom", nlohmann::json::object()},
         {"powiadom", {{"tytul", "Atak"}}},
@@ -100,11 +100,11 @@ TEST(PoleceniaStrony, ZleArgumentyNicNieRobia) {
 }
 
 TEST(PoleceniaStrony, NieudanyPushWracaDoStronyJakoZdarzenie) {
-    PlatformaZapisujaca platforma;
+    AtrapaPlatformy platforma;
     Rozszerzenia rozszerzenia;
     rozszerzenia.klientHttp = zapleczeSystemu().klientHttp({});
     Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
-    OknoZapisujace& okno = platforma.okno_;
+    AtrapaOkna& okno = platforma.okno_;
     // Nothing listens on port 1 of the loopback: the connection is refused.
     EXPECT_EQ(polecenia.wykonaj(okno, "wyslij_push", {{"url", "http://127.0.0.1:1/"}, {"ladunek", {{"topic", "t"}}}}),
               nullptr);
@@ -142,7 +142,7 @@ TEST(OdnowienieStrony, PetlaAwariiCzekaCorazDluzejASpokojJaKonczy) {
 // The backend reports an ended web process; the host says why and when the
 // page comes back, and a reload after a pause is counted from when it happened.
 TEST(PlatformaKoniecStrony, OpisIPauzaZaKazdymRazem) {
-    PlatformaZapisujaca platforma;
+    AtrapaPlatformy platforma;
     std::ostringstream bledy;
     auto* dawny = std::cerr.rdbuf(bledy.rdbuf());
     EXPECT_EQ(platforma.koniecStrony(KoniecStrony::Awaria, 100'000), 0);  // reloaded at once, at 100 s
@@ -157,7 +157,7 @@ TEST(PlatformaKoniecStrony, OpisIPauzaZaKazdymRazem) {
 }
 
 TEST(PlatformaPonownyStart, PokazujeGlowneOkno) {
-    PlatformaZapisujaca platforma;
+    AtrapaPlatformy platforma;
     platforma.ponownyStart();  // nothing set: nothing happens
     platforma.ustawPonownyStart(przywrocGlowneOkno);
     platforma.ponownyStart();
@@ -213,7 +213,7 @@ TEST(Profil, UkladKatalogowIFolderZapisu) {
 }
 
 TEST(PlatformaUchwyt, DzialaDopokiPlatformaZyje) {
-    auto platforma = std::make_unique<PlatformaZapisujaca>();
+    auto platforma = std::make_unique<AtrapaPlatformy>();
     Platforma::Uchwyt uchwyt = platforma->uchwyt();
     int wykonane = 0;
     uchwyt.naGlownymWatku([&](Platforma& p) {

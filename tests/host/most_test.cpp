@@ -1,7 +1,7 @@
 // The host's side of the page's bridge: which messages get which answer, what
 // a bad call leaves undone, opening links, events and test results.
-#include "atrapy.hpp"
-#include "most.hpp"
+#include "atrapy.h"
+#include "most.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,15 @@ namespace {
 // The bridge over the commands of the program, with recording extensions.
 struct Stanowisko {
     Stanowisko() {
-        rozszerzenia.powiadomienia.reset(powiadomienia = new PowiadomieniaZapisujace);
-        rozszerzenia.zasobnik.reset(zasobnik = new ZasobnikZapisujacy);
+        rozszerzenia.powiadomienia.reset(powiadomienia = new AtrapaPowiadomien);
+        rozszerzenia.zasobnik.reset(zasobnik = new AtrapaZasobnika);
     }
-    OknoZapisujace& okno() { return platforma.okno_; }
+    AtrapaOkna& okno() { return platforma.okno_; }
 
-    PlatformaZapisujaca platforma;
+    AtrapaPlatformy platforma;
     Rozszerzenia rozszerzenia;
-    PowiadomieniaZapisujace* powiadomienia;
-    ZasobnikZapisujacy* zasobnik;
+    AtrapaPowiadomien* powiadomienia;
+    AtrapaZasobnika* zasobnik;
     Most most{platforma, utworzPolecenia(platforma, rozszerzenia)};
 };
 
@@ -104,7 +104,7 @@ TEST(Most, OtwarcieOdpowiadaGdyPrzegladarkaRuszyLubNie) {
 }
 
 TEST(Most, ZdarzenieDochodziNawetZTekstemSpozaUtf8) {
-    OknoZapisujace okno;
+    AtrapaOkna okno;
     okno.emituj("push-blad", "nie udalo sie wyslac push: \xff\xfe");
     okno.emituj("push-blad", nlohmann::json{{"a", {1, "Żółw — \"cytat\"\n</script>"}}});
     ASSERT_EQ(okno.zdarzenia.size(), 2u);

@@ -1,10 +1,10 @@
 // The world data fetch: its scope, gzip, and real requests to the stand-in
 // game server on loopback over HTTPS.
-#include "pobieranie.hpp"
+#include "pobieranie.h"
 
-#include "adres.hpp"
+#include "adres.h"
 
-#include "pomocnicze_hosta.h"
+#include "pomocnik.h"
 
 #include "swiat/parsery.h"
 

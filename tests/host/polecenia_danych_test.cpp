@@ -1,10 +1,11 @@
 // The bridge's commands that answer later, and the world data commands on
 // it: the fetch against the stand-in game server on loopback, and the cache
 // file read and replaced through the bridge.
-#include "atrapy.hpp"
-#include "most.hpp"
-#include "polecenia_danych.hpp"
-#include "pomocnicze_hosta.h"
+#include "atrapy.h"
+#include "most.h"
+#include "polecenia_danych.h"
+#include "pomocnik.h"
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ using testy::czytajPlik;
 using testy::KatalogTymczasowy;
 
 TEST(PoleceniaPozniej, OdpowiedzDochodziGdyPraceSkonczonoDoOknaKtoreJeszczeJest) {
-    PlatformaZapisujaca platforma;
+    AtrapaPlatformy platforma;
     Polecenia polecenia;
     std::vector<Polecenia::Odpowiedz> czekajace;
     polecenia.dodajPozniej("licz", [&](Okno&, const nlohmann::json& argumenty, Polecenia::Odpowiedz odpowiedz) {
@@ -31,7 +32,7 @@ TEST(PoleceniaPozniej, OdpowiedzDochodziGdyPraceSkonczonoDoOknaKtoreJeszczeJest)
     });
     polecenia.dodaj("teraz", [](Okno&, const nlohmann::json&) { return nlohmann::json(7); });
     Most most(platforma, std::move(polecenia));
-    OknoZapisujace& okno = platforma.okno_;
+    AtrapaOkna& okno = platforma.okno_;
 
     most.odbierz(okno, R"({"id":1,"polecenie":"licz","argumenty":{"co":"a"}})");
     most.odbierz(okno, R"({"id":2,"polecenie":"licz","argumenty":{"co":"b"}})");
@@ -61,7 +62,7 @@ TEST(PoleceniaPozniej, WprostNieDaSieIchWykonac) {
     Polecenia polecenia;
     bool ruszone = false;
     polecenia.dodajPozniej("licz", [&](Okno&, const nlohmann::json&, Polecenia::Odpowiedz) { ruszone = true; });
-    OknoZapisujace okno;
+    AtrapaOkna okno;
     EXPECT_THROW(polecenia.wykonaj(okno, "licz", nlohmann::json::object()), BladPolecenia);
     EXPECT_THROW(polecenia.wykonaj(okno, "licz", "zle", [](Polecenia::Wynik) {}), BladPolecenia);
     EXPECT_FALSE(ruszone);
@@ -93,7 +94,7 @@ protected:
             dodajPoleceniaDanychSwiata(polecenia, platforma, dane);
             most.emplace(platforma, std::move(polecenia));
         }
-        OknoZapisujace& okno() { return platforma.okno_; }
+        AtrapaOkna& okno() { return platforma.okno_; }
         // What the page's fetch of an address the host gave gets (none: not 200).
         std::optional<std::string> pobierz(const nlohmann::json& adres) {
             if (!adres.is_string()) return std::nullopt;
@@ -125,7 +126,7 @@ protected:
             return okno().odpowiedzi.size() > przed ? okno().odpowiedzi.back() : nlohmann::json();
         }
 
-        PlatformaZapisujaca platforma;
+        AtrapaPlatformy platforma;
         Rozszerzenia rozszerzenia;
         DaneSwiataHosta dane;
         std::optional<Most> most;

@@ -1,4 +1,4 @@
-#include "zasady_windows.hpp"
+#include "zasady_windows.h"
 
 #include <gtest/gtest.h>
 

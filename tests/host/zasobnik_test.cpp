@@ -1,9 +1,9 @@
 // The tray's menu, the close rule that depends on the tray, the identity's
 // failure line and the desktop entry's Exec value.
-#include "atrapy.hpp"
-#include "linux/tozsamosc.hpp"
-#include "powiadomienia.hpp"
-#include "zasobnik.hpp"
+#include "atrapy.h"
+#include "linux/tozsamosc.h"
+#include "powiadomienia.h"
+#include "zasobnik.h"
 
 #include <gtest/gtest.h>
 
@@ -40,20 +40,20 @@ TEST(MenuZasobnika, PokazPrzywracaBezWierzchuZakonczKonczyZeZerem) {
         {"", {}, std::nullopt},
     };
     for (const auto& p : przypadki) {
-        PlatformaZapisujaca platforma;
+        AtrapaPlatformy platforma;
         wybranoZMenu(platforma, p.id);
         EXPECT_EQ(platforma.okno_.kroki, p.kroki) << p.id;
         EXPECT_EQ(platforma.zakonczono, p.zakonczono) << p.id;
     }
     // Without a window "Pokaż" does nothing.
-    PlatformaZapisujaca bezOkna;
+    AtrapaPlatformy bezOkna;
     bezOkna.oknoIstnieje = false;
     wybranoZMenu(bezOkna, "pokaz");
     EXPECT_TRUE(bezOkna.okno_.kroki.empty());
 }
 
 TEST(ZamkniecieOkna, ZZasobnikiemChowaBezNiegoPyta) {
-    ZasobnikZapisujacy widoczny, niewidoczny;
+    AtrapaZasobnika widoczny, niewidoczny;
     niewidoczny.widac = false;
     struct Przypadek {
         const char* opis;
@@ -66,7 +66,7 @@ TEST(ZamkniecieOkna, ZZasobnikiemChowaBezNiegoPyta) {
         {"no tray at all", nullptr, {"zapytaj"}},
     };
     for (const auto& p : przypadki) {
-        PlatformaZapisujaca platforma;
+        AtrapaPlatformy platforma;
         ProsbaZamkniecia prosba;
         zamknijOkno(platforma, platforma.okno_, prosba, p.zasobnik);
         EXPECT_TRUE(prosba.anulowana()) << p.opis;
@@ -95,7 +95,7 @@ TEST(ZamkniecieOkna, OdpowiedzNaPytanie) {
         {"window gone meanwhile", 0, false, {}, std::nullopt},
     };
     for (const auto& p : przypadki) {
-        PlatformaZapisujaca platforma;
+        AtrapaPlatformy platforma;
         ProsbaZamkniecia prosba;
         zamknijOkno(platforma, platforma.okno_, prosba, nullptr);
         ASSERT_EQ(platforma.okno_.pytania.size(), 1u) << p.opis;

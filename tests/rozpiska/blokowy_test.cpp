@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "rozpiska/przyklady.h"
 #include "rozpiska/parse.h"
 
@@ -156,12 +156,12 @@ TEST(Blokowy, PrzykladStandardowy) {
     EXPECT_EQ(off.oknoDo, lok("2026-12-16 00:17:55"));
     EXPECT_EQ(off.zrodlo, "499|612");
     EXPECT_EQ(off.cel, "511|598");
-    EXPECT_EQ(off.rodzaj, "okno");
+    EXPECT_EQ(off.rodzaj, Rodzaj::okno);
     const Rozkaz& fejk = w.rozkazy[1];  // sorted by window start
     EXPECT_EQ(fejk.nr, 3);
     EXPECT_EQ(fejk.typ, "fejk");
     EXPECT_EQ(fejk.off, 100);
-    EXPECT_EQ(fejk.rodzaj, "punkt");
+    EXPECT_EQ(fejk.rodzaj, Rodzaj::punkt);
     EXPECT_EQ(w.rozkazy[2].typ, "szlachcic");
     EXPECT_EQ(w.rozkazy[3].typ, "wsparcie");
     EXPECT_EQ(w.rozkazy[3].cel, "505|603");
@@ -184,7 +184,7 @@ TEST(Blokowy, PrzykladProsty) {
     EXPECT_EQ(off.off, 13443);
     EXPECT_EQ(off.burzenie, "100 na ZAGRODA");
     EXPECT_EQ(off.oknoOd, lok("2026-12-16 05:30:00"));
-    EXPECT_EQ(w.rozkazy[2].rodzaj, "punkt");
+    EXPECT_EQ(w.rozkazy[2].rodzaj, Rodzaj::punkt);
     EXPECT_EQ(w.rozkazy[3].typ, "szlachcic");
     EXPECT_EQ(w.rozkazy[3].oknoDo, lok("2026-12-17 00:30:00"));
 }

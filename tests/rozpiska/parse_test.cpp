@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 
 using namespace tykacz::rozpiska;
 
@@ -182,10 +182,10 @@ TEST(Liczby, PusteNaNull) {
 TEST(Rama, RodzajIIdentyfikatory) {
     Rozkaz punkt;
     punkt.oknoOd = punkt.oknoDo = 5;
-    EXPECT_EQ(nadajRodzaj(punkt).rodzaj, "punkt");
+    EXPECT_EQ(nadajRodzaj(punkt).rodzaj, Rodzaj::punkt);
     Rozkaz okno;
     okno.oknoDo = 1;
-    EXPECT_EQ(nadajRodzaj(okno).rodzaj, "okno");
+    EXPECT_EQ(nadajRodzaj(okno).rodzaj, Rodzaj::okno);
 
     Rozkaz r;
     r.url = "https://x";

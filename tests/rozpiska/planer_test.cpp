@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "rozpiska/przyklady.h"
 #include "rozpiska/parse.h"
 
@@ -99,7 +99,7 @@ TEST(Planer, NumeryWKolejnosciTabeliIPominieteWiersze) {
     EXPECT_EQ(w.rozkazy[0].nr, 2);  // numbered among the accepted rows, before sorting
     EXPECT_EQ(w.rozkazy[1].nr, 1);
     EXPECT_EQ(w.rozkazy[2].nr, 3);
-    for (const auto& r : w.rozkazy) EXPECT_EQ(r.rodzaj, "punkt");
+    for (const auto& r : w.rozkazy) EXPECT_EQ(r.rodzaj, Rodzaj::punkt);
 }
 
 TEST(Planer, Przyklad) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "rozpiska/parse.h"
 #include "rozpiska/przyklady.h"
 
@@ -143,7 +143,7 @@ TEST(Snipe, CzasWyliczonyZPrzybycia) {
     EXPECT_EQ(topornik.oknoDo, topornik.oknoOd);
     EXPECT_EQ(topornik.czasStrzalu, topornik.oknoOd);
     EXPECT_EQ(topornik.czasZRozpiski, lok("2026-09-28 04:18:55"));
-    EXPECT_EQ(topornik.rodzaj, "punkt");
+    EXPECT_EQ(topornik.rodzaj, Rodzaj::punkt);
     EXPECT_EQ(topornik.zrodlo, "503|617");
 
     // A target far off the map gives a travel time beyond any instant: the

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "rozpiska/parse.h"
 
 using namespace tykacz::rozpiska;
@@ -45,7 +45,7 @@ TEST(Tabela, PelnyWiersz) {
     EXPECT_EQ(r.cel, "511|598");
     EXPECT_FALSE(r.reczny);
     EXPECT_EQ(r.czasZRozpiski, std::nullopt);
-    EXPECT_EQ(r.rodzaj, "okno");
+    EXPECT_EQ(r.rodzaj, Rodzaj::okno);
     EXPECT_EQ(r.status, std::nullopt);
 }
 
@@ -64,7 +64,7 @@ TEST(Tabela, PominieteIPusteKomorki) {
     EXPECT_EQ(punkt.nr, 4);
     EXPECT_EQ(punkt.off, 0);             // an empty force cell reads 0
     EXPECT_EQ(punkt.burzenie, std::nullopt);
-    EXPECT_EQ(punkt.rodzaj, "punkt");
+    EXPECT_EQ(punkt.rodzaj, Rodzaj::punkt);
     EXPECT_EQ(punkt.zrodlo, "500|500");
     EXPECT_EQ(punkt.cel, std::nullopt);
     const Rozkaz& okno = w.rozkazy[0];

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 
 using namespace tykacz::silnik;
 using namespace tykacz::rozpiska;
@@ -94,7 +94,7 @@ TEST(Dzwonienie, PoWczytaniuPrzeszleICiszaOtwartych) {
     std::vector<Rozkaz> lista = {okno(1, "10:00:00", "12:00:00"), okno(2, "08:00:00", "09:00:00"),
                                  punkt(3, "11:00:30")};
     Rozkaz zrobiony = okno(4, "08:00:00", "09:00:00");
-    zrobiony.status = "zrobiony";
+    zrobiony.status = Status::zrobiony;
     lista.push_back(zrobiony);
     lista = przygotujPoWczytaniu(lista, o("11:00:00"), MINUTA);
     EXPECT_EQ(slady(lista[0]), std::vector<std::string>{"mozna"});
@@ -110,10 +110,10 @@ TEST(Dzwonienie, PoWczytaniuPrzeszleICiszaOtwartych) {
 TEST(Dzwonienie, CofniecieDzwoniPonownie) {
     std::vector<Rozkaz> lista = {punkt(1, "12:00:00")};
     EXPECT_EQ(tik(lista, "11:59:10"), std::vector<std::string>{"alarm"});
-    lista[0].status = "zrobiony";
+    lista[0].status = Status::zrobiony;
     EXPECT_EQ(tik(lista, "11:59:20"), std::vector<std::string>{});
     // Taken back and moved: the marks are emptied, so it rings at its new time.
-    lista[0].status = "oczekuje";
+    lista[0].status = Status::oczekuje;
     lista[0].czasStrzalu = lista[0].oknoOd = lista[0].oknoDo = o("12:30:00");
     lista[0] = wyczyscSladyPoZmianie(lista[0]);
     EXPECT_EQ(tik(lista, "12:00:00"), std::vector<std::string>{});
@@ -125,7 +125,7 @@ TEST(Dzwonienie, UciszaniePetli) {
     EXPECT_FALSE(uciszycPetle(lista, o("11:00:00"), MINUTA));         // a one-shot signal plays on
     EXPECT_TRUE(uciszycPetle(lista, o("11:00:00"), MINUTA, true));    // nothing rings
     EXPECT_FALSE(uciszycPetle(lista, o("11:59:30"), MINUTA, true));   // still ringing
-    lista[0].status = "zrobiony";
+    lista[0].status = Status::zrobiony;
     EXPECT_TRUE(uciszycPetle(lista, o("11:59:30"), MINUTA, true));    // the last one was done
 }
 

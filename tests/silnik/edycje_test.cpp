@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "silnik/edycje.h"
 #include "silnik/punkty.h"
 
@@ -33,11 +33,11 @@ TEST(Edycje, NumerBezRozkazuNicNieZmienia) {
     const std::function<std::vector<Rozkaz>(std::vector<Rozkaz>)> operacje[] = {
         [](auto l) { return odhacz(l, 7); },
         [](auto l) { return cofnij(l, 7); },
-        [](auto l) { return ustawTryb(l, {7}, "glosny"); },
+        [](auto l) { return ustawTryb(l, {7}, TrybAlarmu::glosny); },
         [](auto l) { return ustawPriorytet(l, {7}, true); },
         [](auto l) { return ustawTyp(l, {7}, "OFF"); },
         [](auto l) { return ustawCzasRecznie(l, 7, lok("2026-09-04 11:30:00")).rozkazy; },
-        [](auto l) { return zapiszEdycje(l, 7, {.rodzaj = "punkt", .czasStrzalu = lok("2026-09-04 11:30:00")}); },
+        [](auto l) { return zapiszEdycje(l, 7, {.rodzaj = Rodzaj::punkt, .czasStrzalu = lok("2026-09-04 11:30:00")}); },
         [](auto l) { return usun(l, {7}); },
     };
     for (const auto& operacja : operacje) EXPECT_EQ(operacja(lista), lista);
@@ -48,13 +48,13 @@ TEST(Edycje, NumerBezRozkazuNicNieZmienia) {
 
 TEST(Edycje, OdhaczICofnij) {
     Rozkaz r = punkt(1, "2026-09-04 11:00:00");
-    r.status = "zrobiony";
+    r.status = Status::zrobiony;
     r.zadzwonione = Slady{"mozna", "alarm"};
     const auto cofniety = cofnij({r}, 1)[0];
-    EXPECT_EQ(cofniety.status, "oczekuje");
+    EXPECT_EQ(cofniety.status, Status::oczekuje);
     EXPECT_EQ(cofniety.zadzwonione, Slady{});
     const auto odhaczony = odhacz({cofniety}, 1)[0];
-    EXPECT_EQ(odhaczony.status, "zrobiony");
+    EXPECT_EQ(odhaczony.status, Status::zrobiony);
     EXPECT_EQ(odhacz({r}, 1)[0].zadzwonione, (Slady{"mozna", "alarm"}));
 }
 
@@ -62,12 +62,12 @@ TEST(Edycje, TrybPriorytetITypNaWieluRozkazach) {
     std::vector<Rozkaz> lista = {punkt(1, "2026-09-04 11:00:00"), punkt(2, "2026-09-04 11:00:00"),
                                  punkt(3, "2026-09-04 11:00:00")};
     for (auto& r : lista) r.typ = "fejk";
-    lista = ustawTryb(lista, {1, 3}, "glosny");
+    lista = ustawTryb(lista, {1, 3}, TrybAlarmu::glosny);
     lista = ustawPriorytet(lista, {2}, true);
     lista = ustawTyp(ustawTyp(lista, {1, 2}, "OFF"), {1}, "burzak");
-    EXPECT_EQ(lista[0].trybAlarmu, "glosny");
+    EXPECT_EQ(lista[0].trybAlarmu, TrybAlarmu::glosny);
     EXPECT_FALSE(lista[1].trybAlarmu);
-    EXPECT_EQ(lista[2].trybAlarmu, "glosny");
+    EXPECT_EQ(lista[2].trybAlarmu, TrybAlarmu::glosny);
     EXPECT_EQ(lista[1].priorytet, true);
     EXPECT_FALSE(lista[0].priorytet);
     // Changed twice: the schedule's label stays the original.
@@ -87,7 +87,7 @@ TEST(Edycje, CzasRecznieCiagnieWejscie) {
     EXPECT_EQ(z.czasStrzalu, lok("2026-09-04 11:10:00"));
     EXPECT_EQ(z.wejscieOd, lok("2026-09-04 13:10:00"));
     EXPECT_EQ(z.wejscieDo, lok("2026-09-04 14:10:00"));
-    EXPECT_EQ(z.rodzaj, "punkt");
+    EXPECT_EQ(z.rodzaj, Rodzaj::punkt);
     EXPECT_TRUE(z.reczny);
     EXPECT_EQ(z.zadzwonione, Slady{});
     EXPECT_EQ(std::pair(z.oknoOd, z.oknoDo), std::pair(r.oknoOd, r.oknoDo));
@@ -114,7 +114,7 @@ TEST(Edycje, DwieEdycjeWejsciaPrzesuwajaWysylkeOTyleSamo) {
     lista = ustawWejscieRecznie(lista, 1, lok("2026-09-04 23:00:00")).rozkazy;
     EXPECT_EQ(lista[0].czasStrzalu, lok("2026-09-04 18:00:00"));
     EXPECT_EQ(lista[0].wejscieDo, lok("2026-09-05 02:00:00"));
-    EXPECT_EQ(lista[0].rodzaj, "punkt");
+    EXPECT_EQ(lista[0].rodzaj, Rodzaj::punkt);
     EXPECT_TRUE(lista[0].reczny);
     lista = ustawWejscieRecznie(lista, 1, lok("2026-09-04 23:05:00")).rozkazy;
     EXPECT_EQ(lista[0].czasStrzalu, lok("2026-09-04 18:05:00"));
@@ -136,15 +136,15 @@ TEST(Edycje, ZapisFormularzaJakoOkno) {
     Rozkaz r = zWejsciem(punkt(1, "2026-09-04 09:00:00"), "2026-09-04 10:00:00", "2026-09-04 10:30:00");
     r.reczny = true;
     r.zadzwonione = Slady{"alarm"};
-    const Rozkaz z = zapiszEdycje({r}, 1, {.rodzaj = "okno", .oknoOd = lok("2026-09-04 10:00:00"), .oknoDo = lok("2026-09-04 12:00:00"), .trybAlarmu = "cichy"})[0];
+    const Rozkaz z = zapiszEdycje({r}, 1, {.rodzaj = Rodzaj::okno, .oknoOd = lok("2026-09-04 10:00:00"), .oknoDo = lok("2026-09-04 12:00:00"), .trybAlarmu = TrybAlarmu::cichy})[0];
     EXPECT_EQ(z.czasStrzalu, lok("2026-09-04 11:55:00"));
-    EXPECT_EQ(z.rodzaj, "okno");
+    EXPECT_EQ(z.rodzaj, Rodzaj::okno);
     EXPECT_FALSE(z.reczny);
     EXPECT_EQ(std::pair(z.oknoOd, z.oknoDo), std::pair(lok("2026-09-04 10:00:00"), lok("2026-09-04 12:00:00")));
     EXPECT_EQ(z.wejscieOd, lok("2026-09-04 12:55:00"));
     EXPECT_EQ(z.wejscieDo, lok("2026-09-04 13:25:00"));
     EXPECT_EQ(z.przelotMs, MS_GODZINA);
-    EXPECT_EQ(z.trybAlarmu, "cichy");
+    EXPECT_EQ(z.trybAlarmu, TrybAlarmu::cichy);
     EXPECT_EQ(z.zadzwonione, Slady{});
     EXPECT_EQ(z.typ, r.typ);
 }
@@ -152,10 +152,10 @@ TEST(Edycje, ZapisFormularzaJakoOkno) {
 TEST(Edycje, ZapisFormularzaJakoPunktIZmianaEtykiety) {
     Rozkaz r = okno(1, "2026-09-04 10:00:00", "2026-09-04 12:00:00");
     r.typ = "fejk";
-    const ZmianyEdycji bezEtykiety{.rodzaj = "punkt", .czasStrzalu = lok("2026-09-04 10:30:00")};
+    const ZmianyEdycji bezEtykiety{.rodzaj = Rodzaj::punkt, .czasStrzalu = lok("2026-09-04 10:30:00")};
     const Rozkaz a = zapiszEdycje({r}, 1, bezEtykiety)[0];
     EXPECT_EQ(a.czasStrzalu, lok("2026-09-04 10:30:00"));
-    EXPECT_EQ(a.rodzaj, "punkt");
+    EXPECT_EQ(a.rodzaj, Rodzaj::punkt);
     EXPECT_TRUE(a.reczny);
     EXPECT_FALSE(a.trybAlarmu);
     EXPECT_EQ(a.typ, "fejk");
@@ -163,11 +163,11 @@ TEST(Edycje, ZapisFormularzaJakoPunktIZmianaEtykiety) {
 
     ZmianyEdycji zEtykieta = bezEtykiety;
     zEtykieta.typ = "taran";
-    zEtykieta.trybAlarmu = "glosny";
+    zEtykieta.trybAlarmu = TrybAlarmu::glosny;
     const Rozkaz b = zapiszEdycje({r}, 1, zEtykieta)[0];
     EXPECT_EQ(b.typ, "taran");
     EXPECT_EQ(b.typOryginalny, "fejk");
-    EXPECT_EQ(b.trybAlarmu, "glosny");
+    EXPECT_EQ(b.trybAlarmu, TrybAlarmu::glosny);
 }
 
 TEST(Edycje, WyliczonePrzylotyPrzyWczytaniu) {
@@ -206,7 +206,7 @@ TEST(Edycje, CzasyRozkazu) {
 
     // A point without a fixed travel time: the arrival minus the send time.
     r.przelotMs.reset();
-    r.rodzaj = "punkt";
+    r.rodzaj = Rodzaj::punkt;
     const auto p = czasyRozkazu(r);
     EXPECT_TRUE(p.punkt);
     EXPECT_EQ(p.wyjscie, (Przedzial{r.czasStrzalu, r.czasStrzalu}));

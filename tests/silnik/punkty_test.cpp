@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 
 using namespace tykacz::silnik;
 using namespace tykacz::rozpiska;

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 
 using namespace tykacz::silnik;
 using namespace tykacz::rozpiska;
@@ -61,7 +61,7 @@ TEST(StanRozkazu, PunktCzyOkno) {
 
     // A point that still remembers its window aims at its send time.
     Rozkaz recznyPunkt = okno(1, "2026-09-04 10:00:00", "2026-09-04 12:00:00");
-    recznyPunkt.rodzaj = "punkt";
+    recznyPunkt.rodzaj = Rodzaj::punkt;
     recznyPunkt.czasStrzalu = lok("2026-09-04 11:00:00");
     sprawdzPrzebieg(recznyPunkt, {{"2026-09-04 11:00:01", Stan::spozniony}});
 
@@ -70,8 +70,6 @@ TEST(StanRozkazu, PunktCzyOkno) {
     bezRodzaju.rodzaj.reset();
     EXPECT_FALSE(czyPunktowy(bezRodzaju));
     bezRodzaju.reczny = true;
-    EXPECT_TRUE(czyPunktowy(bezRodzaju));
-    bezRodzaju.rodzaj = "cos";
     EXPECT_TRUE(czyPunktowy(bezRodzaju));
 }
 
@@ -95,7 +93,7 @@ TEST(StanRozkazu, Statusy) {
                      {std::nullopt, false}};
     for (const auto& p : przypadki) {
         Rozkaz r = punkt(1, "2026-09-04 12:00:00");
-        r.status = p.status;
+        if (p.status) r.status = statusZNazwy(*p.status);
         EXPECT_EQ(czyZrobiony(r), p.zrobiony) << p.status.value_or("(brak)");
         EXPECT_EQ(stanRozkazu(r, lok("2026-09-04 13:00:00"), MINUTA) == Stan::zrobiony, p.zrobiony);
         EXPECT_EQ(terminyRozkazu(r).empty(), p.zrobiony);

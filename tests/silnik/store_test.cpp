@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "rozpiska/parse.h"
 #include "silnik/czas_iso.h"
 #include "silnik/dzwonienie.h"
@@ -108,7 +108,7 @@ TEST(Store, ZapisRozkazuCzlonyWKolejnosci) {
               R"("zadzwonione":[],"wyprzedzenieMs":null,"przelotMs":null,"wejscieWyliczone":false,"wejscieOd":null,)"
               R"("wejscieDo":null,"rodzaj":"okno","oknoOd":"2026-09-04T10:00:00.000Z","oknoDo":"2026-09-04T10:30:00.000Z",)"
               R"("typ":"OFF","priorytet":false})");
-    r.status = "zrobiony", r.trybAlarmu = "glosny", r.reczny = true, r.zadzwonione = Slady{"mozna"};
+    r.status = Status::zrobiony, r.trybAlarmu = TrybAlarmu::glosny, r.reczny = true, r.zadzwonione = Slady{"mozna"};
     r.wyprzedzenieMs = 90000, r.przelotMs = 1234.5, r.wejscieWyliczone = true, r.priorytet = true;
     r.wejscieOd = r.wejscieDo = lok("2026-09-04 13:00:00");
     r.rodzaj.reset();
@@ -130,12 +130,12 @@ TEST(Store, PostepPrzetrwaRestartIPlik) {
     const std::string klucz = kluczRozpiski(parsuj(tekst, {2026}).rozkazy);
 
     rozkazy = odhacz(odhacz(odhacz(rozkazy, 1), 2), 4);
-    rozkazy = ustawTryb(rozkazy, {2}, "glosny");
+    rozkazy = ustawTryb(rozkazy, {2}, TrybAlarmu::glosny);
     rozkazy = ustawCzasRecznie(rozkazy, 3, lok("2026-12-15 22:40:00")).rozkazy;
     rozkazy = ustawTyp(rozkazy, {1}, "burzak");
     rozkazy = ustawPriorytet(rozkazy, {4}, true);
     rozkazy = ustawWejscieRecznie(rozkazy, 2, lok("2026-12-16 05:30:00")).rozkazy;
-    rozkazy = zapiszEdycje(rozkazy, 4, {.rodzaj = "okno", .oknoOd = lok("2026-12-16 07:00:00"),
+    rozkazy = zapiszEdycje(rozkazy, 4, {.rodzaj = Rodzaj::okno, .oknoOd = lok("2026-12-16 07:00:00"),
                                         .oknoDo = lok("2026-12-16 07:30:00")});
     rozkazy[0].zadzwonione = Slady{"mozna", "alarm"};
     rozkazy[3].wyprzedzenieMs = 120000;
@@ -154,7 +154,7 @@ TEST(Store, PostepPrzetrwaRestartIPlik) {
     EXPECT_EQ(wczytaj(import->tekst, import->stan), rozkazy);
     // The hand-set order is a point again.
     const auto znow = wczytaj(tekst, import->stan);
-    EXPECT_EQ(std::count_if(znow.begin(), znow.end(), [](const Rozkaz& r) { return r.reczny && r.rodzaj == "punkt"; }), 2);
+    EXPECT_EQ(std::count_if(znow.begin(), znow.end(), [](const Rozkaz& r) { return r.reczny && r.rodzaj == Rodzaj::punkt; }), 2);
 }
 
 TEST(Store, PowtorzonyWierszMaWlasnyPostep) {
@@ -190,8 +190,8 @@ TEST(Store, TekstStanuToTeSameBajtyCoZapisWartosci) {
              r.zrodloId = "a\"b\\c\n\t\x01\x1f/";
              r.typ = "\"OFF\"\r\b\f \xe2\x80\xa8";
              r.zadzwonione = Slady{"alarm", "\\", ""};
-             r.status = "zrobiony";
-             r.trybAlarmu = "glosny";
+             r.status = Status::zrobiony;
+             r.trybAlarmu = TrybAlarmu::glosny;
          })}},
         {"bajty spoza UTF-8", {zmieniony([](Rozkaz& r) {
              r.zrodloId = "B\xff\xc3";
@@ -200,8 +200,6 @@ TEST(Store, TekstStanuToTeSameBajtyCoZapisWartosci) {
         {"puste teksty", {zmieniony([](Rozkaz& r) {
              r.zrodloId = "";
              r.typ = "";
-             r.rodzaj = "";
-             r.status = "";
              r.zadzwonione = Slady{};
          })}},
         {"liczby nieskonczone i ulamkowe", {zmieniony([&](Rozkaz& r) {
@@ -242,7 +240,7 @@ TEST(Store, TekstStanuToTeSameBajtyCoZapisWartosci) {
                                          zmieniony([](Rozkaz& r) { r.zrodloId = "01"; }),
                                          zmieniony([](Rozkaz& r) { r.zrodloId = "4294967295"; }),
                                          zmieniony([](Rozkaz& r) { r.zrodloId = "4294967294"; }),
-                                         zmieniony([](Rozkaz& r) { r.zrodloId = "Z"; r.status = "zrobiony"; }),
+                                         zmieniony([](Rozkaz& r) { r.zrodloId = "Z"; r.status = Status::zrobiony; }),
                                          zmieniony([](Rozkaz& r) { r.nr = 2; r.zrodloId = ""; r.typ = "drugi"; }),
                                          zmieniony([](Rozkaz& r) { r.nr = 0.5; r.zrodloId = ""; })}},
         {"duzy plan z rozpiski", [] {
@@ -281,23 +279,23 @@ TEST(Store, NalozStanRegulaPoRegule) {
     r.wejscieOd = lok("2026-09-04 14:00:00");
     r.przelotMs = 7200000;
     const auto domyslne = [](Rozkaz& o) {
-        o.status = "oczekuje";
-        o.trybAlarmu = "normalny";
+        o.status = Status::oczekuje;
+        o.trybAlarmu = TrybAlarmu::normalny;
         o.zadzwonione = Slady{};
     };
     const Nalozenie przypadki[] = {
         {"pusty rekord", "{}", domyslne},
-        {"stare stany", R"({"status":"wyslany"})", [&](Rozkaz& o) { domyslne(o), o.status = "zrobiony"; }},
-        {"pominiety", R"({"status":"pominiety"})", [&](Rozkaz& o) { domyslne(o), o.status = "zrobiony"; }},
-        {"przegapiony", R"({"status":"przegapiony"})", [&](Rozkaz& o) { domyslne(o), o.status = "spozniony"; }},
-        {"nieznany stan", R"({"status":"inny"})", [&](Rozkaz& o) { domyslne(o), o.status = "inny"; }},
+        {"stare stany", R"({"status":"wyslany"})", [&](Rozkaz& o) { domyslne(o), o.status = Status::zrobiony; }},
+        {"pominiety", R"({"status":"pominiety"})", [&](Rozkaz& o) { domyslne(o), o.status = Status::zrobiony; }},
+        {"przegapiony", R"({"status":"przegapiony"})", [&](Rozkaz& o) { domyslne(o), o.status = Status::spozniony; }},
+        {"nieznany stan", R"({"status":"inny"})", domyslne},
         {"zle typy", R"({"status":5,"zadzwonione":"mozna","trybAlarmu":null,"reczny":"tak","priorytet":1,
                       "wyprzedzenieMs":"60000","przelotMs":null,"wejscieWyliczone":"tak","typ":7,"rodzaj":"x"})",
          domyslne},
         {"slady i tryb", R"({"zadzwonione":["mozna",3,"alarm"],"trybAlarmu":"cichy"})",
-         [&](Rozkaz& o) { domyslne(o), o.zadzwonione = Slady{"mozna", "alarm"}, o.trybAlarmu = "cichy"; }},
+         [&](Rozkaz& o) { domyslne(o), o.zadzwonione = Slady{"mozna", "alarm"}, o.trybAlarmu = TrybAlarmu::cichy; }},
         {"reczny bez rodzaju to punkt", R"({"reczny":true,"czasStrzalu":"2026-09-04T08:30:00.000Z"})",
-         [&](Rozkaz& o) { domyslne(o), o.reczny = true, o.rodzaj = "punkt", o.czasStrzalu = lok("2026-09-04 10:30:00"); }},
+         [&](Rozkaz& o) { domyslne(o), o.reczny = true, o.rodzaj = Rodzaj::punkt, o.czasStrzalu = lok("2026-09-04 10:30:00"); }},
         {"reczne okno", R"({"reczny":true,"rodzaj":"okno"})", [&](Rozkaz& o) { domyslne(o), o.reczny = true; }},
         {"zepsute czasy", R"({"czasStrzalu":"wczoraj","wejscieOd":"","wejscieDo":null,"oknoOd":"2026-09-04T09:00:00.000Z"})",
          domyslne},
@@ -326,23 +324,22 @@ TEST(Store, NalozStanRegulaPoRegule) {
 TEST(Store, NalozStanBezRekorduIKluczePoNumerze) {
     Rozkaz zrobiony = punkt(1, "2026-09-04 10:00:00");
     zrobiony.zrodloId = "A";
-    zrobiony.status = "zrobiony";
+    zrobiony.status = Status::zrobiony;
     Rozkaz drugi = punkt(2, "2026-09-04 10:00:00");
     drugi.zrodloId = "B";
     // No record: defaults only where the order has no value.
     const auto swieze = nalozStan({zrobiony}, Json::object())[0];
-    EXPECT_EQ(swieze.status, "zrobiony");
-    EXPECT_EQ(swieze.trybAlarmu, "normalny");
+    EXPECT_EQ(swieze.status, Status::zrobiony);
+    EXPECT_EQ(swieze.trybAlarmu, TrybAlarmu::normalny);
     EXPECT_EQ(swieze.zadzwonione, Slady{});
 
     // Older progress keyed by numbers; a record under the identity wins, and
     // one that is no object counts as none.
     const Json stan = Json::parse(R"({"1":{"status":"wyslany"},"2":{"status":"wyslany"},"B":{"trybAlarmu":"cichy"}})");
     const auto wynik = nalozStan({zrobiony, drugi}, stan);
-    EXPECT_EQ(wynik[0].status, "zrobiony");
-    EXPECT_EQ(std::pair(wynik[1].status, wynik[1].trybAlarmu), std::pair(std::optional<std::string>("oczekuje"),
-                                                                         std::optional<std::string>("cichy")));
-    EXPECT_EQ(nalozStan({drugi}, Json::parse(R"({"B":5,"2":{"status":"wyslany"}})"))[0].status, "zrobiony");
+    EXPECT_EQ(wynik[0].status, Status::zrobiony);
+    EXPECT_EQ(std::pair(wynik[1].status, wynik[1].trybAlarmu), std::pair(std::optional(Status::oczekuje), std::optional(TrybAlarmu::cichy)));
+    EXPECT_EQ(nalozStan({drugi}, Json::parse(R"({"B":5,"2":{"status":"wyslany"}})"))[0].status, Status::zrobiony);
 
     for (const char* mapa : {"[]", "null", "5", R"("B")"})
         EXPECT_EQ(nalozStan({drugi}, Json::parse(mapa)), nalozStan({drugi}, Json::object())) << mapa;

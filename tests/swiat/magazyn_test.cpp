@@ -1,3 +1,5 @@
+#include "swiat/cache_json.h"
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 
 using namespace tykacz::silnik;
 using namespace tykacz::sygnal;
@@ -18,7 +18,7 @@ using testy::okno;
 using testy::punkt;
 
 Rozkaz zTrybem(Rozkaz r, std::optional<std::string> tryb, std::string typ = "OFF") {
-    r.trybAlarmu = std::move(tryb);
+    if (tryb) r.trybAlarmu = trybZNazwy(tryb);
     r.typ = std::move(typ);
     return r;
 }
@@ -42,7 +42,7 @@ TEST(PlanAlarmu, TytulTrescILinki) {
     a.url = "https://pl231.wojowia.pl/game.php?village=1";
     // A window whose send was suggested inside it: the arrival fields moved with
     // the suggestion, the text shows the window moved by the travel time.
-    a.rodzaj = "okno";
+    a.rodzaj = Rodzaj::okno;
     a.oknoOd = lok("2026-09-07 06:49:00");
     a.oknoDo = lok("2026-09-07 06:51:00");
     a.czasStrzalu = lok("2026-09-07 06:50:30");

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "silnik/stany.h"
 #include "ui/formularz.h"
 #include "ui/plan.h"
@@ -137,7 +137,7 @@ TEST(Hurtowe, ZmianyZaznaczonych) {
     EXPECT_EQ(wymagajZaznaczenia(stan), std::nullopt);
 
     EXPECT_EQ(ustawTrybZaznaczonym(stan, "glosny"), "Sygnał ustawiony dla 2.");
-    EXPECT_EQ(stan.rozkazy[1].trybAlarmu, "glosny");
+    EXPECT_EQ(stan.rozkazy[1].trybAlarmu, TrybAlarmu::glosny);
     EXPECT_EQ(stan.rozkazy[2].trybAlarmu, std::nullopt);
     EXPECT_EQ(ustawTypZaznaczonym(stan, "burzak"), "Typ ustawiony dla 2.");
     EXPECT_EQ(stan.rozkazy[3].typ, "burzak");
@@ -311,7 +311,7 @@ TEST(AkcjaPlanu, ZaznaczenieTylkoWidocznych) {
     // A tab shows its own orders only; the selection follows.
     StanStrony stan;
     stan.rozkazy = dziesiec();
-    stan.rozkazy[2].status = "zrobiony";
+    stan.rozkazy[2].status = Status::zrobiony;
     stan.zaznaczone = {2, 3};
     obsluzPolecenie(stan, WybierzZakladke{Zakladka::zrealizowane}, Kontekst{t});
     EXPECT_EQ(stan.zaznaczone, std::set<int>{3});

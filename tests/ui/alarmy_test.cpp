@@ -33,7 +33,7 @@ std::string dwaFejki() {
 // The page started from a session holding the schedule (and its push
 // settings), the modes laid into the stored progress, as a restart finds
 // them; the records of the fake start empty.
-std::unique_ptr<Strona> uruchom(FalszyweSrodowisko& s, bool host, bool push = false, std::string uprawnienie = "",
+std::unique_ptr<Strona> uruchom(AtrapaSrodowiska& s, bool host, bool push = false, std::string uprawnienie = "",
                                 std::map<int, std::string> tryby = {},  // order number -> signal mode
                                 std::string tekst = przyklad("tabela.txt")) {
     nlohmann::json sesja = {{"tekst", tekst}};
@@ -59,14 +59,14 @@ std::unique_ptr<Strona> uruchom(FalszyweSrodowisko& s, bool host, bool push = fa
     return strona;
 }
 
-std::vector<std::string> polecenia(const FalszyweSrodowisko& s) {
+std::vector<std::string> polecenia(const AtrapaSrodowiska& s) {
     std::vector<std::string> w;
     for (const auto& [nazwa, argumenty] : s.wywolaniaHosta)
         if (nazwa != "ustaw_tooltip" && nazwa != "zmierz_zegar_gry") w.push_back(nazwa);
     return w;
 }
 
-std::vector<std::string> stanyZdarzen(const FalszyweSrodowisko& s) {
+std::vector<std::string> stanyZdarzen(const AtrapaSrodowiska& s) {
     std::vector<std::string> w;
     for (const auto& [nazwa, detal] : s.zdarzeniaDokumentu) {
         EXPECT_EQ(nazwa, "rozpiska:alarm");
@@ -75,7 +75,7 @@ std::vector<std::string> stanyZdarzen(const FalszyweSrodowisko& s) {
     return w;
 }
 
-void tyknij(FalszyweSrodowisko& s, Chwila t) {
+void tyknij(AtrapaSrodowiska& s, Chwila t) {
     s.zegar = t;
     s.interwal()->co();
 }
@@ -126,7 +126,7 @@ TEST_P(DzwonieniePunktu, RazNaStanZDzwiekiemPowiadomieniemIPushem) {
             EXPECT_EQ(a["ladunek"]["title"], tytul);
         }
     }
-    using Web = FalszyweSrodowisko::PowiadomienieWeb;
+    using Web = AtrapaSrodowiska::PowiadomienieWeb;
     const std::vector<Web> web = p.powiadomienieWeb ? std::vector<Web>{{tytul, tresc, false}} : std::vector<Web>{};
     EXPECT_EQ(s.powiadomieniaWeb, web);
     ASSERT_EQ(stanyZdarzen(s), std::vector<std::string>{"alarm"});
@@ -186,7 +186,7 @@ TEST(DzwonienieStrony, GlosnyAlarmZapetlaPodnosiOknoAZamkniecieKonczyPetle) {
     tyknij(s, ALARM_FEJKA);
     EXPECT_TRUE(strona->dzwiek().graWPetli());
     EXPECT_EQ(polecenia(s), (std::vector<std::string>{"pokaz_na_wierzchu", "powiadom"}));
-    using Web = FalszyweSrodowisko::PowiadomienieWeb;
+    using Web = AtrapaSrodowiska::PowiadomienieWeb;
     EXPECT_EQ(s.powiadomieniaWeb, (std::vector<Web>{{"fejk o 22:41:03", "#3 fejk → 511|598", true}}));
 
     // The point passes: the late ring plays one series instead of the loop.

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "swiat/cache_json.h"
+#include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
 #include "tests/ui/pomocnik.h"
 #include "ui/dane_swiata.h"
@@ -39,14 +41,14 @@ std::string wlascicielSwiata(std::string_view adres) {
     return adres.find("pl231.") != std::string_view::npos ? "Kowal" : "Nowak";
 }
 
-std::unique_ptr<Strona> start(FalszyweSrodowisko& s, Chwila t = PRZED_FEJKIEM) {
+std::unique_ptr<Strona> start(AtrapaSrodowiska& s, Chwila t = PRZED_FEJKIEM) {
     s.zegar = t;
     return uruchomZSesja(s, nlohmann::json{{"tekst", DWA_SWIATY}, {"nick", "ja"}});
 }
 
 // Answers the browser's requests of one world (all when empty), in the
 // order given, and forgets them.
-void odpowiedzSieci(FalszyweSrodowisko& s, std::string_view swiat, int status = 200) {
+void odpowiedzSieci(AtrapaSrodowiska& s, std::string_view swiat, int status = 200) {
     auto zapytania = std::move(s.zapytaniaSieci);
     s.zapytaniaSieci.clear();
     for (auto& z : zapytania) {
@@ -59,7 +61,7 @@ void odpowiedzSieci(FalszyweSrodowisko& s, std::string_view swiat, int status = 
     }
 }
 
-bool pokazuje(const FalszyweSrodowisko& s, std::string_view tekst) {
+bool pokazuje(const AtrapaSrodowiska& s, std::string_view tekst) {
     return s.wMiejscu("lista").find(tekst) != std::string::npos;
 }
 

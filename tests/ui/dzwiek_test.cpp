@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/falszywe_srodowisko.h"
+#include "tests/ui/atrapa_srodowiska.h"
 
 using namespace tykacz::ui;
 
 namespace tykacz {
 namespace {
 
-using testy::FalszyweSrodowisko;
+using testy::AtrapaSrodowiska;
 
-std::vector<std::pair<int, bool>> timeryDzwieku(const FalszyweSrodowisko& s) {
+std::vector<std::pair<int, bool>> timeryDzwieku(const AtrapaSrodowiska& s) {
     std::vector<std::pair<int, bool>> w;
     for (const auto& [u, t] : s.timery) w.emplace_back(t.ms, t.powtarzaj);
     return w;
@@ -25,7 +25,7 @@ TEST(StaleDzwieku, SeriaTrwa082SekundyAJejKoniecLiczySiePo920Ms) {
 }
 
 TEST(SeriaDzwieku, CzteryPiskiNaPrzemianWysokiINiskiZMiekkimiBrzegami) {
-    FalszyweSrodowisko s;
+    AtrapaSrodowiska s;
     s.zegarAudio = 5.0;
     Dzwiek d(s, s);
     d.zagraj();
@@ -54,7 +54,7 @@ TEST(SeriaDzwieku, CzteryPiskiNaPrzemianWysokiINiskiZMiekkimiBrzegami) {
 }
 
 TEST(SeriaDzwieku, JednorazowaGraDo920MsIKonczySieSama) {
-    FalszyweSrodowisko s;
+    AtrapaSrodowiska s;
     s.zegarAudio = 0.0;
     Dzwiek d(s, s);
     d.zagraj();
@@ -69,7 +69,7 @@ TEST(SeriaDzwieku, JednorazowaGraDo920MsIKonczySieSama) {
 }
 
 TEST(PetlaDzwieku, KolejnaSeriaCo1600MsOdBiezacegoCzasuAzDoZatrzymania) {
-    FalszyweSrodowisko s;
+    AtrapaSrodowiska s;
     s.zegarAudio = 10.0;
     Dzwiek d(s, s);
     d.zagraj({.zapetl = true});
@@ -93,7 +93,7 @@ TEST(PetlaDzwieku, KolejnaSeriaCo1600MsOdBiezacegoCzasuAzDoZatrzymania) {
 }
 
 TEST(PetlaDzwieku, NowyDzwiekKonczyPetleIZaczynaSwoj) {
-    FalszyweSrodowisko s;
+    AtrapaSrodowiska s;
     s.zegarAudio = 1.0;
     Dzwiek d(s, s);
     d.zagraj({.zapetl = true});
@@ -106,7 +106,7 @@ TEST(PetlaDzwieku, NowyDzwiekKonczyPetleIZaczynaSwoj) {
 }
 
 TEST(BezDzwieku, ZagrajNicNieRobi) {
-    FalszyweSrodowisko s;  // no audio clock
+    AtrapaSrodowiska s;  // no audio clock
     Dzwiek d(s, s);
     d.zagraj({.zapetl = true});
     d.zatrzymaj();

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 
 using namespace tykacz::ui;
 using namespace tykacz::rozpiska;
@@ -64,7 +64,7 @@ TEST(OpisWejscia, PrzedzialWysylkiPrzesunietyOPrzelot) {
     // A window 05:10:38-05:21:38 arriving 09:47:13-09:58:13, its send suggested at
     // 05:21:08: the arrival fields follow the suggestion and are no window.
     Rozkaz okno;
-    okno.rodzaj = "okno";
+    okno.rodzaj = Rodzaj::okno;
     okno.oknoOd = lok("2026-09-07 05:10:38");
     okno.oknoDo = lok("2026-09-07 05:21:38");
     okno.czasStrzalu = lok("2026-09-07 05:21:08");
@@ -72,7 +72,7 @@ TEST(OpisWejscia, PrzedzialWysylkiPrzesunietyOPrzelot) {
     okno.wejscieOd = lok("2026-09-07 10:17:43");
     okno.wejscieDo = lok("2026-09-07 10:28:43");
     Rozkaz punkt = okno;
-    punkt.rodzaj = "punkt";
+    punkt.rodzaj = Rodzaj::punkt;
     Rozkaz bezPrzelotu;
     bezPrzelotu.czasStrzalu = lok("2026-09-07 10:00:00");
     Rozkaz samoWejscie = bezPrzelotu;  // the travel time read from the arrival and the send time
@@ -83,7 +83,7 @@ TEST(OpisWejscia, PrzedzialWysylkiPrzesunietyOPrzelot) {
         {bezPrzelotu, std::nullopt},
         {samoWejscie, OpisWejscia{"pon 07.09", "10:30:00"}},
     };
-    for (const auto& [r, opis] : przypadki) EXPECT_EQ(opisWejscia(r), opis) << r.rodzaj.value_or("-");
+    for (const auto& [r, opis] : przypadki) EXPECT_EQ(opisWejscia(r), opis) << (r.rodzaj ? nazwaRodzaju(*r.rodzaj) : "-");
 }
 
 TEST(Odmiana, PolskaLiczbaMnoga) {

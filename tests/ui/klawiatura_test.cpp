@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 
 using namespace tykacz::ui;
 using namespace tykacz::rozpiska;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/falszywe_srodowisko.h"
+#include "tests/ui/atrapa_srodowiska.h"
 
 using namespace tykacz::ui;
 using namespace tykacz::sygnal;
@@ -13,7 +13,7 @@ using namespace tykacz::sygnal;
 namespace tykacz {
 namespace {
 
-using testy::FalszyweSrodowisko;
+using testy::AtrapaSrodowiska;
 
 struct PrzypadekMostu {
     const char* opis;
@@ -33,7 +33,7 @@ class MostHosta : public ::testing::TestWithParam<PrzypadekMostu> {};
 
 TEST_P(MostHosta, PoleceniaIWynikiBezOdrzucen) {
     const auto& p = GetParam();
-    FalszyweSrodowisko s;
+    AtrapaSrodowiska s;
     s.host = p.host;
     if (*p.nieudane) s.nieudanePolecenia.insert(p.nieudane);
     Most most(s, s);
@@ -102,7 +102,7 @@ TEST(LinkiWHoscie, PrzechwytujeTylkoAdresyWWW) {
         {"poza_hostem", false, {www}, false},
     };
     for (const auto& p : przypadki) {
-        FalszyweSrodowisko s;
+        AtrapaSrodowiska s;
         s.host = p.host;
         Most most(s, s);
         Zdarzenie z;
@@ -113,7 +113,7 @@ TEST(LinkiWHoscie, PrzechwytujeTylkoAdresyWWW) {
 }
 
 TEST(LinkiWHoscie, NieudaneOtwarcieToZdarzenieBledu) {
-    FalszyweSrodowisko s;
+    AtrapaSrodowiska s;
     s.host = true;
     s.otwarcieZawodzi = "Error: brak przeglądarki";
     Most most(s, s);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 
 using namespace tykacz::ui;
 using namespace tykacz::rozpiska;
@@ -52,7 +52,7 @@ TEST(Pasek, PrzyciskiWedlugSytuacji) {
 TEST(Pasek, NaStronieAktualnyTylkoGdyNieRozwiniety) {
     StanStrony stan;
     Rozkaz zrobiony = testy::punkt(1, "2026-09-07 11:00:00");
-    zrobiony.status = "zrobiony";
+    zrobiony.status = Status::zrobiony;
     stan.rozkazy = {zrobiony, testy::punkt(2, "2026-09-07 12:00:00")};
     const Chwila t = lok("2026-09-07 11:30:00");
     const auto maPowrot = [&](std::optional<int> rozwiniety) {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "silnik/punkty.h"
-#include "tests/ui/falszywe_srodowisko.h"
+#include "tests/ui/atrapa_srodowiska.h"
 
 using namespace tykacz::silnik;
 using namespace tykacz::ui;
@@ -33,7 +33,7 @@ Rozkaz okno(double nr, const char* typ, const char* od, const char* do_) {
 }
 
 Rozkaz zrobiony(Rozkaz r, const char* status = "zrobiony") {
-    r.status = status;
+    r.status = statusZNazwy(status);
     return r;
 }
 
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HtmlWiersza, KomorkiWTrybieZaznaczaniaRozwinietyIZastepstwo) {
     Rozkaz r = punkt(2.5, "fejk", "2026-09-07 13:00:00");
     r.priorytet = true;
-    r.trybAlarmu = "glosny";
+    r.trybAlarmu = TrybAlarmu::glosny;
     OpcjeWiersza o;
     o.zaznaczanie = true;
     o.zaznaczony = true;
@@ -297,7 +297,7 @@ TEST(IkonaSygnalu, NieznanyTrybJestNormalny) {
     };
     for (const auto& [tryb, html] : przypadki) {
         Rozkaz r;
-        r.trybAlarmu = tryb;
+        if (tryb) r.trybAlarmu = tykacz::sygnal::trybZNazwy(tryb);
         EXPECT_EQ(ikonaSygnalu(r), html) << tryb.value_or("-");
     }
 }
@@ -318,7 +318,7 @@ TEST(HtmlPlanu, KazdyWierszMaPustyUkrytySlotPaneluZaSoba) {
 // Moving the unfolded order writes the two rows and their slots, never the
 // list; after the list is written anew the panel is written again.
 TEST(Widok, RozwinPrzenosiPanelBezListy) {
-    testy::FalszyweSrodowisko dokument;
+    testy::AtrapaSrodowiska dokument;
     dokument.elementy["lista"] = {};
     Widok widok(dokument);
     widok.ustawHtml("lista", htmlPlanu({punkt(1, "OFF", "2026-09-07 13:00:00"), punkt(2, "OFF", "2026-09-07 14:00:00")},
@@ -513,7 +513,7 @@ TEST(WEdycji, ZalezyOdStanuNieOdSkupienia) {
         {"szybka edycja jeszcze nie narysowana", std::nullopt, EdycjaCzasu{3, "wejscie"}, false, false},
     };
     for (const auto& p : przypadki) {
-        testy::FalszyweSrodowisko dokument;
+        testy::AtrapaSrodowiska dokument;
         dokument.elementy["lista"] = {};
         dokument.skupiony = "nick";  // the focus outside the list
         Widok widok(dokument);

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/ui/falszywe_srodowisko.h"
+#include "tests/ui/atrapa_srodowiska.h"
 #include "ui/strona.h"
 
 namespace tykacz::testy {
@@ -22,8 +22,8 @@ inline constexpr Chwila ALARM_FEJKA = PRZED_FEJKIEM + 123'000;
 inline constexpr Chwila PO_FEJKU = PRZED_FEJKIEM + 184'000;
 
 // The document of the page's markup.
-inline FalszyweSrodowisko dokumentStrony() {
-    return FalszyweSrodowisko::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
+inline AtrapaSrodowiska dokumentStrony() {
+    return AtrapaSrodowiska::zeZnacznikow(std::string(TYKACZ_KATALOG_TESTOW) + "/../narzedzia/tykacz/index.html");
 }
 
 // A sample schedule from przyklady/.
@@ -42,28 +42,28 @@ inline std::string dwaPierwsze() {
 }
 
 // The text typed into the paste box and the button clicked.
-inline void wklej(FalszyweSrodowisko& s, const std::string& tekst, const char* przycisk) {
+inline void wklej(AtrapaSrodowiska& s, const std::string& tekst, const char* przycisk) {
     s.elementy.at("wejscie").wartosc = tekst;
     s.zdarzenie("click", przycisk);
 }
 
 // What a restart leaves of a page: its storage; the timers are gone and the
 // document is the page's markup afresh.
-inline void poRestarcie(FalszyweSrodowisko& s) {
+inline void poRestarcie(AtrapaSrodowiska& s) {
     s.timery.clear();
     s.elementy = dokumentStrony().elementy;
 }
 
 // A page started in `s` as the page starts itself: events wired, the
 // session restored, the loop running.
-inline std::unique_ptr<ui::Strona> uruchom(FalszyweSrodowisko& s) {
+inline std::unique_ptr<ui::Strona> uruchom(AtrapaSrodowiska& s) {
     auto strona = std::make_unique<ui::Strona>(s);
     strona->uruchom();
     return strona;
 }
 
 // A page started from a stored session that holds `sesja` (a JSON object).
-inline std::unique_ptr<ui::Strona> uruchomZSesja(FalszyweSrodowisko& s, const nlohmann::json& sesja) {
+inline std::unique_ptr<ui::Strona> uruchomZSesja(AtrapaSrodowiska& s, const nlohmann::json& sesja) {
     s.magazyn["rozpiska:sesja"] = sesja.dump();
     return uruchom(s);
 }
@@ -71,7 +71,7 @@ inline std::unique_ptr<ui::Strona> uruchomZSesja(FalszyweSrodowisko& s, const nl
 // A page in the document of its markup at PRZED_FEJKIEM, started, with the
 // sample table pasted when asked.
 struct StronaTestowa {
-    FalszyweSrodowisko s = dokumentStrony();
+    AtrapaSrodowiska s = dokumentStrony();
     std::unique_ptr<ui::Strona> strona;
 
     explicit StronaTestowa(bool zTabela = false, bool host = false) {

@@ -163,7 +163,7 @@ std::size_t ileRazy(const std::string& tekst, const std::string& wzor) {
 // A page inside the host at PRZED_FEJKIEM with the table sample loaded.
 class ZTabelaWHoscie : public ::testing::Test {
 protected:
-    static FalszyweSrodowisko wHoscie() {
+    static AtrapaSrodowiska wHoscie() {
         auto s = dokumentStrony();
         s.host = true;
         s.zegar = PRZED_FEJKIEM;
@@ -174,7 +174,7 @@ protected:
         wklej(s, przyklad("tabela.txt"), "wczytaj");
     }
 
-    FalszyweSrodowisko s = wHoscie();
+    AtrapaSrodowiska s = wHoscie();
     std::unique_ptr<Strona> strona;
 };
 
@@ -306,7 +306,7 @@ TEST(WczytanieRozpiski, ZastapienieOdrzuconeNiczegoNieRobi) {
 
 // Marks the order with this link and window start done in the stored
 // progress, as the details' "done" would have saved it.
-void oznaczZrobiony(FalszyweSrodowisko& s, const std::string& klucz, const Rozkaz& r) {
+void oznaczZrobiony(AtrapaSrodowiska& s, const std::string& klucz, const Rozkaz& r) {
     auto stan = nlohmann::json::parse(s.magazyn.at("rozpiska:" + klucz));
     stan[store::kluczRozkazu(r)]["status"] = "zrobiony";
     s.magazyn["rozpiska:" + klucz] = stan.dump();
@@ -677,7 +677,7 @@ TEST(PanelRozkazu, ZapisanyFormularzPrzesuwaWysylkeIZamykaSie) {
 }
 
 TEST(PanelRozkazu, RodzajPrzelaczaZestawyPolBezPrzerysowania) {
-    FalszyweSrodowisko s;
+    AtrapaSrodowiska s;
     s.elementy[std::string(ui::ID_ZESTAWU_OKNA)] = {};
     s.elementy[std::string(ui::ID_ZESTAWU_PUNKTU)].atrybuty["hidden"] = "";
     pokazRodzaj(s, "punkt");

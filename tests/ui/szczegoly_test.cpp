@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 #include "swiat/indeks.h"
 #include "swiat/parsery.h"
 
@@ -227,7 +227,7 @@ TEST(SzczegolyPanel, PrzyciskiWedlugStanu) {
     };
     for (const auto& p : przypadki) {
         Rozkaz r = punktZPrzelotem();
-        if (p.zrobiony) r.status = "zrobiony";
+        if (p.zrobiony) r.status = Status::zrobiony;
         r.priorytet = p.priorytet;
         OpcjeSzczegolow o;
         o.link = LINK;
@@ -484,7 +484,7 @@ TEST(SzczegolyFormularz, PunktBezOknaIPrzelotu) {
     Rozkaz r = testy::punkt(3, "2026-09-07 11:00:00");
     r.typ = "OFF";
     r.czasStrzalu = lok("2026-09-07 11:20:00.500");
-    r.trybAlarmu = "glosny";
+    r.trybAlarmu = TrybAlarmu::glosny;
     const std::string html = htmlFormularza(r);
     EXPECT_TRUE(zawiera(html, "<dl data-rodzaj=\"okno\" id=\"formularz-okno\" hidden>")) << html;
     EXPECT_TRUE(zawiera(html, "<dl data-rodzaj=\"punkt\" id=\"formularz-punkt\">"));
@@ -609,9 +609,9 @@ TEST(SzczegolyOdczyt, Punkt) {
             continue;
         }
         ASSERT_TRUE(w.zmiany) << p.opis << ": " << w.blad.value_or("");
-        EXPECT_EQ(w.zmiany->rodzaj, "punkt") << p.opis;
+        EXPECT_EQ(w.zmiany->rodzaj, Rodzaj::punkt) << p.opis;
         EXPECT_EQ(w.zmiany->czasStrzalu, *p.czas) << p.opis;
-        EXPECT_EQ(w.zmiany->trybAlarmu, "normalny") << p.opis;
+        EXPECT_EQ(w.zmiany->trybAlarmu, TrybAlarmu::normalny) << p.opis;
         EXPECT_EQ(w.zmiany->typ, std::nullopt) << p.opis;
     }
 }
@@ -664,7 +664,7 @@ TEST(SzczegolyOdczyt, Okno) {
             continue;
         }
         ASSERT_TRUE(w.zmiany) << p.opis << ": " << w.blad.value_or("");
-        EXPECT_EQ(w.zmiany->rodzaj, "okno") << p.opis;
+        EXPECT_EQ(w.zmiany->rodzaj, Rodzaj::okno) << p.opis;
         EXPECT_EQ((Przedzial{w.zmiany->oknoOd, w.zmiany->oknoDo}), *p.okno) << p.opis;
     }
 }
@@ -672,7 +672,7 @@ TEST(SzczegolyOdczyt, Okno) {
 TEST(SzczegolyOdczyt, ZmianaRodzajuTrybuITypu) {
     // A point without a window switched to a window: the window is its send time.
     Rozkaz r = punktZPrzelotem();
-    r.trybAlarmu = "cichy";
+    r.trybAlarmu = TrybAlarmu::cichy;
     r.typ = "Taran";
     PolaFormularza pola = wypelnionyFormularz(r);
     EXPECT_EQ(pola.rodzaj, "punkt");
@@ -682,17 +682,17 @@ TEST(SzczegolyOdczyt, ZmianaRodzajuTrybuITypu) {
     pola.wartosci["wyjscieDo"] = "11:20:00";
     auto w = odczytajFormularz(r, pola);
     ASSERT_TRUE(w.zmiany);
-    EXPECT_EQ(w.zmiany->rodzaj, "okno");
+    EXPECT_EQ(w.zmiany->rodzaj, Rodzaj::okno);
     EXPECT_EQ(w.zmiany->oknoOd, lok("2026-09-07 11:00:00"));
     EXPECT_EQ(w.zmiany->oknoDo, lok("2026-09-07 11:20:00"));
-    EXPECT_EQ(w.zmiany->trybAlarmu, "cichy");
+    EXPECT_EQ(w.zmiany->trybAlarmu, TrybAlarmu::cichy);
     EXPECT_EQ(w.zmiany->typ, std::nullopt);
 
     pola.tryb = "glosny";
     pola.typ = "OFF";
     w = odczytajFormularz(r, pola);
     ASSERT_TRUE(w.zmiany);
-    EXPECT_EQ(w.zmiany->trybAlarmu, "glosny");
+    EXPECT_EQ(w.zmiany->trybAlarmu, TrybAlarmu::glosny);
     EXPECT_EQ(w.zmiany->typ, "OFF");
 
     // Nothing chosen: the order's mode and kind stay.
@@ -701,8 +701,8 @@ TEST(SzczegolyOdczyt, ZmianaRodzajuTrybuITypu) {
     pola.typ.reset();
     w = odczytajFormularz(r, pola);
     ASSERT_TRUE(w.zmiany);
-    EXPECT_EQ(w.zmiany->rodzaj, "punkt");
-    EXPECT_EQ(w.zmiany->trybAlarmu, "cichy");
+    EXPECT_EQ(w.zmiany->rodzaj, Rodzaj::punkt);
+    EXPECT_EQ(w.zmiany->trybAlarmu, TrybAlarmu::cichy);
     EXPECT_EQ(w.zmiany->typ, std::nullopt);
 }
 
@@ -735,7 +735,7 @@ TEST(SzczegolyOpcje, ZeStanuStrony) {
     razem.czasStrzalu = r.czasStrzalu;
     Rozkaz zrobiony = oknoZPrzelotem();
     zrobiony.nr = 9;
-    zrobiony.status = "zrobiony";
+    zrobiony.status = Status::zrobiony;
     Rozkaz inna = oknoZPrzelotem();
     inna.nr = 10;
     inna.zrodlo = "501|501";

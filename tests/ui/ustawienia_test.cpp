@@ -18,7 +18,7 @@ namespace {
 using namespace testy;
 using nlohmann::json;
 
-json sesja(FalszyweSrodowisko& s) { return json::parse(s.magazyn.at("rozpiska:sesja")); }
+json sesja(AtrapaSrodowiska& s) { return json::parse(s.magazyn.at("rozpiska:sesja")); }
 
 // A page started empty, or with the sample table loaded at PRZED_FEJKIEM,
 // showing its settings.

@@ -78,7 +78,7 @@ protected:
     }
     static Json ocena(Chwila przesuniecie) { return {{"przesuniecie", przesuniecie}, {"niepewnosc", 300}, {"probki", 5}}; }
 
-    FalszyweSrodowisko s = dokumentStrony();
+    AtrapaSrodowiska s = dokumentStrony();
     std::unique_ptr<Strona> strona;
 };
 

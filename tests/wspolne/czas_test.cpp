@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "pomocnicze.h"
+#include "tests/pomocnik.h"
 
 namespace tykacz {
 namespace {

@@ -1,10 +1,10 @@
 // The page's dialogs on GTK: a message dialog for its confirmations and the
 // desktop's file choosers (GtkFileChooserNative: the portal's where there is
 // one), each modal to the window.
-#include "linux/zaplecze_linux.hpp"
-#include "dialogi.hpp"
-#include "konfiguracja.hpp"
-#include "linux/okno_gtk.hpp"
+#include "linux/zaplecze_linux.h"
+#include "dialogi.h"
+#include "konfiguracja.h"
+#include "linux/okno_gtk.h"
 
 #include <gtk/gtk.h>
 

@@ -1,5 +1,5 @@
 // The HTTP client on libcurl: one transfer per call, nothing decided here.
-#include "linux/zaplecze_linux.hpp"
+#include "linux/zaplecze_linux.h"
 
 #include <curl/curl.h>
 

@@ -1,12 +1,12 @@
 // The Linux backend: GTK 3 window, WebKitGTK web view, the page served from
 // memory under the custom scheme, the text channel between the page and the
 // host, the browser opener.
-#include "linux/zaplecze_linux.hpp"
-#include "dialogi.hpp"
-#include "ikona.hpp"
-#include "linux/okno_gtk.hpp"
-#include "platforma.hpp"
-#include "polityka.hpp"
+#include "linux/zaplecze_linux.h"
+#include "dialogi.h"
+#include "ikona.h"
+#include "linux/okno_gtk.h"
+#include "platforma.h"
+#include "polityka.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>

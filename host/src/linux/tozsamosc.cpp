@@ -1,7 +1,7 @@
-#include "linux/zaplecze_linux.hpp"
-#include "ikona.hpp"
-#include "linux/tozsamosc.hpp"
-#include "powiadomienia.hpp"
+#include "linux/zaplecze_linux.h"
+#include "ikona.h"
+#include "linux/tozsamosc.h"
+#include "powiadomienia.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gdk/gdk.h>

@@ -1,4 +1,4 @@
-#include "linux/tozsamosc.hpp"
+#include "linux/tozsamosc.h"
 
 namespace tykacz::host::linux_ {
 

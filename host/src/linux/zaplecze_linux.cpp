@@ -1,4 +1,4 @@
-#include "linux/zaplecze_linux.hpp"
+#include "linux/zaplecze_linux.h"
 
 #include <glib.h>
 

@@ -2,9 +2,9 @@
 // exported over com.canonical.dbusmenu, registered with the desktop's
 // org.kde.StatusNotifierWatcher; while no watcher is on the bus, an XEmbed
 // icon (GtkStatusIcon) in its place.
-#include "linux/zaplecze_linux.hpp"
-#include "ikona.hpp"
-#include "zasobnik.hpp"
+#include "linux/zaplecze_linux.h"
+#include "ikona.h"
+#include "zasobnik.h"
 
 #include <gtk/gtk.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "windows/com.hpp"
+#include "windows/com.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 // The page's dialogs on Windows: a message box for its confirmations and the
 // common file dialogs, each modal to the window. The platform calls them from
 // its message loop, never inside a web view event.
-#include "dialogi.hpp"
-#include "konfiguracja.hpp"
-#include "windows/com.hpp"
-#include "windows/okno_win.hpp"
+#include "dialogi.h"
+#include "konfiguracja.h"
+#include "windows/com.h"
+#include "windows/okno_win.h"
 
 #include <commdlg.h>
 

@@ -1,16 +1,16 @@
 // The Windows backend: a Win32 window with WebView2, the page served from
 // memory under a reserved https host, the text channel over
 // chrome.webview.postMessage / WebMessageReceived, the browser opener.
-#include "dialogi.hpp"
-#include "most.hpp"
-#include "odnowienie.hpp"
-#include "platforma.hpp"
-#include "polecenia.hpp"
-#include "polityka.hpp"
-#include "windows/com.hpp"
-#include "windows/okno_win.hpp"
-#include "windows/webview2.hpp"
-#include "zasady_windows.hpp"
+#include "dialogi.h"
+#include "most.h"
+#include "odnowienie.h"
+#include "platforma.h"
+#include "polecenia.h"
+#include "polityka.h"
+#include "windows/com.h"
+#include "windows/okno_win.h"
+#include "windows/webview2.h"
+#include "zasady_windows.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -30,7 +30,7 @@ namespace {
 constexpr const wchar_t* KLASA_OKNA = KLASA_GLOWNEGO_OKNA;
 constexpr UINT WM_ZADANIA = WM_APP + 1;  // the queue of naGlownymWatku has work
 
-// The page's origin (konfiguracja.hpp): a host that never resolves, so that
+// The page's origin (konfiguracja.h): a host that never resolves, so that
 // should the interception ever miss a request, it goes nowhere.
 const std::string POCHODZENIE = std::string(KONFIGURACJA.schemat) + "://" + std::string(KONFIGURACJA.hostStrony);
 

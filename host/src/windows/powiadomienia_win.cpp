@@ -1,12 +1,12 @@
 // Notifications on Windows: a toast under the program's AppUserModelID,
 // shown and awaited on a thread of its own; where Windows has no toast
 // manager, the tray icon's balloon. A click on either brings the window back.
-#include "powiadomienia.hpp"
-#include "windows/com.hpp"
-#include "windows/okno_win.hpp"
-#include "windows/winrt_powiadomienia.hpp"
-#include "windows/zasobnik_win.hpp"
-#include "zasady_windows.hpp"
+#include "powiadomienia.h"
+#include "windows/com.h"
+#include "windows/okno_win.h"
+#include "windows/winrt_powiadomienia.h"
+#include "windows/zasobnik_win.h"
+#include "zasady_windows.h"
 
 #include <roapi.h>
 #include <winstring.h>

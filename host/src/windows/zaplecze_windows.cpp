@@ -1,5 +1,5 @@
 // What the Windows backend hands to the neutral host.
-#include "windows/okno_win.hpp"
+#include "windows/okno_win.h"
 
 namespace tykacz::host {
 

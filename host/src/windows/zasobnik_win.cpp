@@ -1,9 +1,9 @@
 // The tray icon through Shell_NotifyIconW (version 4), its menu, and the
 // balloon that stands in for a toast where there is no toast manager.
-#include "windows/com.hpp"
-#include "windows/okno_win.hpp"
-#include "windows/zasobnik_win.hpp"
-#include "zasady_windows.hpp"
+#include "windows/com.h"
+#include "windows/okno_win.h"
+#include "windows/zasobnik_win.h"
+#include "zasady_windows.h"
 
 #include <shellapi.h>
 

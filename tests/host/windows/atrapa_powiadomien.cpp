@@ -4,8 +4,8 @@
 // $TYKACZ_ATRAPA_POWIADOMIEN/zapis.jsonl ({"toast": n, "aumid", "xml"}); a
 // test plays its outcome with a file {"aktywuj": n} or {"odrzuc": n} in the
 // folder's "wejscie".
-#include "atrapa.hpp"
-#include "windows/winrt_powiadomienia.hpp"
+#include "atrapa.h"
+#include "windows/winrt_powiadomienia.h"
 
 #include <activation.h>
 #include <winstring.h>

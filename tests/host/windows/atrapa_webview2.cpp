@@ -11,8 +11,8 @@
 //   {"dialog": "confirm" | "alert", "tekst": tekst}   the page's script asks
 //   {"uprawnienie": rodzaj}  the page asks for a permission
 //   {"pobieranie": sciezka}  the page offers a file (the runtime's suggested path)
-#include "atrapa.hpp"
-#include "windows/webview2.hpp"
+#include "atrapa.h"
+#include "windows/webview2.h"
 
 #include <nlohmann/json.hpp>
 

@@ -20,7 +20,7 @@ inline rozpiska::Rozkaz punkt(double nr, const std::string& czas) {
     rozpiska::Rozkaz r;
     r.nr = nr;
     r.oknoOd = r.oknoDo = r.czasStrzalu = lok(czas);
-    r.rodzaj = "punkt";
+    r.rodzaj = rozpiska::Rodzaj::punkt;
     return r;
 }
 
@@ -30,7 +30,7 @@ inline rozpiska::Rozkaz okno(double nr, const std::string& od, const std::string
     r.nr = nr;
     r.oknoOd = r.czasStrzalu = lok(od);
     r.oknoDo = lok(do_);
-    r.rodzaj = "okno";
+    r.rodzaj = rozpiska::Rodzaj::okno;
     return r;
 }
 

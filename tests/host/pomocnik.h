@@ -4,7 +4,7 @@
 // TYKACZ_SERWER_DANYCH: its JSON line, the paths as Windows paths.
 #pragma once
 
-#include "zaplecze.hpp"
+#include "zaplecze.h"
 
 #include <nlohmann/json.hpp>
 

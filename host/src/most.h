@@ -13,8 +13,8 @@
 //   {"zdarzenie": nazwa, "dane": d}                     a host event
 #pragma once
 
-#include "platforma.hpp"
-#include "polecenia.hpp"
+#include "platforma.h"
+#include "polecenia.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 // own; a failure reaches the page as the host event "push-blad".
 #pragma once
 
-#include "klient_http.hpp"
-#include "platforma.hpp"
+#include "klient_http.h"
+#include "platforma.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 // (zaplecze_linux.cpp).
 #pragma once
 
-#include "zaplecze.hpp"
+#include "zaplecze.h"
 
 namespace tykacz::host::linux_ {
 

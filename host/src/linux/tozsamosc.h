@@ -3,7 +3,7 @@
 // desktop shows the program's notifications as sent by "Tykacz Wojowia".
 #pragma once
 
-#include "konfiguracja.hpp"
+#include "konfiguracja.h"
 
 #include <filesystem>
 #include <string>

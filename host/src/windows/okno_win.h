@@ -2,7 +2,7 @@
 // messages, the foreground switch, the missing runtime's failure.
 #pragma once
 
-#include "zaplecze.hpp"
+#include "zaplecze.h"
 
 #include <windows.h>
 
@@ -23,7 +23,7 @@ public:
     using BladUruchomienia::BladUruchomienia;
 };
 
-// The backend's parts (zapleczeSystemu() hands them over, zaplecze.hpp).
+// The backend's parts (zapleczeSystemu() hands them over, zaplecze.h).
 std::unique_ptr<Platforma> utworzPlatforme();
 std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const KonfiguracjaAplikacji& konfiguracja,
                                                    std::function<void()> poKliknieciu);

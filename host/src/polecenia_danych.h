@@ -1,7 +1,7 @@
 // The page's commands of world data: the fetch of the game's map files, and
 // the world data cache kept in a file of the host (no web storage quota).
 // Bodies and the cache run to megabytes: they cross as bytes under one-time
-// addresses of the page's origin (sklad_jednorazowy.hpp), never inside the
+// addresses of the page's origin (sklad_jednorazowy.h), never inside the
 // answers.
 //
 //   pobierz_dane { adres, naglowki }  -> { status, naglowki, adres? }, later:
@@ -19,12 +19,12 @@
 //       rejected when the address lies outside the fetch's scope
 #pragma once
 
-#include "cache_danych.hpp"
-#include "platforma.hpp"
-#include "pobieranie.hpp"
-#include "polecenia.hpp"
-#include "sklad_jednorazowy.hpp"
-#include "zegar_gry.hpp"
+#include "cache_danych.h"
+#include "platforma.h"
+#include "pobieranie.h"
+#include "polecenia.h"
+#include "sklad_jednorazowy.h"
+#include "zegar_gry.h"
 
 #include <filesystem>
 #include <future>

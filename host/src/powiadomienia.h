@@ -1,7 +1,7 @@
 // Desktop notifications under the program's own identity.
 #pragma once
 
-#include "platforma.hpp"
+#include "platforma.h"
 
 #include <functional>
 #include <memory>

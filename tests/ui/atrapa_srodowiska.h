@@ -16,7 +16,7 @@
 
 namespace tykacz::testy {
 
-class FalszyweSrodowisko : public ui::Srodowisko {
+class AtrapaSrodowiska : public ui::Srodowisko {
 public:
     struct Element {
         std::string tag;
@@ -59,11 +59,11 @@ public:
 
     // The document of the page's markup: every element with an id, its tag,
     // its class and whether it starts hidden.
-    static FalszyweSrodowisko zeZnacznikow(const std::string& sciezka) {
+    static AtrapaSrodowiska zeZnacznikow(const std::string& sciezka) {
         std::ifstream plik(sciezka);
         std::stringstream bufor;
         bufor << plik.rdbuf();
-        FalszyweSrodowisko s;
+        AtrapaSrodowiska s;
         s.dodajElementy(bufor.str(), "");
         return s;
     }

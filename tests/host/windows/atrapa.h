@@ -3,7 +3,7 @@
 // object a line) and the test's input files in its "wejscie" folder.
 #pragma once
 
-#include "windows/com.hpp"
+#include "windows/com.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 // on it.
 #pragma once
 
-#include "platforma.hpp"
+#include "platforma.h"
 
 #include <functional>
 #include <memory>

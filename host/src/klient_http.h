@@ -1,7 +1,7 @@
 // The host's HTTP client, one per backend: a single GET
 // hop and a POST, nothing decided beyond the transfer itself. The world data
-// fetch (pobieranie.hpp) checks the scope, follows redirects, allows headers
-// and unpacks gzip above it; the push (push.hpp) posts through it.
+// fetch (pobieranie.h) checks the scope, follows redirects, allows headers
+// and unpacks gzip above it; the push (push.h) posts through it.
 #pragma once
 
 #include <cstddef>

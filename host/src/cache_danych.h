@@ -4,8 +4,8 @@
 // page's business.
 #pragma once
 
-#include "konfiguracja.hpp"
-#include "uruchomienie.hpp"
+#include "konfiguracja.h"
+#include "uruchomienie.h"
 
 #include <condition_variable>
 #include <cstddef>

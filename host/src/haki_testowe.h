@@ -1,11 +1,11 @@
-// The host's test hooks in the page (see uruchomienie.hpp): the policy
+// The host's test hooks in the page (see uruchomienie.h): the policy
 // violations recorded from the start of the document, and the test script run
 // as the body of an async function whose result comes back over the bridge's
 // channel and is printed as one JSON line on stdout.
 #pragma once
 
-#include "most.hpp"
-#include "platforma.hpp"
+#include "most.h"
+#include "platforma.h"
 
 #include <filesystem>
 #include <iosfwd>

@@ -3,14 +3,14 @@
 // host, window operations, a hook on close requests and an event loop. The
 // Linux backend (src/linux) builds it on GTK and WebKitGTK; another backend
 // implements the same interface. The bridge's protocol over the channel is
-// the host's own (most.hpp); the rest a backend provides is in zaplecze.hpp.
+// the host's own (most.h); the rest a backend provides is in zaplecze.h.
 #pragma once
 
-#include "konfiguracja.hpp"
-#include "odnowienie.hpp"
-#include "profil.hpp"
-#include "zasob_strony.hpp"
-#include "uruchomienie.hpp"
+#include "konfiguracja.h"
+#include "odnowienie.h"
+#include "profil.h"
+#include "zasob_strony.h"
+#include "uruchomienie.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // The GTK window behind a window of this backend, for the backend's dialogs.
 #pragma once
 
-#include "platforma.hpp"
+#include "platforma.h"
 
 #include <gtk/gtk.h>
 

@@ -2,8 +2,8 @@
 // and the rule that closing the window only hides it.
 #pragma once
 
-#include "polecenia.hpp"
-#include "zaplecze.hpp"
+#include "polecenia.h"
+#include "zaplecze.h"
 
 #include <memory>
 #include <optional>

@@ -3,9 +3,9 @@
 // main-thread queue and browser the test runs by hand.
 #pragma once
 
-#include "aplikacja.hpp"
-#include "most.hpp"
-#include "platforma.hpp"
+#include "aplikacja.h"
+#include "most.h"
+#include "platforma.h"
 
 #include <chrono>
 #include <mutex>
@@ -17,7 +17,7 @@
 
 namespace tykacz::host {
 
-class OknoZapisujace final : public Okno {
+class AtrapaOkna final : public Okno {
 public:
     std::string_view etykieta() const override { return "main"; }
     void pokaz() override { kroki.push_back("pokaz"); }
@@ -49,13 +49,13 @@ public:
     std::vector<std::pair<Pytanie, std::function<void(std::optional<std::size_t>)>>> pytania;
 };
 
-class PowiadomieniaZapisujace final : public Powiadomienia {
+class AtrapaPowiadomien final : public Powiadomienia {
 public:
     void pokaz(std::string tytul, std::string tresc) override { pokazane.emplace_back(tytul, tresc); }
     std::vector<std::pair<std::string, std::string>> pokazane;
 };
 
-class ZasobnikZapisujacy final : public Zasobnik {
+class AtrapaZasobnika final : public Zasobnik {
 public:
     void ustawPodpowiedz(std::string tekst) override { podpowiedzi.push_back(std::move(tekst)); }
     bool widoczny() const override { return widac; }
@@ -65,7 +65,7 @@ public:
 
 // Functions for the main thread wait in a queue until the test runs them;
 // browser launches wait until the test ends them.
-class PlatformaZapisujaca final : public Platforma {
+class AtrapaPlatformy final : public Platforma {
 public:
     std::string kanalStrony() const override { return "(t) => t"; }
     std::string odbiorStrony() const override { return "(odbierz) => {}"; }
@@ -101,7 +101,7 @@ public:
         return false;
     }
 
-    OknoZapisujace okno_;
+    AtrapaOkna okno_;
     bool oknoIstnieje = true;
     std::optional<int> zakonczono;
     std::vector<std::pair<std::string, KoniecOtwierania>> otwierane;

@@ -5,12 +5,12 @@
 // compiles exactly one of them (host/CMakeLists.txt).
 #pragma once
 
-#include "dialogi.hpp"
-#include "klient_http.hpp"
-#include "platforma.hpp"
-#include "powiadomienia.hpp"
-#include "profil.hpp"
-#include "zasobnik.hpp"
+#include "dialogi.h"
+#include "klient_http.h"
+#include "platforma.h"
+#include "powiadomienia.h"
+#include "profil.h"
+#include "zasobnik.h"
 
 #include <functional>
 #include <memory>

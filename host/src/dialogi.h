@@ -1,12 +1,12 @@
 // The page's dialogs as the desktop's own: its confirmations as modal
 // questions of the window, and the file it offers for download saved, and
 // the file its file input asks for opened, through the platform's file
-// dialogs. Test switches may answer them instead (uruchomienie.hpp).
+// dialogs. Test switches may answer them instead (uruchomienie.h).
 #pragma once
 
-#include "platforma.hpp"
-#include "profil.hpp"
-#include "uruchomienie.hpp"
+#include "platforma.h"
+#include "profil.h"
+#include "uruchomienie.h"
 
 #include <filesystem>
 #include <functional>
@@ -44,7 +44,7 @@ public:
 std::pair<std::string, std::string> akapityPotwierdzenia(const std::string& tekst);
 
 // The page's dialogs as a backend's web view hands them over: a test run's
-// answers first (uruchomienie.hpp), then the backend's dialogs, the save
+// answers first (uruchomienie.h), then the backend's dialogs, the save
 // dialog starting in folderZapisu() of the user's folders. Without the
 // backend's, what the test answers do not cover is cancelled.
 class DialogiStrony {
