@@ -333,7 +333,7 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
         ustawienia->put_IsZoomControlEnabled(FALSE);  // the page's own zoom stays the one in effect
         ustawienia->put_IsWebMessageEnabled(TRUE);
         ustawienia->put_IsScriptEnabled(TRUE);
-        // The page's confirmations as the window's own (dialogi.hpp).
+        // The page's confirmations as the window's own (dialogi.h).
         ustawienia->put_AreDefaultScriptDialogsEnabled(dialogi() ? FALSE : TRUE);
     }
     for (const std::string& s : skrypty()) widok->AddScriptToExecuteOnDocumentCreated(szerokie(s).c_str(), nullptr);
