@@ -144,9 +144,8 @@ void Strona::startPetli() {
     petla_ = srodowisko_.ustawInterwal(OKRES_PETLI_MS, [this] {
         if (stan_.rozkazy.empty()) return;
         const Chwila komputer = srodowisko_.teraz();
-        const bool skok = ostatniTik_ && std::llabs(komputer - *ostatniTik_ - OKRES_PETLI_MS) > SKOK_ZEGARA;
+        if (trzebaZmierzyc(ostatniTik_, pomiarZegara_, komputer, OKRES_PETLI_MS)) zmierzZegarGry(komputer);
         ostatniTik_ = komputer;
-        if (skok || !pomiarZegara_ || komputer - *pomiarZegara_ >= POMIAR_ZEGARA_CO) zmierzZegarGry(komputer);
         // A hidden window gets its screen back on the first tick after it
         // is shown again.
         if (!srodowisko_.widoczny()) {

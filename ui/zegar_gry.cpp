@@ -26,6 +26,14 @@ std::string_view opisStanu(StanZegara s) {
 
 }  // namespace
 
+bool trzebaZmierzyc(std::optional<Chwila> ostatniTik, std::optional<Chwila> pomiar, Chwila teraz, Chwila okres) {
+    if (!pomiar || teraz - *pomiar >= POMIAR_ZEGARA_CO || teraz < *pomiar) return true;
+    if (!ostatniTik) return false;
+    const Chwila odchylenie = teraz - *ostatniTik - okres;
+    if (odchylenie < -SKOK_ZEGARA) return true;
+    return odchylenie > SKOK_ZEGARA && teraz - *pomiar >= POMIAR_PO_SKOKU;
+}
+
 StanZegara stanZegara(const swiat::OcenaZegara& ocena) {
     const Chwila ile = std::llabs(ocena.przesuniecie);
     if (ile < ZGODNOSC_ZEGARA || ile <= ocena.niepewnosc) return StanZegara::zgodny;

@@ -16,9 +16,12 @@ namespace tykacz::ui {
 
 inline constexpr std::string_view TEKST_ZEGAR_GRY = "Dzwoń według zegara gry";
 // Measured again this often, and after the computer's clock jumps by more
-// than SKOK_ZEGARA between two ticks of the loop.
+// than SKOK_ZEGARA between two ticks of the loop: at once when it went back,
+// at most every POMIAR_PO_SKOKU when it went ahead, since a late tick (a
+// hidden window's throttled timer) looks the same.
 inline constexpr Chwila POMIAR_ZEGARA_CO = MS_GODZINA;
 inline constexpr Chwila SKOK_ZEGARA = 5 * MS_SEKUNDA;
+inline constexpr Chwila POMIAR_PO_SKOKU = MS_MINUTA;
 // Below this, or within the measurement's error, the clocks agree.
 inline constexpr Chwila ZGODNOSC_ZEGARA = 500;
 // From this on, the top bar warns.
@@ -30,6 +33,10 @@ struct ZegarGry {
     Chwila sprawdzono = 0;
     bool operator==(const ZegarGry&) const = default;
 };
+
+// Whether the loop's tick at `teraz` (the computer's clock) asks for a new
+// measurement; `okres` is the loop's period in ms, > 0.
+bool trzebaZmierzyc(std::optional<Chwila> ostatniTik, std::optional<Chwila> pomiar, Chwila teraz, Chwila okres);
 
 enum class StanZegara { zgodny, spieszy, pozni };
 

@@ -43,6 +43,29 @@ TEST(OpisZegara, KierunekBladISprawdzenie) {
     EXPECT_EQ(poprawkaZegara(std::nullopt, true), 0);
 }
 
+TEST(PomiarZegara, GodzinaSkokWsteczAlboNaprzodNieCzesciejNizCoMinute) {
+    constexpr Chwila T = PRZED_FEJKIEM;
+    struct Przypadek {
+        std::optional<Chwila> tik, pomiar;
+        Chwila teraz;
+        bool trzeba;
+    } przypadki[] = {
+        {std::nullopt, std::nullopt, T, true},                          // none yet
+        {T - 1'000, T - MS_GODZINA + 1'000, T, false},                  // a tick on time
+        {T - 1'000, T - MS_GODZINA, T, true},                           // an hour since
+        {T - 1'000 + 4'000, T - 10'000, T, false},                      // 4 s back: within the jitter
+        {T + 30'000, T - 10'000, T, true},                              // set back: at once
+        {T + 30'000, T + 20'000, T, true},                              // set back past the last measurement
+        {T - 61'000, T - 61'000, T, true},                              // late by a minute, a minute since
+        {T - 61'000, T - 30'000, T, false},                             // late again within the minute: no more requests
+        {T - 7'000, T - 59'000, T, false},
+        {T - 7'000, T - 60'000, T, true},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(ui::trzebaZmierzyc(p.tik, p.pomiar, p.teraz, 1'000), p.trzeba)
+            << (p.tik ? *p.tik - T : 0) << " " << (p.pomiar ? *p.pomiar - T : 0);
+}
+
 TEST(OcenaZegaraZHosta, TylkoPelnaOdpowiedz) {
     EXPECT_EQ(ocenaZJson(Json{{"przesuniecie", -3000}, {"niepewnosc", 250}, {"probki", 4}}),
               (swiat::OcenaZegara{-3000, 250, 4}));
