@@ -285,15 +285,17 @@ public:
     virtual void kopiuj(std::string_view tekst, std::function<void(bool)> po) = 0;
 };
 
-// All the roles at once: what the page's shell is given.
-class Srodowisko : public Dokument,
-                   public Zegar,
-                   public Audio,
-                   public PamiecStrony,
-                   public PowiadomieniaWeb,
-                   public Host,
-                   public Siec,
-                   public Pliki,
-                   public Schowek {};
+// All the roles at once: what the page's shell is given. The roles are
+// virtual bases, so that an implementation may be put together from classes
+// that each implement some of them.
+class Srodowisko : public virtual Dokument,
+                   public virtual Zegar,
+                   public virtual Audio,
+                   public virtual PamiecStrony,
+                   public virtual PowiadomieniaWeb,
+                   public virtual Host,
+                   public virtual Siec,
+                   public virtual Pliki,
+                   public virtual Schowek {};
 
 }  // namespace tykacz::ui
