@@ -40,34 +40,31 @@ public:
     }
 
     void gdzieZapisac(Okno& okno, std::string nazwa, std::filesystem::path folder, WybranyPlik odpowiedz) override {
-        std::wstring plik = std::filesystem::path(szerokie(nazwa)).filename().wstring();
-        plik.resize(DLUGOSC_SCIEZKI, L'\0');
-        const std::wstring start = folder.wstring();
-        const std::wstring f = filtr({utf8(std::filesystem::path(szerokie(nazwa)).extension().wstring())});
-        OPENFILENAMEW o{};
-        o.lStructSize = sizeof o;
-        o.hwndOwner = uchwytOkna(okno);
-        o.lpstrFilter = f.c_str();
-        o.lpstrFile = plik.data();
-        o.nMaxFile = DLUGOSC_SCIEZKI;
-        o.lpstrInitialDir = start.c_str();
-        o.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
-        if (!GetSaveFileNameW(&o)) return odpowiedz(std::nullopt);
-        odpowiedz(std::filesystem::path(plik.c_str()));
+        const std::filesystem::path sugerowana(szerokie(nazwa));
+        odpowiedz(wybierz(okno, sugerowana.filename().wstring(), filtr({utf8(sugerowana.extension().wstring())}),
+                          folder.wstring(), OFN_OVERWRITEPROMPT, &GetSaveFileNameW));
     }
 
     void coOtworzyc(Okno& okno, std::vector<std::string> typy, WybranyPlik odpowiedz) override {
-        std::wstring plik(DLUGOSC_SCIEZKI, L'\0');
-        const std::wstring f = filtr(typy);
+        odpowiedz(wybierz(okno, {}, filtr(typy), {}, OFN_FILEMUSTEXIST, &GetOpenFileNameW));
+    }
+
+private:
+    // One common file dialog of the window: `plik` the name it starts with, `start` its folder (empty: its own).
+    static std::optional<std::filesystem::path> wybierz(Okno& okno, std::wstring plik, const std::wstring& filtr,
+                                                        const std::wstring& start, DWORD flagi,
+                                                        BOOL(WINAPI* dialog)(OPENFILENAMEW*)) {
+        plik.resize(DLUGOSC_SCIEZKI, L'\0');
         OPENFILENAMEW o{};
         o.lStructSize = sizeof o;
         o.hwndOwner = uchwytOkna(okno);
-        o.lpstrFilter = f.c_str();
+        o.lpstrFilter = filtr.c_str();
         o.lpstrFile = plik.data();
         o.nMaxFile = DLUGOSC_SCIEZKI;
-        o.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
-        if (!GetOpenFileNameW(&o)) return odpowiedz(std::nullopt);
-        odpowiedz(std::filesystem::path(plik.c_str()));
+        o.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
+        o.Flags = flagi | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+        if (!dialog(&o)) return std::nullopt;
+        return std::filesystem::path(plik.c_str());
     }
 };
 

@@ -158,6 +158,14 @@ private:
     void naDialog(wv2::ICoreWebView2ScriptDialogOpeningEventArgs* argumenty);
     void naPobieranie(wv2::ICoreWebView2DownloadStartingEventArgs* argumenty);
     void naAwarie();
+    // A web view event's handler that hands its arguments to one of the methods above.
+    template <class Obsluga, class Argumenty>
+    Wsk<Obsluga> doMetody(void (PlatformaWin::*metoda)(Argumenty*)) {
+        return obsluga<Obsluga>([this, metoda](wv2::ICoreWebView2*, Argumenty* a) -> HRESULT {
+            (this->*metoda)(a);
+            return S_OK;
+        });
+    }
     void otworzZewnetrzny(const std::string& adres) {
         if (adresDoPrzegladarki(adres)) otworzWPrzegladarce(adres, [](std::optional<std::string>) {});
     }
@@ -349,31 +357,11 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
             return S_OK;
         }).get(),
         &token);
-    widok->add_WebResourceRequested(
-        obsluga<wv2::ObslugaZasobu>([this](wv2::ICoreWebView2*, wv2::ICoreWebView2WebResourceRequestedEventArgs* a) -> HRESULT {
-            naZasob(a);
-            return S_OK;
-        }).get(),
-        &token);
+    widok->add_WebResourceRequested(doMetody<wv2::ObslugaZasobu>(&PlatformaWin::naZasob).get(), &token);
     widok->AddWebResourceRequestedFilter(szerokie(std::string(POCHODZENIE) + "/*").c_str(), wv2::KONTEKST_WSZYSTKO);
-    widok->add_NavigationStarting(
-        obsluga<wv2::ObslugaNawigacji>([this](wv2::ICoreWebView2*, wv2::ICoreWebView2NavigationStartingEventArgs* a) -> HRESULT {
-            naNawigacje(a);
-            return S_OK;
-        }).get(),
-        &token);
-    widok->add_NewWindowRequested(
-        obsluga<wv2::ObslugaNowegoOkna>([this](wv2::ICoreWebView2*, wv2::ICoreWebView2NewWindowRequestedEventArgs* a) -> HRESULT {
-            naNoweOkno(a);
-            return S_OK;
-        }).get(),
-        &token);
-    widok->add_ScriptDialogOpening(
-        obsluga<wv2::ObslugaDialogu>([this](wv2::ICoreWebView2*, wv2::ICoreWebView2ScriptDialogOpeningEventArgs* a) -> HRESULT {
-            naDialog(a);
-            return S_OK;
-        }).get(),
-        &token);
+    widok->add_NavigationStarting(doMetody<wv2::ObslugaNawigacji>(&PlatformaWin::naNawigacje).get(), &token);
+    widok->add_NewWindowRequested(doMetody<wv2::ObslugaNowegoOkna>(&PlatformaWin::naNoweOkno).get(), &token);
+    widok->add_ScriptDialogOpening(doMetody<wv2::ObslugaDialogu>(&PlatformaWin::naDialog).get(), &token);
     // A plain page asks for nothing: no camera, location, notifications or clipboard reading.
     widok->add_PermissionRequested(
         obsluga<wv2::ObslugaUprawnien>([](wv2::ICoreWebView2*, wv2::ICoreWebView2PermissionRequestedEventArgs* a) -> HRESULT {
@@ -383,12 +371,7 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
         &token);
     Wsk<wv2::ICoreWebView2_4> widok4;
     if (SUCCEEDED(widok->QueryInterface(wv2::ICoreWebView2_4::iid, reinterpret_cast<void**>(widok4.put()))) && widok4)
-        widok4->add_DownloadStarting(
-            obsluga<wv2::ObslugaPobierania>([this](wv2::ICoreWebView2*, wv2::ICoreWebView2DownloadStartingEventArgs* a) -> HRESULT {
-                naPobieranie(a);
-                return S_OK;
-            }).get(),
-            &token);
+        widok4->add_DownloadStarting(doMetody<wv2::ObslugaPobierania>(&PlatformaWin::naPobieranie).get(), &token);
     widok->add_NavigationCompleted(obsluga<wv2::ObslugaKoncaNawigacji>([this](wv2::ICoreWebView2*, IUnknown*) -> HRESULT {
                                        if (okno_) uruchomHakTestowy(*okno_);
                                        return S_OK;
