@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "silnik/czas_iso.h"
+#include "wspolne/czas_iso.h"
 #include "silnik/dzwonienie.h"
 #include "silnik/punkty.h"
 #include "silnik/stany.h"

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <variant>
 
-#include "silnik/czas_iso.h"
-#include "silnik/json_tekst.h"
+#include "wspolne/czas_iso.h"
+#include "wspolne/json_tekst.h"
 #include "wspolne/json_czytanie.h"
 #include "wspolne/tekst.h"
 

@@ -5,12 +5,11 @@
 #include <memory>
 #include <variant>
 
-#include "silnik/czas_iso.h"
-#include "silnik/json_tekst.h"
+#include "wspolne/czas_iso.h"
+#include "wspolne/json_tekst.h"
 #include "swiat/skaner_cache.h"
 #include "wspolne/tekst.h"
 
-using namespace tykacz::silnik;
 
 namespace tykacz::swiat {
 

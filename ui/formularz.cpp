@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "rozpiska/parse.h"
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 #include "sygnal/tryby.h"
 #include "ui/format.h"
 #include "wspolne/tekst.h"

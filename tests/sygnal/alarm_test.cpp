@@ -1,6 +1,6 @@
 #include "sygnal/alarm.h"
 
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 
 #include <gtest/gtest.h>
 
