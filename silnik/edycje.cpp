@@ -9,7 +9,7 @@
 #include "silnik/stany.h"
 
 using namespace tykacz::rozpiska;
-using namespace tykacz::swiat;
+using namespace tykacz::dane;
 
 namespace tykacz::silnik {
 
