@@ -66,7 +66,7 @@ Json rozkazDoJson(const Rozkaz& r) {
     if (r.rodzaj) j["rodzaj"] = std::string(nazwaRodzaju(*r.rodzaj));
     if (!r.zrodloId.empty()) j["zrodloId"] = r.zrodloId;
     if (r.status) j["status"] = std::string(nazwaStatusu(*r.status));
-    if (r.trybAlarmu) j["trybAlarmu"] = std::string(sygnal::nazwaTrybu(*r.trybAlarmu));
+    if (r.trybAlarmu) j["trybAlarmu"] = std::string(nazwaTrybu(*r.trybAlarmu));
     dopiszJesliJest(j, "priorytet", r.priorytet);
     dopiszJesliJest(j, "typOryginalny", r.typOryginalny);
     dopiszJesliJest(j, "wyprzedzenieMs", r.wyprzedzenieMs);
@@ -96,7 +96,7 @@ Rozkaz rozkazZJson(const Json& j) {
     if (const auto rodzaj = tekstJson(pole(j, "rodzaj"))) r.rodzaj = rodzajZNazwy(*rodzaj);
     r.zrodloId = tekstJson(pole(j, "zrodloId")).value_or("");
     if (const auto status = tekstJson(pole(j, "status"))) r.status = statusZNazwy(*status);
-    if (const auto tryb = tekstJson(pole(j, "trybAlarmu"))) r.trybAlarmu = sygnal::trybZNazwy(tryb);
+    if (const auto tryb = tekstJson(pole(j, "trybAlarmu"))) r.trybAlarmu = trybZNazwy(tryb);
     r.priorytet = logikaZJson(pole(j, "priorytet"));
     r.typOryginalny = tekstJson(pole(j, "typOryginalny"));
     r.wyprzedzenieMs = liczbaZJson(pole(j, "wyprzedzenieMs"));

@@ -27,7 +27,7 @@ struct LinkAlarmu {
 };
 
 struct PlanAlarmu {
-    TrybAlarmu tryb = TRYB_DOMYSLNY;
+    rozpiska::TrybAlarmu tryb = rozpiska::TRYB_DOMYSLNY;
     std::string tytul;
     std::string tresc;  // one line per order, joined by line feeds
     bool dzwiek = false;
@@ -44,7 +44,7 @@ struct GrupaAlarmu {
 };
 
 // The mode of greatest strength; the empty list gives `cichy`.
-TrybAlarmu najmocniejszyTryb(const std::vector<rozpiska::Rozkaz>& rozkazy);
+rozpiska::TrybAlarmu najmocniejszyTryb(const std::vector<rozpiska::Rozkaz>& rozkazy);
 
 PlanAlarmu planAlarmu(const GrupaAlarmu& grupa);
 
