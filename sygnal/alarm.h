@@ -4,6 +4,7 @@
 // over order records; the page's alarm handling carries it out.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,15 @@ namespace tykacz::sygnal {
 // The strength of an order's mode; an order without a mode, or with one this
 // program does not know, counts as the default mode.
 int mocTrybu(const rozpiska::Rozkaz& r);
+
+// An order's arrival as the alarm and the details tell it: its day and range.
+struct OpisWejscia {
+    std::string dzien;
+    std::string zakres;
+    bool operator==(const OpisWejscia&) const = default;
+};
+// The arrival of `silnik::czasyRozkazu`; none without a travel time.
+std::optional<OpisWejscia> opisWejscia(const rozpiska::Rozkaz& r);
 
 struct LinkAlarmu {
     double nr = 0;
