@@ -7,7 +7,6 @@
 #include "dane/przelot.h"
 
 using namespace tykacz::rozpiska;
-using namespace tykacz::swiat;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
     const std::string_view tekst(reinterpret_cast<const char*>(dane), rozmiar);
