@@ -29,6 +29,13 @@ std::optional<Json> jesliJest(const std::optional<T>& v) {
     return opcjaJson(v);
 }
 
+// A closed set's member by its name, written only when set.
+template <typename E>
+std::optional<Json> nazwaJesliJest(const std::optional<E>& v, std::string_view (*nazwa)(E)) {
+    if (!v) return std::nullopt;
+    return std::string(nazwa(*v));
+}
+
 std::optional<double> liczbaZJson(const Json& j) {
     if (j.is_number()) return j.get<double>();
     return std::nullopt;
@@ -85,11 +92,7 @@ constexpr PoleRozkazu POLA_ROZKAZU[] = {
      [](Rozkaz& r, const Json& w) { r.burzenie = tekstJson(w); }},
     {"czasZRozpiski", [](const Rozkaz& r) { return jesliJest(r.czasZRozpiski); },
      [](Rozkaz& r, const Json& w) { r.czasZRozpiski = chwilaZJson(w); }},
-    {"rodzaj",
-     [](const Rozkaz& r) -> std::optional<Json> {
-         if (!r.rodzaj) return std::nullopt;
-         return std::string(nazwaRodzaju(*r.rodzaj));
-     },
+    {"rodzaj", [](const Rozkaz& r) { return nazwaJesliJest(r.rodzaj, nazwaRodzaju); },
      [](Rozkaz& r, const Json& w) {
          if (const auto rodzaj = tekstJson(w)) r.rodzaj = rodzajZNazwy(*rodzaj);
      }},
@@ -99,19 +102,11 @@ constexpr PoleRozkazu POLA_ROZKAZU[] = {
          return r.zrodloId;
      },
      [](Rozkaz& r, const Json& w) { r.zrodloId = tekstJson(w).value_or(""); }},
-    {"status",
-     [](const Rozkaz& r) -> std::optional<Json> {
-         if (!r.status) return std::nullopt;
-         return std::string(nazwaStatusu(*r.status));
-     },
+    {"status", [](const Rozkaz& r) { return nazwaJesliJest(r.status, nazwaStatusu); },
      [](Rozkaz& r, const Json& w) {
          if (const auto status = tekstJson(w)) r.status = statusZNazwy(*status);
      }},
-    {"trybAlarmu",
-     [](const Rozkaz& r) -> std::optional<Json> {
-         if (!r.trybAlarmu) return std::nullopt;
-         return std::string(nazwaTrybu(*r.trybAlarmu));
-     },
+    {"trybAlarmu", [](const Rozkaz& r) { return nazwaJesliJest(r.trybAlarmu, nazwaTrybu); },
      [](Rozkaz& r, const Json& w) {
          if (const auto tryb = tekstJson(w)) r.trybAlarmu = trybZNazwy(tryb);
      }},
