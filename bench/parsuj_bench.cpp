@@ -3,7 +3,7 @@
 #include <string>
 
 #include "rozpiska/parse.h"
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 #include "silnik/store.h"
 
 using namespace tykacz::rozpiska;
@@ -56,7 +56,7 @@ BENCHMARK(ZapisStanu2000)->Unit(benchmark::kMillisecond);
 void ZapisStanu2000PrzezWartosci(benchmark::State& stan) {
     const auto rozkazy = tykacz::silnik::store::nalozStan(tykacz::rozpiska::parsuj(tabela(2000), {2026}).rozkazy, tykacz::Json::object());
     for (auto _ : stan) {
-        const std::string tekst = tykacz::silnik::jsonTekst(tykacz::silnik::store::mapaStanu(rozkazy));
+        const std::string tekst = tykacz::jsonTekst(tykacz::silnik::store::mapaStanu(rozkazy));
         benchmark::DoNotOptimize(tekst);
     }
 }

@@ -1,9 +1,9 @@
 #include <iostream>
 
 #include "cli/komendy.h"
-#include "swiat/przelot.h"
+#include "dane/przelot.h"
 
-using namespace tykacz::swiat;
+using namespace tykacz::dane;
 using namespace tykacz::rozpiska;
 
 namespace tykacz::cli {

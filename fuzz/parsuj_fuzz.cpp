@@ -4,10 +4,9 @@
 #include <string_view>
 
 #include "rozpiska/parse.h"
-#include "swiat/przelot.h"
+#include "dane/przelot.h"
 
 using namespace tykacz::rozpiska;
-using namespace tykacz::swiat;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
     const std::string_view tekst(reinterpret_cast<const char*>(dane), rozmiar);
@@ -15,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     // Every parser on the whole text, not only the one the text is detected as.
     for (const auto& wpis : tykacz::rozpiska::PARSERY) wpis.parser(tekst, tykacz::rozpiska::OpcjeParsowania{2026});
     // Links and coordinates come from the same pasted text.
-    tykacz::swiat::skladZUrl(tekst);
-    tykacz::swiat::swiatZUrl(tekst);
+    tykacz::dane::skladZUrl(tekst);
+    tykacz::dane::swiatZUrl(tekst);
     const std::size_t polowa = tekst.size() / 2;
-    tykacz::swiat::dystans(tekst.substr(0, polowa), tekst.substr(polowa));
+    tykacz::dane::dystans(tekst.substr(0, polowa), tekst.substr(polowa));
     return 0;
 }

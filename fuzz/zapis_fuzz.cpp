@@ -6,7 +6,7 @@
 #include <string>
 
 #include "rozpiska/parse.h"
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 #include "silnik/store.h"
 
 using namespace tykacz::rozpiska;

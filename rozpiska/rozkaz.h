@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "sygnal/tryby.h"
 #include "wspolne/czas.h"
 
 namespace tykacz::rozpiska {
@@ -59,7 +58,29 @@ constexpr Status statusZNazwy(std::string_view nazwa) {
     return STATUS_DOMYSLNY;
 }
 
-using sygnal::TrybAlarmu;
+// How strongly an order signals; what each mode does is sygnal's (`TRYBY`).
+enum class TrybAlarmu { cichy, normalny, glosny };
+inline constexpr TrybAlarmu TRYB_DOMYSLNY = TrybAlarmu::normalny;
+
+struct NazwaTrybu {
+    TrybAlarmu tryb;
+    std::string_view nazwa;  // as stored and in JSON
+};
+inline constexpr std::array<NazwaTrybu, 3> NAZWY_TRYBOW{
+    {{TrybAlarmu::cichy, "cichy"}, {TrybAlarmu::normalny, "normalny"}, {TrybAlarmu::glosny, "glosny"}}};
+static_assert(NAZWY_TRYBOW[static_cast<std::size_t>(TrybAlarmu::glosny)].tryb == TrybAlarmu::glosny);
+
+constexpr std::string_view nazwaTrybu(TrybAlarmu t) { return NAZWY_TRYBOW[static_cast<std::size_t>(t)].nazwa; }
+// A missing name, or one this program does not know, is the default mode.
+constexpr TrybAlarmu trybZNazwy(std::optional<std::string_view> nazwa) {
+    if (nazwa)
+        for (const auto& n : NAZWY_TRYBOW)
+            if (n.nazwa == *nazwa) return n.tryb;
+    return TRYB_DOMYSLNY;
+}
+inline TrybAlarmu trybZNazwy(const std::optional<std::string>& nazwa) {
+    return nazwa ? trybZNazwy(std::optional<std::string_view>(*nazwa)) : TRYB_DOMYSLNY;
+}
 
 // Coordinates of a village, "x|y", exactly as the schedule writes them.
 using Koordynaty = std::string;

@@ -24,8 +24,16 @@ Json opcjaJson(const std::optional<T>& v) {
 
 // Members that are absent unless set are written only when set.
 template <typename T>
-void dopiszJesliJest(Json& j, const char* nazwa, const std::optional<T>& v) {
-    if (v) j[nazwa] = opcjaJson(v);
+std::optional<Json> jesliJest(const std::optional<T>& v) {
+    if (!v) return std::nullopt;
+    return opcjaJson(v);
+}
+
+// A closed set's member by its name, written only when set.
+template <typename E>
+std::optional<Json> nazwaJesliJest(const std::optional<E>& v, std::string_view (*nazwa)(E)) {
+    if (!v) return std::nullopt;
+    return std::string(nazwa(*v));
 }
 
 std::optional<double> liczbaZJson(const Json& j) {
@@ -45,69 +53,96 @@ std::optional<bool> logikaZJson(const Json& j) {
     return std::nullopt;
 }
 
+// One member of the order's JSON form: its name, its value (none leaves the
+// member out), and how it is read (`w` the member, null when absent). The
+// members are written and read in this order, so a default may be a member
+// read before.
+struct PoleRozkazu {
+    const char* nazwa;
+    std::optional<Json> (*zapis)(const Rozkaz& r);
+    void (*odczyt)(Rozkaz& r, const Json& w);
+};
+
+constexpr PoleRozkazu POLA_ROZKAZU[] = {
+    {"nr", [](const Rozkaz& r) -> std::optional<Json> { return liczbaJson(r.nr); },
+     [](Rozkaz& r, const Json& w) { r.nr = liczbaZJson(w).value_or(std::numeric_limits<double>::quiet_NaN()); }},
+    {"typ", [](const Rozkaz& r) -> std::optional<Json> { return r.typ; },
+     [](Rozkaz& r, const Json& w) { r.typ = tekstJson(w).value_or(""); }},
+    {"url", [](const Rozkaz& r) -> std::optional<Json> { return r.url; },
+     [](Rozkaz& r, const Json& w) { r.url = tekstJson(w).value_or(""); }},
+    {"oknoOd", [](const Rozkaz& r) -> std::optional<Json> { return r.oknoOd; },
+     [](Rozkaz& r, const Json& w) { r.oknoOd = chwilaZJson(w).value_or(0); }},
+    {"oknoDo", [](const Rozkaz& r) -> std::optional<Json> { return r.oknoDo; },
+     [](Rozkaz& r, const Json& w) { r.oknoDo = chwilaZJson(w).value_or(r.oknoOd); }},
+    {"czasStrzalu", [](const Rozkaz& r) -> std::optional<Json> { return r.czasStrzalu; },
+     [](Rozkaz& r, const Json& w) { r.czasStrzalu = chwilaZJson(w).value_or(r.oknoOd); }},
+    {"reczny", [](const Rozkaz& r) -> std::optional<Json> { return r.reczny; },
+     [](Rozkaz& r, const Json& w) { r.reczny = logikaZJson(w).value_or(false); }},
+    {"wejscieOd", [](const Rozkaz& r) -> std::optional<Json> { return opcjaJson(r.wejscieOd); },
+     [](Rozkaz& r, const Json& w) { r.wejscieOd = chwilaZJson(w); }},
+    {"wejscieDo", [](const Rozkaz& r) -> std::optional<Json> { return opcjaJson(r.wejscieDo); },
+     [](Rozkaz& r, const Json& w) { r.wejscieDo = chwilaZJson(w); }},
+    {"zrodlo", [](const Rozkaz& r) -> std::optional<Json> { return opcjaJson(r.zrodlo); },
+     [](Rozkaz& r, const Json& w) { r.zrodlo = tekstJson(w); }},
+    {"cel", [](const Rozkaz& r) -> std::optional<Json> { return opcjaJson(r.cel); },
+     [](Rozkaz& r, const Json& w) { r.cel = tekstJson(w); }},
+    {"off", [](const Rozkaz& r) -> std::optional<Json> { return opcjaJson(r.off); },
+     [](Rozkaz& r, const Json& w) { r.off = liczbaZJson(w); }},
+    {"burzenie", [](const Rozkaz& r) -> std::optional<Json> { return opcjaJson(r.burzenie); },
+     [](Rozkaz& r, const Json& w) { r.burzenie = tekstJson(w); }},
+    {"czasZRozpiski", [](const Rozkaz& r) { return jesliJest(r.czasZRozpiski); },
+     [](Rozkaz& r, const Json& w) { r.czasZRozpiski = chwilaZJson(w); }},
+    {"rodzaj", [](const Rozkaz& r) { return nazwaJesliJest(r.rodzaj, nazwaRodzaju); },
+     [](Rozkaz& r, const Json& w) {
+         if (const auto rodzaj = tekstJson(w)) r.rodzaj = rodzajZNazwy(*rodzaj);
+     }},
+    {"zrodloId",
+     [](const Rozkaz& r) -> std::optional<Json> {
+         if (r.zrodloId.empty()) return std::nullopt;
+         return r.zrodloId;
+     },
+     [](Rozkaz& r, const Json& w) { r.zrodloId = tekstJson(w).value_or(""); }},
+    {"status", [](const Rozkaz& r) { return nazwaJesliJest(r.status, nazwaStatusu); },
+     [](Rozkaz& r, const Json& w) {
+         if (const auto status = tekstJson(w)) r.status = statusZNazwy(*status);
+     }},
+    {"trybAlarmu", [](const Rozkaz& r) { return nazwaJesliJest(r.trybAlarmu, nazwaTrybu); },
+     [](Rozkaz& r, const Json& w) {
+         if (const auto tryb = tekstJson(w)) r.trybAlarmu = trybZNazwy(tryb);
+     }},
+    {"priorytet", [](const Rozkaz& r) { return jesliJest(r.priorytet); },
+     [](Rozkaz& r, const Json& w) { r.priorytet = logikaZJson(w); }},
+    {"typOryginalny", [](const Rozkaz& r) { return jesliJest(r.typOryginalny); },
+     [](Rozkaz& r, const Json& w) { r.typOryginalny = tekstJson(w); }},
+    {"wyprzedzenieMs", [](const Rozkaz& r) { return jesliJest(r.wyprzedzenieMs); },
+     [](Rozkaz& r, const Json& w) { r.wyprzedzenieMs = liczbaZJson(w); }},
+    {"zadzwonione", [](const Rozkaz& r) { return jesliJest(r.zadzwonione); },
+     [](Rozkaz& r, const Json& w) {
+         if (!w.is_array()) return;
+         std::vector<std::string> slady;
+         for (const Json& s : w)
+             if (s.is_string()) slady.push_back(s.get<std::string>());
+         r.zadzwonione = std::move(slady);
+     }},
+    {"przelotMs", [](const Rozkaz& r) { return jesliJest(r.przelotMs); },
+     [](Rozkaz& r, const Json& w) { r.przelotMs = liczbaZJson(w); }},
+    {"wejscieWyliczone", [](const Rozkaz& r) { return jesliJest(r.wejscieWyliczone); },
+     [](Rozkaz& r, const Json& w) { r.wejscieWyliczone = logikaZJson(w); }},
+};
+
 }  // namespace
 
 Json rozkazDoJson(const Rozkaz& r) {
     Json j = Json::object();
-    j["nr"] = liczbaJson(r.nr);
-    j["typ"] = r.typ;
-    j["url"] = r.url;
-    j["oknoOd"] = r.oknoOd;
-    j["oknoDo"] = r.oknoDo;
-    j["czasStrzalu"] = r.czasStrzalu;
-    j["reczny"] = r.reczny;
-    j["wejscieOd"] = opcjaJson(r.wejscieOd);
-    j["wejscieDo"] = opcjaJson(r.wejscieDo);
-    j["zrodlo"] = opcjaJson(r.zrodlo);
-    j["cel"] = opcjaJson(r.cel);
-    j["off"] = opcjaJson(r.off);
-    j["burzenie"] = opcjaJson(r.burzenie);
-    dopiszJesliJest(j, "czasZRozpiski", r.czasZRozpiski);
-    if (r.rodzaj) j["rodzaj"] = std::string(nazwaRodzaju(*r.rodzaj));
-    if (!r.zrodloId.empty()) j["zrodloId"] = r.zrodloId;
-    if (r.status) j["status"] = std::string(nazwaStatusu(*r.status));
-    if (r.trybAlarmu) j["trybAlarmu"] = std::string(sygnal::nazwaTrybu(*r.trybAlarmu));
-    dopiszJesliJest(j, "priorytet", r.priorytet);
-    dopiszJesliJest(j, "typOryginalny", r.typOryginalny);
-    dopiszJesliJest(j, "wyprzedzenieMs", r.wyprzedzenieMs);
-    if (r.zadzwonione) j["zadzwonione"] = *r.zadzwonione;
-    dopiszJesliJest(j, "przelotMs", r.przelotMs);
-    dopiszJesliJest(j, "wejscieWyliczone", r.wejscieWyliczone);
+    for (const PoleRozkazu& p : POLA_ROZKAZU)
+        if (auto w = p.zapis(r)) j[p.nazwa] = std::move(*w);
     return j;
 }
 
 Rozkaz rozkazZJson(const Json& j) {
     Rozkaz r;
     if (!j.is_object()) return r;
-    r.nr = liczbaZJson(pole(j, "nr")).value_or(std::numeric_limits<double>::quiet_NaN());
-    r.typ = tekstJson(pole(j, "typ")).value_or("");
-    r.url = tekstJson(pole(j, "url")).value_or("");
-    r.oknoOd = chwilaZJson(pole(j, "oknoOd")).value_or(0);
-    r.oknoDo = chwilaZJson(pole(j, "oknoDo")).value_or(r.oknoOd);
-    r.czasStrzalu = chwilaZJson(pole(j, "czasStrzalu")).value_or(r.oknoOd);
-    r.reczny = logikaZJson(pole(j, "reczny")).value_or(false);
-    r.wejscieOd = chwilaZJson(pole(j, "wejscieOd"));
-    r.wejscieDo = chwilaZJson(pole(j, "wejscieDo"));
-    r.zrodlo = tekstJson(pole(j, "zrodlo"));
-    r.cel = tekstJson(pole(j, "cel"));
-    r.off = liczbaZJson(pole(j, "off"));
-    r.burzenie = tekstJson(pole(j, "burzenie"));
-    r.czasZRozpiski = chwilaZJson(pole(j, "czasZRozpiski"));
-    if (const auto rodzaj = tekstJson(pole(j, "rodzaj"))) r.rodzaj = rodzajZNazwy(*rodzaj);
-    r.zrodloId = tekstJson(pole(j, "zrodloId")).value_or("");
-    if (const auto status = tekstJson(pole(j, "status"))) r.status = statusZNazwy(*status);
-    if (const auto tryb = tekstJson(pole(j, "trybAlarmu"))) r.trybAlarmu = sygnal::trybZNazwy(tryb);
-    r.priorytet = logikaZJson(pole(j, "priorytet"));
-    r.typOryginalny = tekstJson(pole(j, "typOryginalny"));
-    r.wyprzedzenieMs = liczbaZJson(pole(j, "wyprzedzenieMs"));
-    if (const Json& z = pole(j, "zadzwonione"); z.is_array()) {
-        std::vector<std::string> slady;
-        for (const Json& s : z)
-            if (s.is_string()) slady.push_back(s.get<std::string>());
-        r.zadzwonione = std::move(slady);
-    }
-    r.przelotMs = liczbaZJson(pole(j, "przelotMs"));
-    r.wejscieWyliczone = logikaZJson(pole(j, "wejscieWyliczone"));
+    for (const PoleRozkazu& p : POLA_ROZKAZU) p.odczyt(r, pole(j, p.nazwa));
     return r;
 }
 

@@ -7,10 +7,9 @@
 
 #include "rozpiska/parse.h"
 #include "rozpiska/skaner.h"
-#include "swiat/przelot.h"
+#include "dane/przelot.h"
 #include "wspolne/tekst.h"
 
-using namespace tykacz::swiat;
 using namespace tykacz::dane;
 
 namespace tykacz::rozpiska {

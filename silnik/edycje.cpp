@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "silnik/czas_iso.h"
+#include "wspolne/czas_iso.h"
 #include "silnik/dzwonienie.h"
 #include "silnik/punkty.h"
 #include "silnik/stany.h"
 
 using namespace tykacz::rozpiska;
-using namespace tykacz::swiat;
+using namespace tykacz::dane;
 
 namespace tykacz::silnik {
 

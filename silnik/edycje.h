@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "rozpiska/rozkaz.h"
-#include "swiat/przelot.h"
+#include "dane/przelot.h"
 
 namespace tykacz::silnik {
 
@@ -74,8 +74,8 @@ std::optional<double> czasPrzelotu(const rozpiska::Rozkaz& r);
 std::vector<rozpiska::Rozkaz> zapamietajPrzelot(std::vector<rozpiska::Rozkaz> rozkazy);
 
 struct OpcjeWyliczenia {
-    std::function<std::optional<double>(const swiat::DanePrzelotu&)> przelotMs = swiat::przelotMs;
-    std::function<swiat::Sklad(std::string_view)> skladZUrl = swiat::skladZUrl;
+    std::function<std::optional<double>(const dane::DanePrzelotu&)> przelotMs = dane::przelotMs;
+    std::function<dane::Sklad(std::string_view)> skladZUrl = dane::skladZUrl;
     const dane::TabelaPredkosci* predkosci = nullptr;  // none: the standard speeds
 };
 // At loading, after `zapamietajPrzelot`: arrivals computed from the villages

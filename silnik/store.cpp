@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <variant>
 
-#include "silnik/czas_iso.h"
-#include "silnik/json_tekst.h"
+#include "wspolne/czas_iso.h"
+#include "wspolne/json_tekst.h"
 #include "wspolne/json_czytanie.h"
 #include "wspolne/tekst.h"
 
@@ -140,8 +140,8 @@ struct PoleStanu {
 constexpr PoleStanu POLA_STANU[] = {
     {"status", [](const Rozkaz& r) -> Wartosc { return nazwaStatusu(r.status.value_or(STATUS_DOMYSLNY)); },
      [](Rozkaz& r, const Json& w, const Json&) { r.status = statusZNazwy(tekstJson(w).value_or("")); }},
-    {"trybAlarmu", [](const Rozkaz& r) -> Wartosc { return sygnal::nazwaTrybu(r.trybAlarmu.value_or(sygnal::TRYB_DOMYSLNY)); },
-     [](Rozkaz& r, const Json& w, const Json&) { r.trybAlarmu = sygnal::trybZNazwy(tekstJson(w)); }},
+    {"trybAlarmu", [](const Rozkaz& r) -> Wartosc { return nazwaTrybu(r.trybAlarmu.value_or(TRYB_DOMYSLNY)); },
+     [](Rozkaz& r, const Json& w, const Json&) { r.trybAlarmu = trybZNazwy(tekstJson(w)); }},
     {"czasStrzalu", [](const Rozkaz& r) -> Wartosc { return Czas{r.czasStrzalu}; },
      [](Rozkaz& r, const Json& w, const Json&) {
          if (const auto t = czas(w)) r.czasStrzalu = *t;
@@ -371,7 +371,7 @@ std::vector<Rozkaz> nalozStan(std::vector<Rozkaz> rozkazy, const Json& stan) {
             continue;
         }
         if (!r.status) r.status = STATUS_DOMYSLNY;
-        if (!r.trybAlarmu) r.trybAlarmu = sygnal::TRYB_DOMYSLNY;
+        if (!r.trybAlarmu) r.trybAlarmu = TRYB_DOMYSLNY;
         if (!r.zadzwonione) r.zadzwonione = std::vector<std::string>{};
     }
     return rozkazy;

@@ -5,12 +5,11 @@
 #include <memory>
 #include <variant>
 
-#include "silnik/czas_iso.h"
-#include "silnik/json_tekst.h"
+#include "wspolne/czas_iso.h"
+#include "wspolne/json_tekst.h"
 #include "swiat/skaner_cache.h"
 #include "wspolne/tekst.h"
 
-using namespace tykacz::silnik;
 
 namespace tykacz::swiat {
 
@@ -61,36 +60,15 @@ void pole(std::string& cel, std::string_view nazwa, const std::string& t) {
     dopiszTekst(cel, t);
 }
 
-void dopiszRekord(std::string& c, const Wioska& w) {
-    pole(c += '{', "id", w.id);
-    pole(c += ',', "nazwa", w.nazwa);
-    pole(c += ',', "x", w.x);
-    pole(c += ',', "y", w.y);
-    pole(c += ',', "gracz", w.gracz);
-    pole(c += ',', "punkty", w.punkty);
-    pole(c += ',', "ranga", w.ranga);
-    c += '}';
-}
-
-void dopiszRekord(std::string& c, const Gracz& g) {
-    pole(c += '{', "id", g.id);
-    pole(c += ',', "nazwa", g.nazwa);
-    pole(c += ',', "plemie", g.plemie);
-    pole(c += ',', "wiosek", g.wiosek);
-    pole(c += ',', "punkty", g.punkty);
-    pole(c += ',', "ranga", g.ranga);
-    c += '}';
-}
-
-void dopiszRekord(std::string& c, const Plemie& p) {
-    pole(c += '{', "id", p.id);
-    pole(c += ',', "nazwa", p.nazwa);
-    pole(c += ',', "tag", p.tag);
-    pole(c += ',', "graczy", p.graczy);
-    pole(c += ',', "wiosek", p.wiosek);
-    pole(c += ',', "punkty", p.punkty);
-    pole(c += ',', "punktyWszystkich", p.punktyWszystkich);
-    pole(c += ',', "ranga", p.ranga);
+template <typename R>
+void dopiszRekord(std::string& c, const R& r) {
+    char przed = '{';
+    for (const auto& p : polaRekordu<R>()) {
+        c += przed;
+        przed = ',';
+        if (p.liczba) pole(c, p.nazwa, r.*p.liczba);
+        else pole(c, p.nazwa, r.*p.tekst);
+    }
     c += '}';
 }
 
@@ -140,36 +118,10 @@ std::string cacheDoJson(const PamiecCache& pamiec) {
 
 namespace {
 
-bool czytajPole(Skaner& s, std::string_view n, Wioska& r) {
-    if (n == "id") return s.poleLiczby(r.id);
-    if (n == "nazwa") return s.poleTekstu(r.nazwa);
-    if (n == "x") return s.poleLiczby(r.x);
-    if (n == "y") return s.poleLiczby(r.y);
-    if (n == "gracz") return s.poleLiczby(r.gracz);
-    if (n == "punkty") return s.poleLiczby(r.punkty);
-    if (n == "ranga") return s.poleLiczby(r.ranga);
-    return s.pominWartosc();
-}
-
-bool czytajPole(Skaner& s, std::string_view n, Gracz& r) {
-    if (n == "id") return s.poleLiczby(r.id);
-    if (n == "nazwa") return s.poleTekstu(r.nazwa);
-    if (n == "plemie") return s.poleLiczby(r.plemie);
-    if (n == "wiosek") return s.poleLiczby(r.wiosek);
-    if (n == "punkty") return s.poleLiczby(r.punkty);
-    if (n == "ranga") return s.poleLiczby(r.ranga);
-    return s.pominWartosc();
-}
-
-bool czytajPole(Skaner& s, std::string_view n, Plemie& r) {
-    if (n == "id") return s.poleLiczby(r.id);
-    if (n == "nazwa") return s.poleTekstu(r.nazwa);
-    if (n == "tag") return s.poleTekstu(r.tag);
-    if (n == "graczy") return s.poleLiczby(r.graczy);
-    if (n == "wiosek") return s.poleLiczby(r.wiosek);
-    if (n == "punkty") return s.poleLiczby(r.punkty);
-    if (n == "punktyWszystkich") return s.poleLiczby(r.punktyWszystkich);
-    if (n == "ranga") return s.poleLiczby(r.ranga);
+template <typename R>
+bool czytajPole(Skaner& s, std::string_view n, R& r) {
+    for (const auto& p : polaRekordu<R>())
+        if (p.nazwa == n) return p.liczba ? s.poleLiczby(r.*p.liczba) : s.poleTekstu(r.*p.tekst);
     return s.pominWartosc();
 }
 

@@ -66,36 +66,16 @@ void dopiszIdentyfikator(std::string& c, const Liczba& l) {
         c += '0';
 }
 
-void dopiszWiersz(std::string& c, const Wioska& w) {
-    dopiszPoleLiczby(c, w.id);
-    dopiszNazwe(c += ',', w.nazwa);
-    dopiszPoleLiczby(c += ',', w.x);
-    dopiszPoleLiczby(c += ',', w.y);
-    dopiszIdentyfikator(c += ',', w.gracz);
-    dopiszPoleLiczby(c += ',', w.punkty);
-    dopiszPoleLiczby(c += ',', w.ranga);
-    c += '\n';
-}
-
-void dopiszWiersz(std::string& c, const Gracz& g) {
-    dopiszPoleLiczby(c, g.id);
-    dopiszNazwe(c += ',', g.nazwa);
-    dopiszIdentyfikator(c += ',', g.plemie);
-    dopiszPoleLiczby(c += ',', g.wiosek);
-    dopiszPoleLiczby(c += ',', g.punkty);
-    dopiszPoleLiczby(c += ',', g.ranga);
-    c += '\n';
-}
-
-void dopiszWiersz(std::string& c, const Plemie& p) {
-    dopiszPoleLiczby(c, p.id);
-    dopiszNazwe(c += ',', p.nazwa);
-    dopiszNazwe(c += ',', p.tag);
-    dopiszPoleLiczby(c += ',', p.graczy);
-    dopiszPoleLiczby(c += ',', p.wiosek);
-    dopiszPoleLiczby(c += ',', p.punkty);
-    dopiszPoleLiczby(c += ',', p.punktyWszystkich);
-    dopiszPoleLiczby(c += ',', p.ranga);
+template <typename R>
+void dopiszWiersz(std::string& c, const R& r) {
+    bool pierwsze = true;
+    for (const auto& p : polaRekordu<R>()) {
+        if (!pierwsze) c += ',';
+        pierwsze = false;
+        if (!p.liczba) dopiszNazwe(c, r.*p.tekst);
+        else if (p.identyfikator) dopiszIdentyfikator(c, r.*p.liczba);
+        else dopiszPoleLiczby(c, r.*p.liczba);
+    }
     c += '\n';
 }
 

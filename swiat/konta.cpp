@@ -5,9 +5,10 @@
 #include <climits>
 
 #include "rozpiska/rozkaz_json.h"
-#include "swiat/przelot.h"
+#include "dane/przelot.h"
 #include "wspolne/tekst.h"
 
+using namespace tykacz::dane;
 using namespace tykacz::rozpiska;
 
 namespace tykacz::swiat {

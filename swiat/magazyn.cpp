@@ -9,11 +9,10 @@
 #include <exception>
 #include <unordered_map>
 
-#include "silnik/czas_iso.h"
-#include "silnik/json_tekst.h"
+#include "wspolne/czas_iso.h"
+#include "wspolne/json_tekst.h"
 #include "wspolne/tekst.h"
 
-using namespace tykacz::silnik;
 
 namespace tykacz::swiat {
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cmath>
+#include <utility>
 
 #include "rozpiska/parse.h"
 #include "wspolne/tekst.h"
@@ -197,37 +198,41 @@ std::vector<std::vector<std::string_view>> wiersze(std::string_view tekst, std::
 
 namespace {
 
-// The records of a map file with N columns, one per row, in file order.
-template <typename Rekord, std::size_t N, typename F>
-std::vector<Rekord> parsujPlik(std::string_view tekst, F&& zWiersza) {
+// The field `I` of a record from its column; chosen at compile time, since a
+// file has fifty thousand rows.
+template <typename Rekord, std::size_t I>
+auto wartoscPola(std::string_view kolumna) {
+    constexpr PoleRekordu<Rekord> pole = polaRekordu<Rekord>()[I];
+    if constexpr (pole.liczba == nullptr) return odkoduj(kolumna);
+    else if constexpr (pole.identyfikator) return identyfikatorLubBrak(kolumna);
+    else return liczbaPola(kolumna);
+}
+
+// The table lists the fields in the record's member order, so the columns
+// initialise the members in turn.
+template <typename Rekord, typename Kolumny, std::size_t... I>
+Rekord zWiersza(const Kolumny& p, std::index_sequence<I...>) {
+    return Rekord{wartoscPola<Rekord, I>(p[I])...};
+}
+
+// The records of a map file, one per row, in file order; a row has a column
+// for each of the record's fields.
+template <typename Rekord>
+std::vector<Rekord> parsujPlik(std::string_view tekst) {
+    constexpr std::size_t N = polaRekordu<Rekord>().size();
     std::vector<Rekord> wynik;
     wynik.reserve(najwiecejWierszy<N>(tekst));
-    dlaWierszy<N>(tekst, [&](const auto& p) { wynik.push_back(zWiersza(p)); });
+    dlaWierszy<N>(tekst, [&](const auto& p) { wynik.push_back(zWiersza<Rekord>(p, std::make_index_sequence<N>{})); });
     oddajNadmiar(wynik);
     return wynik;
 }
 
 }  // namespace
 
-std::vector<Wioska> parsujWioski(std::string_view tekst) {
-    return parsujPlik<Wioska, 7>(tekst, [](const auto& p) {
-        return Wioska{liczbaPola(p[0]), odkoduj(p[1]), liczbaPola(p[2]), liczbaPola(p[3]),
-                      identyfikatorLubBrak(p[4]), liczbaPola(p[5]), liczbaPola(p[6])};
-    });
-}
+std::vector<Wioska> parsujWioski(std::string_view tekst) { return parsujPlik<Wioska>(tekst); }
 
-std::vector<Gracz> parsujGraczy(std::string_view tekst) {
-    return parsujPlik<Gracz, 6>(tekst, [](const auto& p) {
-        return Gracz{liczbaPola(p[0]), odkoduj(p[1]), identyfikatorLubBrak(p[2]), liczbaPola(p[3]), liczbaPola(p[4]),
-                     liczbaPola(p[5])};
-    });
-}
+std::vector<Gracz> parsujGraczy(std::string_view tekst) { return parsujPlik<Gracz>(tekst); }
 
-std::vector<Plemie> parsujWojowia(std::string_view tekst) {
-    return parsujPlik<Plemie, 8>(tekst, [](const auto& p) {
-        return Plemie{liczbaPola(p[0]), odkoduj(p[1]), odkoduj(p[2]), liczbaPola(p[3]), liczbaPola(p[4]),
-                      liczbaPola(p[5]), liczbaPola(p[6]), liczbaPola(p[7])};
-    });
-}
+std::vector<Plemie> parsujWojowia(std::string_view tekst) { return parsujPlik<Plemie>(tekst); }
 
 }  // namespace tykacz::swiat

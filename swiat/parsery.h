@@ -4,7 +4,9 @@
 // undecoded and a damaged number is none, so one bad row never spoils a file
 // of fifty thousand.
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,56 @@ struct Plemie {
     Liczba ranga;
     bool operator==(const Plemie&) const = default;
 };
+
+// One field of a world record: its name in the JSON cache and the member it
+// fills. A record's fields are listed in its map file's column order, which
+// the parser and both cache forms follow.
+template <typename R>
+struct PoleRekordu {
+    constexpr PoleRekordu(std::string_view n, Liczba R::*l, bool id = false) : nazwa(n), liczba(l), identyfikator(id) {}
+    constexpr PoleRekordu(std::string_view n, std::string R::*t) : nazwa(n), tekst(t) {}
+    std::string_view nazwa;
+    Liczba R::*liczba = nullptr;      // a number, or else
+    std::string R::*tekst = nullptr;  // a form-encoded name
+    bool identyfikator = false;       // an owner or a tribe, whose none the files write as 0
+};
+
+inline constexpr PoleRekordu<Wioska> POLA_WIOSKI[] = {
+    {"id", &Wioska::id},
+    {"nazwa", &Wioska::nazwa},
+    {"x", &Wioska::x},
+    {"y", &Wioska::y},
+    {"gracz", &Wioska::gracz, true},
+    {"punkty", &Wioska::punkty},
+    {"ranga", &Wioska::ranga},
+};
+inline constexpr PoleRekordu<Gracz> POLA_GRACZA[] = {
+    {"id", &Gracz::id},
+    {"nazwa", &Gracz::nazwa},
+    {"plemie", &Gracz::plemie, true},
+    {"wiosek", &Gracz::wiosek},
+    {"punkty", &Gracz::punkty},
+    {"ranga", &Gracz::ranga},
+};
+inline constexpr PoleRekordu<Plemie> POLA_PLEMIENIA[] = {
+    {"id", &Plemie::id},
+    {"nazwa", &Plemie::nazwa},
+    {"tag", &Plemie::tag},
+    {"graczy", &Plemie::graczy},
+    {"wiosek", &Plemie::wiosek},
+    {"punkty", &Plemie::punkty},
+    {"punktyWszystkich", &Plemie::punktyWszystkich},
+    {"ranga", &Plemie::ranga},
+};
+
+template <typename R>
+constexpr std::span<const PoleRekordu<R>> polaRekordu();
+template <>
+constexpr std::span<const PoleRekordu<Wioska>> polaRekordu<Wioska>() { return POLA_WIOSKI; }
+template <>
+constexpr std::span<const PoleRekordu<Gracz>> polaRekordu<Gracz>() { return POLA_GRACZA; }
+template <>
+constexpr std::span<const PoleRekordu<Plemie>> polaRekordu<Plemie>() { return POLA_PLEMIENIA; }
 
 // The byte of the "%XX" at `poz` (two hexadecimal digits, either case), or
 // -1 when there is none there.

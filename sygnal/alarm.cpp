@@ -1,16 +1,23 @@
 #include "sygnal/alarm.h"
 
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 
 #include <cmath>
 
-#include "ui/format.h"
+#include "silnik/edycje.h"
+#include "wspolne/format_czasu.h"
 
 using namespace tykacz::silnik;
-using namespace tykacz::ui;
 using namespace tykacz::rozpiska;
 
 namespace tykacz::sygnal {
+
+std::optional<OpisWejscia> opisWejscia(const Rozkaz& r) {
+    // The details' arrival: `wejscieOd`/`wejscieDo` follow the suggested send time and are no window.
+    const auto wejscie = czasyRozkazu(r).wejscie;
+    if (!wejscie) return std::nullopt;
+    return OpisWejscia{dzienSkrot(wejscie->od), zakres(wejscie->od, wejscie->do_)};
+}
 
 int mocTrybu(const Rozkaz& r) { return opisTrybu(r.trybAlarmu.value_or(TRYB_DOMYSLNY)).moc; }
 

@@ -4,6 +4,7 @@
 // over order records; the page's alarm handling carries it out.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,15 @@ namespace tykacz::sygnal {
 // program does not know, counts as the default mode.
 int mocTrybu(const rozpiska::Rozkaz& r);
 
+// An order's arrival as the alarm and the details tell it: its day and range.
+struct OpisWejscia {
+    std::string dzien;
+    std::string zakres;
+    bool operator==(const OpisWejscia&) const = default;
+};
+// The arrival of `silnik::czasyRozkazu`; none without a travel time.
+std::optional<OpisWejscia> opisWejscia(const rozpiska::Rozkaz& r);
+
 struct LinkAlarmu {
     double nr = 0;
     std::string url;
@@ -27,7 +37,7 @@ struct LinkAlarmu {
 };
 
 struct PlanAlarmu {
-    TrybAlarmu tryb = TRYB_DOMYSLNY;
+    rozpiska::TrybAlarmu tryb = rozpiska::TRYB_DOMYSLNY;
     std::string tytul;
     std::string tresc;  // one line per order, joined by line feeds
     bool dzwiek = false;
@@ -44,7 +54,7 @@ struct GrupaAlarmu {
 };
 
 // The mode of greatest strength; the empty list gives `cichy`.
-TrybAlarmu najmocniejszyTryb(const std::vector<rozpiska::Rozkaz>& rozkazy);
+rozpiska::TrybAlarmu najmocniejszyTryb(const std::vector<rozpiska::Rozkaz>& rozkazy);
 
 PlanAlarmu planAlarmu(const GrupaAlarmu& grupa);
 

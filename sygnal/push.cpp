@@ -1,13 +1,12 @@
 #include "sygnal/push.h"
 
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 
 #include <cstdint>
 
 #include "wspolne/system.h"
 #include "wspolne/tekst.h"
 
-using namespace tykacz::silnik;
 
 namespace tykacz::sygnal {
 

@@ -208,7 +208,7 @@ std::optional<std::string_view> wymagajZaznaczenia(const StanStrony& stan) {
 }
 
 std::string ustawTrybZaznaczonym(StanStrony& stan, const std::string& tryb) {
-    stan.rozkazy = ustawTryb(std::move(stan.rozkazy), numeryZaznaczonych(stan), sygnal::trybZNazwy(std::string_view(tryb)));
+    stan.rozkazy = ustawTryb(std::move(stan.rozkazy), numeryZaznaczonych(stan), trybZNazwy(std::string_view(tryb)));
     return "Sygnał ustawiony dla " + std::to_string(stan.zaznaczone.size()) + ".";
 }
 

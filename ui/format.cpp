@@ -17,35 +17,6 @@ namespace {
 // duration under half a second, or below zero, is none.
 std::int64_t sekundyZaokraglone(Chwila ms) { return ms < 500 ? 0 : (ms + 500) / MS_SEKUNDA; }
 
-void dopiszDwie(std::string& cel, int n) {
-    if (n < 0 || n > 99) {
-        cel += dwucyfrowo(n);
-        return;
-    }
-    cel += static_cast<char>('0' + n / 10);
-    cel += static_cast<char>('0' + n % 10);
-}
-
-void dopiszGodzine(std::string& cel, const PolaCzasu& p) {
-    dopiszDwie(cel, p.godzina);
-    cel += ':';
-    dopiszDwie(cel, p.minuta);
-    cel += ':';
-    dopiszDwie(cel, p.sekunda);
-}
-
-void dopiszMs(std::string& cel, int ms) {
-    cel += static_cast<char>('0' + ms / 100);
-    cel += static_cast<char>('0' + ms / 10 % 10);
-    cel += static_cast<char>('0' + ms % 10);
-}
-
-void dopiszDate(std::string& cel, const PolaCzasu& p) {
-    dopiszDwie(cel, p.dzien);
-    cel += '.';
-    dopiszDwie(cel, p.miesiac);
-}
-
 // Reads 1..`najwiecej` ASCII digits at `poz`; none when there is no digit.
 std::optional<int> cyfry(std::string_view t, std::size_t& poz, std::size_t najwiecej, std::size_t* ile = nullptr) {
     std::size_t n = 0;
@@ -77,54 +48,6 @@ bool dwieCyfry(std::string_view t, std::size_t poz) {
 }
 
 }  // namespace
-
-std::string dwucyfrowo(long long n) {
-    std::string s = std::to_string(n);
-    return s.size() < 2 ? "0" + s : s;
-}
-
-std::string godzina(Chwila data) {
-    std::string wynik;
-    wynik.reserve(8);
-    dopiszGodzine(wynik, polaLokalne(data));
-    return wynik;
-}
-
-std::string godzinaMs(Chwila data) {
-    const PolaCzasu p = polaLokalne(data);
-    std::string wynik;
-    wynik.reserve(12);
-    dopiszGodzine(wynik, p);
-    wynik += ':';
-    dopiszMs(wynik, p.milisekunda);
-    return wynik;
-}
-
-std::string dataKrotka(Chwila data) {
-    std::string wynik;
-    dopiszDate(wynik, polaLokalne(data));
-    return wynik;
-}
-
-std::string dzienSkrot(Chwila data) {
-    const PolaCzasu p = polaLokalne(data);
-    std::string wynik(DNI[static_cast<std::size_t>(p.dzienTygodnia) % DNI.size()]);
-    wynik += ' ';
-    dopiszDate(wynik, p);
-    return wynik;
-}
-
-std::string zakres(Chwila od, Chwila do_) {
-    if (od == do_) return godzina(od);
-    return godzina(od) + " - " + godzina(do_);
-}
-
-std::optional<OpisWejscia> opisWejscia(const Rozkaz& r) {
-    // The details' arrival: `wejscieOd`/`wejscieDo` follow the suggested send time and are no window.
-    const auto wejscie = czasyRozkazu(r).wejscie;
-    if (!wejscie) return std::nullopt;
-    return OpisWejscia{dzienSkrot(wejscie->od), zakres(wejscie->od, wejscie->do_)};
-}
 
 std::string odmiana(long long n, std::string_view jeden, std::string_view kilka, std::string_view wiele) {
     if (n == 1) return std::string(jeden);
@@ -257,15 +180,14 @@ std::string opisTray(const std::optional<NastepnyTermin>& termin, Chwila teraz) 
 }
 
 std::string htmlCzasu(Chwila data) {
-    const PolaCzasu p = polaLokalne(data);
-    std::string wynik;
-    wynik.reserve(40);
-    dopiszGodzine(wynik, p);
-    if (p.milisekunda != 0) {
-        wynik += "<span class=\"ms\">:";
-        dopiszMs(wynik, p.milisekunda);
-        wynik += "</span>";
+    std::string wynik = godzinaMs(data);
+    const std::size_t ms = wynik.rfind(':');
+    if (wynik.compare(ms + 1, std::string::npos, "000") == 0) {
+        wynik.resize(ms);
+        return wynik;
     }
+    wynik.insert(ms, "<span class=\"ms\">");
+    wynik += "</span>";
     return wynik;
 }
 

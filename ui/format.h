@@ -16,11 +16,9 @@
 #include "rozpiska/rozkaz.h"
 #include "silnik/stany.h"
 #include "wspolne/czas.h"
+#include "wspolne/format_czasu.h"
 
 namespace tykacz::ui {
-
-// Short weekday names, 0 = Sunday.
-inline constexpr std::array<std::string_view, 7> DNI = {"niedz", "pon", "wt", "śr", "czw", "pt", "sob"};
 
 inline constexpr std::string_view TOOLTIP_BEZ_ROZKAZOW = "Wojowia Alarm — brak rozkazów";
 
@@ -42,27 +40,6 @@ struct Licznik {
     bool operator==(const Licznik&) const = default;
 };
 
-struct OpisWejscia {
-    std::string dzien;
-    std::string zakres;
-    bool operator==(const OpisWejscia&) const = default;
-};
-
-// "7" gives "07"; "123" stays.
-std::string dwucyfrowo(long long n);
-// 08:05:10
-std::string godzina(Chwila data);
-// 08:05:10:309 — a colon before the milliseconds, as the game writes them.
-std::string godzinaMs(Chwila data);
-// 07.09
-std::string dataKrotka(Chwila data);
-// pon 07.09
-std::string dzienSkrot(Chwila data);
-// "08:05:10" when both are the same millisecond, else "08:05:10 - 08:06:00".
-std::string zakres(Chwila od, Chwila do_);
-// The arrival's day and range as the details show it (`czasyRozkazu`); none
-// without a travel time.
-std::optional<OpisWejscia> opisWejscia(const rozpiska::Rozkaz& r);
 // The word form for n by the Polish plural rule: 1 rozkaz, 2 rozkazy, 5 rozkazów.
 std::string odmiana(long long n, std::string_view jeden, std::string_view kilka, std::string_view wiele);
 // A lead time as minutes and seconds, rounded to whole seconds: 60 000 gives 01:00.

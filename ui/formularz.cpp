@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "rozpiska/parse.h"
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 #include "sygnal/tryby.h"
 #include "ui/format.h"
 #include "wspolne/tekst.h"
@@ -135,13 +135,13 @@ std::string htmlFormularza(const Rozkaz& r) {
 
     html += "<p class=\"formularz__podpowiedz\">zmiana jednego czasu przelicza drugi z przelotu</p>";
 
-    const std::string_view tryb = nazwaTrybu(r.trybAlarmu.value_or(TRYB_DOMYSLNY));
+    const TrybAlarmu tryb = r.trybAlarmu.value_or(TRYB_DOMYSLNY);
     html += "<dl><dt>sygnał</dt><dd><div class=\"formularz__sygnal\" role=\"radiogroup\" aria-label=\"Sygnał\">";
     for (const auto& t : TRYBY) {
         html += "<label title=\"";
         html += t.opis;
         html += "\">";
-        html += radio("tryb", t.nazwa, t.nazwa == tryb);
+        html += radio("tryb", nazwaTrybu(t.tryb), t.tryb == tryb);
         html += ' ';
         html += t.ikona;
         html += "</label>";

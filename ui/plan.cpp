@@ -1,6 +1,6 @@
 #include "ui/plan.h"
 
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 
 #include <algorithm>
 #include <climits>

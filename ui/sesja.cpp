@@ -1,6 +1,6 @@
 #include "ui/sesja.h"
 
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 #include "wspolne/json_czytanie.h"
 
 using namespace tykacz::sygnal;
@@ -38,7 +38,7 @@ Json sesjaDoJson(const StanStrony& stan) {
 std::optional<std::string> zapisCzesci(const StanStrony& stan) {
     if (stan.czesci.size() < 2) return std::nullopt;
     // The same writer as the session's: a part that is not valid UTF-8 is stored with U+FFFD, never thrown on.
-    return silnik::jsonTekst(Json(stan.czesci));
+    return jsonTekst(Json(stan.czesci));
 }
 
 }  // namespace tykacz::ui

@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 #include "ui/format.h"
 #include "ui/formularz.h"
 #include "ui/identyfikatory.h"
@@ -75,7 +75,7 @@ void Strona::podepnijZdarzenia() {
                                  [this](const Zdarzenie& z) { return obsluzZdarzenie(z); });
     if (most_.dostepne()) {
         srodowisko_.nasluchujHosta(protokol::ZDARZENIE_PUSH_BLAD, [this](const Json& ladunek) {
-            pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : silnik::jsonTekst(ladunek));
+            pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : jsonTekst(ladunek));
         });
     }
 }

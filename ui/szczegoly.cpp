@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "rozpiska/parse.h"
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 #include "ui/format.h"
 #include "ui/formularz.h"
 #include "ui/plan.h"

@@ -18,7 +18,7 @@
 #include "silnik/edycje.h"
 #include "silnik/stany.h"
 #include "swiat/konta.h"
-#include "swiat/przelot.h"
+#include "dane/przelot.h"
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
 #include "ui/widok.h"
@@ -54,7 +54,7 @@ std::string htmlSzczegolow(const rozpiska::Rozkaz& r, const OpcjeSzczegolow& opc
 std::optional<std::string> wojsko(const rozpiska::Rozkaz& r);
 // "taran (330), topornik (3641)": the units with a speed, slowest first,
 // equal speeds in the link's order.
-std::string skladTekstem(const swiat::Sklad& sklad);
+std::string skladTekstem(const dane::Sklad& sklad);
 // "140,3 · taran · 70:08:47"; none without a distance.
 std::optional<std::string> opisDystansu(const rozpiska::Rozkaz& r);
 // "jeszcze 4: fejk 3, OFF 1", types escaped, in chip order; empty for none.

@@ -291,7 +291,7 @@ OdczytRozpiski odczytajRozpiske(const std::optional<std::string>& tekst) {
 
 std::optional<ZadaniePush> zadanieTestowe(const UstawieniaPush& push) {
     PlanAlarmu plan;
-    plan.tryb = TrybAlarmu::normalny;
+    plan.tryb = rozpiska::TrybAlarmu::normalny;
     plan.tytul = "Wojowia Alarm — test";
     plan.tresc = "Jeśli to widzisz, push działa.";
     return zadaniePush(plan, push);

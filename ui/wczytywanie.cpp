@@ -46,7 +46,7 @@ std::vector<Rozkaz> nowePoza(const std::vector<Rozkaz>& obecne, std::vector<Rozk
     for (auto& r : dodawane) {
         if (znane.count({r.url, r.oknoOd})) continue;
         r.status = STATUS_DOMYSLNY;
-        r.trybAlarmu = sygnal::TRYB_DOMYSLNY;
+        r.trybAlarmu = TRYB_DOMYSLNY;
         nowe.push_back(std::move(r));
     }
     return nowe;

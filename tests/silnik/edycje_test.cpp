@@ -9,7 +9,7 @@
 
 using namespace tykacz::silnik;
 using namespace tykacz::rozpiska;
-using namespace tykacz::swiat;
+using namespace tykacz::dane;
 
 namespace tykacz {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "tests/pomocnik.h"
 #include "rozpiska/parse.h"
-#include "silnik/czas_iso.h"
+#include "wspolne/czas_iso.h"
 #include "silnik/dzwonienie.h"
 #include "silnik/edycje.h"
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 #include "silnik/punkty.h"
 #include "silnik/store.h"
 

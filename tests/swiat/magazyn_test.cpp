@@ -7,9 +7,9 @@
 #include <deque>
 #include <stdexcept>
 
-#include "silnik/czas_iso.h"
+#include "wspolne/czas_iso.h"
 
-using namespace tykacz::silnik;
+using namespace tykacz;
 using namespace tykacz::swiat;
 
 namespace tykacz::swiat {

@@ -1,6 +1,6 @@
 #include "sygnal/alarm.h"
 
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +120,32 @@ TEST(PlanJson, TamIZPowrotem) {
     EXPECT_EQ(p.linki[0].url, "u");
     EXPECT_EQ(liczbaTekst(p.linki[0].nr), "NaN");
     EXPECT_TRUE(planZJson(Json::parse(R"({"linki": "x"})")).linki.empty());
+}
+
+TEST(OpisWejscia, PrzedzialWysylkiPrzesunietyOPrzelot) {
+    // A window 05:10:38-05:21:38 arriving 09:47:13-09:58:13, its send suggested at
+    // 05:21:08: the arrival fields follow the suggestion and are no window.
+    Rozkaz okno;
+    okno.rodzaj = Rodzaj::okno;
+    okno.oknoOd = lok("2026-09-07 05:10:38");
+    okno.oknoDo = lok("2026-09-07 05:21:38");
+    okno.czasStrzalu = lok("2026-09-07 05:21:08");
+    okno.przelotMs = static_cast<double>(lok("2026-09-07 09:47:13") - okno.oknoOd);
+    okno.wejscieOd = lok("2026-09-07 10:17:43");
+    okno.wejscieDo = lok("2026-09-07 10:28:43");
+    Rozkaz punkt = okno;
+    punkt.rodzaj = Rodzaj::punkt;
+    Rozkaz bezPrzelotu;
+    bezPrzelotu.czasStrzalu = lok("2026-09-07 10:00:00");
+    Rozkaz samoWejscie = bezPrzelotu;  // the travel time read from the arrival and the send time
+    samoWejscie.wejscieOd = lok("2026-09-07 10:30:00");
+    const std::pair<Rozkaz, std::optional<OpisWejscia>> przypadki[] = {
+        {okno, OpisWejscia{"pon 07.09", "09:47:13 - 09:58:13"}},
+        {punkt, OpisWejscia{"pon 07.09", "09:57:43"}},
+        {bezPrzelotu, std::nullopt},
+        {samoWejscie, OpisWejscia{"pon 07.09", "10:30:00"}},
+    };
+    for (const auto& [r, opis] : przypadki) EXPECT_EQ(opisWejscia(r), opis) << (r.rodzaj ? nazwaRodzaju(*r.rodzaj) : "-");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <set>
 
+using namespace tykacz::rozpiska;
 using namespace tykacz::sygnal;
 
 namespace tykacz {

@@ -60,32 +60,6 @@ TEST(Zakres, JednaGodzinaTylkoDlaTejSamejMilisekundy) {
     EXPECT_EQ(zakres(t, lok("2026-09-08 01:00:00")), "08:05:10 - 01:00:00");
 }
 
-TEST(OpisWejscia, PrzedzialWysylkiPrzesunietyOPrzelot) {
-    // A window 05:10:38-05:21:38 arriving 09:47:13-09:58:13, its send suggested at
-    // 05:21:08: the arrival fields follow the suggestion and are no window.
-    Rozkaz okno;
-    okno.rodzaj = Rodzaj::okno;
-    okno.oknoOd = lok("2026-09-07 05:10:38");
-    okno.oknoDo = lok("2026-09-07 05:21:38");
-    okno.czasStrzalu = lok("2026-09-07 05:21:08");
-    okno.przelotMs = static_cast<double>(lok("2026-09-07 09:47:13") - okno.oknoOd);
-    okno.wejscieOd = lok("2026-09-07 10:17:43");
-    okno.wejscieDo = lok("2026-09-07 10:28:43");
-    Rozkaz punkt = okno;
-    punkt.rodzaj = Rodzaj::punkt;
-    Rozkaz bezPrzelotu;
-    bezPrzelotu.czasStrzalu = lok("2026-09-07 10:00:00");
-    Rozkaz samoWejscie = bezPrzelotu;  // the travel time read from the arrival and the send time
-    samoWejscie.wejscieOd = lok("2026-09-07 10:30:00");
-    const std::pair<Rozkaz, std::optional<OpisWejscia>> przypadki[] = {
-        {okno, OpisWejscia{"pon 07.09", "09:47:13 - 09:58:13"}},
-        {punkt, OpisWejscia{"pon 07.09", "09:57:43"}},
-        {bezPrzelotu, std::nullopt},
-        {samoWejscie, OpisWejscia{"pon 07.09", "10:30:00"}},
-    };
-    for (const auto& [r, opis] : przypadki) EXPECT_EQ(opisWejscia(r), opis) << (r.rodzaj ? nazwaRodzaju(*r.rodzaj) : "-");
-}
-
 TEST(Odmiana, PolskaLiczbaMnoga) {
     EXPECT_EQ(odmiana(1, "rozkaz", "rozkazy", "rozkazów"), "rozkaz");
     for (long long n : {2, 3, 4, 22, 23, 24, 102})

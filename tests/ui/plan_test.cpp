@@ -297,7 +297,7 @@ TEST(IkonaSygnalu, NieznanyTrybJestNormalny) {
     };
     for (const auto& [tryb, html] : przypadki) {
         Rozkaz r;
-        if (tryb) r.trybAlarmu = tykacz::sygnal::trybZNazwy(tryb);
+        if (tryb) r.trybAlarmu = trybZNazwy(tryb);
         EXPECT_EQ(ikonaSygnalu(r), html) << tryb.value_or("-");
     }
 }

@@ -1,13 +1,11 @@
-#include "swiat/przelot.h"
+#include "dane/przelot.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "wspolne/tekst.h"
 
-using namespace tykacz::dane;
-
-namespace tykacz::swiat {
+namespace tykacz::dane {
 
 const Predkosc* predkoscDla(const TabelaPredkosci& tabela, std::string_view jednostka) {
     for (const auto& p : tabela)
@@ -131,4 +129,4 @@ std::vector<std::string> jednostkiZTempa(double przelot, double dyst, const Tabe
     return wynik;
 }
 
-}  // namespace tykacz::swiat
+}  // namespace tykacz::dane

@@ -8,7 +8,7 @@
 
 #include "wspolne/czas.h"
 
-namespace tykacz::silnik {
+namespace tykacz {
 
 // Dates reach this far either way from the epoch (100 million days).
 inline constexpr Chwila NAJDALSZA_DATA = 8'640'000'000'000'000;
@@ -22,4 +22,4 @@ std::optional<std::string> tekstIso(Chwila t);
 // other text, or a field out of range, gives none.
 std::optional<Chwila> chwilaZIso(std::string_view tekst);
 
-}  // namespace tykacz::silnik
+}  // namespace tykacz

@@ -1,4 +1,4 @@
-#include "silnik/json_tekst.h"
+#include "wspolne/json_tekst.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 
 #include "wspolne/tekst.h"
 
-namespace tykacz::silnik {
+namespace tykacz {
 
 namespace {
 
@@ -284,4 +284,4 @@ std::string jsonTekst(const Json& wartosc, int wciecie) {
     return std::move(p.wynik);
 }
 
-}  // namespace tykacz::silnik
+}  // namespace tykacz

@@ -1,10 +1,9 @@
-#include "swiat/przelot.h"
+#include "dane/przelot.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using namespace tykacz::swiat;
 using namespace tykacz::dane;
 
 namespace tykacz {

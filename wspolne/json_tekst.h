@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "rozpiska/rozkaz_json.h"
+#include "wspolne/json.h"
 
-namespace tykacz::silnik {
+namespace tykacz {
 
 // A number as the scripts turn it into text: the shortest digits that read
 // back as the same number, "1e+21" and "1.5e-7" from those magnitudes on,
@@ -34,4 +34,4 @@ std::optional<std::uint32_t> indeksTablicy(std::string_view nazwa);
 // UTF-8 are written as U+FFFD.
 std::string jsonTekst(const Json& wartosc, int wciecie = 0);
 
-}  // namespace tykacz::silnik
+}  // namespace tykacz

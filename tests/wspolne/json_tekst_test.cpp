@@ -6,9 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "silnik/json_tekst.h"
-
-using namespace tykacz::silnik;
+#include "wspolne/json_tekst.h"
 
 namespace tykacz {
 namespace {

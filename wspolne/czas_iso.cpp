@@ -1,9 +1,9 @@
-#include "silnik/czas_iso.h"
+#include "wspolne/czas_iso.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace tykacz::silnik {
+namespace tykacz {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::optional<Chwila> chwilaZIso(std::string_view t) {
     return wynik;
 }
 
-}  // namespace tykacz::silnik
+}  // namespace tykacz
