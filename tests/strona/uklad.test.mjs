@@ -93,6 +93,19 @@ describe('układ wczytanego planu', () => {
       await karta.clock.runFor(10000);
       assert.equal(await karta.isVisible('#komunikat'), true);
       assert.deepEqual(await polozenia(karta), przed, 'a lasting error');
+      // The page keeps room for it: in a window shorter than the plan, at the
+      // end of the page the last row stands above it.
+      await karta.setViewportSize({ width: 440, height: 320 });
+      const [ostatni, komunikatGora] = await karta.evaluate(() => {
+        window.scrollTo(0, document.documentElement.scrollHeight);
+        const wiersze = document.querySelectorAll('#lista .wiersz');
+        return [wiersze[wiersze.length - 1].getBoundingClientRect().bottom,
+          document.getElementById('komunikat').getBoundingClientRect().top];
+      });
+      assert.ok(ostatni <= komunikatGora, `the last row (${ostatni}) under the error (${komunikatGora})`);
+      // Escape closes it.
+      await karta.keyboard.press('Escape');
+      assert.equal(await karta.isVisible('#komunikat'), false);
       assert.deepEqual(bledy, []);
     } finally {
       await zamknijKarte(karta);
