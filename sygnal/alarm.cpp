@@ -49,6 +49,9 @@ PlanAlarmu planSygnalu(const Rozkaz& rozkaz, Stan stan) {
     const Chwila czas = stan == Stan::mozna ? rozkaz.oknoOd : czyPunktowy(rozkaz) ? rozkaz.czasStrzalu : rozkaz.oknoDo;
     PlanAlarmu plan = planAlarmu({czas, {rozkaz}});
     if (stan != Stan::alarm) plan.zapetl = plan.naWierzch = false;
+    // A collapsed tile shows only the title's start: the news must not read as the alarm.
+    if (stan == Stan::mozna) plan.tytul = std::string(TYTUL_OKNA) + plan.tytul;
+    if (stan == Stan::spozniony) plan.tytul = std::string(TYTUL_SPOZNIENIA) + plan.tytul;
     return plan;
 }
 

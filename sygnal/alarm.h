@@ -58,8 +58,13 @@ rozpiska::TrybAlarmu najmocniejszyTryb(const std::vector<rozpiska::Rozkaz>& rozk
 
 PlanAlarmu planAlarmu(const GrupaAlarmu& grupa);
 
+// What the title of the one-off news starts with; the alarm's title is bare.
+inline constexpr std::string_view TYTUL_OKNA = "Okno otwarte: ";
+inline constexpr std::string_view TYTUL_SPOZNIENIA = "Po czasie: ";
+
 // The plan for one order that has just entered `stan`. Only the alarm itself
-// loops and raises the window: an opening window and lateness are one-off news.
+// loops and raises the window: an opening window and lateness are one-off news,
+// told apart by the start of their title.
 PlanAlarmu planSygnalu(const rozpiska::Rozkaz& rozkaz, silnik::Stan stan);
 
 Json planDoJson(const PlanAlarmu& plan);

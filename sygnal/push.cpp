@@ -93,12 +93,16 @@ std::optional<std::string> adresSubskrypcji(const UstawieniaPush& u) {
     const std::string_view kanal = przytnij(*u.kanal);
     if (kanal.empty()) return std::nullopt;
     std::string_view serwer = serwerLubDomyslny(u.serwer);
+    bool jawny = false;
     for (std::string_view schemat : {"https://", "http://"})
         if (serwer.substr(0, schemat.size()) == schemat) {
             serwer.remove_prefix(schemat.size());
+            jawny = schemat == "http://";
             break;
         }
-    return "ntfy://" + std::string(bezKoncowychUkosnikow(serwer)) + "/" + std::string(kanal);
+    // The phone app takes a bare host for https; a plain server must say so.
+    return "ntfy://" + std::string(bezKoncowychUkosnikow(serwer)) + "/" + std::string(kanal) +
+           (jawny ? std::string(PARAMETR_BEZ_SZYFROWANIA) : std::string());
 }
 
 }  // namespace tykacz::sygnal

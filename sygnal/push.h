@@ -59,8 +59,9 @@ std::optional<ZadaniePush> zadaniePush(const PlanAlarmu& plan, const UstawieniaP
 // damaged takes its default.
 UstawieniaPush ustawieniaZSesji(const Json& sesja);
 
-// "ntfy://" + the server's host (and path) + "/" + the channel; none without
-// a channel.
+// "ntfy://" + the server's host (and path) + "/" + the channel, and for an
+// http:// server PARAMETR_BEZ_SZYFROWANIA; none without a channel.
+inline constexpr std::string_view PARAMETR_BEZ_SZYFROWANIA = "?secure=false";
 std::optional<std::string> adresSubskrypcji(const UstawieniaPush& ustawienia);
 
 }  // namespace tykacz::sygnal

@@ -4,6 +4,7 @@
 
 #include "silnik/edycje.h"
 #include "silnik/stany.h"
+#include "swiat/konta.h"
 #include "ui/format.h"
 #include "ui/formularz.h"
 #include "ui/identyfikatory.h"
@@ -83,6 +84,16 @@ Skutek obsluz(StanStrony& stan, const UsunRozkaz& a, const Kontekst&) {
     stan.rozkazy = przenumeruj(usun(std::move(stan.rozkazy), {static_cast<double>(a.nr)}));
     wyczyscWybor(stan);
     return zmianaRozkazu();
+}
+
+Skutek obsluz(StanStrony& stan, const ZPowiadomienia& a, const Kontekst& k) {
+    const auto it = std::find_if(stan.rozkazy.begin(), stan.rozkazy.end(),
+                                 [&](const Rozkaz& r) { return r.zrodloId == a.zrodloId; });
+    if (it == stan.rozkazy.end()) return {.odswiez = Odswiezenie::nic};
+    // The same link as the details' button: the owner's account for a substitution.
+    if (a.przycisk == PrzyciskPowiadomienia::rozkaz)
+        return obsluz(stan, OtworzRozkaz{swiat::linkRozkazu(*it, stan.indeksy, stan.nick)}, k);
+    return obsluz(stan, Zrobione{static_cast<int>(it->nr)}, k);
 }
 
 Skutek obsluz(StanStrony& stan, const KliknijWiersz& a, const Kontekst& k) {

@@ -35,6 +35,9 @@ Skutek obsluz(StanStrony& stan, const Cofnij& a, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const Priorytet& a, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const UsunRozkaz& a, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const KliknijWiersz& a, const Kontekst& k);
+// A notification's button does what the details' button does, on the order
+// it was shown for; an order gone since does nothing.
+Skutek obsluz(StanStrony& stan, const ZPowiadomienia& a, const Kontekst& k);
 // The quick edit of an arrival.
 Skutek obsluz(StanStrony& stan, const OtworzSzybkaEdycje& a, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const ZatwierdzSzybkaEdycje& a, const Kontekst&);

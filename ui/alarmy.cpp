@@ -3,6 +3,7 @@
 #include "rozpiska/rozkaz_json.h"
 #include "silnik/dzwonienie.h"
 #include "swiat/konta.h"
+#include "ui/zdarzenia.h"
 
 using namespace tykacz::rozpiska;
 using namespace tykacz::silnik;
@@ -22,7 +23,7 @@ std::vector<Rozkaz> Alarmy::obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const 
         // A new series replaces the one that plays: the last that sounds is heard.
         if (plan.dzwiek) dzwiek_.zagraj(OpcjeDzwieku{plan.zapetl, GLOSNOSC_DOMYSLNA});
         if (plan.naWierzch) most_.naWierzch();
-        powiadom(plan);
+        powiadom(plan, &r);
         // Beside the sound and the notification, never instead of them.
         most_.wyslijPush(zadaniePush(plan, push));
         dokument_.wyslijZdarzenie(ZDARZENIE_ALARMU, Json{{"rozkaz", rozkazDoJson(para.rozkaz)},
@@ -41,8 +42,16 @@ void Alarmy::ucisz() {
     most_.zWierzchu();
 }
 
-void Alarmy::powiadom(const PlanAlarmu& plan) {
-    most_.powiadomSystemowo(plan.tytul, plan.tresc, [this, plan](bool pokazane) {
+void Alarmy::powiadom(const PlanAlarmu& plan, const Rozkaz* rozkaz) {
+    // Critical exactly when the window is raised: the alarm that loops.
+    PowiadomienieSystemowe p{plan.tytul, plan.tresc, plan.naWierzch, {}};
+    if (rozkaz && !rozkaz->url.empty())
+        p.przyciski.push_back({idPrzyciskuPowiadomienia(PrzyciskPowiadomienia::rozkaz, rozkaz->zrodloId),
+                               std::string(ETYKIETA_ROZKAZ)});
+    if (rozkaz && rozkaz->status != Status::zrobiony)
+        p.przyciski.push_back({idPrzyciskuPowiadomienia(PrzyciskPowiadomienia::zrobione, rozkaz->zrodloId),
+                               std::string(ETYKIETA_ZROBIONE)});
+    most_.powiadomSystemowo(p, [this, plan](bool pokazane) {
         if (pokazane) return;
         if (powiadomienia_.uprawnieniePowiadomien() != "granted") return;
         powiadomienia_.pokazPowiadomienie(plan.tytul, plan.tresc, plan.naWierzch);

@@ -21,6 +21,8 @@ namespace tykacz::ui {
 
 // The document event of every ring, with the order, its state and the plan.
 inline constexpr std::string_view ZDARZENIE_ALARMU = "rozpiska:alarm";
+inline constexpr std::string_view ETYKIETA_ROZKAZ = "▶ Rozkaz";
+inline constexpr std::string_view ETYKIETA_ZROBIONE = "✓ zrobione";
 
 class Alarmy {
 public:
@@ -33,7 +35,10 @@ public:
     std::vector<rozpiska::Rozkaz> obsluz(std::vector<rozpiska::Rozkaz> rozkazy, Chwila t, const silnik::OpcjeStanu& opcje, const swiat::Indeksy& indeksy,
                                std::string_view nick, const sygnal::UstawieniaPush& push);
     void ucisz();
-    void powiadom(const sygnal::PlanAlarmu& plan);
+    // A loud alarm's notification is urgent; `rozkaz` (an order's own
+    // notification) gives it "▶ Rozkaz" when it has a link and "✓ zrobione"
+    // when it is not done.
+    void powiadom(const sygnal::PlanAlarmu& plan, const rozpiska::Rozkaz* rozkaz = nullptr);
 
 private:
     Dzwiek& dzwiek_;

@@ -1,5 +1,7 @@
 #include "ui/formularz.h"
 
+#include "ui/identyfikatory.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -148,6 +150,8 @@ std::string htmlFormularza(const Rozkaz& r) {
     }
     html += "</div></dd></dl>";
 
+    // The form's own error stands above its buttons, never over them.
+    html += "<p id=\"" + std::string(ID_BLAD_FORMULARZA) + "\" class=\"formularz__blad\" role=\"alert\" hidden></p>";
     html += "<div class=\"formularz__akcje\"><button class=\"akcja akcja--glowna\" type=\"submit\">Zapisz</button>";
     html += przyciskAkcji("akcja", PrzyciskPanelu::anuluj, "Anuluj");
     html += "</div></form>";
@@ -263,7 +267,8 @@ Skutek obsluz(StanStrony& stan, const ZapiszFormularz& a, const Kontekst&) {
     }
     const WynikFormularza wynik = odczytajFormularz(*it, polaFormularza(a.kontrolki));
     // What the user typed stays in the form for another try.
-    if (!wynik.zmiany) return {.blad = wynik.blad.value_or(std::string(BLAD_CZASU)), .odswiez = Odswiezenie::nic};
+    if (!wynik.zmiany)
+        return {.bladFormularza = wynik.blad.value_or(std::string(BLAD_CZASU)), .odswiez = Odswiezenie::nic};
 
     const std::string link = it->url;
     stan.rozkazy = przenumeruj(zapiszEdycje(std::move(stan.rozkazy), a.nr, *wynik.zmiany));
@@ -283,6 +288,11 @@ Skutek obsluz(StanStrony& stan, const ZapiszFormularz& a, const Kontekst&) {
 
 Skutek obsluz(StanStrony&, const ZmienRodzaj& a, const Kontekst&) {
     return {.rodzajFormularza = a.rodzaj, .odswiez = Odswiezenie::nic};
+}
+
+void pokazBladFormularza(Dokument& dokument, std::string_view blad) {
+    dokument.ustawTekst(ID_BLAD_FORMULARZA, blad);
+    dokument.usunAtrybut(ID_BLAD_FORMULARZA, "hidden");
 }
 
 void pokazRodzaj(Dokument& dokument, std::string_view rodzaj) {

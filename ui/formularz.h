@@ -79,5 +79,7 @@ Skutek obsluz(StanStrony& stan, const ZmienRodzaj& a, const Kontekst&);
 // The kind switch: shows the chosen kind's set of time fields and hides the
 // other, in place, so that nothing typed is lost. Another value does nothing.
 void pokazRodzaj(Dokument& dokument, std::string_view rodzaj);
+// A form that does not read keeps what was typed and says why inside itself.
+void pokazBladFormularza(Dokument& dokument, std::string_view blad);
 
 }  // namespace tykacz::ui

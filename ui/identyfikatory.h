@@ -31,5 +31,9 @@ inline constexpr std::string_view ID_WCZYTAJ = "wczytaj";
 inline constexpr std::string_view ID_PUSH_PODLACZ = "push-podlacz";
 inline constexpr std::string_view ID_PUSH_WLACZONY = "push-wlaczony";
 inline constexpr std::string_view ID_ZAZN_WSZYSTKIE = "zazn-wszystkie";
+inline constexpr std::string_view ID_ZAPISZ_PLIK = "zapisz-plik";
+inline constexpr std::string_view ID_PROBA_DZWIEKU = "proba-dzwieku";
+inline constexpr std::string_view ID_ZAMKNIJ_KOMUNIKAT = "komunikat-zamknij";
+inline constexpr std::string_view ID_BLAD_FORMULARZA = "formularz-blad";
 
 }  // namespace tykacz::ui

@@ -1,5 +1,7 @@
 #include "ui/komunikat.h"
 
+#include "ui/identyfikatory.h"
+
 namespace tykacz::ui {
 
 namespace {
@@ -13,13 +15,17 @@ void Komunikat::anulujZnikanie() {
 
 void Komunikat::pokazBlad(std::string_view tekst) {
     anulujZnikanie();
+    blad_ = true;
     widok_.ustawAtrybut(ID, "class", "komunikat");
     widok_.ustawTekst(ID, tekst);
     widok_.pokaz(ID, true);
+    widok_.pokaz(ID_ZAMKNIJ_KOMUNIKAT, true);
 }
 
 void Komunikat::pokazOk(std::string_view tekst, int msZnikania) {
     anulujZnikanie();
+    blad_ = false;
+    widok_.pokaz(ID_ZAMKNIJ_KOMUNIKAT, false);
     widok_.ustawTekst(ID, tekst);
     widok_.ustawAtrybut(ID, "class", "komunikat komunikat--ok");
     widok_.pokaz(ID, true);
@@ -29,6 +35,10 @@ void Komunikat::pokazOk(std::string_view tekst, int msZnikania) {
     });
 }
 
-void Komunikat::ukryj() { widok_.pokaz(ID, false); }
+void Komunikat::ukryj() {
+    blad_ = false;
+    widok_.pokaz(ID, false);
+    widok_.pokaz(ID_ZAMKNIJ_KOMUNIKAT, false);
+}
 
 }  // namespace tykacz::ui

@@ -1,6 +1,7 @@
 #pragma once
-// The message line under the paste box: an error stays until the next
-// message or until it is hidden; a confirmation hides itself after a while.
+// The message line at the end of the content: an error stays until the next
+// message, until it is hidden or closed by its cross or Escape; a
+// confirmation hides itself after a while.
 
 #include <optional>
 #include <string_view>
@@ -19,14 +20,18 @@ class Komunikat {
 public:
     Komunikat(Widok& widok, Zegar& zegar) : widok_(widok), zegar_(zegar) {}
 
+    // An error comes with its close button (`ID_ZAMKNIJ_KOMUNIKAT`).
     void pokazBlad(std::string_view tekst);
     // Hidden again after `msZnikania` (> 0), unless another message came first.
     void pokazOk(std::string_view tekst, int msZnikania);
     void ukryj();
+    // An error is on screen (Escape closes it).
+    bool bladWidoczny() const { return blad_; }
 
 private:
     void anulujZnikanie();
 
+    bool blad_ = false;
     Widok& widok_;
     Zegar& zegar_;
     std::optional<UchwytTimera> znikanie_;

@@ -34,8 +34,16 @@ void Most::wywolajWprost(std::string_view nazwa, const Json& argumenty, PoPowodz
     });
 }
 
-void Most::powiadomSystemowo(const std::string& tytul, const std::string& tresc, PoPowodzeniu po) {
-    wywolajWprost(protokol::POLECENIE_POWIADOM, Json{{protokol::ARG_TYTUL, tytul}, {protokol::ARG_TRESC, tresc}}, std::move(po));
+void Most::powiadomSystemowo(const PowiadomienieSystemowe& p, PoPowodzeniu po) {
+    Json argumenty{{protokol::ARG_TYTUL, p.tytul}, {protokol::ARG_TRESC, p.tresc}};
+    if (p.pilne) argumenty[protokol::ARG_PILNE] = true;
+    if (!p.przyciski.empty()) {
+        Json przyciski = Json::array();
+        for (const auto& b : p.przyciski)
+            przyciski.push_back(Json{{protokol::ARG_ID, b.id}, {protokol::ARG_ETYKIETA, b.etykieta}});
+        argumenty[protokol::ARG_PRZYCISKI] = std::move(przyciski);
+    }
+    wywolajWprost(protokol::POLECENIE_POWIADOM, argumenty, std::move(po));
 }
 
 void Most::ustawTooltip(const std::string& tekst) { wywolaj(protokol::POLECENIE_PODPOWIEDZ, Json{{protokol::ARG_TEKST, tekst}}); }

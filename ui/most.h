@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "wspolne/json.h"
 
@@ -18,6 +19,21 @@ namespace tykacz::ui {
 
 inline constexpr std::string_view ZDARZENIE_BLEDU = "rozpiska:blad";
 inline constexpr std::string_view BLAD_PRZEGLADARKI = "Nie udało się otworzyć przeglądarki: ";
+
+// A system notification: `pilne` keeps it on screen until answered; each
+// button's `id` comes back in the host's event when it is pressed.
+struct PrzyciskSystemowy {
+    std::string id;
+    std::string etykieta;
+    bool operator==(const PrzyciskSystemowy&) const = default;
+};
+struct PowiadomienieSystemowe {
+    std::string tytul;
+    std::string tresc;
+    bool pilne = false;
+    std::vector<PrzyciskSystemowy> przyciski;
+    bool operator==(const PowiadomienieSystemowe&) const = default;
+};
 
 class Most {
 public:
@@ -34,7 +50,7 @@ public:
     void naWierzch(PoWyniku po = {});
     void zWierzchu(PoWyniku po = {});
     // True when the host's `powiadom` completed; false outside or on failure.
-    void powiadomSystemowo(const std::string& tytul, const std::string& tresc, PoPowodzeniu po = {});
+    void powiadomSystemowo(const PowiadomienieSystemowe& p, PoPowodzeniu po = {});
     void ustawTooltip(const std::string& tekst);
     // False without a request (push off, no channel) or outside the host,
     // without calling anything; else whether the host accepted it.

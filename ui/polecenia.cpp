@@ -12,8 +12,6 @@ std::optional<std::string> pytanie(const StanStrony& stan, const Polecenie& p) {
     if (std::holds_alternative<UsunRozkaz>(p)) return std::string(PYTANIE_USUN_ROZKAZ);
     if (std::holds_alternative<UsunZaznaczone>(p) && !stan.zaznaczone.empty())
         return pytanieUsunieciaZaznaczonych(stan.zaznaczone.size());
-    // Nothing to lose without a plan.
-    if (std::holds_alternative<Wczytaj>(p) && !stan.rozkazy.empty()) return std::string(PYTANIE_ZASTAP);
     if (std::holds_alternative<ZacznijOdZera>(p) && !stan.rozkazy.empty()) return std::string(PYTANIE_OD_ZERA);
     return std::nullopt;
 }
@@ -31,6 +29,10 @@ Skutek obsluz(StanStrony&, const OtworzLink& a, const Kontekst&) {
 }
 
 Skutek obsluz(StanStrony&, const Wycisz&, const Kontekst&) { return {.wycisz = true}; }
+
+Skutek obsluz(StanStrony&, const ZamknijKomunikat&, const Kontekst&) {
+    return {.ukryjKomunikat = true, .odswiez = Odswiezenie::nic};
+}
 
 Skutek obsluz(StanStrony&, const PokazBlad& a, const Kontekst&) {
     return {.blad = a.tekst, .odswiez = Odswiezenie::nic};

@@ -29,6 +29,7 @@ Skutek obsluzPolecenie(StanStrony& stan, const Polecenie& p, const Kontekst& k);
 Skutek obsluz(StanStrony& stan, const Brak&, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const OtworzLink& a, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const Wycisz&, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const ZamknijKomunikat&, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const PokazBlad& a, const Kontekst&);
 // A click on the unfolded order's "▶ Rozkaz", so that the link's own
 // handling (silencing, the system browser) applies.

@@ -11,7 +11,7 @@ namespace tykacz::protokol {
 // Commands the page calls.
 inline constexpr std::string_view POLECENIE_NA_WIERZCH = "pokaz_na_wierzchu";
 inline constexpr std::string_view POLECENIE_Z_WIERZCHU = "zdejmij_z_wierzchu";
-inline constexpr std::string_view POLECENIE_POWIADOM = "powiadom";             // {tytul, tresc}
+inline constexpr std::string_view POLECENIE_POWIADOM = "powiadom";  // {tytul, tresc[, pilne][, przyciski]}
 inline constexpr std::string_view POLECENIE_PODPOWIEDZ = "ustaw_tooltip";      // {tekst}
 inline constexpr std::string_view POLECENIE_PUSH = "wyslij_push";              // {url, ladunek}
 inline constexpr std::string_view POLECENIE_POBIERZ_DANE = "pobierz_dane";     // {adres, naglowki}
@@ -22,6 +22,12 @@ inline constexpr std::string_view POLECENIE_ZEGAR_GRY = "zmierz_zegar_gry";  // 
 // Their arguments, and the fields of the world data answers.
 inline constexpr std::string_view ARG_TYTUL = "tytul";
 inline constexpr std::string_view ARG_TRESC = "tresc";
+// A loud alarm's notification: true stays on screen until answered.
+inline constexpr std::string_view ARG_PILNE = "pilne";
+// The notification's own buttons beside "Pokaż": a list of {id, etykieta}.
+inline constexpr std::string_view ARG_PRZYCISKI = "przyciski";
+inline constexpr std::string_view ARG_ID = "id";
+inline constexpr std::string_view ARG_ETYKIETA = "etykieta";
 inline constexpr std::string_view ARG_TEKST = "tekst";
 inline constexpr std::string_view ARG_URL = "url";
 inline constexpr std::string_view ARG_LADUNEK = "ladunek";
@@ -35,5 +41,7 @@ inline constexpr std::string_view ARG_PROBKI = "probki";
 
 // Events the host sends the page.
 inline constexpr std::string_view ZDARZENIE_PUSH_BLAD = "push-blad";  // the failure's text
+// A notification's button pressed: the `id` the page gave it.
+inline constexpr std::string_view ZDARZENIE_PRZYCISK_POWIADOMIENIA = "przycisk-powiadomienia";
 
 }  // namespace tykacz::protokol

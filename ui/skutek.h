@@ -47,10 +47,12 @@ struct Skutek {
     bool zoom = false;
     bool push = false;
     std::optional<std::string> rodzajFormularza{};  // the edit form's set of time fields shown
+    std::optional<std::string> bladFormularza{};   // shown in the edit form, above its buttons
     Zapis zapis = Zapis::nic;
     std::string link{};  // opened in the system browser
     std::optional<PlikRozpiski> pobierz{};
     std::optional<sygnal::ZadaniePush> pushTestowy{};
+    bool probaDzwieku = false;  // the normal series once, unless a sound plays
     Zlecenie zlecenie = Zlecenie::brak;
     Odswiezenie odswiez = Odswiezenie::calosc;
     bool wyprzedzenie = false;  // the lead time field shown as it holds

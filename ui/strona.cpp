@@ -77,6 +77,8 @@ void Strona::podepnijZdarzenia() {
         srodowisko_.nasluchujHosta(protokol::ZDARZENIE_PUSH_BLAD, [this](const Json& ladunek) {
             pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : jsonTekst(ladunek));
         });
+        srodowisko_.nasluchujHosta(protokol::ZDARZENIE_PRZYCISK_POWIADOMIENIA,
+                                   [this](const Json& ladunek) { wykonaj(polecenieZPowiadomienia(ladunek)); });
     }
 }
 
@@ -84,7 +86,7 @@ OdpowiedzNaZdarzenie Strona::obsluzZdarzenie(const Zdarzenie& z) {
     // The user may have changed the control: the next refresh writes it again.
     if (!z.droga.empty() && !z.droga.front().id.empty()) widok_.zapomnijPole(z.droga.front().id);
     const KontekstZdarzenia k{most_.dostepne(), dzwiek_.gra(), stan_.panel, !stan_.rozkazy.empty(),
-                              stan_.edycja.has_value()};
+                              stan_.edycja.has_value(), komunikat_.bladWidoczny()};
     const OdczytZdarzenia odczyt = polecenieZdarzenia(z, k);
     // A link clicked for a key takes the key; no link, no key taken.
     const bool kliknieto = wykonaj(odczyt.polecenie);
@@ -110,10 +112,12 @@ bool Strona::zastosuj(const Skutek& s) {
     if (s.zoom) pokazZoom(stan_, srodowisko_);
     if (s.push) odswiezPush(stan_, widok_);
     if (s.rodzajFormularza) pokazRodzaj(srodowisko_, *s.rodzajFormularza);
+    if (s.bladFormularza) pokazBladFormularza(srodowisko_, *s.bladFormularza);
     zapisz(s.zapis);
     if (!s.link.empty()) most_.otworzLink(s.link);
     if (s.pobierz) srodowisko_.pobierzPlik(s.pobierz->nazwa, TYP_PLIKU, s.pobierz->tresc);
     if (s.pushTestowy) wyslijTestowy(*s.pushTestowy);
+    if (s.probaDzwieku) zagrajProbe();
     wykonajZlecenie(s.zlecenie);
     if (s.odswiez == Odswiezenie::calosc) odswiezWidok();
     if (s.odswiez == Odswiezenie::panel) odswiezPanel();
@@ -241,6 +245,13 @@ void Strona::odswiezPasek(std::optional<int> rozwiniety, Chwila t) {
 
 void Strona::obsluzAlarmy(Chwila t) {
     stan_.rozkazy = alarmy_.obsluz(std::move(stan_.rozkazy), t, opcjeCzasu(stan_), stan_.indeksy, stan_.nick, stan_.push);
+}
+
+void Strona::zagrajProbe() {
+    // A test never cuts an alarm that rings.
+    if (dzwiek_.gra()) return;
+    srodowisko_.obudzDzwiek();
+    dzwiek_.zagraj(OpcjeDzwieku{false, GLOSNOSC_DOMYSLNA});
 }
 
 void Strona::uciszAlarm() {

@@ -109,6 +109,10 @@ private:
     WynikWczytania ustawRozpiske(const std::string& tekst, const OpcjeWczytania& opcje);
     WynikWczytania dolaczRozpiske(const std::string& tekst);
     void wczytajZPola();
+    void zagrajProbe();
+    // Whether a load of `tekst` may replace the plan: asked (`PYTANIE_ZASTAP`)
+    // only when a plan is loaded and the text is a schedule.
+    bool zastapicPlan(const std::string& tekst);
     void dolaczZPola();
     void zapisz(Zapis co);
     // Tells the player when saving starts failing and when it works again;

@@ -19,6 +19,8 @@ void Strona::wczytajZPliku(const OdczytPliku& odczyt) {
     srodowisko_.ustawWartoscPola(ID_PLIK, "");
     auto r = odczytajRozpiske(odczyt.tekst);
     if (!r.import) return pokazBlad(r.blad);
+    // Asked as a paste is: the plan's progress would go.
+    if (!zastapicPlan(r.import->tekst)) return;
     // Taken over first: it holds even when the text turns out unreadable.
     if (r.import->wyprzedzenieMs) stan_.wyprzedzenieMs = *r.import->wyprzedzenieMs;
     const auto wynik = ustawRozpiske(r.import->tekst,

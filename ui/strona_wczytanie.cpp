@@ -128,9 +128,17 @@ WynikWczytania Strona::dolaczRozpiske(const std::string& tekst) {
     return {d.format, d.ile, d.pominieto, std::nullopt};
 }
 
-// Asked about first when a plan is loaded (`pytanie`).
+bool Strona::zastapicPlan(const std::string& tekst) {
+    // Nothing to lose without a plan; a text that is no schedule replaces
+    // nothing, and its error is worth more than a question.
+    if (stan_.rozkazy.empty() || !przygotuj(tekst, teraz())) return true;
+    return srodowisko_.potwierdz(PYTANIE_ZASTAP);
+}
+
 void Strona::wczytajZPola() {
-    const auto wynik = ustawRozpiske(srodowisko_.wartoscPola(ID_WEJSCIE), OpcjeWczytania{true, std::nullopt, {}});
+    const std::string tekst = srodowisko_.wartoscPola(ID_WEJSCIE);
+    if (!zastapicPlan(tekst)) return;
+    const auto wynik = ustawRozpiske(tekst, OpcjeWczytania{true, std::nullopt, {}});
     if (wynik.blad) return pokazBlad(*wynik.blad);
     stan_.wklejanie = false;
     komunikat_.ukryj();

@@ -52,8 +52,10 @@ void odswiezUstawienia(const StanStrony& stan, Widok& widok) {
     widok.ustawTekst(ID_PRZYCISK_USTAWIENIA, naPlanie ? "⚙ Ustawienia" : "← Plan");
     widok.ustawZaznaczenie(ID_GRUPOWANIE, stan.grupowanie);
     widok.ustawZaznaczenie(ID_ZEGAR_GRY, stan.wedlugZegaraGry);
-    widok.ustawTekst(ID_ZEGAR_KOMPUTERA, opisZegara(stan.zegarGry));
-    widok.pokaz(ID_ZEGAR_KOMPUTERA, stan.zegarGry.has_value());
+    const std::string zegar = opisZegara(stan.zegarGry, stan.wedlugZegaraGry);
+    widok.ustawTekst(ID_ZEGAR_KOMPUTERA, zegar);
+    widok.pokaz(ID_ZEGAR_KOMPUTERA, !zegar.empty());
+    widok.pokaz(ID_ZAPISZ_PLIK, !stan.rozkazy.empty());
 }
 
 void pokazWyprzedzenie(const StanStrony& stan, Widok& widok) {
@@ -254,7 +256,13 @@ Skutek obsluz(StanStrony& stan, const TestujPush&, const Kontekst&) {
 }
 
 Skutek obsluz(StanStrony& stan, const ZapiszPlik&, const Kontekst& k) {
+    // An empty plan's file would not load back.
+    if (stan.rozkazy.empty()) return {.odswiez = Odswiezenie::nic};
     return {.pobierz = plikDoZapisu(stan, k.teraz), .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony&, const ProbaDzwieku&, const Kontekst&) {
+    return {.probaDzwieku = true, .odswiez = Odswiezenie::nic};
 }
 
 Skutek obsluz(StanStrony&, const WybierzPlik&, const Kontekst&) {

@@ -122,7 +122,9 @@ Skutek obsluz(StanStrony& stan, const KopiujKanal&, const Kontekst&);
 // The test push, or the error when push is off or has no channel.
 Skutek obsluz(StanStrony& stan, const TestujPush&, const Kontekst&);
 // The schedule file, the file picker and a chosen file.
+// Nothing to save without a plan: the button is not offered then.
 Skutek obsluz(StanStrony& stan, const ZapiszPlik&, const Kontekst& k);
+Skutek obsluz(StanStrony& stan, const ProbaDzwieku&, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const WybierzPlik&, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const WczytajPlik&, const Kontekst&);
 // Asked about first (`PYTANIE_OD_ZERA`) when a schedule is loaded.

@@ -21,7 +21,8 @@ void odswiezWklejanie(const StanStrony& stan, Widok& widok);
 // empty, with the focus in it.
 Skutek obsluz(StanStrony& stan, const PrzelaczWklejanie&, const Kontekst&);
 // The box's text loaded in place of the plan (asked about first when a plan
-// is loaded, `PYTANIE_ZASTAP`) or joined to it: the shell's, with storage.
+// is loaded and the text is a schedule, `PYTANIE_ZASTAP`) or joined to it:
+// the shell's, with storage.
 Skutek obsluz(StanStrony& stan, const Wczytaj&, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const Dolacz&, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const AnulujWklejanie&, const Kontekst&);

@@ -65,6 +65,12 @@ Odczyt czySpacjaWyciszy(const Zdarzenie& z, const KontekstZdarzenia& k) {
     return zablokowane(Wycisz{});
 }
 
+// Escape closes an error first, unless it belongs to a field.
+Odczyt czyEscapeZamykaBlad(const Zdarzenie& z, const KontekstZdarzenia& k) {
+    if (!k.blad || akcjaKlawisza(z, z.aktywnyTag) != AkcjaKlawisza::zwin) return std::nullopt;
+    return zablokowane(ZamknijKomunikat{});
+}
+
 // Escape leaves the settings, unless it belongs to a field.
 Odczyt czyEscapeWUstawieniach(const Zdarzenie& z, const KontekstZdarzenia& k) {
     if (k.panel != Panel::ustawienia || akcjaKlawisza(z, z.aktywnyTag) != AkcjaKlawisza::zwin) return std::nullopt;
@@ -230,6 +236,7 @@ constexpr Regula REGULY[] = {
     {"keydown", "", czyEscapeWSzybkiejEdycji},
     {"focusout", "", czyWyjscieZPola},
     {"keydown", "", czySpacjaWyciszy},
+    {"keydown", "", czyEscapeZamykaBlad},
     {"keydown", "", czyEscapeWUstawieniach},
     {"rozpiska:blad", "", zeSzczegolami},
     {"click", "", czyPrzyciskPanelu},
@@ -256,7 +263,9 @@ constexpr Regula REGULY[] = {
     {"change", ID_GRUPOWANIE, zZaznaczeniem<ZmienGrupowanie>},
     {"change", ID_ZEGAR_GRY, zZaznaczeniem<ZmienZegarGry>},
     {"input", ID_NICK, zWartoscia<ZmienNick>},
-    {"click", "zapisz-plik", samo<ZapiszPlik>},
+    {"click", ID_ZAPISZ_PLIK, samo<ZapiszPlik>},
+    {"click", ID_PROBA_DZWIEKU, samo<ProbaDzwieku>},
+    {"click", ID_ZAMKNIJ_KOMUNIKAT, samo<ZamknijKomunikat>},
     {"click", "wczytaj-plik", samo<WybierzPlik>},
     {"change", ID_PLIK, samo<WczytajPlik>},
     {"change", ID_PUSH_WLACZONY, zZaznaczeniem<PrzelaczPush>},
@@ -278,6 +287,36 @@ OdczytZdarzenia polecenieZdarzenia(const Zdarzenie& z, const KontekstZdarzenia& 
         if (auto odczyt = r.czytaj(z, k)) return std::move(*odczyt);
     }
     return {};
+}
+
+namespace {
+
+struct NazwaPrzyciskuPowiadomienia {
+    PrzyciskPowiadomienia przycisk;
+    std::string_view nazwa;
+};
+constexpr NazwaPrzyciskuPowiadomienia PRZYCISKI_POWIADOMIENIA[] = {
+    {PrzyciskPowiadomienia::rozkaz, "rozkaz"},
+    {PrzyciskPowiadomienia::zrobione, "zrobione"},
+};
+
+}  // namespace
+
+std::string idPrzyciskuPowiadomienia(PrzyciskPowiadomienia p, std::string_view zrodloId) {
+    for (const auto& o : PRZYCISKI_POWIADOMIENIA)
+        if (o.przycisk == p) return std::string(o.nazwa) + ":" + std::string(zrodloId);
+    return {};
+}
+
+Polecenie polecenieZPowiadomienia(const Json& ladunek) {
+    if (!ladunek.is_string()) return Brak{};
+    const std::string& id = ladunek.get_ref<const std::string&>();
+    const auto dwukropek = id.find(':');
+    if (dwukropek == std::string::npos) return Brak{};
+    for (const auto& o : PRZYCISKI_POWIADOMIENIA)
+        if (std::string_view(id).substr(0, dwukropek) == o.nazwa)
+            return ZPowiadomienia{o.przycisk, id.substr(dwukropek + 1)};
+    return Brak{};
 }
 
 }  // namespace tykacz::ui

@@ -39,6 +39,8 @@ struct WybierzZakladke { Zakladka zakladka = Zakladka::plan; TYKACZ_AKCJA(Wybier
 struct UstawMotyw { std::string motyw; TYKACZ_AKCJA(UstawMotyw, "ustawMotyw"); };
 struct UstawZoom { std::string procent; TYKACZ_AKCJA(UstawZoom, "ustawZoom"); };  // as the list gives it
 struct Wycisz { TYKACZ_AKCJA(Wycisz, "wycisz"); };
+// The error's cross, or Escape while an error shows.
+struct ZamknijKomunikat { TYKACZ_AKCJA(ZamknijKomunikat, "zamknijKomunikat"); };
 // "rozpiska:blad": a link the document could not open.
 struct PokazBlad { std::string tekst; TYKACZ_AKCJA(PokazBlad, "pokazBlad"); };
 // The details' buttons.
@@ -85,6 +87,13 @@ struct OtworzRozwiniety { TYKACZ_AKCJA(OtworzRozwiniety, "otworzRozwiniety"); };
 struct Nastepny { TYKACZ_AKCJA(Nastepny, "nastepny"); };
 struct Poprzedni { TYKACZ_AKCJA(Poprzedni, "poprzedni"); };
 struct Zwin { TYKACZ_AKCJA(Zwin, "zwin"); };
+// A button of an order's notification, pressed: the order by its zrodloId.
+enum class PrzyciskPowiadomienia { rozkaz, zrobione };
+struct ZPowiadomienia {
+    PrzyciskPowiadomienia przycisk = PrzyciskPowiadomienia::rozkaz;
+    std::string zrodloId;
+    TYKACZ_AKCJA(ZPowiadomienia, "zPowiadomienia");
+};
 // The settings.
 struct ZmienWyprzedzenie { std::string tekst; TYKACZ_AKCJA(ZmienWyprzedzenie, "zmienWyprzedzenie"); };  // committed
 struct PokazWyprzedzenie { TYKACZ_AKCJA(PokazWyprzedzenie, "pokazWyprzedzenie"); };  // the field left
@@ -93,6 +102,7 @@ struct ZmienGrupowanie { bool wlaczone = false; TYKACZ_AKCJA(ZmienGrupowanie, "z
 struct ZmienZegarGry { bool wlaczone = false; TYKACZ_AKCJA(ZmienZegarGry, "zmienZegarGry"); };
 struct ZmienNick { std::string nick; TYKACZ_AKCJA(ZmienNick, "zmienNick"); };  // every keystroke
 struct ZapiszPlik { TYKACZ_AKCJA(ZapiszPlik, "zapiszPlik"); };    // "Zapisz rozpiskę do pliku…"
+struct ProbaDzwieku { TYKACZ_AKCJA(ProbaDzwieku, "probaDzwieku"); };  // "▶ Próba dźwięku"
 struct WybierzPlik { TYKACZ_AKCJA(WybierzPlik, "wybierzPlik"); };  // "Wczytaj z pliku…"
 struct WczytajPlik { TYKACZ_AKCJA(WczytajPlik, "wczytajPlik"); };  // a file chosen
 struct PrzelaczPush { bool wlaczony = false; TYKACZ_AKCJA(PrzelaczPush, "przelaczPush"); };
@@ -115,7 +125,7 @@ using Polecenie =
                  ZrobioneZaznaczone, ZrobionePoCzasie, UsunZaznaczone, WrocDoAktualnego, OtworzRozwiniety, Nastepny,
                  Poprzedni, Zwin, ZmienWyprzedzenie, PokazWyprzedzenie, ZmienGrupowanie, ZmienZegarGry, ZmienNick,
                  ZapiszPlik, WybierzPlik, WczytajPlik, PrzelaczPush, ZmienKanal, ZmienSerwer, PrzelaczParowanie,
-                 KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera>;
+                 KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera, ZPowiadomienia, ProbaDzwieku, ZamknijKomunikat>;
 
 // An event read: the action, and whether the event's default is cancelled
 // (a link opened elsewhere, a key used).
@@ -132,6 +142,7 @@ struct KontekstZdarzenia {
     Panel panel = Panel::plan;
     bool rozkazy = false;       // orders are loaded
     bool szybkaEdycja = false;  // a quick edit is open
+    bool blad = false;          // an error shows in the message line
 };
 
 // The document events the page listens to.
@@ -139,6 +150,12 @@ inline constexpr std::string_view RODZAJE_ZDARZEN[] = {"click",  "change",   "in
                                                        "submit", "focusout", "rozpiska:blad"};
 
 OdczytZdarzenia polecenieZdarzenia(const Zdarzenie& z, const KontekstZdarzenia& k);
+
+// The id the host gives back when the button is pressed: its name, ":" and
+// the order's zrodloId.
+std::string idPrzyciskuPowiadomienia(PrzyciskPowiadomienia p, std::string_view zrodloId);
+// The host's event of a pressed button; `Brak` for anything else.
+Polecenie polecenieZPowiadomienia(const Json& ladunek);
 
 constexpr std::string_view nazwaAkcji(const Polecenie& p) {
     return std::visit([](const auto& a) { return std::remove_cvref_t<decltype(a)>::nazwa; }, p);

@@ -41,8 +41,9 @@ StanZegara stanZegara(const swiat::OcenaZegara& ocena) {
     return ocena.przesuniecie > 0 ? StanZegara::pozni : StanZegara::spieszy;
 }
 
-std::string opisZegara(const std::optional<ZegarGry>& zegar) {
-    if (!zegar) return {};
+std::string opisZegara(const std::optional<ZegarGry>& zegar, bool wedlugZegaraGry) {
+    // Offline the setting is on and does nothing: it must say so.
+    if (!zegar) return wedlugZegaraGry ? std::string(BRAK_POMIARU_ZEGARA) : std::string();
     const StanZegara s = stanZegara(zegar->ocena);
     std::string tekst = "Zegar komputera: " + std::string(opisStanu(s));
     if (s != StanZegara::zgodny) tekst += sekundy(zegar->ocena.przesuniecie) + " s względem serwera gry";

@@ -44,8 +44,11 @@ StanZegara stanZegara(const swiat::OcenaZegara& ocena);
 
 // "Zegar komputera: spieszy się o 3,2 s względem serwera gry (±0,3 s,
 // sprawdzono 10:42)", "późni się o …", or "zgodny z serwerem gry (±0,3 s,
-// sprawdzono 10:42)"; empty without an estimate.
-std::string opisZegara(const std::optional<ZegarGry>& zegar);
+// sprawdzono 10:42)"; without an estimate `BRAK_POMIARU_ZEGARA` while the
+// page is to follow the game's clock, else empty.
+inline constexpr std::string_view BRAK_POMIARU_ZEGARA =
+    "Zegara gry nie udało się jeszcze zmierzyć — alarmy idą według zegara komputera.";
+std::string opisZegara(const std::optional<ZegarGry>& zegar, bool wedlugZegaraGry);
 
 // The top bar's warning, shown while the clocks disagree by a second or
 // more and the page does not follow the game's clock.

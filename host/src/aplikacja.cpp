@@ -35,6 +35,13 @@ void przywrocGlowneOkno(Platforma& platforma) {
     if (Okno* okno = platforma.okno(KONFIGURACJA.okno.etykieta)) przywrocOkno(*okno);
 }
 
+void wybranoZPowiadomienia(Platforma& platforma, const std::string& przycisk) {
+    if (przycisk.empty()) return przywrocGlowneOkno(platforma);
+    // The page acts on its own button; the window stays where it is.
+    if (Okno* okno = platforma.okno(KONFIGURACJA.okno.etykieta))
+        okno->emituj(protokol::ZDARZENIE_PRZYCISK_POWIADOMIENIA, przycisk);
+}
+
 std::shared_ptr<const KlientHttp> przygotujKlientaHttp(const UstawieniaUruchomienia& ustawienia,
                                                        const Zaplecze& zaplecze) {
     try {
@@ -71,9 +78,8 @@ Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
         return nlohmann::json();
     });
     polecenia.dodaj(protokol::POLECENIE_POWIADOM, [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
-        std::string tytul = Polecenia::tekst(argumenty, protokol::ARG_TYTUL);
-        std::string tresc = Polecenia::tekst(argumenty, protokol::ARG_TRESC);
-        if (rozszerzenia.powiadomienia) rozszerzenia.powiadomienia->pokaz(std::move(tytul), std::move(tresc));
+        Powiadomienie p = powiadomienieZArgumentow(argumenty);
+        if (rozszerzenia.powiadomienia) rozszerzenia.powiadomienia->pokaz(std::move(p));
         return nlohmann::json();
     });
     polecenia.dodaj(protokol::POLECENIE_PODPOWIEDZ, [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
@@ -129,7 +135,8 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
     //    back) and the HTTP client. The URL opener is the platform's own.
     Rozszerzenia rozszerzenia;
     rozszerzenia.powiadomienia =
-        zaplecze.powiadomienia(platforma, KONFIGURACJA, [&platforma] { przywrocGlowneOkno(platforma); });
+        zaplecze.powiadomienia(platforma, KONFIGURACJA,
+                               [&platforma](const std::string& przycisk) { wybranoZPowiadomienia(platforma, przycisk); });
     // The test switches point the world data fetch only; the push goes where the page says.
     rozszerzenia.klientHttp = zaplecze.klientHttp(UstawieniaKlientaHttp{});
 

@@ -21,6 +21,9 @@ struct Rozszerzenia {
 // Brings the main window back (not on top): what a second start of the
 // program, a notification's click and the tray's click do.
 void przywrocGlowneOkno(Platforma& platforma);
+// A notification answered: the notification itself brings the main window
+// back; one of the page's buttons goes to the page as its event.
+void wybranoZPowiadomienia(Platforma& platforma, const std::string& przycisk);
 
 // The commands the page may call.
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia);

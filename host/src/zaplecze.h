@@ -21,10 +21,9 @@ namespace tykacz::host {
 struct Zaplecze {
     // The window, its web view and the event loop.
     std::function<std::unique_ptr<Platforma>()> platforma;
-    // Desktop notifications; `poKliknieciu` runs on the main thread when the
-    // user clicks one.
-    std::function<std::unique_ptr<Powiadomienia>(Platforma&, const KonfiguracjaAplikacji&,
-                                                 std::function<void()> poKliknieciu)>
+    // Desktop notifications; `poWyborze` runs on the main thread when the
+    // user clicks one or one of its buttons.
+    std::function<std::unique_ptr<Powiadomienia>(Platforma&, const KonfiguracjaAplikacji&, PoWyborze poWyborze)>
         powiadomienia;
     // Registers the name and icon the desktop shows notifications under,
     // the same at every start; throws std::runtime_error. Missing: none.

@@ -78,7 +78,7 @@ std::string podpowiedzWLimicie(std::string_view tekst, std::size_t limit) {
     return std::string(tekst.substr(0, koniec)) + "…";
 }
 
-std::string xmlPowiadomienia(std::string_view tytul, std::string_view tresc) {
+std::string xmlPowiadomienia(const Powiadomienie& p) {
     auto ucieczka = [](std::string& wynik, std::string_view t) {
         for (char c : t) {
             switch (c) {
@@ -95,12 +95,37 @@ std::string xmlPowiadomienia(std::string_view tytul, std::string_view tresc) {
             }
         }
     };
-    std::string xml = "<toast><visual><binding template=\"ToastGeneric\"><text>";
-    ucieczka(xml, tytul);
+    auto przycisk = [&](std::string& xml, std::string_view etykieta, std::string_view argumenty) {
+        xml += "<action content=\"";
+        ucieczka(xml, etykieta);
+        xml += "\" arguments=\"";
+        ucieczka(xml, argumenty);
+        xml += "\" activationType=\"foreground\"/>";
+    };
+    std::string xml = "<toast launch=\"";
+    xml += ARGUMENT_POKAZ;
+    // A reminder stays on screen until answered; Windows keeps it so only with a button.
+    xml += p.pilne ? "\" scenario=\"reminder\">" : "\">";
+    xml += "<visual><binding template=\"ToastGeneric\"><text>";
+    ucieczka(xml, p.tytul);
     xml += "</text><text>";
-    ucieczka(xml, tresc);
-    xml += "</text></binding></visual></toast>";
+    ucieczka(xml, p.tresc);
+    xml += "</text></binding></visual>";
+    if (p.pilne || !p.przyciski.empty()) {
+        xml += "<actions>";
+        przycisk(xml, ETYKIETA_POKAZ, ARGUMENT_POKAZ);
+        std::size_t ile = 1;
+        for (const auto& b : p.przyciski)
+            if (ile++ < MAKS_PRZYCISKOW_TOASTU) przycisk(xml, b.etykieta, std::string(PREFIKS_PRZYCISKU) + b.id);
+        xml += "</actions>";
+    }
+    xml += "</toast>";
     return xml;
+}
+
+std::string przyciskZAktywacji(std::string_view argumenty) {
+    if (!argumenty.starts_with(PREFIKS_PRZYCISKU)) return {};
+    return std::string(argumenty.substr(PREFIKS_PRZYCISKU.size()));
 }
 
 void Dziennik::dopisz(std::string_view linia) const {

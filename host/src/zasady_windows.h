@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "powiadomienia.h"
+
 namespace tykacz::host {
 
 // One registration of the Evergreen runtime as EdgeUpdate keeps it: the
@@ -32,8 +34,18 @@ inline constexpr std::size_t LIMIT_PODPOWIEDZI = 127;
 std::string podpowiedzWLimicie(std::string_view tekst, std::size_t limit = LIMIT_PODPOWIEDZI);
 
 // The toast's XML (ToastGeneric: the title, then the body with its line
-// feeds), every text escaped.
-std::string xmlPowiadomienia(std::string_view tytul, std::string_view tresc);
+// feeds), every text escaped. An urgent one is a reminder, which stays until
+// answered; it and one with the page's buttons get "Pokaż" first, then those
+// buttons up to Windows' five. Every activation comes back in the foreground
+// with its arguments: ARGUMENT_POKAZ, or PREFIKS_PRZYCISKU and the button's id.
+inline constexpr std::string_view ARGUMENT_POKAZ = "pokaz";
+inline constexpr std::string_view PREFIKS_PRZYCISKU = "przycisk:";
+inline constexpr std::size_t MAKS_PRZYCISKOW_TOASTU = 5;
+std::string xmlPowiadomienia(const Powiadomienie& p);
+
+// What an activation's arguments ask for: the id of the page's button, or
+// empty for the toast itself, "Pokaż" and anything this program did not write.
+std::string przyciskZAktywacji(std::string_view argumenty);
 
 // A log file that never grows past `limit` bytes: when a line would pass it,
 // the older half of the file is dropped first. Failures to write are ignored

@@ -270,7 +270,9 @@ class AlarmIPush(unittest.TestCase):
                                 "linki": [{"nr": 12, "url": self.ROZKAZ["url"]}]})
         mozna = json_z(uruchom("alarm", "--stan", "mozna", wejscie=json.dumps(self.ROZKAZ)))
         self.assertEqual((mozna["tytul"], mozna["dzwiek"], mozna["zapetl"], mozna["naWierzch"]),
-                         ("OFF o 21:17:55", True, False, False))
+                         ("Okno otwarte: OFF o 21:17:55", True, False, False))
+        spozniony = json_z(uruchom("alarm", "--stan", "spozniony", wejscie=json.dumps(self.ROZKAZ)))
+        self.assertEqual(spozniony["tytul"], "Po czasie: OFF o 21:22:55")
 
     def test_wejscie_jak_w_szczegolach(self):
         # Sent at 21:22:25, suggested in the window, an hour on the way: the
@@ -286,7 +288,7 @@ class AlarmIPush(unittest.TestCase):
         wynik = uruchom("push", "--ustawienia", ustawienia, wejscie=plan)
         self.assertEqual(wynik.stdout.decode(),
                          '{"url":"https://push.example.org/","ladunek":{"topic":"wojowia-abc",'
-                         '"title":"OFF o 21:22:55","message":"#12 OFF \u2192 512|488","priority":5,'
+                         '"title":"Po czasie: OFF o 21:22:55","message":"#12 OFF \u2192 512|488","priority":5,'
                          '"click":"https://pl231.wojowia.pl/game.php?village=1"}}\n')
         for ustawienia in ['{"wlaczony": "true", "kanal": "k"}', '{"wlaczony": true, "kanal": "  "}', "null", "[]"]:
             with self.subTest(ustawienia=ustawienia):

@@ -51,8 +51,8 @@ public:
 
 class AtrapaPowiadomien final : public Powiadomienia {
 public:
-    void pokaz(std::string tytul, std::string tresc) override { pokazane.emplace_back(tytul, tresc); }
-    std::vector<std::pair<std::string, std::string>> pokazane;
+    void pokaz(Powiadomienie p) override { pokazane.push_back(std::move(p)); }
+    std::vector<Powiadomienie> pokazane;
 };
 
 class AtrapaZasobnika final : public Zasobnik {

@@ -76,6 +76,10 @@ TEST(PoleceniaStrony, ZleArgumentyNicNieRobia) {
         {"powiadom", {{"tresc", "Wioska"}}},
         {"powiadom", {{"tytul", 1}, {"tresc", "Wioska"}}},
         {"powiadom", {{"tytul", "Atak"}, {"tresc", nullptr}}},
+        {"powiadom", {{"tytul", "Atak"}, {"tresc", "W"}, {"pilne", 1}}},
+        {"powiadom", {{"tytul", "Atak"}, {"tresc", "W"}, {"przyciski", {{"id", "a"}}}}},
+        {"powiadom", {{"tytul", "Atak"}, {"tresc", "W"}, {"przyciski", {{{"id", "a"}}}}}},
+        {"powiadom", {{"tytul", "Atak"}, {"tresc", "W"}, {"przyciski", {{{"id", ""}, {"etykieta", "x"}}}}}},
         {"ustaw_tooltip", nlohmann::json::object()},
         {"ustaw_tooltip", {{"tekst", nlohmann::json::array()}}},
         {"ustaw_tooltip", {{"tooltip", "x"}}},
@@ -95,7 +99,12 @@ TEST(PoleceniaStrony, ZleArgumentyNicNieRobia) {
     EXPECT_EQ(zasobnik->podpowiedzi, (std::vector<std::string>{"", "12:00:00 Wioska"}));
     const std::string tresc = "12:00:00 — Wioska Żółw\nDruga linia";
     EXPECT_EQ(polecenia.wykonaj(okno, "powiadom", {{"tytul", "Atak"}, {"tresc", tresc}}), nullptr);
-    EXPECT_EQ(powiadomienia->pokazane, (std::vector<std::pair<std::string, std::string>>{{"Atak", tresc}}));
+    EXPECT_EQ(polecenia.wykonaj(okno, "powiadom",
+                                {{"tytul", "OFF"}, {"tresc", ""}, {"pilne", true},
+                                 {"przyciski", {{{"id", "rozkaz:1"}, {"etykieta", "▶ Rozkaz"}}}}}),
+              nullptr);
+    EXPECT_EQ(powiadomienia->pokazane,
+              (std::vector<Powiadomienie>{{"Atak", tresc, false, {}}, {"OFF", "", true, {{"rozkaz:1", "▶ Rozkaz"}}}}));
     EXPECT_TRUE(okno.kroki.empty());
 }
 
@@ -154,6 +163,19 @@ TEST(PlatformaKoniecStrony, OpisIPauzaZaKazdymRazem) {
               "nie udalo sie utrzymac strony: proces strony ulegl awarii; laduje ja od nowa\n"
               "nie udalo sie utrzymac strony: proces strony przekroczyl limit pamieci; laduje ja od nowa za 1 s\n"
               "nie udalo sie utrzymac strony: proces strony zostal zakonczony; laduje ja od nowa za 2 s\n");
+}
+
+TEST(PoleceniaStrony, WyborZPowiadomieniaOknoAlboStrona) {
+    AtrapaPlatformy platforma;
+    wybranoZPowiadomienia(platforma, "");
+    EXPECT_EQ(platforma.okno_.kroki, (std::vector<std::string>{"przywroc", "pokaz", "fokus"}));
+    EXPECT_TRUE(platforma.okno_.zdarzenia.empty());
+    // The page's button leaves the window alone.
+    wybranoZPowiadomienia(platforma, "zrobione:https://a|1");
+    EXPECT_EQ(platforma.okno_.kroki.size(), 3u);
+    ASSERT_EQ(platforma.okno_.zdarzenia.size(), 1u);
+    EXPECT_EQ(platforma.okno_.zdarzenia[0].first, "przycisk-powiadomienia");
+    EXPECT_EQ(platforma.okno_.zdarzenia[0].second, "zrobione:https://a|1");
 }
 
 TEST(PlatformaPonownyStart, PokazujeGlowneOkno) {

@@ -223,6 +223,20 @@ def jeden_rozkaz(za_sekund):
                      "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
 
 
+def wczytaj_jeden_glosny(host, rozpiska):
+    """Loads a schedule of one order in the page, once its module is up, and
+    makes the order loud through the selection bar."""
+    czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
+    assert host.zapytaj(f"""
+        document.getElementById('wejscie').value = {json.dumps(rozpiska)};
+        document.getElementById('wczytaj').click();
+        document.getElementById('przycisk-zaznacz').click();
+        document.querySelector('#lista .wiersz[data-nr="1"]').click();
+        document.querySelector('#tryb [data-tryb="glosny"]').click();
+        document.getElementById('przycisk-zaznacz').click();
+        return document.getElementById('licznik-plan').textContent;""") == "1"
+
+
 def test_okno_na_wierzch_i_z_wierzchu(pulpit, katalog):
     """pokaz_na_wierzchu shows a hidden window and keeps it above the others;
     zdejmij_z_wierzchu releases it and leaves it shown; a wrong argument
@@ -459,15 +473,7 @@ def test_glosny_alarm_na_wierzchu_zrobione_zwalnia(pulpit, katalog):
     with Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
         assert host.wynik() == "object"
         okno = host.okno()
-        czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
-        assert host.zapytaj(f"""
-            document.getElementById('wejscie').value = {json.dumps(rozpiska)};
-            document.getElementById('wczytaj').click();
-            document.getElementById('przycisk-zaznacz').click();
-            document.querySelector('#lista .wiersz[data-nr="1"]').click();
-            document.querySelector('#tryb [data-tryb="glosny"]').click();
-            document.getElementById('przycisk-zaznacz').click();
-            return document.getElementById('licznik-plan').textContent;""") == "1"
+        wczytaj_jeden_glosny(host, rozpiska)
         assert not na_wierzchu(host, okno)
         # Nine minutes on: a minute before sending, the alarm's time.
         host.zapytaj("window.__tykaczTest.przesun(9 * 60 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
@@ -477,6 +483,50 @@ def test_glosny_alarm_na_wierzchu_zrobione_zwalnia(pulpit, katalog):
             return document.getElementById('licznik-zrealizowane').textContent;""") == "1"
         czekaj_na(lambda: not na_wierzchu(host, okno), "the window released")
         assert host.geometria(okno)["stan"] == "IsViewable"
+        assert host.zakoncz() == 0
+
+
+def test_trzy_powiadomienia_glosnego_rozkazu_i_zrobione_z_powiadomienia(pulpit, katalog):
+    """A loud window order on the page's clock: its window opening, its alarm
+    and its lateness reach the notification service as three titles read
+    apart; only the alarm is critical, and it offers the order's buttons.
+    Its "✓ zrobione", pressed in the service after the late notice, marks the
+    order done and releases the window."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    teraz = time.time()
+    od, do = time.localtime(teraz + 120), time.localtime(teraz + 600)
+    rozpiska = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
+                f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{time.strftime('%Y-%m-%d %H:%M:%S', od)}-"
+                f"{time.strftime('%H:%M:%S', do)}[|][|][coord]499|612[/coord][|][coord]511|598[/coord][/table]")
+    godzina_od, godzina_do = time.strftime("%H:%M:%S", od), time.strftime("%H:%M:%S", do)
+    with AtrapaPowiadomien(katalog) as atrapa, \
+            Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
+        assert host.wynik() == "object"
+        okno = host.okno()
+        wczytaj_jeden_glosny(host, rozpiska)
+        # The window opens, the alarm a minute before its end, then the end passes.
+        host.zapytaj("window.__tykaczTest.przesun(120 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
+        czekaj_na(lambda: len(atrapa.zapisane()) == 1, "the window's opening")
+        host.zapytaj("window.__tykaczTest.przesun(420 * 1000 - 5000); window.__tykaczTest.tyknij(5); return 1;")
+        czekaj_na(lambda: len(atrapa.zapisane()) == 2, "the alarm")
+        czekaj_na(lambda: na_wierzchu(host, okno), "the loud alarm's window on top")
+        host.zapytaj("window.__tykaczTest.przesun(60 * 1000 - 5000); window.__tykaczTest.tyknij(5); return 1;")
+        mozna, alarm, spozniony = czekaj_na(lambda: (lambda z: len(z) == 3 and z)(atrapa.zapisane()), "the late notice")
+        assert [mozna["tytul"], alarm["tytul"], spozniony["tytul"]] == [
+            f"Okno otwarte: OFF o {godzina_od}", f"OFF o {godzina_do}", f"Po czasie: OFF o {godzina_do}"]
+        assert [p["urgency"] for p in (mozna, alarm, spozniony)] == [None, 2, None]
+        przyciski = dict(zip(alarm["akcje"][::2], alarm["akcje"][1::2]))
+        assert przyciski.pop("default") == "Pokaż"
+        assert sorted(przyciski.values()) == ["▶ Rozkaz", "✓ zrobione"], alarm["akcje"]
+        zrobione = next(k for k, v in przyciski.items() if v == "✓ zrobione")
+        assert na_wierzchu(host, okno), "the late notice leaves the window on top"
+        r = subprocess.run(["gdbus", "emit", "--session", "--object-path", "/org/freedesktop/Notifications",
+                            "--signal", "org.freedesktop.Notifications.ActionInvoked", f"uint32 {alarm['id']}",
+                            json.dumps(zrobione)], capture_output=True, text=True)
+        assert r.returncode == 0, r.stderr
+        czekaj_na(lambda: host.zapytaj("return document.getElementById('licznik-zrealizowane').textContent;") == "1",
+                  "the order done from the notification")
+        czekaj_na(lambda: not na_wierzchu(host, okno), "the window released")
         assert host.zakoncz() == 0
 
 

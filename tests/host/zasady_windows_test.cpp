@@ -45,11 +45,43 @@ TEST(PodpowiedzZasobnika, MiesciSieW127JednostkachUtf16) {
 }
 
 TEST(XmlPowiadomienia, TekstyZUcieczkaILiniami) {
-    EXPECT_EQ(xmlPowiadomienia("Atak <za> 1 min & \"więcej\"", "Wieś 1 — Wieś 2\nZabij 'to'\r\n\x01koniec"),
-              "<toast><visual><binding template=\"ToastGeneric\">"
+    EXPECT_EQ(xmlPowiadomienia({"Atak <za> 1 min & \"więcej\"", "Wieś 1 — Wieś 2\nZabij 'to'\r\n\x01koniec", false, {}}),
+              "<toast launch=\"pokaz\"><visual><binding template=\"ToastGeneric\">"
               "<text>Atak &lt;za&gt; 1 min &amp; &quot;więcej&quot;</text>"
               "<text>Wieś 1 — Wieś 2\nZabij &apos;to&apos;\nkoniec</text>"
               "</binding></visual></toast>");
+}
+
+TEST(XmlPowiadomienia, PilnyZostajeAPrzyciskiWracajaZIdem) {
+    const std::string tekst = "<visual><binding template=\"ToastGeneric\"><text>OFF o 10:00:00</text><text>#1</text>"
+                              "</binding></visual>";
+    const std::string pokaz = "<action content=\"Pokaż\" arguments=\"pokaz\" activationType=\"foreground\"/>";
+    // Urgent without buttons: a reminder still needs one to stay.
+    EXPECT_EQ(xmlPowiadomienia({"OFF o 10:00:00", "#1", true, {}}),
+              "<toast launch=\"pokaz\" scenario=\"reminder\">" + tekst + "<actions>" + pokaz + "</actions></toast>");
+    std::vector<PrzyciskPowiadomienia> przyciski{{"rozkaz:a&b", "▶ Rozkaz"}, {"zrobione:a&b", "✓ zrobione"}};
+    for (int i = 0; i < 4; ++i) przyciski.push_back({"x" + std::to_string(i), "x"});
+    const std::string xml = xmlPowiadomienia({"OFF o 10:00:00", "#1", false, przyciski});
+    EXPECT_TRUE(xml.starts_with("<toast launch=\"pokaz\"><visual>")) << xml;
+    EXPECT_NE(xml.find("<actions>" + pokaz +
+                       "<action content=\"▶ Rozkaz\" arguments=\"przycisk:rozkaz:a&amp;b\" activationType=\"foreground\"/>"
+                       "<action content=\"✓ zrobione\" arguments=\"przycisk:zrobione:a&amp;b\" activationType=\"foreground\"/>"),
+              std::string::npos) << xml;
+    // Windows shows five buttons at most: "Pokaż" and four of the page's.
+    EXPECT_NE(xml.find("przycisk:x1"), std::string::npos);
+    EXPECT_EQ(xml.find("przycisk:x2"), std::string::npos);
+}
+
+TEST(XmlPowiadomienia, ArgumentyAktywacji) {
+    const std::pair<std::string_view, std::string_view> przypadki[] = {
+        {"przycisk:rozkaz:https://a|1", "rozkaz:https://a|1"},
+        {"przycisk:", ""},
+        {"pokaz", ""},
+        {"", ""},
+        {"Przycisk:rozkaz:x", ""},
+        {"rozkaz:x", ""},
+    };
+    for (const auto& [argumenty, przycisk] : przypadki) EXPECT_EQ(przyciskZAktywacji(argumenty), przycisk) << argumenty;
 }
 
 TEST(Dziennik, NieRosnieNadLimit) {

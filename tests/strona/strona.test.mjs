@@ -320,6 +320,7 @@ describe('plan z wklejonej rozpiski', () => {
       assert.equal(await karta.textContent('#komunikat'),
         'Nie rozpoznano rozpiski. Wklej całość razem ze znacznikami [table] albo [url=...].');
       assert.equal(await karta.locator('#lista .wiersz').count(), 4);
+      assert.equal(pytania.length, 1, 'no question about replacing with what is no schedule');
 
       // A reload restores the merged plan with its progress: the first
       // order, marked done in the stored progress, stays done.
@@ -352,7 +353,8 @@ describe('plan z wklejonej rozpiski', () => {
         globalThis.mostTykacza = {
           wywolania: [],
           wywolaj(nazwa, argumenty) { this.wywolania.push([nazwa, argumenty]); return Promise.resolve(null); },
-          nasluchuj() {},
+          sluchacze: {},
+          nasluchuj(nazwa, obsluga) { this.sluchacze[nazwa] = obsluga; },
           otworz() { return Promise.resolve(); },
         };
         // An audio clock standing at 2 s that records what is scheduled.
@@ -391,7 +393,11 @@ describe('plan z wklejonej rozpiski', () => {
       for (let i = 0; i < 30 && (await stan()).alarmy.length === 0; i++) await karta.clock.runFor(100);
       const poAlarmie = await stan();
       assert.deepEqual(poAlarmie.alarmy, [['alarm', 3, 'fejk o 22:41:03']]);
-      assert.deepEqual(poAlarmie.polecenia, [['powiadom', { tytul: 'fejk o 22:41:03', tresc: '#3 fejk → 511|598' }]]);
+      const [[, powiadomienie]] = poAlarmie.polecenia;
+      assert.deepEqual(poAlarmie.polecenia.map(([n]) => n), ['powiadom']);
+      assert.deepEqual([powiadomienie.tytul, powiadomienie.tresc, powiadomienie.pilne],
+        ['fejk o 22:41:03', '#3 fejk → 511|598', undefined]);
+      assert.deepEqual(powiadomienie.przyciski.map((p) => p.etykieta), ['▶ Rozkaz', '✓ zrobione']);
       assert.deepEqual(poAlarmie.tony,
         [[880, 'square', 2.02], [660, 'square', 2.24], [880, 'square', 2.46], [660, 'square', 2.68]]);
 
@@ -406,8 +412,15 @@ describe('plan z wklejonej rozpiski', () => {
       await karta.clock.runFor(61000);
       await karta.clock.runFor(5000);
       const poPunkcie = await stan();
-      assert.deepEqual(poPunkcie.alarmy.map(([s]) => s), ['alarm', 'spozniony']);
+      assert.deepEqual(poPunkcie.alarmy.map(([s, , t]) => [s, t]),
+        [['alarm', 'fejk o 22:41:03'], ['spozniony', 'Po czasie: fejk o 22:41:03']]);
       assert.equal(poPunkcie.tony.length, 8);
+
+      // "✓ zrobione" pressed on the alarm's notification afterwards marks the order done.
+      const zrobione = powiadomienie.przyciski[1].id;
+      await karta.evaluate((id) => mostTykacza.sluchacze['przycisk-powiadomienia'](id), zrobione);
+      await karta.clock.runFor(1000);
+      assert.equal(await karta.textContent('#licznik-zrealizowane'), '1');
       assert.deepEqual(bledy, []);
     } finally {
       await karta.evaluate(() => localStorage.clear()).catch(() => {});

@@ -3,9 +3,9 @@
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { atrapy, korzenRepo, przegladarkaDlaTestow, zRozpiskaNaZegarze } from './pomocnik.mjs';
+import { atrapy, katalogZrzutow, korzenRepo, przegladarkaDlaTestow, zRozpiskaNaZegarze } from './pomocnik.mjs';
 
 przegladarkaDlaTestow();
 
@@ -70,7 +70,22 @@ describe('panel rozkazu', () => {
       assert.equal(await karta.isVisible('#formularz-okno'), false);
       await karta.fill('#formularz-punkt [name="wyjscie"]', 'jutro rano');
       await karta.click('#lista form.formularz button[type="submit"]');
-      assert.equal(await karta.textContent('#komunikat'), BLAD_CZASU);
+      // The error stands in the form above its buttons; the message line stays free.
+      assert.equal(await karta.textContent('#formularz-blad'), BLAD_CZASU);
+      assert.equal(await karta.isVisible('#komunikat'), false);
+      const [blad, akcje] = await karta.evaluate(() => ['#formularz-blad', '#lista .formularz__akcje']
+        .map((s) => document.querySelector(s).getBoundingClientRect().toJSON()));
+      assert.ok(blad.bottom <= akcje.top, `the error ${JSON.stringify(blad)} above the buttons ${JSON.stringify(akcje)}`);
+      mkdirSync(katalogZrzutow, { recursive: true });
+      const rozmiar = karta.viewportSize();
+      await karta.setViewportSize({ width: 440, height: 700 });
+      for (const motyw of ['ciemny', 'jasny']) {
+        await karta.evaluate((m) => document.documentElement.setAttribute('data-motyw', m), motyw);
+        await karta.locator('#lista form.formularz').scrollIntoViewIfNeeded();
+        await karta.screenshot({ path: path.join(katalogZrzutow, `formularz-blad-${motyw}.png`) });
+      }
+      await karta.evaluate(() => document.documentElement.removeAttribute('data-motyw'));
+      await karta.setViewportSize(rozmiar);
       assert.equal(await karta.inputValue('#formularz-punkt [name="wyjscie"]'), 'jutro rano');
       await karta.clock.runFor(2000);
       assert.equal(await karta.inputValue('#formularz-punkt [name="wyjscie"]'), 'jutro rano');

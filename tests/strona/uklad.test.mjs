@@ -93,6 +93,19 @@ describe('układ wczytanego planu', () => {
       await karta.clock.runFor(10000);
       assert.equal(await karta.isVisible('#komunikat'), true);
       assert.deepEqual(await polozenia(karta), przed, 'a lasting error');
+      // The page keeps room for it: in a window shorter than the plan, at the
+      // end of the page the last row stands above it.
+      await karta.setViewportSize({ width: 440, height: 320 });
+      const [ostatni, komunikatGora] = await karta.evaluate(() => {
+        window.scrollTo(0, document.documentElement.scrollHeight);
+        const wiersze = document.querySelectorAll('#lista .wiersz');
+        return [wiersze[wiersze.length - 1].getBoundingClientRect().bottom,
+          document.getElementById('komunikat').getBoundingClientRect().top];
+      });
+      assert.ok(ostatni <= komunikatGora, `the last row (${ostatni}) under the error (${komunikatGora})`);
+      // Escape closes it.
+      await karta.keyboard.press('Escape');
+      assert.equal(await karta.isVisible('#komunikat'), false);
       assert.deepEqual(bledy, []);
     } finally {
       await zamknijKarte(karta);
@@ -142,7 +155,22 @@ describe('układ wczytanego planu', () => {
             wPudelku: wPudelku(document.querySelector('#lista .szczegoly__akcje')),
             nadmiar: document.documentElement.scrollWidth - document.documentElement.clientWidth };
         });
-        assert.deepEqual(uklad, { typ: true, wiersz: 1, akcje: 1, wPudelku: true, nadmiar: 0 }, `${zoom}%`);
+        // From 125 % in 440 px the status may take a second line: the type stays whole.
+        const wiersz = ['125', '150'].includes(zoom) ? Math.min(uklad.wiersz, 2) : 1;
+        assert.deepEqual(uklad, { typ: true, wiersz, akcje: 1, wPudelku: true, nadmiar: 0 }, `${zoom}%`);
+      }
+      // Folded, every row's type keeps room for more than a letter, the
+      // ringing row's counter included, however narrow the zoom leaves the list.
+      await karta.click('#lista .wiersz[data-nr="2"] .wiersz__czas');
+      for (const zoom of ['100', '125', '150']) {
+        await karta.click('#przycisk-ustawienia');
+        await karta.selectOption('#zoom', zoom);
+        await karta.click('#wroc-do-planu');
+        const ciasne = await karta.evaluate(() => [...document.querySelectorAll('#lista .wiersz')]
+          .map((w) => [w.dataset.nr, w.querySelector('.wiersz__typ')])
+          .filter(([, t]) => t.clientWidth < Math.min(t.scrollWidth, 5 * parseFloat(getComputedStyle(t).fontSize)))
+          .map(([nr, t]) => `${nr}: ${t.clientWidth}/${t.scrollWidth}`));
+        assert.deepEqual(ciasne, [], `${zoom}%`);
       }
       assert.deepEqual(bledy, []);
     } finally {

@@ -287,6 +287,11 @@ describe('własny serwer push', () => {
     await karta.click('#push-podlacz');
     await karta.locator('#push-qr').screenshot({ path: path.join(katalog, 'qr-serwer.png') });
     assert.equal(odczytajQr(path.join(katalog, 'qr-serwer.png')), 'ntfy://push.example.org/ntfy/wojowia-test');
+    // A private server without TLS: the phone app must not try https.
+    await wpisz('http://192.168.1.5:8080');
+    await karta.locator('#push-qr').screenshot({ path: path.join(katalog, 'qr-jawny.png') });
+    assert.equal(odczytajQr(path.join(katalog, 'qr-jawny.png')), 'ntfy://192.168.1.5:8080/wojowia-test?secure=false');
+    await wpisz(' https://push.example.org/ntfy/ ');
 
     await karta.reload();
     await karta.waitForSelector('#wklejanie:not([hidden])');
@@ -298,9 +303,42 @@ describe('własny serwer push', () => {
   });
 });
 
+describe('próba dźwięku', () => {
+  test('▶ Próba dźwięku gra raz zwykłą serię; puste plany nie mają zapisu do pliku', async () => {
+    // An audio clock standing at 2 s that records what is scheduled.
+    const { karta } = await ustawienia({ przedStartem: () => {
+      globalThis.tony = [];
+      globalThis.AudioContext = class {
+        constructor() { this.currentTime = 2; this.state = 'running'; this.destination = {}; }
+        resume() { return Promise.resolve(); }
+        createGain() {
+          const param = { setValueAtTime() {}, linearRampToValueAtTime() {}, exponentialRampToValueAtTime() {} };
+          return { gain: param, connect() {} };
+        }
+        createOscillator() {
+          const o = { frequency: { value: 0, setValueAtTime(v) { this.value = v; } }, connect() {}, stop() {},
+            start(t) { tony.push([o.type, o.frequency.value, t]); } };
+          return o;
+        }
+      };
+    } });
+    assert.equal(await karta.isVisible('#zapisz-plik'), false, 'nothing to save without a plan');
+    await karta.click('#proba-dzwieku');
+    assert.deepEqual((await karta.evaluate(() => tony)).map(([, f]) => f), [880, 660, 880, 660]);
+    mkdirSync(katalogZrzutow, { recursive: true });
+    for (const motyw of ['ciemny', 'jasny']) {
+      await karta.selectOption('#motyw', motyw);
+      await karta.screenshot({ path: path.join(katalogZrzutow, `ustawienia-proba-dzwieku-${motyw}.png`) });
+    }
+    await karta.close();
+  });
+});
+
 describe('plik rozpiski', () => {
   test('zapisany plik wczytuje się z postępem, dwa razy z rzędu, a złe pliki mówią dlaczego', async () => {
     const { karta } = await ustawienia();
+    const pytania = [];
+    karta.on('dialog', (d) => { pytania.push(d.message()); d.accept(); });
     await karta.fill('#wyprzedzenie', '2');
     await karta.locator('#wyprzedzenie').blur();
     await wczytajTabele(karta);
@@ -332,6 +370,8 @@ describe('plik rozpiski', () => {
     await karta.locator('#wyprzedzenie').blur();
     await wybierz(zPostepem);
     await karta.waitForSelector('#plan:not([hidden])');
+    // Loaded over a plan, the file asks as a paste does.
+    assert.deepEqual(pytania, ['Zastąpić cały plan nową rozpiską?\n\nPostęp obecnych rozkazów przepadnie.']);
     assert.equal(await karta.textContent('#licznik-zrealizowane'), '1');
     assert.equal(await karta.textContent('#licznik-plan'), '3');
     assert.equal(await karta.inputValue('#plik'), '');
@@ -357,6 +397,7 @@ describe('plik rozpiski', () => {
       assert.equal(await karta.textContent('#licznik-plan'), '3', nazwa);
       assert.equal(await karta.inputValue('#plik'), '');
     }
+    assert.equal(pytania.length, 2, 'nothing asked about files that cannot replace the plan');
     await karta.close();
   });
 });

@@ -79,15 +79,15 @@ struct PrzypadekSygnalu {
 
 TEST(PlanSygnalu, CzasTytuluIGlosnoscWedlugStanu) {
     const PrzypadekSygnalu przypadki[] = {
-        {"glosny", Stan::mozna, true, "OFF o 10:00:00", true, false, false},
+        {"glosny", Stan::mozna, true, "Okno otwarte: OFF o 10:00:00", true, false, false},
         {"glosny", Stan::alarm, true, "OFF o 10:05:00", true, true, true},
-        {"glosny", Stan::spozniony, true, "OFF o 10:05:00", true, false, false},
+        {"glosny", Stan::spozniony, true, "Po czasie: OFF o 10:05:00", true, false, false},
         {"glosny", Stan::alarm, false, "OFF o 10:02:30", true, true, true},
-        {"glosny", Stan::spozniony, false, "OFF o 10:02:30", true, false, false},
+        {"glosny", Stan::spozniony, false, "Po czasie: OFF o 10:02:30", true, false, false},
         {std::nullopt, Stan::alarm, true, "OFF o 10:05:00", true, false, false},
-        {"cichy", Stan::mozna, true, "OFF o 10:00:00", false, false, false},
+        {"cichy", Stan::mozna, true, "Okno otwarte: OFF o 10:00:00", false, false, false},
         {"cichy", Stan::alarm, false, "OFF o 10:02:30", false, false, false},
-        {"cichy", Stan::spozniony, true, "OFF o 10:05:00", false, false, false},
+        {"cichy", Stan::spozniony, true, "Po czasie: OFF o 10:05:00", false, false, false},
     };
     for (const auto& p : przypadki) {
         // The point order's send point lies inside its window so that each

@@ -104,7 +104,9 @@ TEST(AdresSubskrypcji, SchematNtfyIHost) {
         {{true, "", "https://ntfy.sh"}, std::nullopt},
         {{false, "wojowia-abc", ""}, "ntfy://ntfy.sh/wojowia-abc"},
         {{false, "wojowia-abc", "https://ntfy.sh"}, "ntfy://ntfy.sh/wojowia-abc"},
-        {{false, "k", "http://moj.serwer.pl/ntfy//"}, "ntfy://moj.serwer.pl/ntfy/k"},
+        // A plain http server stays plain: the app would try https on a bare host.
+        {{false, "k", "http://moj.serwer.pl/ntfy//"}, "ntfy://moj.serwer.pl/ntfy/k?secure=false"},
+        {{false, "k", "http://192.168.1.5:8080"}, "ntfy://192.168.1.5:8080/k?secure=false"},
         {{false, "k", "moj.serwer.pl:8080"}, "ntfy://moj.serwer.pl:8080/k"},
         // Only one scheme is removed.
         {{false, "k", "https://http://x"}, "ntfy://http://x/k"},

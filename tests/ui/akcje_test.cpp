@@ -326,7 +326,8 @@ TEST(AkcjaPlanu, PytaniaPrzedWykonaniem) {
     stan.rozkazy = dziesiec();
     EXPECT_EQ(pytanie(stan, UsunRozkaz{3}), std::string(PYTANIE_USUN_ROZKAZ));
     EXPECT_EQ(pytanie(stan, Zrobione{3}), std::nullopt);
-    EXPECT_EQ(pytanie(stan, Wczytaj{}), std::string(PYTANIE_ZASTAP));
+    // Replacing is asked by the shell, once the text reads as a schedule.
+    EXPECT_EQ(pytanie(stan, Wczytaj{}), std::nullopt);
     EXPECT_EQ(pytanie(stan, Dolacz{}), std::nullopt);
     EXPECT_EQ(pytanie(stan, ZacznijOdZera{}), std::string(PYTANIE_OD_ZERA));
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "silnik/store.h"
@@ -115,9 +116,17 @@ TEST_P(DzwonieniePunktu, RazNaStanZDzwiekiemPowiadomieniemIPushem) {
     EXPECT_EQ(polecenia(s), p.polecenia);
     const std::string tytul = "fejk o 22:41:03";
     const std::string tresc = "#3 fejk → 511|598";
+    const std::string id = strona->stan().rozkazy[2].zrodloId;
     for (std::size_t i = 0; i < s.wywolaniaHosta.size(); ++i) {
         if (s.wywolaniaHosta[i].first == "powiadom") {
-            EXPECT_EQ(s.argumentyHostaTekst[i], nlohmann::ordered_json({{"tytul", tytul}, {"tresc", tresc}}).dump());
+            // A normal alarm is not urgent; its buttons act on this order.
+            EXPECT_EQ(s.argumentyHostaTekst[i],
+                      nlohmann::ordered_json({{"tytul", tytul},
+                                              {"tresc", tresc},
+                                              {"przyciski",
+                                               {{{"id", "rozkaz:" + id}, {"etykieta", "▶ Rozkaz"}},
+                                                {{"id", "zrobione:" + id}, {"etykieta", "✓ zrobione"}}}}})
+                          .dump());
         }
         if (s.wywolaniaHosta[i].first == "wyslij_push") {
             const auto& a = s.wywolaniaHosta[i].second;
@@ -142,9 +151,10 @@ TEST_P(DzwonieniePunktu, RazNaStanZDzwiekiemPowiadomieniemIPushem) {
     EXPECT_EQ(s.tony.size(), 4u);
     EXPECT_EQ(s.zdarzeniaDokumentu.size(), 1u);
 
-    // Late: one more ring of its own.
+    // Late: one more ring of its own, which does not read as the alarm.
     tyknij(s, PO_FEJKU);
     EXPECT_EQ(stanyZdarzen(s), (std::vector<std::string>{"alarm", "spozniony"}));
+    EXPECT_EQ(s.zdarzeniaDokumentu[1].second["plan"]["tytul"], "Po czasie: " + tytul);
     EXPECT_EQ(s.tony.size(), 8u);
     tyknij(s, PO_FEJKU + 60'000);
     EXPECT_EQ(s.zdarzeniaDokumentu.size(), 2u);
@@ -186,6 +196,10 @@ TEST(DzwonienieStrony, GlosnyAlarmZapetlaPodnosiOknoAZamkniecieKonczyPetle) {
     tyknij(s, ALARM_FEJKA);
     EXPECT_TRUE(strona->dzwiek().graWPetli());
     EXPECT_EQ(polecenia(s), (std::vector<std::string>{"pokaz_na_wierzchu", "powiadom"}));
+    const auto powiadom = std::find_if(s.wywolaniaHosta.begin(), s.wywolaniaHosta.end(),
+                                       [](const auto& w) { return w.first == "powiadom"; });
+    ASSERT_NE(powiadom, s.wywolaniaHosta.end());
+    EXPECT_EQ(powiadom->second["pilne"], true) << "the loud alarm stays until answered";
     using Web = AtrapaSrodowiska::PowiadomienieWeb;
     EXPECT_EQ(s.powiadomieniaWeb, (std::vector<Web>{{"fejk o 22:41:03", "#3 fejk → 511|598", true}}));
 
@@ -196,6 +210,9 @@ TEST(DzwonienieStrony, GlosnyAlarmZapetlaPodnosiOknoAZamkniecieKonczyPetle) {
     EXPECT_EQ(s.zatrzymaneTony.size(), 4u);
     EXPECT_EQ(polecenia(s), (std::vector<std::string>{"pokaz_na_wierzchu", "powiadom", "powiadom"}))
         << "the late ring does not raise the window, nor release it";
+    const auto ostatnie = std::find_if(s.wywolaniaHosta.rbegin(), s.wywolaniaHosta.rend(),
+                                       [](const auto& w) { return w.first == "powiadom"; });
+    EXPECT_FALSE(ostatnie->second.contains("pilne")) << "only the alarm that loops is urgent";
 
     // Not while the focus gives the space bar a meaning of its own, nor with Ctrl.
     for (const char* tag : {"BUTTON", "INPUT", "A", "TEXTAREA", "SELECT", ""}) {
@@ -213,6 +230,36 @@ TEST(DzwonienieStrony, GlosnyAlarmZapetlaPodnosiOknoAZamkniecieKonczyPetle) {
     EXPECT_EQ(polecenia(s).back(), "zdejmij_z_wierzchu");
     // With nothing playing the space bar is the page's again.
     EXPECT_FALSE(s.zdarzenie("keydown", "", "", " ").zablokujDomyslne);
+}
+
+TEST(DzwonienieStrony, PrzyciskiPowiadomieniaDzialajakWSzczegolach) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    auto strona = uruchom(s, true, false, "", {{3, "glosny"}});
+    tyknij(s, ALARM_FEJKA);
+    ASSERT_TRUE(strona->dzwiek().graWPetli());
+    const auto& przycisk = s.sluchaczeHosta.at("przycisk-powiadomienia");
+    const std::string id = strona->stan().rozkazy[2].zrodloId;
+    const std::string url = strona->stan().rozkazy[2].url;
+
+    // Nothing this page wrote, or an order gone since: nothing happens.
+    for (const Json& obcy : {Json("rozkaz"), Json("usun:" + id), Json(7), Json("rozkaz:nie-ma-takiego")}) {
+        przycisk(obcy);
+        EXPECT_TRUE(strona->dzwiek().graWPetli()) << obcy;
+    }
+    EXPECT_TRUE(s.otwarte.empty());
+
+    // "▶ Rozkaz" opens the order's link and silences; the order stays to do.
+    przycisk(Json("rozkaz:" + id));
+    EXPECT_EQ(s.otwarte, std::vector<std::string>{url});
+    EXPECT_FALSE(strona->dzwiek().gra());
+    EXPECT_EQ(polecenia(s).back(), "zdejmij_z_wierzchu");
+    EXPECT_NE(strona->stan().rozkazy[2].status, rozpiska::Status::zrobiony);
+
+    // "✓ zrobione" marks it done, saved at once.
+    przycisk(Json("zrobione:" + id));
+    EXPECT_EQ(strona->stan().rozkazy[2].status, rozpiska::Status::zrobiony);
+    EXPECT_NE(s.magazyn.at("rozpiska:" + *strona->stan().klucz).find("zrobiony"), std::string::npos);
 }
 
 TEST(DzwonienieStrony, PetlaKonczySieSamaGdyNicNieJestWAlarmie) {

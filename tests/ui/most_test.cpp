@@ -46,7 +46,7 @@ TEST_P(MostHosta, PoleceniaIWynikiBezOdrzucen) {
     most.naWierzch([&](const nlohmann::json& w) { naWierzch = w; });
     EXPECT_EQ(naWierzch, nullptr);
     std::optional<bool> powiadomiono, wyslano, bezZadania;
-    most.powiadomSystemowo("OFF o 10:49:00", "#1 OFF → 500|500", [&](bool b) { powiadomiono = b; });
+    most.powiadomSystemowo({"OFF o 10:49:00", "#1 OFF → 500|500", false, {}}, [&](bool b) { powiadomiono = b; });
     EXPECT_EQ(powiadomiono, p.powiadomiono);
     ZadaniePush zadanie{"https://ntfy.sh/", nlohmann::ordered_json{{"topic", "k"}, {"title", "t"}}};
     most.wyslijPush(zadanie, [&](bool b) { wyslano = b; });

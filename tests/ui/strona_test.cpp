@@ -289,12 +289,32 @@ INSTANTIATE_TEST_SUITE_P(
                       PrzypadekZlegoWklejenia{"dodaj_to_samo", "dodaj", "", BLAD_WSZYSTKIE_OBECNE.data()}),
     [](const auto& info) { return std::string(info.param.opis); });
 
+TEST(Komunikat, BladZamykaKrzyzykAlboEscape) {
+    StronaTestowa t(true);
+    auto& s = t.s;
+    for (const bool krzyzyk : {true, false}) {
+        wklej(s, "dzień dobry", "wczytaj");
+        ASSERT_FALSE(s.ukryty("komunikat"));
+        EXPECT_FALSE(s.ukryty("komunikat-zamknij"));
+        if (krzyzyk)
+            s.zdarzenie("click", "komunikat-zamknij");
+        else
+            EXPECT_TRUE(s.zdarzenie("keydown", "", "", "Escape").zablokujDomyslne);
+        EXPECT_TRUE(s.ukryty("komunikat")) << krzyzyk;
+        EXPECT_TRUE(s.ukryty("komunikat-zamknij"));
+    }
+    EXPECT_EQ(t.stan().rozkazy.size(), 4u);
+}
+
 TEST(WczytanieRozpiski, ZastapienieOdrzuconeNiczegoNieRobi) {
     StronaTestowa t;
     auto& [s, strona] = t;
     wklej(s, dwaPierwsze(), "wczytaj");
     EXPECT_TRUE(s.pytania.empty());  // nothing to lose on the first load
     s.zgoda = false;
+    // What is no schedule is refused before any question.
+    wklej(s, "dzień dobry", "wczytaj");
+    EXPECT_TRUE(s.pytania.empty());
     wklej(s, przyklad("tabela.txt"), "wczytaj");
     EXPECT_EQ(strona->stan().rozkazy.size(), 2u);
     ASSERT_EQ(s.pytania.size(), 1u);
@@ -646,8 +666,10 @@ TEST(PanelRozkazu, NieczytelnyCzasPokazujeBladIZostawiaFormularz) {
     const int zapisy = p.s.zapisyHtml;
 
     p.wyslij(nr, wejscieOkna("jutro rano"));
-    EXPECT_EQ(p.s.el("komunikat").tekst, ui::BLAD_CZASU);
-    EXPECT_FALSE(p.s.ukryty("komunikat"));
+    // Inside the form above its buttons, not in the message line over them.
+    EXPECT_EQ(p.s.el("formularz-blad").tekst, ui::BLAD_CZASU);
+    EXPECT_FALSE(p.s.ukryty("formularz-blad"));
+    EXPECT_TRUE(p.s.ukryty("komunikat"));
     EXPECT_EQ(p.s.zapisyHtml, zapisy);  // what was typed stays
     EXPECT_EQ(p.strona->stan().formularz, nr);
     EXPECT_EQ(p.wsparcie().oknoOd, przed.oknoOd);

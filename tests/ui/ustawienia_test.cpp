@@ -9,6 +9,7 @@
 #include "sygnal/qr.h"
 #include "tests/ui/pomocnik.h"
 #include "ui/strona.h"
+#include "ui/wklejanie.h"
 
 using namespace tykacz::ui;
 
@@ -332,10 +333,17 @@ TEST(PlikRozpiski, WczytanyPrzywracaPostepIWyprzedzenie) {
         EXPECT_EQ(sesja(t.s)["tekst"], przyklad("tabela.txt"));
         EXPECT_EQ(sesja(t.s)["wyprzedzenieMs"], 120'000);
 
-        // The same file again replaces the plan without asking.
-        t.s.wybierzPlik(tekst);
-        EXPECT_EQ(t.stan().rozkazy.size(), 4u);
+        // Over a plan it asks as a paste does; declined, the plan stays as it is.
         EXPECT_TRUE(t.s.pytania.empty());
+        t.s.zdarzenie("change", "wyprzedzenie", "5");
+        t.s.zgoda = false;
+        t.s.wybierzPlik(tekst);
+        EXPECT_EQ(t.s.pytania, std::vector<std::string>{std::string(PYTANIE_ZASTAP)});
+        EXPECT_EQ(t.stan().wyprzedzenieMs, 300'000);
+        t.s.zgoda = true;
+        t.s.wybierzPlik(tekst);
+        EXPECT_EQ(t.s.pytania.size(), 2u);
+        EXPECT_EQ(t.stan().wyprzedzenieMs, 120'000);
     }
 }
 
@@ -366,7 +374,32 @@ TEST(PlikRozpiski, ZleZostawiajaPlanIPokazujaBlad) {
         EXPECT_EQ(t.stan().wyprzedzenieMs, p.wyprzedzenieMs);
         EXPECT_EQ(t.stan().panel, Panel::ustawienia);
         EXPECT_EQ(t.s.el("plik").wartosc, "");
+        EXPECT_TRUE(t.s.pytania.empty()) << "nothing to ask about what cannot replace the plan";
     }
+}
+
+TEST(PlikRozpiski, PustegoPlanuNieOferuje) {
+    StronaUstawien pusta;
+    EXPECT_TRUE(pusta.s.ukryty("zapisz-plik"));
+    pusta.s.zdarzenie("click", "zapisz-plik");
+    EXPECT_TRUE(pusta.s.pobrania.empty()) << "a file without orders would not load back";
+    StronaUstawien t(true);
+    EXPECT_FALSE(t.s.ukryty("zapisz-plik"));
+}
+
+TEST(ProbaDzwieku, ZwyklaSeriaRazINieTnieTego) {
+    StronaUstawien t;
+    t.s.zegarAudio = 1.0;
+    t.s.zdarzenie("click", "proba-dzwieku");
+    // The normal series: four beeps, no loop; the sound woken by the gesture.
+    ASSERT_EQ(t.s.tony.size(), 4u);
+    EXPECT_NEAR(t.s.tony[0].second.start, 1.02, 1e-9);
+    EXPECT_FALSE(t.strona->dzwiek().graWPetli());
+    EXPECT_EQ(t.s.obudzeniaDzwieku, 1);
+    // Pressed again while it plays: what plays goes on, nothing starts over it.
+    t.s.zdarzenie("click", "proba-dzwieku");
+    EXPECT_EQ(t.s.tony.size(), 4u);
+    EXPECT_TRUE(t.s.zatrzymaneTony.empty());
 }
 
 TEST(PlikRozpiski, PrzyciskOtwieraWyborABrakPlikuNicNieRobi) {

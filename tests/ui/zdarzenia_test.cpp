@@ -134,6 +134,7 @@ TEST(PolecenieZdarzenia, Ustawienia) {
          od(ZmienGrupowanie{false})},
         {"nick przy każdym znaku", wPolu("input", "nick", " Al"), k, od(ZmienNick{" Al"})},
         {"zapis do pliku", klik("zapisz-plik"), k, od(ZapiszPlik{})},
+        {"próba dźwięku", klik("proba-dzwieku"), k, od(ProbaDzwieku{})},
         {"wczytanie z pliku", klik("wczytaj-plik"), k, od(WybierzPlik{})},
         {"plik wybrany", wPolu("change", "plik", "C:\\fakepath\\a.json"), k,
          od(WczytajPlik{})},

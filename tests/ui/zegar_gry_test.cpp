@@ -32,13 +32,17 @@ TEST(OpisZegara, KierunekBladISprawdzenie) {
     };
     for (const auto& p : przypadki) {
         const ZegarGry z{{p.przesuniecie, p.niepewnosc, 5}, o1042};
-        EXPECT_EQ(opisZegara(z), p.opis) << p.przesuniecie;
+        EXPECT_EQ(opisZegara(z, false), p.opis) << p.przesuniecie;
+        EXPECT_EQ(opisZegara(z, true), p.opis) << p.przesuniecie;
         EXPECT_EQ(ostrzegacOZegarze(z, false), p.ostrzezenie) << p.przesuniecie;
         EXPECT_FALSE(ostrzegacOZegarze(z, true)) << "following the game's clock fixes it";
         EXPECT_EQ(poprawkaZegara(z, true), p.przesuniecie);
         EXPECT_EQ(poprawkaZegara(z, false), 0);
     }
-    EXPECT_EQ(opisZegara(std::nullopt), "");
+    EXPECT_EQ(opisZegara(std::nullopt, false), "");
+    // Ticked with nothing measured (offline): the setting says it does nothing yet.
+    EXPECT_EQ(opisZegara(std::nullopt, true),
+              "Zegara gry nie udało się jeszcze zmierzyć — alarmy idą według zegara komputera.");
     EXPECT_FALSE(ostrzegacOZegarze(std::nullopt, false));
     EXPECT_EQ(poprawkaZegara(std::nullopt, true), 0);
 }
@@ -175,7 +179,9 @@ TEST(ZegarGryPozaHostem, NiczegoNieMierzyIZegarJestKomputera) {
     auto strona = uruchomZSesja(s, {{"tekst", przyklad("tabela.txt")}, {"zegarGry", true}});
     s.interwal()->co();
     for (const auto& [nazwa, argumenty] : s.wywolaniaHosta) EXPECT_NE(nazwa, "zmierz_zegar_gry");
-    EXPECT_TRUE(s.ukryty("zegar-komputera"));
+    // The setting is on and cannot work: it says so rather than nothing.
+    EXPECT_FALSE(s.ukryty("zegar-komputera"));
+    EXPECT_EQ(s.el("zegar-komputera").tekst, BRAK_POMIARU_ZEGARA);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,10 +19,10 @@ namespace {
 
 class PowiadomieniaDbus final : public Powiadomienia {
 public:
-    PowiadomieniaDbus(std::string identyfikator, std::string nadawca, std::function<void()> poKliknieciu)
+    PowiadomieniaDbus(std::string identyfikator, std::string nadawca, PoWyborze poWyborze)
         : identyfikator_(std::move(identyfikator)),
           nadawca_(std::move(nadawca)),
-          poKliknieciu_(std::move(poKliknieciu)),
+          poWyborze_(std::move(poWyborze)),
           anulowanie_(g_cancellable_new()) {}
 
     ~PowiadomieniaDbus() override {
@@ -33,33 +34,33 @@ public:
         }
     }
 
-    void pokaz(std::string tytul, std::string tresc) override;
+    void pokaz(Powiadomienie p) override;
 
 private:
-    void wyslij(const std::string& tytul, const std::string& tresc);
-    void wyslijZnajacMozliwosci(const std::string& tytul, const std::string& tresc, bool znaczniki);
+    void wyslij(const Powiadomienie& p);
+    void wyslijZnajacMozliwosci(const Powiadomienie& p, bool znaczniki);
     static void naSygnal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* sygnal,
                          GVariant* parametry, gpointer dane);
 
     std::string identyfikator_;
     std::string nadawca_;
-    std::function<void()> poKliknieciu_;
-    // The session bus once reached, the signal subscriptions and the ids of
-    // this program's notifications still on screen.
+    PoWyborze poWyborze_;
+    // The session bus once reached, the signal subscriptions and this
+    // program's notifications still on screen with the ids of their buttons.
     GCancellable* anulowanie_;
     GDBusConnection* sesja_ = nullptr;
     std::vector<guint> subskrypcje_;
-    std::set<guint32> pokazane_;
+    std::map<guint32, std::set<std::string>> pokazane_;
 };
 
-void PowiadomieniaDbus::pokaz(std::string tytul, std::string tresc) {
+void PowiadomieniaDbus::pokaz(Powiadomienie p) {
     if (sesja_) {
-        wyslij(tytul, tresc);
+        wyslij(p);
         return;
     }
     struct Oczekujace {
         PowiadomieniaDbus* self;
-        std::string tytul, tresc;
+        Powiadomienie p;
     };
     g_bus_get(
         G_BUS_TYPE_SESSION, anulowanie_,
@@ -83,9 +84,9 @@ void PowiadomieniaDbus::pokaz(std::string tytul, std::string tresc) {
             } else {
                 g_object_unref(sesja);
             }
-            self->wyslij(o->tytul, o->tresc);
+            self->wyslij(o->p);
         },
-        new Oczekujace{this, std::move(tytul), std::move(tresc)});
+        new Oczekujace{this, std::move(p)});
 }
 
 // The body as the service will read it: plain text stays plain text even where
@@ -100,11 +101,11 @@ std::string trescDlaUslugi(const std::string& tresc, bool znaczniki) {
     return tekst;
 }
 
-void PowiadomieniaDbus::wyslij(const std::string& tytul, const std::string& tresc) {
+void PowiadomieniaDbus::wyslij(const Powiadomienie& p) {
     // Asked each time: the service may have been replaced by one that reads the body differently.
     struct Oczekujace {
         PowiadomieniaDbus* self;
-        std::string tytul, tresc;
+        Powiadomienie p;
     };
     g_dbus_connection_call(
         sesja_, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
@@ -128,23 +129,36 @@ void PowiadomieniaDbus::wyslij(const std::string& tytul, const std::string& tres
                 if (anulowane) return;
                 // Without an answer the body goes as plain text; Notify reports a missing service itself.
             }
-            o->self->wyslijZnajacMozliwosci(o->tytul, o->tresc, znaczniki);
+            o->self->wyslijZnajacMozliwosci(o->p, znaczniki);
         },
-        new Oczekujace{this, tytul, tresc});
+        new Oczekujace{this, p});
 }
 
-void PowiadomieniaDbus::wyslijZnajacMozliwosci(const std::string& tytul, const std::string& tresc, bool znaczniki) {
+void PowiadomieniaDbus::wyslijZnajacMozliwosci(const Powiadomienie& p, bool znaczniki) {
     GVariantBuilder akcje;
     g_variant_builder_init(&akcje, G_VARIANT_TYPE("as"));
     // The "default" action is a click on the notification itself.
     g_variant_builder_add(&akcje, "s", "default");
-    g_variant_builder_add(&akcje, "s", "Pokaż");
+    g_variant_builder_add(&akcje, "s", std::string(ETYKIETA_POKAZ).c_str());
+    std::set<std::string> przyciski;
+    for (const auto& b : p.przyciski) {
+        // A button named "default" would be taken for the click itself.
+        if (b.id == "default" || !przyciski.insert(b.id).second) continue;
+        g_variant_builder_add(&akcje, "s", trescDlaUslugi(b.id, false).c_str());
+        g_variant_builder_add(&akcje, "s", trescDlaUslugi(b.etykieta, false).c_str());
+    }
     GVariantBuilder wskazowki;
     g_variant_builder_init(&wskazowki, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&wskazowki, "{sv}", "desktop-entry", g_variant_new_string(identyfikator_.c_str()));
+    // Critical: the service keeps it until the user answers, over Do Not Disturb.
+    if (p.pilne) g_variant_builder_add(&wskazowki, "{sv}", "urgency", g_variant_new_byte(2));
     // The summary is never markup.
-    const std::string podsumowanie = trescDlaUslugi(tytul, false);
-    const std::string cialo = trescDlaUslugi(tresc, znaczniki);
+    const std::string podsumowanie = trescDlaUslugi(p.tytul, false);
+    const std::string cialo = trescDlaUslugi(p.tresc, znaczniki);
+    struct Oczekujace {
+        PowiadomieniaDbus* self;
+        std::set<std::string> przyciski;
+    };
     g_dbus_connection_call(
         sesja_, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
         "Notify",
@@ -152,6 +166,7 @@ void PowiadomieniaDbus::wyslijZnajacMozliwosci(const std::string& tytul, const s
                       &wskazowki, -1),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, anulowanie_,
         [](GObject* zrodlo, GAsyncResult* wynik, gpointer dane) {
+            std::unique_ptr<Oczekujace> o(static_cast<Oczekujace*>(dane));
             GError* blad = nullptr;
             GVariant* odpowiedz = g_dbus_connection_call_finish(G_DBUS_CONNECTION(zrodlo), wynik, &blad);
             if (!odpowiedz) {
@@ -163,9 +178,9 @@ void PowiadomieniaDbus::wyslijZnajacMozliwosci(const std::string& tytul, const s
             guint32 id = 0;
             g_variant_get(odpowiedz, "(u)", &id);
             g_variant_unref(odpowiedz);
-            static_cast<PowiadomieniaDbus*>(dane)->pokazane_.insert(id);
+            o->self->pokazane_[id] = std::move(o->przyciski);
         },
-        this);
+        new Oczekujace{this, std::move(przyciski)});
 }
 
 void PowiadomieniaDbus::naSygnal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* sygnal,
@@ -173,10 +188,12 @@ void PowiadomieniaDbus::naSygnal(GDBusConnection*, const gchar*, const gchar*, c
     auto* self = static_cast<PowiadomieniaDbus*>(dane);
     guint32 id = 0;
     if (std::strcmp(sygnal, "ActionInvoked") == 0 && g_variant_is_of_type(parametry, G_VARIANT_TYPE("(us)"))) {
-        g_variant_get(parametry, "(u&s)", &id, nullptr);
-        // Any action of one of ours (there is only the click) brings the
-        // window back.
-        if (self->pokazane_.count(id) && self->poKliknieciu_) self->poKliknieciu_();
+        const gchar* akcja = nullptr;
+        g_variant_get(parametry, "(u&s)", &id, &akcja);
+        const auto it = self->pokazane_.find(id);
+        if (it == self->pokazane_.end() || !self->poWyborze_) return;
+        // Only the buttons it was given count; anything else is the click itself.
+        self->poWyborze_(it->second.count(akcja) ? std::string(akcja) : std::string());
     } else if (std::strcmp(sygnal, "NotificationClosed") == 0 &&
                g_variant_is_of_type(parametry, G_VARIANT_TYPE("(uu)"))) {
         g_variant_get(parametry, "(uu)", &id, nullptr);
@@ -187,9 +204,9 @@ void PowiadomieniaDbus::naSygnal(GDBusConnection*, const gchar*, const gchar*, c
 }  // namespace
 
 std::unique_ptr<Powiadomienia> linux_::utworzPowiadomienia(Platforma&, const KonfiguracjaAplikacji& konfiguracja,
-                                                   std::function<void()> poKliknieciu) {
+                                                   PoWyborze poWyborze) {
     return std::make_unique<PowiadomieniaDbus>(std::string(konfiguracja.identyfikator),
-                                               std::string(konfiguracja.nazwaProduktu), std::move(poKliknieciu));
+                                               std::string(konfiguracja.nazwaProduktu), std::move(poWyborze));
 }
 
 }  // namespace tykacz::host

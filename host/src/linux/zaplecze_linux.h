@@ -8,7 +8,7 @@ namespace tykacz::host::linux_ {
 
 std::unique_ptr<Platforma> utworzPlatforme();                                   // GTK 3 + WebKitGTK
 std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const KonfiguracjaAplikacji& konfiguracja,
-                                                   std::function<void()> poKliknieciu);  // D-Bus
+                                                   PoWyborze poWyborze);  // D-Bus
 void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja);          // desktop entry and icon
 std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobnika& opis,
                                          std::function<void()> klikniecie,

@@ -26,7 +26,7 @@ public:
 // The backend's parts (zapleczeSystemu() hands them over, zaplecze.h).
 std::unique_ptr<Platforma> utworzPlatforme();
 std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const KonfiguracjaAplikacji& konfiguracja,
-                                                   std::function<void()> poKliknieciu);
+                                                   PoWyborze poWyborze);
 void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja);
 std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobnika& opis, std::function<void()> klikniecie,
                                          std::function<void(std::string_view id)> wybor);

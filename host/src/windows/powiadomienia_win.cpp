@@ -45,9 +45,13 @@ struct Oczekiwanie {
     std::mutex mutex;
     std::condition_variable zmiana;
     Wynik wynik = Wynik::Brak;
-    void ustaw(Wynik w) {
+    std::string argumenty;  // of the activation
+    void ustaw(Wynik w, std::string a = {}) {
         std::lock_guard blokada(mutex);
-        if (wynik == Wynik::Brak) wynik = w;
+        if (wynik == Wynik::Brak) {
+            wynik = w;
+            argumenty = std::move(a);
+        }
         zmiana.notify_all();
     }
 };
@@ -55,8 +59,24 @@ struct Oczekiwanie {
 // Shows the toast and waits for its outcome. Empty when Windows has no toast
 // manager (the balloon stands in); the failure's description otherwise.
 enum class Pokazanie { Pokazany, BrakMenedzera, Nieudany };
-Pokazanie pokazToast(const std::string& identyfikator, const std::string& tytul, const std::string& tresc,
-                     const std::function<void()>& poAktywacji, std::string& blad) {
+// The activation's arguments as UTF-8; empty when Windows gives none.
+std::string argumentyAktywacji(IInspectable* argumenty) {
+    using namespace winrt;
+    Wsk<IToastActivatedEventArgs> aktywacja;
+    if (!argumenty || FAILED(argumenty->QueryInterface(IToastActivatedEventArgs::iid,
+                                                       reinterpret_cast<void**>(aktywacja.put()))) || !aktywacja)
+        return {};
+    HSTRING h = nullptr;
+    if (FAILED(aktywacja->get_Arguments(&h))) return {};
+    UINT32 dlugosc = 0;
+    const wchar_t* tekst = WindowsGetStringRawBuffer(h, &dlugosc);
+    std::string wynik = utf8(std::wstring_view(tekst, dlugosc));
+    WindowsDeleteString(h);
+    return wynik;
+}
+
+Pokazanie pokazToast(const std::string& identyfikator, const Powiadomienie& p,
+                     const std::function<void(const std::string&)>& poAktywacji, std::string& blad) {
     using namespace winrt;
     Wsk<IToastNotificationManagerStatics> menedzer;
     if (FAILED(RoGetActivationFactory(Hstring(KLASA_MENEDZERA).get(), IToastNotificationManagerStatics::iid,
@@ -77,7 +97,7 @@ Pokazanie pokazToast(const std::string& identyfikator, const std::string& tytul,
     dokument->QueryInterface(IXmlDocumentIO::iid, reinterpret_cast<void**>(wczytanie.put()));
     dokument->QueryInterface(IXmlDocument::iid, reinterpret_cast<void**>(xml.put()));
     if (!wczytanie || !xml) return nieudany("XmlDocument", E_NOINTERFACE);
-    hr = wczytanie->LoadXml(Hstring(szerokie(xmlPowiadomienia(tytul, tresc))).get());
+    hr = wczytanie->LoadXml(Hstring(szerokie(xmlPowiadomienia(p))).get());
     if (FAILED(hr)) return nieudany("LoadXml", hr);
     Wsk<IToastNotificationFactory> fabryka;
     hr = RoGetActivationFactory(Hstring(KLASA_TOASTU).get(), IToastNotificationFactory::iid,
@@ -89,8 +109,8 @@ Pokazanie pokazToast(const std::string& identyfikator, const std::string& tytul,
 
     auto oczekiwanie = std::make_shared<Oczekiwanie>();
     Token t1{}, t2{}, t3{};
-    toast->add_Activated(obsluga<ObslugaAktywacji>([oczekiwanie](IToastNotification*, IInspectable*) -> HRESULT {
-                             oczekiwanie->ustaw(Wynik::Aktywowany);
+    toast->add_Activated(obsluga<ObslugaAktywacji>([oczekiwanie](IToastNotification*, IInspectable* a) -> HRESULT {
+                             oczekiwanie->ustaw(Wynik::Aktywowany, argumentyAktywacji(a));
                              return S_OK;
                          }).get(),
                          &t1);
@@ -111,11 +131,12 @@ Pokazanie pokazToast(const std::string& identyfikator, const std::string& tytul,
     std::unique_lock blokada(oczekiwanie->mutex);
     oczekiwanie->zmiana.wait_for(blokada, std::chrono::hours(1), [&] { return oczekiwanie->wynik != Wynik::Brak; });
     const bool aktywowany = oczekiwanie->wynik == Wynik::Aktywowany;
+    const std::string przycisk = przyciskZAktywacji(oczekiwanie->argumenty);
     blokada.unlock();
     toast->remove_Activated(t1);
     toast->remove_Dismissed(t2);
     toast->remove_Failed(t3);
-    if (aktywowany) poAktywacji();
+    if (aktywowany) poAktywacji(przycisk);
     return Pokazanie::Pokazany;
 }
 
@@ -135,16 +156,24 @@ void pokazBalon(Platforma::Uchwyt uchwyt, std::string tytul, std::string tresc, 
 
 class PowiadomieniaWin final : public Powiadomienia {
 public:
-    PowiadomieniaWin(Platforma& platforma, std::string identyfikator, std::function<void()> poKliknieciu)
-        : uchwyt_(platforma.uchwyt()), identyfikator_(std::move(identyfikator)), poKliknieciu_(std::move(poKliknieciu)) {}
+    PowiadomieniaWin(Platforma& platforma, std::string identyfikator, PoWyborze poWyborze)
+        : uchwyt_(platforma.uchwyt()), identyfikator_(std::move(identyfikator)), poWyborze_(std::move(poWyborze)) {}
 
-    void pokaz(std::string tytul, std::string tresc) override {
-        std::thread([uchwyt = uchwyt_, id = identyfikator_, klik = poKliknieciu_, tytul = std::move(tytul),
-                     tresc = std::move(tresc)]() mutable {
+    void pokaz(Powiadomienie powiadomienie) override {
+        std::thread([uchwyt = uchwyt_, id = identyfikator_, wybor = poWyborze_,
+                     powiadomienie = std::move(powiadomienie)]() mutable {
             const bool ro = SUCCEEDED(RoInitialize(RO_INIT_MULTITHREADED));
             std::string blad;
-            const Pokazanie p = pokazToast(id, tytul, tresc, [&] { uchwyt.naGlownymWatku([klik](Platforma&) { klik(); }); }, blad);
-            if (p == Pokazanie::BrakMenedzera) pokazBalon(uchwyt, std::move(tytul), std::move(tresc), klik);
+            const Pokazanie p = pokazToast(
+                id, powiadomienie,
+                [&](const std::string& przycisk) {
+                    uchwyt.naGlownymWatku([wybor, przycisk](Platforma&) { wybor(przycisk); });
+                },
+                blad);
+            // The balloon has no buttons: its click is the notification's own.
+            if (p == Pokazanie::BrakMenedzera)
+                pokazBalon(uchwyt, std::move(powiadomienie.tytul), std::move(powiadomienie.tresc),
+                           [wybor] { wybor({}); });
             if (p == Pokazanie::Nieudany) std::cerr << "nie udalo sie pokazac powiadomienia: " << blad << std::endl;
             if (ro) RoUninitialize();
         }).detach();
@@ -153,14 +182,14 @@ public:
 private:
     Platforma::Uchwyt uchwyt_;
     std::string identyfikator_;
-    std::function<void()> poKliknieciu_;
+    PoWyborze poWyborze_;
 };
 
 }  // namespace
 
 std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const KonfiguracjaAplikacji& konfiguracja,
-                                                   std::function<void()> poKliknieciu) {
-    return std::make_unique<PowiadomieniaWin>(platforma, std::string(konfiguracja.identyfikator), std::move(poKliknieciu));
+                                                   PoWyborze poWyborze) {
+    return std::make_unique<PowiadomieniaWin>(platforma, std::string(konfiguracja.identyfikator), std::move(poWyborze));
 }
 
 void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja) {

@@ -53,6 +53,12 @@ struct IToastNotification : IInspectable {
     TYKACZ_RT remove_Failed(Token token) = 0;
 };
 
+// The Activated event's arguments: the toast's or the pressed button's `arguments`.
+struct IToastActivatedEventArgs : IInspectable {
+    static constexpr GUID iid{0xe3bf92f3, 0xc197, 0x436f, {0x82, 0x65, 0x06, 0x25, 0x82, 0x4f, 0x8d, 0xac}};
+    TYKACZ_RT get_Arguments(HSTRING* argumenty) = 0;
+};
+
 struct IToastNotificationFactory : IInspectable {
     static constexpr GUID iid{0x04124b20, 0x82c6, 0x4229, {0xb1, 0x09, 0xfd, 0x9e, 0xd4, 0x66, 0x2b, 0x53}};
     TYKACZ_RT CreateToastNotification(IXmlDocument* tresc, IToastNotification** toast) = 0;

@@ -2,8 +2,8 @@
 // none): registered in the prefix as the activatable classes ToastNotification
 // Manager, ToastNotification and XmlDocument. Every shown toast is written to
 // $TYKACZ_ATRAPA_POWIADOMIEN/zapis.jsonl ({"toast": n, "aumid", "xml"}); a
-// test plays its outcome with a file {"aktywuj": n} or {"odrzuc": n} in the
-// folder's "wejscie".
+// test plays its outcome with a file {"aktywuj": n[, "argumenty": text]} or
+// {"odrzuc": n} in the folder's "wejscie".
 #include "atrapa.h"
 #include "windows/winrt_powiadomienia.h"
 
@@ -99,13 +99,21 @@ struct Lista {
         obslugi.erase(t);
         return S_OK;
     }
-    void wywolaj(IToastNotification* nadawca) {
+    void wywolaj(IToastNotification* nadawca, IInspectable* argumenty = nullptr) {
         std::map<Token, Wsk<H>> kopia;
         {
             std::lock_guard b(mutex);
             kopia = obslugi;
         }
-        for (auto& [t, h] : kopia) h->Invoke(nadawca, nullptr);
+        for (auto& [t, h] : kopia) h->Invoke(nadawca, argumenty);
+    }
+};
+
+// The Activated event's arguments: what the pressed button (or the toast) carries.
+struct Aktywacja final : Obiekt<Aktywacja, IToastActivatedEventArgs> {
+    std::wstring argumenty;
+    HRESULT STDMETHODCALLTYPE get_Arguments(HSTRING* wynik) override {
+        return WindowsCreateString(argumenty.c_str(), static_cast<UINT32>(argumenty.size()), wynik);
     }
 };
 
@@ -143,7 +151,17 @@ void sluchajWejscia() {
                         if (n < pokazane.size()) t = pokazane[n];
                     }
                     if (!t) continue;
-                    if (aktywuj) t->aktywacje.wywolaj(t.get());
+                    if (aktywuj && w.contains("argumenty")) {
+                        const std::string a = w["argumenty"].get<std::string>();
+                        Wsk<Aktywacja> argumenty(new Aktywacja);
+                        argumenty->argumenty.resize(static_cast<std::size_t>(
+                            MultiByteToWideChar(CP_UTF8, 0, a.data(), static_cast<int>(a.size()), nullptr, 0)));
+                        MultiByteToWideChar(CP_UTF8, 0, a.data(), static_cast<int>(a.size()), argumenty->argumenty.data(),
+                                            static_cast<int>(argumenty->argumenty.size()));
+                        t->aktywacje.wywolaj(t.get(), static_cast<IInspectable*>(argumenty.get()));
+                    } else if (aktywuj) {
+                        t->aktywacje.wywolaj(t.get());
+                    }
                     else t->odrzucenia.wywolaj(t.get());
                 }
                 Sleep(100);

@@ -384,7 +384,9 @@ def test_dymek(wine, katalog):
 
 def test_toasty(wine, katalog):
     """Through the toast classes registered in the prefix: the escaped XML under the program's identity;
-    activation brings the window back (not on top), dismissal changes nothing; two at once are two."""
+    activation brings the window back (not on top), dismissal changes nothing; two at once are two. An
+    urgent one with the page's buttons is a reminder; its button's activation goes to the page as
+    "przycisk-powiadomienia" and leaves the window hidden."""
     wine.zasadz_toasty(ATRAPA_TOASTOW)
     t = Tykacz(wine, PROGRAM, katalog, env={"TYKACZ_ATRAPA_POWIADOMIEN": t_katalog(katalog)})
     try:
@@ -395,13 +397,29 @@ def test_toasty(wine, katalog):
             assert t.wywolaj("powiadom", {"tytul": tytul, "tresc": tresc})["wynik"] is None
         toasty = czekaj_na(lambda: len(toasty_z(katalog)) == 2 and toasty_z(katalog), "two toasts")
         assert {w["aumid"] for w in toasty} == {ID_APLIKACJI}
-        assert any(w["xml"] == '<toast><visual><binding template="ToastGeneric"><text>Atak &lt;5&gt; za 1 min — Wieś'
-                   '</text><text>Żółć &amp; &quot;gęś&quot;\nlinia 2</text></binding></visual></toast>' for w in toasty), toasty
+        assert any(w["xml"] == '<toast launch="pokaz"><visual><binding template="ToastGeneric"><text>Atak &lt;5&gt; '
+                   'za 1 min — Wieś</text><text>Żółć &amp; &quot;gęś&quot;\nlinia 2</text></binding></visual></toast>'
+                   for w in toasty), toasty
         odrzucany = next(w["toast"] for w in toasty if "Drugi" in w["xml"])
         wejscie_toastow(katalog, {"odrzuc": odrzucany})
         wejscie_toastow(katalog, {"aktywuj": 1 - odrzucany})
         czekaj_na(t.widoczne, "the window shown by the toast")
         assert not t.na_wierzchu()
+
+        wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
+        czekaj_na(lambda: not t.widoczne(), "the window hidden again")
+        przycisk = {"id": "zrobione:https://pl231.wojowia.pl/game.php?village=1|5", "etykieta": "✓ zrobione"}
+        assert t.wywolaj("powiadom", {"tytul": "OFF o 10:00:00", "tresc": "#1", "pilne": True,
+                                      "przyciski": [przycisk]})["wynik"] is None
+        pilny = czekaj_na(lambda: len(toasty_z(katalog)) == 3 and toasty_z(katalog)[2], "the urgent toast")
+        assert pilny["xml"].startswith('<toast launch="pokaz" scenario="reminder">'), pilny
+        assert ('<action content="✓ zrobione" arguments="przycisk:' + przycisk["id"] + '" activationType="foreground"/>'
+                in pilny["xml"]), pilny
+        wejscie_toastow(katalog, {"aktywuj": pilny["toast"], "argumenty": "przycisk:" + przycisk["id"]})
+        zdarzenia = czekaj_na(lambda: [m["dane"] for m in t.do_strony() if m.get("zdarzenie") == "przycisk-powiadomienia"],
+                              "the button's event in the page")
+        assert zdarzenia == [przycisk["id"]], zdarzenia
+        assert not t.widoczne(), "the page's button leaves the window alone"
         assert not any("powiadomienia" in l for l in t.stderr), t.stderr
     finally:
         t.zakoncz()
