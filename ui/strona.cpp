@@ -33,7 +33,7 @@ Strona::Strona(Srodowisko& srodowisko)
       alarmy_(dzwiek_, most_, srodowisko, srodowisko),
       magazyn_(srodowisko),
       swiaty_(stan_, most_, srodowisko, srodowisko, srodowisko, [this] { return teraz(); },
-                  [this] { odswiezWidok(); }),
+                  [this] { odswiezSam(); }),
       widok_(srodowisko),
       komunikat_(widok_, srodowisko) {}
 
@@ -65,7 +65,7 @@ void Strona::przyjmijZegarGry(const Json& wynik) {
     const auto ocena = ocenaZJson(wynik);
     if (!ocena) return;
     stan_.zegarGry = ZegarGry{*ocena, srodowisko_.teraz()};
-    odswiezWidok();
+    odswiezSam();
 }
 
 // --- events and their effects ---------------------------------------------
@@ -163,7 +163,7 @@ void Strona::startPetli() {
             odswiezWTle();
             return;
         }
-        odswiezWidok();
+        odswiezSam();
     });
 }
 
@@ -180,12 +180,18 @@ void Strona::odswiezTooltip(Chwila t) {
     most_.ustawTooltip(tekst);
 }
 
-void Strona::pokazPanel(const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t) {
+bool Strona::menuOtwarte(std::optional<int> rozwiniety) {
+    return rozwiniety && srodowisko_.otwarty(idPanelu(liczbaTekst(*rozwiniety)), KLASA_MENU);
+}
+
+void Strona::pokazPanel(const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t, bool menu) {
     std::string html;
     if (rozwiniety)
         for (const auto& r : lista)
             if (r.nr == *rozwiniety) html = htmlSzczegolowDla(stan_, r, t, lista);
     widok_.rozwin(rozwiniety ? std::optional<std::string>(liczbaTekst(*rozwiniety)) : std::nullopt, html);
+    // The same order's panel written again keeps its menu open under the pointer.
+    if (menu) srodowisko_.otworz(idPanelu(liczbaTekst(*rozwiniety)), KLASA_MENU);
 }
 
 void Strona::odswiezPanel() {
@@ -194,7 +200,7 @@ void Strona::odswiezPanel() {
     const Chwila t = teraz();
     const PokazanaLista pokazana = pokazanaLista(stan_);
     const auto rozwiniety = ktoryRozwiniety(stan_, pokazana.lista(), t);
-    pokazPanel(pokazana.lista(), rozwiniety, t);
+    pokazPanel(pokazana.lista(), rozwiniety, t, menuOtwarte(rozwiniety));
     // The return button hides while its order is the unfolded one.
     odswiezPasek(rozwiniety, t);
     odswiezLiczniki(srodowisko_, t);
@@ -219,14 +225,26 @@ void Strona::odswiezWidok() {
 
     listaZalegla_ = wEdycji(stan_, widok_);
     if (!listaZalegla_) {
+        const bool menu = menuOtwarte(rozwiniety);
         pokazListe(stan_, pokazana.lista(), t, widok_);
-        pokazPanel(pokazana.lista(), rozwiniety, t);
+        pokazPanel(pokazana.lista(), rozwiniety, t, menu);
     }
     obsluzAlarmy(t);
     // A one-shot series is over before the next second: its silence button
     // shows now.
     if (alarmy_.trwa() != graloPrzyOdswiezeniu_) odswiezPasek(rozwiniety, t);
     odswiezLiczniki(srodowisko_, t);
+}
+
+// A refresh nobody asked for (the clock, world data): the row under the
+// pointer stays where it was, whatever came or went above it.
+void Strona::odswiezSam() {
+    const auto nr = srodowisko_.nrPodWskaznikiem(ID_LISTA);
+    if (!nr) return odswiezWidok();
+    const std::string kotwica = idWiersza(liczbaTekst(*nr));
+    const double przed = srodowisko_.goraElementu(kotwica).value_or(0);
+    odswiezWidok();
+    if (const auto po = srodowisko_.goraElementu(kotwica); po && *po != przed) srodowisko_.przewinOkno(*po - przed);
 }
 
 void Strona::odswiezPasek(std::optional<int> rozwiniety, Chwila t) {
