@@ -123,6 +123,31 @@ describe('akcje na planie', () => {
     }
   });
 
+  test('wyprzedzenie 0: punkt dzwoni w swojej sekundzie, nie dopiero po czasie', async () => {
+    const { karta, bledy } = await zRozpiskaNaZegarze(PRZED_FEJKIEM, tabela, { przedStartem: atrapy });
+    try {
+      await karta.evaluate(() => {
+        globalThis.dzwonki = [];
+        document.addEventListener('rozpiska:alarm', (e) => dzwonki.push([Date.now(), e.detail.rozkaz.nr, e.detail.stan]));
+      });
+      await karta.click('#przycisk-ustawienia');
+      await karta.fill('#wyprzedzenie', '0');
+      await karta.locator('#wyprzedzenie').blur();
+      assert.equal(await karta.inputValue('#wyprzedzenie'), '00:00');
+      await karta.click('#wroc-do-planu');
+      // The fake (order 3) goes at 22:41:03; the loop ticks wherever its second falls.
+      const PUNKT = Date.parse('2026-12-15T21:41:03Z');
+      await karta.clock.runFor(PUNKT + 2000 - PRZED_FEJKIEM);
+      const fejk = (await karta.evaluate(() => dzwonki)).filter(([, nr]) => nr === 3);
+      assert.deepEqual(fejk.map(([, , stan]) => stan), ['alarm', 'spozniony']);
+      const [kiedy] = fejk[0];
+      assert.ok(kiedy >= PUNKT && kiedy < PUNKT + 1000, `rang at ${kiedy - PUNKT} ms from its second`);
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
+
   test('pasek: przycisk wyciszenia znika, gdy jednorazowa seria kończy się sama', async () => {
     const { karta, bledy } = await zRozpiskaNaZegarze(PRZED_FEJKIEM, tabela, { przedStartem: atrapy });
     try {

@@ -339,6 +339,23 @@ TEST(PlikRozpiski, WczytanyPrzywracaPostepIWyprzedzenie) {
     }
 }
 
+TEST(PlikRozpiski, UjemneCzasyOdrzuconeZKomunikatemAResztaWczytana) {
+    json plik = json::parse(zapisanyPlik());
+    plik["wyprzedzenieMs"] = -100'000;
+    auto& rekord = plik["stan"].begin().value();
+    rekord["przelotMs"] = -5;
+    StronaUstawien t;
+    t.s.zdarzenie("change", "wyprzedzenie", "1:30");
+    t.s.wybierzPlik(plik.dump());
+    EXPECT_EQ(t.komunikat(), std::string(BLAD_UJEMNEGO_CZASU) + "wyprzedzenieMs, przelotMs" +
+                                 std::string(BLAD_UJEMNEGO_CZASU_KONIEC));
+    EXPECT_EQ(t.stan().wyprzedzenieMs, 90'000) << "the lead time in use stays";
+    ASSERT_EQ(t.stan().rozkazy.size(), 4u);
+    EXPECT_EQ(t.s.el("licznik-zrealizowane").tekst, "1") << "the rest of the progress loads";
+    for (const auto& r : t.stan().rozkazy)
+        EXPECT_FALSE(r.przelotMs && *r.przelotMs < 0) << r.nr;
+}
+
 TEST(PlikRozpiski, ZleZostawiajaPlanIPokazujaBlad) {
     struct Przypadek {
         const char* opis;
