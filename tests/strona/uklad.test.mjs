@@ -208,4 +208,26 @@ describe('układ wczytanego planu', () => {
       await zamknijKarte(karta);
     }
   });
+
+  test('zrzuty przy 440 px w obu motywach: głośny alarm dzwoni, pasek górny z wyciszeniem', async () => {
+    mkdirSync(katalogZrzutow, { recursive: true });
+    const { karta } = await otworz();
+    try {
+      await karta.click('#pasek-gorny .pasek-gorny__wycisz');
+      await karta.click('#przycisk-zaznacz');
+      await karta.click('#lista .wiersz[data-nr="2"]');
+      await karta.click('#tryb [data-tryb="glosny"]');
+      await karta.click('#przycisk-zaznacz');
+      // 05:39:05: the nobleman's loud alarm has rung for five seconds.
+      await karta.clock.runFor((18 * 60 + 27) * 1000);
+      assert.equal(await karta.isVisible('#pasek-gorny .pasek-gorny__wycisz'), true);
+      await karta.mouse.move(0, 0);
+      for (const motyw of ['ciemny', 'jasny']) {
+        await karta.evaluate((m) => document.documentElement.setAttribute('data-motyw', m), motyw);
+        await karta.screenshot({ path: path.join(katalogZrzutow, `glosny-alarm-${motyw}.png`) });
+      }
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
 });
