@@ -31,5 +31,7 @@ inline constexpr std::string_view ID_WCZYTAJ = "wczytaj";
 inline constexpr std::string_view ID_PUSH_PODLACZ = "push-podlacz";
 inline constexpr std::string_view ID_PUSH_WLACZONY = "push-wlaczony";
 inline constexpr std::string_view ID_ZAZN_WSZYSTKIE = "zazn-wszystkie";
+// The class of the unfolded order's "⋯" menu, a `details` element of its panel.
+inline constexpr std::string_view KLASA_MENU = "menu";
 
 }  // namespace tykacz::ui

@@ -180,18 +180,12 @@ void Strona::odswiezTooltip(Chwila t) {
     most_.ustawTooltip(tekst);
 }
 
-bool Strona::menuOtwarte(std::optional<int> rozwiniety) {
-    return rozwiniety && srodowisko_.otwarty(idPanelu(liczbaTekst(*rozwiniety)), KLASA_MENU);
-}
-
-void Strona::pokazPanel(const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t, bool menu) {
+void Strona::pokazPanel(const std::vector<Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t) {
     std::string html;
     if (rozwiniety)
         for (const auto& r : lista)
             if (r.nr == *rozwiniety) html = htmlSzczegolowDla(stan_, r, t, lista);
     widok_.rozwin(rozwiniety ? std::optional<std::string>(liczbaTekst(*rozwiniety)) : std::nullopt, html);
-    // The same order's panel written again keeps its menu open under the pointer.
-    if (menu) srodowisko_.otworz(idPanelu(liczbaTekst(*rozwiniety)), KLASA_MENU);
 }
 
 void Strona::odswiezPanel() {
@@ -200,7 +194,7 @@ void Strona::odswiezPanel() {
     const Chwila t = teraz();
     const PokazanaLista pokazana = pokazanaLista(stan_);
     const auto rozwiniety = ktoryRozwiniety(stan_, pokazana.lista(), t);
-    pokazPanel(pokazana.lista(), rozwiniety, t, menuOtwarte(rozwiniety));
+    pokazPanel(pokazana.lista(), rozwiniety, t);
     // The return button hides while its order is the unfolded one.
     odswiezPasek(rozwiniety, t);
     odswiezLiczniki(srodowisko_, t);
@@ -225,9 +219,8 @@ void Strona::odswiezWidok() {
 
     listaZalegla_ = wEdycji(stan_, widok_);
     if (!listaZalegla_) {
-        const bool menu = menuOtwarte(rozwiniety);
         pokazListe(stan_, pokazana.lista(), t, widok_);
-        pokazPanel(pokazana.lista(), rozwiniety, t, menu);
+        pokazPanel(pokazana.lista(), rozwiniety, t);
     }
     obsluzAlarmy(t);
     // A one-shot series is over before the next second: its silence button

@@ -98,9 +98,7 @@ private:
     void odswiezTooltip(Chwila t);
     void odswiezPasek(std::optional<int> rozwiniety, Chwila t);
     // The unfolded order of the shown `lista` and its panel in its slot.
-    // `menu`: the panel's menu was open before and is opened again.
-    void pokazPanel(const std::vector<rozpiska::Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t, bool menu);
-    bool menuOtwarte(std::optional<int> rozwiniety);
+    void pokazPanel(const std::vector<rozpiska::Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t);
     // The refresh of the loop and of world data, keeping the row under the pointer in place.
     void odswiezSam();
     // The refresh of an action that changed the unfolded order's panel alone.

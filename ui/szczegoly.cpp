@@ -1,5 +1,7 @@
 #include "ui/szczegoly.h"
 
+#include "ui/identyfikatory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

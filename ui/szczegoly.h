@@ -26,9 +26,6 @@
 
 namespace tykacz::ui {
 
-// The class of the details' "⋯" menu (a `details` element).
-inline constexpr std::string_view KLASA_MENU = "menu";
-
 // The unit named when several share one speed: the one most common in
 // schedules (for 30 minutes per field the ram, not the catapult).
 inline constexpr std::array<std::string_view, 7> WZORCOWE_JEDNOSTKI = {"snob",  "ram",   "sword", "axe",

@@ -456,6 +456,19 @@ def test_pobudka_z_prawdziwa_strona(pulpit, katalog):
         serwer.shutdown()
 
 
+def wczytaj_z_glosnym_pierwszym(host, rozpiska, przed=""):
+    """Runs `przed` in the page, loads the schedule and makes order 1 loud
+    through the selection bar; the plan's count."""
+    return host.zapytaj(przed + f"""
+        document.getElementById('wejscie').value = {json.dumps(rozpiska)};
+        document.getElementById('wczytaj').click();
+        document.getElementById('przycisk-zaznacz').click();
+        document.querySelector('#lista .wiersz[data-nr="1"]').click();
+        document.querySelector('#tryb [data-tryb="glosny"]').click();
+        document.getElementById('przycisk-zaznacz').click();
+        return document.getElementById('licznik-plan').textContent;""")
+
+
 def test_glosny_alarm_na_wierzchu_zrobione_zwalnia(pulpit, katalog):
     """A loud order's alarm, reached on the page's clock moved through the
     test hook, raises the window above the others; "✓ zrobione" in the
@@ -466,14 +479,7 @@ def test_glosny_alarm_na_wierzchu_zrobione_zwalnia(pulpit, katalog):
         assert host.wynik() == "object"
         okno = host.okno()
         czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
-        assert host.zapytaj(f"""
-            document.getElementById('wejscie').value = {json.dumps(rozpiska)};
-            document.getElementById('wczytaj').click();
-            document.getElementById('przycisk-zaznacz').click();
-            document.querySelector('#lista .wiersz[data-nr="1"]').click();
-            document.querySelector('#tryb [data-tryb="glosny"]').click();
-            document.getElementById('przycisk-zaznacz').click();
-            return document.getElementById('licznik-plan').textContent;""") == "1"
+        assert wczytaj_z_glosnym_pierwszym(host, rozpiska) == "1"
         assert not na_wierzchu(host, okno)
         # Nine minutes on: a minute before sending, the alarm's time.
         host.zapytaj("window.__tykaczTest.przesun(9 * 60 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
@@ -498,19 +504,12 @@ def test_glosna_petla_trwa_przez_dzwonek_innego_rozkazu(pulpit, katalog):
         assert host.wynik() == "object"
         okno = host.okno()
         czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
-        assert host.zapytaj(f"""
+        assert wczytaj_z_glosnym_pierwszym(host, rozpiska, """
             window.alarmy = [];
             document.addEventListener('rozpiska:alarm', (e) => window.alarmy.push([e.detail.rozkaz.nr, e.detail.stan]));
             window.tony = 0;
             const utworz = AudioContext.prototype.createOscillator;
-            AudioContext.prototype.createOscillator = function () {{ window.tony += 1; return utworz.call(this); }};
-            document.getElementById('wejscie').value = {json.dumps(rozpiska)};
-            document.getElementById('wczytaj').click();
-            document.getElementById('przycisk-zaznacz').click();
-            document.querySelector('#lista .wiersz[data-nr="1"]').click();
-            document.querySelector('#tryb [data-tryb="glosny"]').click();
-            document.getElementById('przycisk-zaznacz').click();
-            return document.getElementById('licznik-plan').textContent;""") == "2"
+            AudioContext.prototype.createOscillator = function () { window.tony += 1; return utworz.call(this); };""") == "2"
         # A minute before order 1, then half a minute on: order 2's alarm.
         host.zapytaj("window.__tykaczTest.przesun(9 * 60 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
         czekaj_na(lambda: na_wierzchu(host, okno), "the loud alarm's window on top")

@@ -254,13 +254,7 @@ TEST(DzwonienieStrony, PetlaKonczySieSamaGdyNicNieJestWAlarmie) {
         << "the window stays on top until the user silences the alarm";
     // So the silence button stays, and takes the window down.
     ASSERT_TRUE(maWycisz(s));
-    Zdarzenie z;
-    z.rodzaj = "click";
-    ElementZdarzenia przycisk;
-    przycisk.tag = "BUTTON";
-    przycisk.klasy = {"pasek-gorny__wycisz"};
-    z.droga = {przycisk, s.elementDrogi("pasek-gorny")};
-    strona->obsluzZdarzenie(z);
+    s.kliknijWSrodku("pasek-gorny", "pasek-gorny__wycisz");
     EXPECT_EQ(polecenia(s).back(), "zdejmij_z_wierzchu");
     EXPECT_FALSE(maWycisz(s));
 }

@@ -156,6 +156,17 @@ public:
         return obsluga ? obsluga(z) : ui::OdpowiedzNaZdarzenie{};
     }
 
+    // A click on a button of this class that the markup of the element `id` holds.
+    ui::OdpowiedzNaZdarzenie kliknijWSrodku(const std::string& id, const std::string& klasa) {
+        ui::Zdarzenie z;
+        z.rodzaj = "click";
+        ui::ElementZdarzenia przycisk;
+        przycisk.tag = "BUTTON";
+        przycisk.klasy = {klasa};
+        z.droga = {przycisk, elementDrogi(id)};
+        return obsluga ? obsluga(z) : ui::OdpowiedzNaZdarzenie{};
+    }
+
     // The element `id` as an event's way names it.
     ui::ElementZdarzenia elementDrogi(const std::string& id) {
         ui::ElementZdarzenia e;

@@ -91,9 +91,10 @@ EM_JS(void, js_przewin_do, (const char* id, const char* klasa, int nr), {
 });
 // -1: nothing with a number under the pointer inside the element.
 EM_JS(int, js_nr_pod_wskaznikiem, (const char* id), {
-  const el = document.getElementById(UTF8ToString(id));
   const w = TYKACZ.wskaznik;
-  const cel = el && w ? document.elementFromPoint(w[0], w[1]) : null;
+  if (!w) return -1;
+  const el = document.getElementById(UTF8ToString(id));
+  const cel = el ? document.elementFromPoint(w[0], w[1]) : null;
   const z = cel && el.contains(cel) ? cel.closest('[data-nr]') : null;
   const nr = z && el.contains(z) ? Number(z.getAttribute('data-nr')) : NaN;
   return Number.isInteger(nr) && nr >= 0 ? nr : -1;
