@@ -135,13 +135,17 @@ describe('akcje na planie', () => {
       await karta.locator('#wyprzedzenie').blur();
       assert.equal(await karta.inputValue('#wyprzedzenie'), '00:00');
       await karta.click('#wroc-do-planu');
-      // The fake (order 3) goes at 22:41:03; the loop ticks wherever its second falls.
+      // The fake (order 3) goes at 22:41:03. The held clock ticks on whole
+      // seconds; moved 400 ms on, the loop's ticks fall off them, as on a
+      // real machine, and none lands on the send instant itself.
       const PUNKT = Date.parse('2026-12-15T21:41:03Z');
-      await karta.clock.runFor(PUNKT + 2000 - PRZED_FEJKIEM);
+      const przed = await karta.evaluate(() => Date.now());
+      await karta.clock.setSystemTime(przed + 400);
+      await karta.clock.runFor(PUNKT + 2000 - przed);
       const fejk = (await karta.evaluate(() => dzwonki)).filter(([, nr]) => nr === 3);
       assert.deepEqual(fejk.map(([, , stan]) => stan), ['alarm', 'spozniony']);
       const [kiedy] = fejk[0];
-      assert.ok(kiedy >= PUNKT && kiedy < PUNKT + 1000, `rang at ${kiedy - PUNKT} ms from its second`);
+      assert.ok(kiedy > PUNKT && kiedy < PUNKT + 1000, `rang at ${kiedy - PUNKT} ms from its second`);
       assert.deepEqual(bledy, []);
     } finally {
       await zamknijKarte(karta);
