@@ -178,7 +178,8 @@ Skutek obsluz(StanStrony& stan, const ZmienWyprzedzenie& a, const Kontekst&) {
         stan.wyprzedzenieMs = static_cast<double>(*ms);
         s.ukryjKomunikat = true;
     } else {
-        s.blad = std::string(BLAD_WYPRZEDZENIA);
+        // A lead time after the deadline would never ring: said so by name.
+        s.blad = std::string(przytnij(a.tekst).starts_with('-') ? BLAD_UJEMNEGO_WYPRZEDZENIA : BLAD_WYPRZEDZENIA);
     }
     s.zapis = Zapis::wszystko;
     return s;

@@ -34,6 +34,8 @@ inline constexpr double ZOOM_MAX = 200;
 
 inline constexpr std::string_view BLAD_WYPRZEDZENIA =
     "Nie rozumiem tego czasu. Użyj formatu 2 (minuty) albo 2:30 (minuty i sekundy).";
+inline constexpr std::string_view BLAD_UJEMNEGO_WYPRZEDZENIA =
+    "Alarm przed końcem okna i przed punktem nie może być ujemny: podaj 0 albo więcej.";
 inline constexpr std::string_view BLAD_PLIKU_BEZ_ROZPISKI = "Ten plik nie wygląda na zapisaną rozpiskę.";
 inline constexpr std::string_view BLAD_ODCZYTU_PLIKU =
     "Nie udało się odczytać pliku — czy to na pewno zapis z tego narzędzia?";

@@ -34,15 +34,17 @@ TEST(WyprzedzenieWUstawieniach, PoleZatwierdzone) {
         const char* wpisane;
         double ms;  // the lead time after it, from 02:30 before
         const char* pole;
-        bool blad;
+        std::string_view blad;
     };
-    for (const auto& p : std::vector<Przypadek>{{"2", 120'000, "02:00", false},
-                                                {" 0:45 ", 45'000, "00:45", false},
-                                                {"", 60'000, "01:00", false},
-                                                {"   ", 60'000, "01:00", false},
-                                                {"2:75", 150'000, "02:30", true},
-                                                {"dwie", 150'000, "02:30", true},
-                                                {"-1", 150'000, "02:30", true}}) {
+    for (const auto& p : std::vector<Przypadek>{{"2", 120'000, "02:00", {}},
+                                                {" 0:45 ", 45'000, "00:45", {}},
+                                                {"", 60'000, "01:00", {}},
+                                                {"   ", 60'000, "01:00", {}},
+                                                {"0", 0, "00:00", {}},
+                                                {"2:75", 150'000, "02:30", BLAD_WYPRZEDZENIA},
+                                                {"dwie", 150'000, "02:30", BLAD_WYPRZEDZENIA},
+                                                {" -1", 150'000, "02:30", BLAD_UJEMNEGO_WYPRZEDZENIA},
+                                                {"-0:30", 150'000, "02:30", BLAD_UJEMNEGO_WYPRZEDZENIA}}) {
         SCOPED_TRACE(p.wpisane);
         StronaUstawien t(true);
         t.s.elementy.at("wyprzedzenie").wartosc = "2:30";
@@ -54,7 +56,7 @@ TEST(WyprzedzenieWUstawieniach, PoleZatwierdzone) {
         t.s.zdarzenie("change", "wyprzedzenie", p.wpisane);
         EXPECT_EQ(t.stan().wyprzedzenieMs, p.ms);
         EXPECT_EQ(sesja(t.s)["wyprzedzenieMs"], p.ms);
-        EXPECT_EQ(t.komunikat(), p.blad ? std::string(BLAD_WYPRZEDZENIA) : "");
+        EXPECT_EQ(t.komunikat(), p.blad);
         EXPECT_EQ(t.s.el("wyprzedzenie").wartosc, p.wpisane);
 
         // Leaving the field shows what holds.
