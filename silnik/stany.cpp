@@ -22,9 +22,20 @@ bool czyZrobiony(const Rozkaz& r) {
     return r.status == rozpiska::Status::zrobiony;
 }
 
+namespace {
+
+// A negative lead time would put the alarm after the deadline: never heard.
+bool dobreWyprzedzenie(const std::optional<double>& w) { return w && std::isfinite(*w) && *w >= 0; }
+
+// The last instant of the alarm state before `koniec` passes: `koniec`
+// itself, or later when the alarm began less than a loop second before it.
+double koniecAlarmu(double koniec, double w) { return std::max(koniec, koniec - w + NAJKROTSZY_ALARM_MS - 1); }
+
+}  // namespace
+
 double wyprzedzenieDla(const Rozkaz& r, const OpcjeStanu& opcje) {
-    if (r.wyprzedzenieMs && std::isfinite(*r.wyprzedzenieMs)) return *r.wyprzedzenieMs;
-    if (opcje.wyprzedzenieMs && std::isfinite(*opcje.wyprzedzenieMs)) return *opcje.wyprzedzenieMs;
+    if (dobreWyprzedzenie(r.wyprzedzenieMs)) return *r.wyprzedzenieMs;
+    if (dobreWyprzedzenie(opcje.wyprzedzenieMs)) return *opcje.wyprzedzenieMs;
     return WYPRZEDZENIE_DOMYSLNE;
 }
 
@@ -40,12 +51,12 @@ Stan stanRozkazu(const Rozkaz& r, Chwila teraz, const OpcjeStanu& opcje) {
     const double t = static_cast<double>(teraz);
     if (czyPunktowy(r)) {
         const double p = static_cast<double>(r.czasStrzalu);
-        if (t > p) return Stan::spozniony;
+        if (t > koniecAlarmu(p, w)) return Stan::spozniony;
         return t >= p - w ? Stan::alarm : Stan::oczekuje;
     }
     const double o = static_cast<double>(r.oknoOd);
     const double d = static_cast<double>(r.oknoDo);
-    if (t > d) return Stan::spozniony;
+    if (t > koniecAlarmu(d, w)) return Stan::spozniony;
     if (t < o) return Stan::oczekuje;
     const double prog = std::max(d - w, o);
     return t >= prog ? Stan::alarm : Stan::mozna;

@@ -17,6 +17,10 @@ enum class Stan { oczekuje, mozna, alarm, spozniony, zrobiony };
 std::string_view nazwaStanu(Stan s);
 
 inline constexpr double WYPRZEDZENIE_DOMYSLNE = 60'000;
+// The alarm state lasts at least this long, one second of the page's loop,
+// so that a tick falls into it whatever the lead time: with a lead time of
+// zero it is the send second itself, from the point to 999 ms after it.
+inline constexpr double NAJKROTSZY_ALARM_MS = 1'000;
 
 struct OpcjeStanu {
     std::optional<double> wyprzedzenieMs;  // the global lead time; none: the default
@@ -35,6 +39,8 @@ struct NastepnyTermin {
 };
 
 bool czyZrobiony(const rozpiska::Rozkaz& r);
+// The order's own lead time, else the global one, else the default; a value
+// that is no finite number of at least 0 ms counts as none.
 double wyprzedzenieDla(const rozpiska::Rozkaz& r, const OpcjeStanu& opcje);
 bool czyPunktowy(const rozpiska::Rozkaz& r);
 Stan stanRozkazu(const rozpiska::Rozkaz& r, Chwila teraz, const OpcjeStanu& opcje);

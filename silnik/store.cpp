@@ -135,6 +135,7 @@ struct PoleStanu {
     std::string_view nazwa;
     Wartosc (*zapis)(const Rozkaz& r);
     void (*odczyt)(Rozkaz& r, const Json& w, const Json& z);
+    bool trwanie = false;  // a duration in ms: a value below 0 is refused
 };
 
 constexpr PoleStanu POLA_STANU[] = {
@@ -159,11 +160,13 @@ constexpr PoleStanu POLA_STANU[] = {
     {"wyprzedzenieMs", [](const Rozkaz& r) { return liczba(r.wyprzedzenieMs); },
      [](Rozkaz& r, const Json& w, const Json&) {
          if (const auto x = skonczonaJson(w)) r.wyprzedzenieMs = *x;
-     }},
+     },
+     true},
     {"przelotMs", [](const Rozkaz& r) { return liczba(r.przelotMs); },
      [](Rozkaz& r, const Json& w, const Json&) {
          if (const auto x = skonczonaJson(w)) r.przelotMs = *x;
-     }},
+     },
+     true},
     {"wejscieWyliczone", [](const Rozkaz& r) -> Wartosc { return r.wejscieWyliczone.value_or(false); },
      [](Rozkaz& r, const Json& w, const Json&) {
          if (prawdaJson(w)) r.wejscieWyliczone = true;
@@ -230,8 +233,16 @@ const Json* rekordRozkazu(const IndeksStanu& stan, const Rozkaz& r) {
     return nullptr;
 }
 
+// A lead time below 0 would ring after the deadline, a travel time below 0
+// land before the send: such a member keeps the order's own value.
+bool ujemna(const Json& w) {
+    const auto x = skonczonaJson(w);
+    return x && *x < 0;
+}
+
 Rozkaz nalozRekord(Rozkaz r, const Json& z) {
-    for (const PoleStanu& p : POLA_STANU) p.odczyt(r, pole(z, p.nazwa), z);
+    for (const PoleStanu& p : POLA_STANU)
+        if (!(p.trwanie && ujemna(pole(z, p.nazwa)))) p.odczyt(r, pole(z, p.nazwa), z);
     return r;
 }
 
@@ -410,8 +421,18 @@ std::optional<Import> zImportu(const Json& plik) {
     if (!plik.is_object() || !pole(plik, "tekst").is_string()) return std::nullopt;
     Import wynik;
     wynik.tekst = pole(plik, "tekst").get<std::string>();
-    wynik.wyprzedzenieMs = skonczonaJson(pole(plik, "wyprzedzenieMs"));
-    if (const Json& stan = pole(plik, "stan"); stan.is_object()) wynik.stan = stan;
+    if (ujemna(pole(plik, "wyprzedzenieMs")))
+        wynik.odrzucone.emplace_back("wyprzedzenieMs");
+    else
+        wynik.wyprzedzenieMs = skonczonaJson(pole(plik, "wyprzedzenieMs"));
+    if (const Json& stan = pole(plik, "stan"); stan.is_object()) {
+        wynik.stan = stan;
+        for (const PoleStanu& p : POLA_STANU) {
+            const bool jest = p.trwanie && std::any_of(stan.begin(), stan.end(), [&](const Json& z) { return ujemna(pole(z, p.nazwa)); });
+            if (jest && std::find(wynik.odrzucone.begin(), wynik.odrzucone.end(), p.nazwa) == wynik.odrzucone.end())
+                wynik.odrzucone.emplace_back(p.nazwa);
+        }
+    }
     const Json& czesci = pole(plik, "czesci");
     if (!czesci.is_array() || czesci.size() < 2) return wynik;
     std::vector<std::string> teksty;

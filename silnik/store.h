@@ -102,6 +102,10 @@ struct Import {
     std::optional<double> wyprzedzenieMs;
     Json stan = Json::object();
     std::vector<std::string> czesci;  // a merged list's schedules; empty for one schedule
+    // The duration members below 0 found in the file, each named once: they
+    // are refused (the file's lead time taken as none, an order's own value
+    // kept) and the rest of the file loads.
+    std::vector<std::string> odrzucone;
 };
 // None when the value is no saved schedule. `czesci` counts only as two or
 // more texts; anything else loads `tekst` alone.

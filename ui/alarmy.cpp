@@ -15,14 +15,18 @@ namespace tykacz::ui {
 std::vector<Rozkaz> Alarmy::obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const OpcjeStanu& opcje,
                                    const Indeksy& indeksy, std::string_view nick, const UstawieniaPush& push) {
     const auto pary = doZadzwonienia(rozkazy, t, opcje);
+    const bool petlaMaPowod = !uciszycPetle(rozkazy, t, opcje, true);
     for (const auto& para : pary) {
         // The push carries the same link as the order's button.
         Rozkaz r = para.rozkaz;
         r.url = linkRozkazu(para.rozkaz, indeksy, nick);
         const PlanAlarmu plan = planSygnalu(r, para.stan);
-        // A new series replaces the one that plays: the last that sounds is heard.
-        if (plan.dzwiek) dzwiek_.zagraj(OpcjeDzwieku{plan.zapetl, GLOSNOSC_DOMYSLNA});
-        if (plan.naWierzch) most_.naWierzch();
+        if (plan.dzwiek && zastapicDzwiek(dzwiek_.graWPetli(), plan.zapetl, petlaMaPowod))
+            dzwiek_.zagraj(OpcjeDzwieku{plan.zapetl, GLOSNOSC_DOMYSLNA});
+        if (plan.naWierzch) {
+            most_.naWierzch();
+            naWierzchu_ = true;
+        }
         powiadom(plan, &r);
         // Beside the sound and the notification, never instead of them.
         most_.wyslijPush(zadaniePush(plan, push));
@@ -40,6 +44,7 @@ std::vector<Rozkaz> Alarmy::obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const 
 void Alarmy::ucisz() {
     dzwiek_.zatrzymaj();
     most_.zWierzchu();
+    naWierzchu_ = false;
 }
 
 void Alarmy::powiadom(const PlanAlarmu& plan, const Rozkaz* rozkaz) {

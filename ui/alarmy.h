@@ -35,6 +35,9 @@ public:
     std::vector<rozpiska::Rozkaz> obsluz(std::vector<rozpiska::Rozkaz> rozkazy, Chwila t, const silnik::OpcjeStanu& opcje, const swiat::Indeksy& indeksy,
                                std::string_view nick, const sygnal::UstawieniaPush& push);
     void ucisz();
+    // A sound plays, or a loud alarm raised the window and was not silenced:
+    // the silence button and the space bar stay until it is.
+    bool trwa() const { return dzwiek_.gra() || naWierzchu_; }
     // A loud alarm's notification is urgent; `rozkaz` (an order's own
     // notification) gives it "▶ Rozkaz" when it has a link and "✓ zrobione"
     // when it is not done.
@@ -45,6 +48,7 @@ private:
     Most& most_;
     Dokument& dokument_;
     PowiadomieniaWeb& powiadomienia_;
+    bool naWierzchu_ = false;
 };
 
 }  // namespace tykacz::ui

@@ -24,6 +24,10 @@ std::vector<Ton> seria(double od, double glosnosc) {
     return tony;
 }
 
+bool zastapicDzwiek(bool graWPetli, bool nowyWPetli, bool petlaMaPowod) {
+    return nowyWPetli || !graWPetli || !petlaMaPowod;
+}
+
 bool Dzwiek::zaplanujSerie(double glosnosc, std::vector<int>& oscylatory) {
     const auto zegar = audio_.zegarDzwieku();
     if (!zegar) return false;

@@ -33,6 +33,10 @@ Ton pisk(double start, double czestotliwosc, double dlugosc, double glosnosc);
 // One series from `od` (audio-clock seconds): 880, 660, 880, 660 Hz.
 std::vector<Ton> seria(double od, double glosnosc);
 
+// Whether a new sound may replace the one that plays: a one-shot series never
+// ends a loop that still has reason to ring (`petlaMaPowod`), it is left out.
+bool zastapicDzwiek(bool graWPetli, bool nowyWPetli, bool petlaMaPowod);
+
 struct OpcjeDzwieku {
     bool zapetl = false;
     double glosnosc = GLOSNOSC_DOMYSLNA;

@@ -35,5 +35,7 @@ inline constexpr std::string_view ID_ZAPISZ_PLIK = "zapisz-plik";
 inline constexpr std::string_view ID_PROBA_DZWIEKU = "proba-dzwieku";
 inline constexpr std::string_view ID_ZAMKNIJ_KOMUNIKAT = "komunikat-zamknij";
 inline constexpr std::string_view ID_BLAD_FORMULARZA = "formularz-blad";
+// The class of the unfolded order's "⋯" menu, a `details` element of its panel.
+inline constexpr std::string_view KLASA_MENU = "menu";
 
 }  // namespace tykacz::ui

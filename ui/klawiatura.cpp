@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "ui/plan.h"
+#include "wspolne/tekst.h"
 
 using namespace tykacz::rozpiska;
 
@@ -22,11 +23,11 @@ bool czySpacjaWycisza(const Zdarzenie& z, std::string_view aktywny) {
     if (z.klawisz != " " && z.klawisz != "Spacebar") return false;
     // Left to the system and the web view; shift does not matter.
     if (z.ctrl || z.alt || z.meta) return false;
-    if (aktywny.empty()) return true;
-    // The space bar must never fire "▶ Rozkaz" or "✓ zrobione" by accident,
-    // nor toggle a checkbox.
-    if (wsrod(WLASNA_SPACJA, aktywny)) return false;
-    return aktywny != "INPUT";
+    // On a button, a link or a checkbox it silences instead of firing them:
+    // the caller cancels the key, so "▶ Rozkaz" is never clicked by accident.
+    if (aktywny == "TEXTAREA") return false;
+    if (aktywny != "INPUT") return true;
+    return wsrod(BEZ_PISANIA, malymiLiterami(z.aktywnyTyp));
 }
 
 std::optional<AkcjaKlawisza> akcjaKlawisza(const Zdarzenie& z, std::string_view aktywny) {

@@ -15,8 +15,9 @@ namespace tykacz::ui {
 // What a key asks for.
 enum class AkcjaKlawisza { wycisz, otworz, nastepny, poprzedni, zwin };
 
-// Elements on which the space bar already does something of its own.
-inline constexpr std::string_view WLASNA_SPACJA[] = {"BUTTON", "TEXTAREA", "SELECT", "A"};
+// Inputs that take no typing: the space bar there only clicks or toggles.
+inline constexpr std::string_view BEZ_PISANIA[] = {"checkbox", "radio", "button", "submit", "reset",
+                                                   "range",    "color", "file",   "image"};
 // Fields in which keys belong to typing.
 inline constexpr std::string_view POLA[] = {"INPUT", "TEXTAREA", "SELECT"};
 
@@ -31,7 +32,8 @@ inline constexpr WpisKlawisza KLAWISZE[] = {
 };
 
 // `aktywny`: the focused element's tag in upper case, empty for none or the
-// page body.
+// page body; an input's type comes with the event. While a sound plays the
+// space bar silences whatever has focus, except a field being typed in.
 bool czySpacjaWycisza(const Zdarzenie& z, std::string_view aktywny);
 // None when the key belongs to someone else (a field, the system).
 std::optional<AkcjaKlawisza> akcjaKlawisza(const Zdarzenie& z, std::string_view aktywny);

@@ -16,7 +16,7 @@ namespace tykacz::ui {
 inline constexpr std::string_view TEKST_WYCISZ = "🔇 Wycisz (spacja)";
 
 struct OpcjePaska {
-    bool gra = false;            // a sound is playing
+    bool gra = false;            // an alarm sounds or waits to be silenced
     bool pokazAktualny = false;  // offer the current order
     std::optional<silnik::Stan> stanAktualnego;
 };

@@ -14,7 +14,8 @@ Sesja sesjaZJson(const Json& j) {
     s.grupowanie = prawdaJson(pole(j, "grupowanie"));
     s.wedlugZegaraGry = prawdaJson(pole(j, "zegarGry"));
     s.nick = tekstJson(pole(j, "nick")).value_or("");
-    s.wyprzedzenieMs = skonczonaJson(pole(j, "wyprzedzenieMs"));
+    // A lead time below 0 would silence every alarm: the default instead.
+    if (const auto w = skonczonaJson(pole(j, "wyprzedzenieMs")); w && *w >= 0) s.wyprzedzenieMs = w;
     s.push = ustawieniaZSesji(j);
     s.tekst = tekstJson(pole(j, "tekst")).value_or("");
     return s;

@@ -135,6 +135,18 @@ public:
     virtual void skupIZaznaczTekst(std::string_view id, std::string_view klasa) = 0;
     virtual bool kliknij(std::string_view id, std::string_view klasa) = 0;
     virtual void przewinDo(std::string_view id, std::string_view klasa, int nr) = 0;
+    // Where the pointer last was over the page: the `data-nr` of the nearest
+    // element carrying one under it inside the element `id`; none when the
+    // pointer is elsewhere or has left the page.
+    virtual std::optional<int> nrPodWskaznikiem(std::string_view id) = 0;
+    // The element's top edge in CSS px from the window's top; none without it.
+    virtual std::optional<double> goraElementu(std::string_view id) = 0;
+    // Scrolls the page by `dy` CSS px, as far as it goes.
+    virtual void przewinOkno(double dy) = 0;
+    // Whether the first `details` of the class inside the element is open;
+    // `otworz` opens it.
+    virtual bool otwarty(std::string_view id, std::string_view klasa) = 0;
+    virtual void otworz(std::string_view id, std::string_view klasa) = 0;
 
     // Every element with `data-do`, in document order; `ustawLicznik` sets
     // the text and the flashing class `wiersz__licznik--miga` of the i-th.

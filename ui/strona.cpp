@@ -33,7 +33,7 @@ Strona::Strona(Srodowisko& srodowisko)
       alarmy_(dzwiek_, most_, srodowisko, srodowisko),
       magazyn_(srodowisko),
       swiaty_(stan_, most_, srodowisko, srodowisko, srodowisko, [this] { return teraz(); },
-                  [this] { odswiezWidok(); }),
+                  [this] { odswiezSam(); }),
       widok_(srodowisko),
       komunikat_(widok_, srodowisko) {}
 
@@ -65,7 +65,7 @@ void Strona::przyjmijZegarGry(const Json& wynik) {
     const auto ocena = ocenaZJson(wynik);
     if (!ocena) return;
     stan_.zegarGry = ZegarGry{*ocena, srodowisko_.teraz()};
-    odswiezWidok();
+    odswiezSam();
 }
 
 // --- events and their effects ---------------------------------------------
@@ -85,7 +85,7 @@ void Strona::podepnijZdarzenia() {
 OdpowiedzNaZdarzenie Strona::obsluzZdarzenie(const Zdarzenie& z) {
     // The user may have changed the control: the next refresh writes it again.
     if (!z.droga.empty() && !z.droga.front().id.empty()) widok_.zapomnijPole(z.droga.front().id);
-    const KontekstZdarzenia k{most_.dostepne(), dzwiek_.gra(), stan_.panel, !stan_.rozkazy.empty(),
+    const KontekstZdarzenia k{most_.dostepne(), alarmy_.trwa(), stan_.panel, !stan_.rozkazy.empty(),
                               stan_.edycja.has_value(), komunikat_.bladWidoczny()};
     const OdczytZdarzenia odczyt = polecenieZdarzenia(z, k);
     // A link clicked for a key takes the key; no link, no key taken.
@@ -161,13 +161,13 @@ void Strona::startPetli() {
         // the counters; a full redraw once a minute catches anything else.
         const Chwila t = teraz();
         // A sound that ended by itself takes its silence button with it.
-        if (++tykowOdPelnego_ < PELNE_ODSWIEZENIE_CO && dzwiek_.gra() == graloPrzyOdswiezeniu_ &&
+        if (++tykowOdPelnego_ < PELNE_ODSWIEZENIE_CO && alarmy_.trwa() == graloPrzyOdswiezeniu_ &&
             podpisCzasu(stan_.rozkazy, t, opcjeCzasu(stan_)) == podpisCzasu_) {
             odswiezLiczniki(srodowisko_, t);
             odswiezWTle();
             return;
         }
-        odswiezWidok();
+        odswiezSam();
     });
 }
 
@@ -229,14 +229,25 @@ void Strona::odswiezWidok() {
     obsluzAlarmy(t);
     // A one-shot series is over before the next second: its silence button
     // shows now.
-    if (dzwiek_.gra() != graloPrzyOdswiezeniu_) odswiezPasek(rozwiniety, t);
+    if (alarmy_.trwa() != graloPrzyOdswiezeniu_) odswiezPasek(rozwiniety, t);
     odswiezLiczniki(srodowisko_, t);
+}
+
+// A refresh nobody asked for (the clock, world data): the row under the
+// pointer stays where it was, whatever came or went above it.
+void Strona::odswiezSam() {
+    const auto nr = srodowisko_.nrPodWskaznikiem(ID_LISTA);
+    if (!nr) return odswiezWidok();
+    const std::string kotwica = idWiersza(liczbaTekst(*nr));
+    const double przed = srodowisko_.goraElementu(kotwica).value_or(0);
+    odswiezWidok();
+    if (const auto po = srodowisko_.goraElementu(kotwica); po && *po != przed) srodowisko_.przewinOkno(*po - przed);
 }
 
 void Strona::odswiezPasek(std::optional<int> rozwiniety, Chwila t) {
     // Hidden while it has nothing to say; written only when it changed.
-    const std::string pasek = pasekStrony(stan_, rozwiniety, dzwiek_.gra(), t);
-    graloPrzyOdswiezeniu_ = dzwiek_.gra();
+    const std::string pasek = pasekStrony(stan_, rozwiniety, alarmy_.trwa(), t);
+    graloPrzyOdswiezeniu_ = alarmy_.trwa();
     widok_.ustawHtml(ID_PASEK_GORNY, pasek);
     widok_.pokaz(ID_PASEK_GORNY, !pasek.empty());
 }

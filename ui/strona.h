@@ -99,6 +99,8 @@ private:
     void odswiezPasek(std::optional<int> rozwiniety, Chwila t);
     // The unfolded order of the shown `lista` and its panel in its slot.
     void pokazPanel(const std::vector<rozpiska::Rozkaz>& lista, std::optional<int> rozwiniety, Chwila t);
+    // The refresh of the loop and of world data, keeping the row under the pointer in place.
+    void odswiezSam();
     // The refresh of an action that changed the unfolded order's panel alone.
     void odswiezPanel();
     void obsluzAlarmy(Chwila t);

@@ -26,7 +26,10 @@ void Strona::wczytajZPliku(const OdczytPliku& odczyt) {
     const auto wynik = ustawRozpiske(r.import->tekst,
                                       OpcjeWczytania{true, std::move(r.import->stan), std::move(r.import->czesci)});
     if (wynik.blad) return pokazBlad(*wynik.blad);
-    komunikat_.ukryj();
+    if (r.ostrzezenie.empty())
+        komunikat_.ukryj();
+    else
+        pokazBlad(r.ostrzezenie);
     stan_.panel = Panel::plan;
     odswiezWidok();
 }

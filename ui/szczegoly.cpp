@@ -1,5 +1,7 @@
 #include "ui/szczegoly.h"
 
+#include "ui/identyfikatory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -197,7 +199,7 @@ std::string htmlSzczegolow(const Rozkaz& r, const OpcjeSzczegolow& opcje) {
                           gwiazda ? "<span>★</span> <span class=\"akcja__slowo\">priorytet</span>"
                                   : "<span>☆</span> <span class=\"akcja__slowo\">priorytet</span>",
                      gwiazda ? " aria-pressed=\"true\"" : " aria-pressed=\"false\"");
-    html += "<details class=\"menu\"><summary class=\"akcja\" title=\"Więcej\">⋯</summary><div class=\"menu__lista\">";
+    html += "<details class=\"" + std::string(KLASA_MENU) + "\"><summary class=\"akcja\" title=\"Więcej\">⋯</summary><div class=\"menu__lista\">";
     html += przyciskAkcji("akcja", PrzyciskPanelu::edytuj, "Edytuj");
     html += przyciskAkcji("akcja", PrzyciskPanelu::usun, "Usuń");
     html += "</div></details></div>";

@@ -180,7 +180,8 @@ Skutek obsluz(StanStrony& stan, const ZmienWyprzedzenie& a, const Kontekst&) {
         stan.wyprzedzenieMs = static_cast<double>(*ms);
         s.ukryjKomunikat = true;
     } else {
-        s.blad = std::string(BLAD_WYPRZEDZENIA);
+        // A lead time after the deadline would never ring: said so by name.
+        s.blad = std::string(przytnij(a.tekst).starts_with('-') ? BLAD_UJEMNEGO_WYPRZEDZENIA : BLAD_WYPRZEDZENIA);
     }
     s.zapis = Zapis::wszystko;
     return s;
@@ -289,12 +290,15 @@ PlikRozpiski plikDoZapisu(const StanStrony& stan, Chwila teraz) {
 }
 
 OdczytRozpiski odczytajRozpiske(const std::optional<std::string>& tekst) {
-    if (!tekst) return {std::nullopt, BLAD_ODCZYTU_PLIKU};
+    if (!tekst) return {std::nullopt, BLAD_ODCZYTU_PLIKU, {}};
     const Json j = parsujJson(*tekst);
-    if (j.is_discarded()) return {std::nullopt, BLAD_ODCZYTU_PLIKU};
+    if (j.is_discarded()) return {std::nullopt, BLAD_ODCZYTU_PLIKU, {}};
     auto import = silnik::store::zImportu(j);
-    if (!import) return {std::nullopt, BLAD_PLIKU_BEZ_ROZPISKI};
-    return {std::move(import), {}};
+    if (!import) return {std::nullopt, BLAD_PLIKU_BEZ_ROZPISKI, {}};
+    std::string ostrzezenie;
+    for (const auto& nazwa : import->odrzucone) ostrzezenie += (ostrzezenie.empty() ? "" : ", ") + nazwa;
+    if (!ostrzezenie.empty()) ostrzezenie = std::string(BLAD_UJEMNEGO_CZASU) + ostrzezenie + std::string(BLAD_UJEMNEGO_CZASU_KONIEC);
+    return {std::move(import), {}, std::move(ostrzezenie)};
 }
 
 std::optional<ZadaniePush> zadanieTestowe(const UstawieniaPush& push) {

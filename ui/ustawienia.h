@@ -34,9 +34,13 @@ inline constexpr double ZOOM_MAX = 200;
 
 inline constexpr std::string_view BLAD_WYPRZEDZENIA =
     "Nie rozumiem tego czasu. Użyj formatu 2 (minuty) albo 2:30 (minuty i sekundy).";
+inline constexpr std::string_view BLAD_UJEMNEGO_WYPRZEDZENIA =
+    "Alarm przed końcem okna i przed punktem nie może być ujemny: podaj 0 albo więcej.";
 inline constexpr std::string_view BLAD_PLIKU_BEZ_ROZPISKI = "Ten plik nie wygląda na zapisaną rozpiskę.";
 inline constexpr std::string_view BLAD_ODCZYTU_PLIKU =
     "Nie udało się odczytać pliku — czy to na pewno zapis z tego narzędzia?";
+inline constexpr std::string_view BLAD_UJEMNEGO_CZASU = "Pominięto ujemny czas z pliku: ";
+inline constexpr std::string_view BLAD_UJEMNEGO_CZASU_KONIEC = ". Reszta pliku wczytana.";
 inline constexpr std::string_view BLAD_SCHOWKA = "Nie mam dostępu do schowka — skopiuj zaznaczoną nazwę ręcznie.";
 inline constexpr std::string_view SKOPIOWANO = "Skopiowano nazwę kanału.";
 inline constexpr std::string_view BLAD_SERWERA_PUSH =
@@ -135,9 +139,11 @@ Skutek obsluz(StanStrony& stan, const ZacznijOdZera&, const Kontekst&);
 PlikRozpiski plikDoZapisu(const StanStrony& stan, Chwila teraz);
 
 // A chosen file's text read as a saved schedule, or the message for the user.
+// `ostrzezenie`: what of a loaded file was refused, naming its members.
 struct OdczytRozpiski {
     std::optional<silnik::store::Import> import;
     std::string_view blad;
+    std::string ostrzezenie;
 };
 OdczytRozpiski odczytajRozpiske(const std::optional<std::string>& tekst);
 

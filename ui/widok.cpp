@@ -10,8 +10,16 @@ std::string idPanelu(std::string_view nr) { return "panel-" + std::string(nr); }
 bool Widok::ustawHtml(std::string_view id, const std::string& html) {
     const auto it = html_.find(id);
     if (it != html_.end() && it->second == html) return false;
+    // The unfolded order's open menu, about to be written over (with the list
+    // or its panel), opens again with the same order's panel: a redraw
+    // nobody asked for must not close it under the pointer.
+    if (rozwiniety_ && dokument_.otwarty(idPanelu(*rozwiniety_), KLASA_MENU)) otwarteMenu_ = rozwiniety_;
     dokument_.ustawHtml(id, html);
     html_.insert_or_assign(std::string(id), html);
+    if (otwarteMenu_ && id == idPanelu(*otwarteMenu_)) {
+        dokument_.otworz(id, KLASA_MENU);
+        otwarteMenu_.reset();
+    }
     return true;
 }
 

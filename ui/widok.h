@@ -63,6 +63,7 @@ private:
     // The markup last put into each container, by the container's id.
     std::map<std::string, std::string, std::less<>> html_;
     std::optional<std::string> rozwiniety_;  // the data-nr of the unfolded row on screen
+    std::optional<std::string> otwarteMenu_;  // the data-nr whose panel's menu was open when written over
     // Texts by id, and attributes by id and name (none: removed), as last
     // written.
     std::map<std::string, std::string, std::less<>> teksty_;

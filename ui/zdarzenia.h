@@ -138,7 +138,7 @@ struct OdczytZdarzenia {
 // What the reading of an event depends on besides the event.
 struct KontekstZdarzenia {
     bool host = false;  // links open in the system browser
-    bool gra = false;   // a sound plays
+    bool gra = false;   // an alarm sounds or waits to be silenced
     Panel panel = Panel::plan;
     bool rozkazy = false;       // orders are loaded
     bool szybkaEdycja = false;  // a quick edit is open

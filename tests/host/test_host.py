@@ -213,28 +213,20 @@ def wywolaj(host, nazwa, argumenty):
       catch (e) {{ return {{ blad: String(e.message) }}; }}""")
 
 
-def jeden_rozkaz(za_sekund):
-    """A table schedule of one point order `za_sekund` from now: its send
-    time as HH:MM:SS, and the text."""
-    wysylka = time.localtime(time.time() + za_sekund)
-    data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
-    return godzina, ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
-                     f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
-                     "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
-
-
-def wczytaj_jeden_glosny(host, rozpiska):
-    """Loads a schedule of one order in the page, once its module is up, and
-    makes the order loud through the selection bar."""
-    czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
-    assert host.zapytaj(f"""
-        document.getElementById('wejscie').value = {json.dumps(rozpiska)};
-        document.getElementById('wczytaj').click();
-        document.getElementById('przycisk-zaznacz').click();
-        document.querySelector('#lista .wiersz[data-nr="1"]').click();
-        document.querySelector('#tryb [data-tryb="glosny"]').click();
-        document.getElementById('przycisk-zaznacz').click();
-        return document.getElementById('licznik-plan').textContent;""") == "1"
+def jeden_rozkaz(za_sekund, *kolejne):
+    """A table schedule of one point order `za_sekund` from now (and one more
+    for each of `kolejne`, numbered on): the first one's send time as
+    HH:MM:SS, and the text."""
+    teraz = time.time()
+    wiersze, godziny = [], []
+    for nr, za in enumerate((za_sekund, *kolejne), start=1):
+        wysylka = time.localtime(teraz + za)
+        data, godzina = time.strftime("%Y-%m-%d", wysylka), time.strftime("%H:%M:%S", wysylka)
+        godziny.append(godzina)
+        wiersze.append(f"[*]{nr}[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target={nr + 1}]"
+                       f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
+                       f"[coord]499|612[/coord][|][coord]511|{597 + nr}[/coord]")
+    return godziny[0], "[table]" + "".join(wiersze) + "[/table]"
 
 
 def test_okno_na_wierzch_i_z_wierzchu(pulpit, katalog):
@@ -464,6 +456,21 @@ def test_pobudka_z_prawdziwa_strona(pulpit, katalog):
         serwer.shutdown()
 
 
+def wczytaj_z_glosnym_pierwszym(host, rozpiska, przed=""):
+    """Once the page's module is up, runs `przed` in the page, loads the
+    schedule and makes order 1 loud through the selection bar; the plan's
+    count."""
+    czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
+    return host.zapytaj(przed + f"""
+        document.getElementById('wejscie').value = {json.dumps(rozpiska)};
+        document.getElementById('wczytaj').click();
+        document.getElementById('przycisk-zaznacz').click();
+        document.querySelector('#lista .wiersz[data-nr="1"]').click();
+        document.querySelector('#tryb [data-tryb="glosny"]').click();
+        document.getElementById('przycisk-zaznacz').click();
+        return document.getElementById('licznik-plan').textContent;""")
+
+
 def test_glosny_alarm_na_wierzchu_zrobione_zwalnia(pulpit, katalog):
     """A loud order's alarm, reached on the page's clock moved through the
     test hook, raises the window above the others; "✓ zrobione" in the
@@ -473,7 +480,7 @@ def test_glosny_alarm_na_wierzchu_zrobione_zwalnia(pulpit, katalog):
     with Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
         assert host.wynik() == "object"
         okno = host.okno()
-        wczytaj_jeden_glosny(host, rozpiska)
+        assert wczytaj_z_glosnym_pierwszym(host, rozpiska) == "1"
         assert not na_wierzchu(host, okno)
         # Nine minutes on: a minute before sending, the alarm's time.
         host.zapytaj("window.__tykaczTest.przesun(9 * 60 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
@@ -503,7 +510,7 @@ def test_trzy_powiadomienia_glosnego_rozkazu_i_zrobione_z_powiadomienia(pulpit, 
             Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
         assert host.wynik() == "object"
         okno = host.okno()
-        wczytaj_jeden_glosny(host, rozpiska)
+        assert wczytaj_z_glosnym_pierwszym(host, rozpiska) == "1"
         # The window opens, the alarm a minute before its end, then the end passes.
         host.zapytaj("window.__tykaczTest.przesun(120 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
         czekaj_na(lambda: len(atrapa.zapisane()) == 1, "the window's opening")
@@ -527,6 +534,49 @@ def test_trzy_powiadomienia_glosnego_rozkazu_i_zrobione_z_powiadomienia(pulpit, 
         czekaj_na(lambda: host.zapytaj("return document.getElementById('licznik-zrealizowane').textContent;") == "1",
                   "the order done from the notification")
         czekaj_na(lambda: not na_wierzchu(host, okno), "the window released")
+        assert host.zakoncz() == 0
+
+
+def test_glosna_petla_trwa_przez_dzwonek_innego_rozkazu(pulpit, katalog):
+    """A loud order rings; half a minute later a normal order's alarm comes
+    while it still rings: the loop goes on (its next series come), the
+    silence button stays, and the space bar, pressed on the keyboard with the
+    focus left on the settings button, silences it and releases the window
+    without opening the settings."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    _, rozpiska = jeden_rozkaz(600, 630)
+    with Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
+        assert host.wynik() == "object"
+        okno = host.okno()
+        assert wczytaj_z_glosnym_pierwszym(host, rozpiska, """
+            window.alarmy = [];
+            document.addEventListener('rozpiska:alarm', (e) => window.alarmy.push([e.detail.rozkaz.nr, e.detail.stan]));
+            window.tony = 0;
+            const utworz = AudioContext.prototype.createOscillator;
+            AudioContext.prototype.createOscillator = function () { window.tony += 1; return utworz.call(this); };""") == "2"
+        # A minute before order 1, then half a minute on: order 2's alarm.
+        host.zapytaj("window.__tykaczTest.przesun(9 * 60 * 1000 - 3000); window.__tykaczTest.tyknij(5); return 1;")
+        czekaj_na(lambda: na_wierzchu(host, okno), "the loud alarm's window on top")
+        host.zapytaj("window.__tykaczTest.przesun(28 * 1000); window.__tykaczTest.tyknij(2); return 1;")
+        stan = """return { alarmy: window.alarmy, tony: window.tony,
+            wycisz: !!document.querySelector('#pasek-gorny:not([hidden]) .pasek-gorny__wycisz'),
+            ustawienia: !document.getElementById('ustawienia').hidden };"""
+        po_drugim = czekaj_na(lambda: (lambda w: len(w["alarmy"]) == 2 and w)(host.zapytaj(stan)), "order 2's ring")
+        assert po_drugim["alarmy"] == [[1, "alarm"], [2, "alarm"]], po_drugim
+        # The loop's repeat timer is still there: three more ticks, three more series.
+        host.zapytaj("window.__tykaczTest.tyknij(3); return 1;")
+        dalej = host.zapytaj(stan)
+        assert dalej["tony"] >= po_drugim["tony"] + 12 and dalej["wycisz"], (po_drugim, dalej)
+
+        assert host.zapytaj("document.getElementById('przycisk-ustawienia').focus(); "
+                            "return document.activeElement.id;") == "przycisk-ustawienia"
+        assert pulpit.uruchom("xdotool", "windowactivate", "--sync", okno).returncode == 0
+        assert pulpit.uruchom("xdotool", "key", "--clearmodifiers", "space").returncode == 0
+        czekaj_na(lambda: not na_wierzchu(host, okno), "the window released by the space bar")
+        cisza = host.zapytaj(stan)
+        assert not cisza["wycisz"] and not cisza["ustawienia"], cisza
+        host.zapytaj("window.__tykaczTest.tyknij(3); return 1;")
+        assert host.zapytaj("return window.tony;") == cisza["tony"], "the loop went on after silencing"
         assert host.zakoncz() == 0
 
 

@@ -84,6 +84,37 @@ TEST(StanRozkazu, WlasneWyprzedzenie) {
     EXPECT_EQ(wyprzedzenieDla(r, OpcjeStanu{}), WYPRZEDZENIE_DOMYSLNE);
 }
 
+TEST(StanRozkazu, WyprzedzenieZeroDzwoniWSekundzieStrzalu) {
+    // A tick a second apart lands in the send second itself, never only after it.
+    const OpcjeStanu zero{0};
+    sprawdzPrzebieg(punkt(1, "2026-09-04 12:00:00"), {
+                                                         {"2026-09-04 11:59:59.999", Stan::oczekuje},
+                                                         {"2026-09-04 12:00:00", Stan::alarm},
+                                                         {"2026-09-04 12:00:00.999", Stan::alarm},
+                                                         {"2026-09-04 12:00:01", Stan::spozniony},
+                                                     },
+                    zero);
+    sprawdzPrzebieg(okno(1, "2026-09-04 10:00:00", "2026-09-04 12:00:00"), {
+                                                                               {"2026-09-04 11:59:59.999", Stan::mozna},
+                                                                               {"2026-09-04 12:00:00.500", Stan::alarm},
+                                                                               {"2026-09-04 12:00:01", Stan::spozniony},
+                                                                           },
+                    zero);
+    // Half a second of lead: the stretch is still a whole second.
+    sprawdzPrzebieg(punkt(1, "2026-09-04 12:00:00"),
+                    {{"2026-09-04 11:59:59.500", Stan::alarm}, {"2026-09-04 12:00:00.499", Stan::alarm},
+                     {"2026-09-04 12:00:00.500", Stan::spozniony}},
+                    OpcjeStanu{500});
+}
+
+TEST(StanRozkazu, UjemneWyprzedzenieNieLiczySie) {
+    Rozkaz r = punkt(1, "2026-09-04 12:00:00");
+    r.wyprzedzenieMs = -100'000;
+    EXPECT_EQ(wyprzedzenieDla(r, MINUTA), 60'000) << "the global value";
+    EXPECT_EQ(wyprzedzenieDla(r, OpcjeStanu{-5}), WYPRZEDZENIE_DOMYSLNE);
+    sprawdzPrzebieg(r, {{"2026-09-04 11:59:30", Stan::alarm}});
+}
+
 TEST(StanRozkazu, Statusy) {
     struct Przypadek {
         std::optional<std::string> status;

@@ -310,6 +310,10 @@ TEST(Store, NalozStanRegulaPoRegule) {
              domyslne(o), o.wyprzedzenieMs = 30000, o.przelotMs = 1.5e6, o.wejscieWyliczone = true, o.priorytet = true;
              o.wejscieOd = lok("2026-09-04 15:00:00"), o.wejscieDo = lok("2026-09-04 15:30:00");
          }},
+        // A lead time or travel time below 0 is refused: the order keeps its own.
+        {"ujemne czasy", R"({"wyprzedzenieMs":-100000,"przelotMs":-5})", domyslne},
+        {"zero to czas", R"({"wyprzedzenieMs":0,"przelotMs":0})",
+         [&](Rozkaz& o) { domyslne(o), o.wyprzedzenieMs = 0, o.przelotMs = 0; }},
         {"ta sama etykieta", R"({"typ":"OFF"})", domyslne},
         {"inna etykieta", R"({"typ":"burzak"})", [&](Rozkaz& o) { domyslne(o), o.typ = "burzak", o.typOryginalny = "OFF"; }},
     };
@@ -430,8 +434,15 @@ TEST(Store, OdczytPliku) {
         Json stan;
         std::string tekst;
         std::vector<std::string> czesci;
+        std::vector<std::string> odrzucone = {};
     };
+    const Json ujemne = Json::parse(R"({"B":{"przelotMs":-5,"wyprzedzenieMs":-1},"C":{"przelotMs":-7}})");
     const Przypadek dobre[] = {
+        // Durations below 0 are named once each, file's and orders' alike; the rest loads.
+        {R"({"tekst":"t","wyprzedzenieMs":-100000,"stan":{"B":{"przelotMs":-5,"wyprzedzenieMs":-1},"C":{"przelotMs":-7}}})",
+         std::nullopt, ujemne, "t", {}, {"wyprzedzenieMs", "przelotMs"}},
+        {R"({"tekst":"t","wyprzedzenieMs":0,"stan":{"C":{"przelotMs":-7}}})", 0, Json::parse(R"({"C":{"przelotMs":-7}})"), "t",
+         {}, {"przelotMs"}},
         {R"({"wersja":1,"tekst":"t","wyprzedzenieMs":30000,"stan":{"B":{"status":"zrobiony"}}})", 30000, stan, "t", {}},
         {R"({"wersja":2,"tekst":"t","stan":null,"inne":1})", std::nullopt, Json::object(), "t", {}},
         {R"({"tekst":"t","wyprzedzenieMs":"30000","stan":[1]})", std::nullopt, Json::object(), "t", {}},
@@ -448,6 +459,7 @@ TEST(Store, OdczytPliku) {
         EXPECT_EQ(wynik->wyprzedzenieMs, p.wyprzedzenie) << p.plik;
         EXPECT_EQ(wynik->stan, p.stan) << p.plik;
         EXPECT_EQ(wynik->czesci, p.czesci) << p.plik;
+        EXPECT_EQ(wynik->odrzucone, p.odrzucone) << p.plik;
     }
     for (const char* zly : {R"({"tekst":5,"stan":{}})", R"({"stan":{}})", "[]", "null", R"("t")"})
         EXPECT_FALSE(zImportu(Json::parse(zly))) << zly;

@@ -53,7 +53,7 @@ async function doAlarmu(karta) {
 }
 
 describe('akcje na planie', () => {
-  test('spacja wycisza tylko na stronie i tylko gdy gra', async () => {
+  test('spacja wycisza, na czymkolwiek jest fokus, poza polem do pisania, i nic więcej nie robi', async () => {
     const { karta, bledy } = await zRozpiskaNaZegarze(PRZED_FEJKIEM, tabela, { przedStartem: atrapy });
     try {
       assert.equal(await karta.isVisible('#pasek-gorny .pasek-gorny__wycisz'), false);
@@ -61,15 +61,7 @@ describe('akcje na planie', () => {
       assert.equal(await karta.textContent('#pasek-gorny .pasek-gorny__wycisz'), '🔇 Wycisz (spacja)');
       assert.deepEqual(await dzwiek(karta), { tonow: 4, gra: true, przycisk: 1 });
 
-      // The space bar belongs to the focused button, checkbox, link and field.
-      await karta.focus('#przycisk-zaznacz');
-      await karta.keyboard.press('Space');
-      assert.equal(await karta.getAttribute('#przycisk-zaznacz', 'aria-pressed'), 'true', 'the button did its own');
-      await karta.focus('#lista .wiersz[data-nr="2"] .wiersz__zazn');
-      await karta.keyboard.press('Space');
-      assert.deepEqual(await zaznaczone(karta), ['2'], 'the checkbox did its own');
-      await karta.focus('#lista .szczegoly a.akcja--rozkaz');
-      await karta.keyboard.press('Space');
+      // Typing in a field, and Ctrl, keep the key.
       await karta.click('#przycisk-dodaj');
       await karta.focus('#wejscie');
       await karta.keyboard.press('Space');
@@ -81,15 +73,79 @@ describe('akcje na planie', () => {
       assert.deepEqual(await dzwiek(karta), { tonow: 4, gra: true, przycisk: 1 });
       assert.deepEqual(await polecenia(karta, 'zdejmij_z_wierzchu'), []);
 
-      // Shift does not matter; the space bar silences and is used up.
-      await karta.keyboard.press('Shift+Space');
+      // Focus left on a button: the key silences, and the button is not pressed.
+      await karta.focus('#przycisk-zaznacz');
+      await karta.keyboard.press('Space');
       assert.deepEqual(await ostatniKlawisz(karta), [' ', true]);
+      assert.equal(await karta.getAttribute('#przycisk-zaznacz', 'aria-pressed'), 'false');
       assert.deepEqual(await dzwiek(karta), { tonow: 4, gra: false, przycisk: 0 });
       assert.equal((await polecenia(karta, 'zdejmij_z_wierzchu')).length, 1);
-      // With nothing playing the space bar scrolls as ever.
+      // With nothing playing the space bar is the button's again.
       await karta.keyboard.press('Space');
       assert.deepEqual(await ostatniKlawisz(karta), [' ', false]);
+      assert.equal(await karta.getAttribute('#przycisk-zaznacz', 'aria-pressed'), 'true');
 
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
+
+  test('głośna pętla trwa, gdy w jej trakcie dzwoni zwykły rozkaz; spacja na przycisku ustawień ją wycisza', async () => {
+    // Order 1 rings from T + 30 s to its point at T + 90 s; order 2's alarm
+    // begins at T + 90 s, while order 1 is still in alarm.
+    const T = PRZED_FEJKIEM;
+    const { karta, bledy } = await zRozpiskaNaZegarze(T, tabelaPunktow(2, T + 90000), { przedStartem: atrapy });
+    try {
+      await karta.click('#przycisk-zaznacz');
+      await karta.click('#lista .wiersz[data-nr="1"]');
+      await karta.click('#tryb [data-tryb="glosny"]');
+      await karta.click('#przycisk-zaznacz');
+      await doAlarmu(karta);
+      // Past order 2's ring and order 1's point: the loop goes on.
+      await karta.clock.runFor(62000);
+      const przed = await dzwiek(karta);
+      await karta.clock.runFor(3300);
+      const po = await dzwiek(karta);
+      assert.ok(po.tonow >= przed.tonow + 8 && po.gra && po.przycisk === 1, JSON.stringify([przed, po]));
+
+      // Focus on the bottom bar's settings button, as after a visit there.
+      await karta.click('#przycisk-ustawienia');
+      await karta.click('#przycisk-ustawienia');
+      await karta.focus('#przycisk-ustawienia');
+      await karta.keyboard.press('Space');
+      assert.equal(await karta.isVisible('#ustawienia'), false, 'the settings did not open');
+      assert.deepEqual(await dzwiek(karta), { tonow: po.tonow, gra: false, przycisk: 0 });
+      assert.equal((await polecenia(karta, 'zdejmij_z_wierzchu')).length, 1);
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
+
+  test('wyprzedzenie 0: punkt dzwoni w swojej sekundzie, nie dopiero po czasie', async () => {
+    const { karta, bledy } = await zRozpiskaNaZegarze(PRZED_FEJKIEM, tabela, { przedStartem: atrapy });
+    try {
+      await karta.evaluate(() => {
+        globalThis.dzwonki = [];
+        document.addEventListener('rozpiska:alarm', (e) => dzwonki.push([Date.now(), e.detail.rozkaz.nr, e.detail.stan]));
+      });
+      await karta.click('#przycisk-ustawienia');
+      await karta.fill('#wyprzedzenie', '0');
+      await karta.locator('#wyprzedzenie').blur();
+      assert.equal(await karta.inputValue('#wyprzedzenie'), '00:00');
+      await karta.click('#wroc-do-planu');
+      // The fake (order 3) goes at 22:41:03. The held clock ticks on whole
+      // seconds; moved 400 ms on, the loop's ticks fall off them, as on a
+      // real machine, and none lands on the send instant itself.
+      const PUNKT = Date.parse('2026-12-15T21:41:03Z');
+      const przed = await karta.evaluate(() => Date.now());
+      await karta.clock.setSystemTime(przed + 400);
+      await karta.clock.runFor(PUNKT + 2000 - przed);
+      const fejk = (await karta.evaluate(() => dzwonki)).filter(([, nr]) => nr === 3);
+      assert.deepEqual(fejk.map(([, , stan]) => stan), ['alarm', 'spozniony']);
+      const [kiedy] = fejk[0];
+      assert.ok(kiedy > PUNKT && kiedy < PUNKT + 1000, `rang at ${kiedy - PUNKT} ms from its second`);
       assert.deepEqual(bledy, []);
     } finally {
       await zamknijKarte(karta);

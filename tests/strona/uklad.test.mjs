@@ -112,6 +112,48 @@ describe('układ wczytanego planu', () => {
     }
   });
 
+  test('pasek górny, samo rozwinięcie następnego i pojawiający się licznik nie ruszają niczego pod wskaźnikiem', async () => {
+    // A longer plan in a short window, so that the page scrolls.
+    let tekst = PLANER.replace('[/table]\n', '');
+    for (const [i, czas] of ['6:30:0', '6:50:0', '7:10:0', '7:30:0', '7:50:0', '8:10:0'].entries())
+      tekst += wiersz('Topór', czas, 22880 + i);
+    const { karta, bledy } = await zRozpiskaNaZegarze(DZWONI, tekst + '[/table]\n', { przedStartem: atrapy });
+    try {
+      await karta.setViewportSize({ width: 440, height: 420 });
+      const gora = (s) => karta.evaluate((s) => Math.round(document.querySelector(s).getBoundingClientRect().top * 10) / 10, s);
+      // The bar goes with the silence button: the rows stay.
+      assert.equal(await karta.isVisible('#pasek-gorny .pasek-gorny__wycisz'), true);
+      const przed = await polozenia(karta);
+      await karta.click('#pasek-gorny .pasek-gorny__wycisz');
+      assert.equal(await karta.isVisible('#pasek-gorny'), false);
+      assert.deepEqual(await polozenia(karta), przed, 'the top bar gone');
+
+      // Order 1 (unfolded, above) goes late and order 2 unfolds by itself,
+      // while the pointer rests on order 2's row, scrolled far enough down
+      // that the page can make up for order 1's panel.
+      await karta.evaluate(() => window.scrollTo(0, document.getElementById('panel-1').getBoundingClientRect().bottom + scrollY - 60));
+      await karta.hover('#lista .wiersz[data-nr="2"] .wiersz__czas');
+      const wiersz2 = await gora('#lista .wiersz[data-nr="2"]');
+      await karta.clock.runFor(31000);
+      assert.equal(await karta.getAttribute('#lista .wiersz[data-nr="2"]', 'aria-expanded'), 'true');
+      // Within a pixel: the page scrolls by whole pixels.
+      const blisko = (a, b, opis) => assert.ok(Math.abs(a - b) < 1, `${opis}: ${a} against ${b}`);
+      blisko(await gora('#lista .wiersz[data-nr="2"]'), wiersz2, 'the unfolded order changed');
+
+      // Its menu open, the row gains its counter at 05:39:00: the menu stays open where it was.
+      await karta.click('#panel-2 .menu summary');
+      await karta.hover('#panel-2 .menu summary');
+      const menu = await gora('#panel-2 .menu');
+      await karta.clock.runFor((18 * 60 + 23) * 1000);
+      assert.match(await karta.getAttribute('#lista .wiersz[data-nr="2"]', 'class'), /wiersz--alarm/);
+      assert.equal(await karta.evaluate(() => document.querySelector('#panel-2 .menu').open), true, 'the menu closed');
+      blisko(await gora('#panel-2 .menu'), menu, 'the menu moved');
+      assert.deepEqual(bledy, []);
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
+
   test('rozwinięty dzwoniący wiersz zostaje zielony w obu motywach, też pod wskaźnikiem', async () => {
     const { karta, bledy } = await otworz();
     try {
@@ -189,6 +231,28 @@ describe('układ wczytanego planu', () => {
       for (const motyw of ['ciemny', 'jasny']) {
         await karta.evaluate((m) => document.documentElement.setAttribute('data-motyw', m), motyw);
         await karta.screenshot({ path: path.join(katalogZrzutow, `plan-dlugi-typ-${motyw}.png`) });
+      }
+    } finally {
+      await zamknijKarte(karta);
+    }
+  });
+
+  test('zrzuty przy 440 px w obu motywach: głośny alarm dzwoni, pasek górny z wyciszeniem', async () => {
+    mkdirSync(katalogZrzutow, { recursive: true });
+    const { karta } = await otworz();
+    try {
+      await karta.click('#pasek-gorny .pasek-gorny__wycisz');
+      await karta.click('#przycisk-zaznacz');
+      await karta.click('#lista .wiersz[data-nr="2"]');
+      await karta.click('#tryb [data-tryb="glosny"]');
+      await karta.click('#przycisk-zaznacz');
+      // 05:39:05: the nobleman's loud alarm has rung for five seconds.
+      await karta.clock.runFor((18 * 60 + 27) * 1000);
+      assert.equal(await karta.isVisible('#pasek-gorny .pasek-gorny__wycisz'), true);
+      await karta.mouse.move(0, 0);
+      for (const motyw of ['ciemny', 'jasny']) {
+        await karta.evaluate((m) => document.documentElement.setAttribute('data-motyw', m), motyw);
+        await karta.screenshot({ path: path.join(katalogZrzutow, `glosny-alarm-${motyw}.png`) });
       }
     } finally {
       await zamknijKarte(karta);

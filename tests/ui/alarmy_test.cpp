@@ -214,8 +214,8 @@ TEST(DzwonienieStrony, GlosnyAlarmZapetlaPodnosiOknoAZamkniecieKonczyPetle) {
                                        [](const auto& w) { return w.first == "powiadom"; });
     EXPECT_FALSE(ostatnie->second.contains("pilne")) << "only the alarm that loops is urgent";
 
-    // Not while the focus gives the space bar a meaning of its own, nor with Ctrl.
-    for (const char* tag : {"BUTTON", "INPUT", "A", "TEXTAREA", "SELECT", ""}) {
+    // Not while a field is typed in, nor with Ctrl.
+    for (const char* tag : {"INPUT", "TEXTAREA", ""}) {
         Zdarzenie z;
         z.rodzaj = "keydown";
         z.klawisz = " ";
@@ -224,7 +224,8 @@ TEST(DzwonienieStrony, GlosnyAlarmZapetlaPodnosiOknoAZamkniecieKonczyPetle) {
         EXPECT_FALSE(strona->obsluzZdarzenie(z).zablokujDomyslne) << tag;
     }
     EXPECT_TRUE(strona->dzwiek().gra());
-    // The space bar silences what plays and releases the window.
+    // The space bar silences what plays and releases the window, the focus
+    // on a button or not.
     EXPECT_TRUE(s.zdarzenie("keydown", "", "", " ").zablokujDomyslne);
     EXPECT_FALSE(strona->dzwiek().gra());
     EXPECT_EQ(polecenia(s).back(), "zdejmij_z_wierzchu");
@@ -262,6 +263,30 @@ TEST(DzwonienieStrony, PrzyciskiPowiadomieniaDzialajakWSzczegolach) {
     EXPECT_NE(s.magazyn.at("rozpiska:" + *strona->stan().klucz).find("zrobiony"), std::string::npos);
 }
 
+bool maWycisz(const AtrapaSrodowiska& s) {
+    return !s.ukryty("pasek-gorny") && s.el("pasek-gorny").html.find("pasek-gorny__wycisz") != std::string::npos;
+}
+
+TEST(DzwonienieStrony, ZwyklyAlarmWTrakcieGlosnegoNiePrzerywaPetli) {
+    auto s = dokumentStrony();
+    s.zegar = PRZED_FEJKIEM;
+    // Order 3 loud, the fake after it in the list normal, both due at once.
+    auto strona = uruchom(s, true, false, "", {{3, "glosny"}}, dwaFejki());
+    tyknij(s, ALARM_FEJKA);
+    EXPECT_EQ(stanyZdarzen(s), (std::vector<std::string>{"alarm", "alarm"}));
+    EXPECT_TRUE(strona->dzwiek().graWPetli());
+    EXPECT_EQ(s.tony.size(), 4u) << "the normal series is left out while the loop goes on";
+    EXPECT_TRUE(s.zatrzymaneTony.empty());
+    EXPECT_TRUE(maWycisz(s));
+    // The loop's next series comes on time.
+    for (const auto& [u, t] : s.timery)
+        if (t.ms == OKRES_PETLI_DZWIEKU_MS) t.co();
+    EXPECT_EQ(s.tony.size(), 8u);
+    EXPECT_TRUE(s.zdarzenie("keydown", "", "", " ").zablokujDomyslne);
+    EXPECT_FALSE(strona->dzwiek().gra());
+    EXPECT_EQ(polecenia(s).back(), "zdejmij_z_wierzchu");
+}
+
 TEST(DzwonienieStrony, PetlaKonczySieSamaGdyNicNieJestWAlarmie) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
@@ -274,6 +299,11 @@ TEST(DzwonienieStrony, PetlaKonczySieSamaGdyNicNieJestWAlarmie) {
     EXPECT_EQ(s.zatrzymaneTony.size(), 4u);
     EXPECT_EQ(polecenia(s), (std::vector<std::string>{"pokaz_na_wierzchu", "powiadom"}))
         << "the window stays on top until the user silences the alarm";
+    // So the silence button stays, and takes the window down.
+    ASSERT_TRUE(maWycisz(s));
+    s.kliknijWSrodku("pasek-gorny", "pasek-gorny__wycisz");
+    EXPECT_EQ(polecenia(s).back(), "zdejmij_z_wierzchu");
+    EXPECT_FALSE(maWycisz(s));
 }
 
 TEST(DzwonienieStrony, CichyAlarmTylkoPowiadamia) {

@@ -156,6 +156,17 @@ public:
         return obsluga ? obsluga(z) : ui::OdpowiedzNaZdarzenie{};
     }
 
+    // A click on a button of this class that the markup of the element `id` holds.
+    ui::OdpowiedzNaZdarzenie kliknijWSrodku(const std::string& id, const std::string& klasa) {
+        ui::Zdarzenie z;
+        z.rodzaj = "click";
+        ui::ElementZdarzenia przycisk;
+        przycisk.tag = "BUTTON";
+        przycisk.klasy = {klasa};
+        z.droga = {przycisk, elementDrogi(id)};
+        return obsluga ? obsluga(z) : ui::OdpowiedzNaZdarzenie{};
+    }
+
     // The element `id` as an event's way names it.
     ui::ElementZdarzenia elementDrogi(const std::string& id) {
         ui::ElementZdarzenia e;
@@ -256,6 +267,10 @@ public:
     std::vector<std::string> klikniete;
     std::set<std::string> klikalne;
     std::optional<int> przewinietyDo;
+    std::optional<int> podWskaznikiem;     // the row the pointer is over
+    std::map<std::string, double> gory;    // elements' top edges, by id
+    std::vector<double> przewiniecia;      // the page scrolled by
+    std::set<std::string> otwarteMenu;     // open menus, by their container's id
     void skupIZaznaczTekst(std::string_view id, std::string_view klasa) override {
         zaznaczonyTekstW = std::string(id) + " ." + std::string(klasa);
     }
@@ -265,6 +280,14 @@ public:
         return klikalne.count(cel) > 0;
     }
     void przewinDo(std::string_view, std::string_view, int nr) override { przewinietyDo = nr; }
+    std::optional<int> nrPodWskaznikiem(std::string_view) override { return podWskaznikiem; }
+    std::optional<double> goraElementu(std::string_view id) override {
+        const auto it = gory.find(std::string(id));
+        return it == gory.end() ? std::nullopt : std::optional<double>(it->second);
+    }
+    void przewinOkno(double dy) override { przewiniecia.push_back(dy); }
+    bool otwarty(std::string_view id, std::string_view) override { return otwarteMenu.count(std::string(id)) > 0; }
+    void otworz(std::string_view id, std::string_view) override { otwarteMenu.insert(std::string(id)); }
     int zapisyHtml = 0;
     void skupNa(std::string_view id) override { skupiony = id; }
     std::string idSkupionego() override {

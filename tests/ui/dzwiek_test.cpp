@@ -105,6 +105,23 @@ TEST(PetlaDzwieku, NowyDzwiekKonczyPetleIZaczynaSwoj) {
     EXPECT_EQ(timeryDzwieku(s), (std::vector<std::pair<int, bool>>{{920, false}}));
 }
 
+TEST(PetlaDzwieku, SlabszaSeriaNieKonczyPetliKtoraMaPowod) {
+    struct P {
+        const char* opis;
+        bool graWPetli, nowyWPetli, petlaMaPowod, zastapic;
+    };
+    const P przypadki[] = {
+        {"seria przy pętli z powodem przepada", true, false, true, false},
+        {"seria kończy pętlę bez powodu (jej rozkaz po czasie)", true, false, false, true},
+        {"nowa pętla zastępuje pętlę", true, true, true, true},
+        {"pętla zastępuje serię", false, true, true, true},
+        {"seria zastępuje serię", false, false, true, true},
+        {"cisza: wszystko gra", false, false, false, true},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(zastapicDzwiek(p.graWPetli, p.nowyWPetli, p.petlaMaPowod), p.zastapic) << p.opis;
+}
+
 TEST(BezDzwieku, ZagrajNicNieRobi) {
     AtrapaSrodowiska s;  // no audio clock
     Dzwiek d(s, s);

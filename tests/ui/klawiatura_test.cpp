@@ -23,6 +23,12 @@ Zdarzenie klawisz(std::string k, bool ctrl = false, bool alt = false, bool meta 
     return z;
 }
 
+Zdarzenie spacjaNaPolu(std::string typ) {
+    Zdarzenie z = klawisz(" ");
+    z.aktywnyTyp = std::move(typ);
+    return z;
+}
+
 struct Przypadek {
     const char* opis;
     Zdarzenie z;
@@ -40,11 +46,16 @@ TEST(Klawiatura, SpacjaIAkcjeKlawiszy) {
         {"ctrl+spacja dla systemu", klawisz(" ", true), "", false, std::nullopt},
         {"alt+spacja dla systemu", klawisz(" ", false, true), "", false, std::nullopt},
         {"meta+spacja dla systemu", klawisz(" ", false, false, true), "", false, std::nullopt},
-        {"spacja na przycisku należy do przycisku", klawisz(" "), "BUTTON", false, std::nullopt},
-        {"spacja na linku nie otwiera rozkazu", klawisz(" "), "A", false, std::nullopt},
-        {"spacja w polu tekstowym", klawisz(" "), "TEXTAREA", false, std::nullopt},
-        {"spacja na liście", klawisz(" "), "SELECT", false, std::nullopt},
-        {"spacja w polu lub na pole wyboru", klawisz(" "), "INPUT", false, std::nullopt},
+        // Focus left on a button or a link must not turn the key into a click.
+        {"spacja na przycisku wycisza", klawisz(" "), "BUTTON", true, A::wycisz},
+        {"spacja na linku wycisza", klawisz(" "), "A", true, A::wycisz},
+        {"spacja na liście wycisza", klawisz(" "), "SELECT", true, A::wycisz},
+        {"spacja na polu wyboru wycisza", spacjaNaPolu("checkbox"), "INPUT", true, A::wycisz},
+        {"typ pola bez względu na wielkość liter", spacjaNaPolu("CHECKBOX"), "INPUT", true, A::wycisz},
+        {"spacja w polu wklejania to pisanie", klawisz(" "), "TEXTAREA", false, std::nullopt},
+        {"spacja w polu tekstowym to pisanie", spacjaNaPolu("text"), "INPUT", false, std::nullopt},
+        {"pole bez typu jest tekstowe", klawisz(" "), "INPUT", false, std::nullopt},
+        {"spacja w polu czasu to pisanie", spacjaNaPolu("time"), "INPUT", false, std::nullopt},
         {"spacja na innym elemencie", klawisz(" "), "DIV", true, A::wycisz},
         {"ctrl+enter otwiera", klawisz("Enter", true), "", false, A::otworz},
         {"ctrl+enter na przycisku otwiera", klawisz("Enter", true), "BUTTON", false, A::otworz},

@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         PrzypadekSesji{"zle_typy", false,
                        R"({"motyw":5,"zoom":"duzy","grupowanie":"true","nick":7,"wyprzedzenieMs":"2","zegarGry":1})",
                        "ciemny", "", "", "01:00", false},
+        PrzypadekSesji{"ujemne_wyprzedzenie", false, R"({"tekst":"","wyprzedzenieMs":-100000})", "ciemny", "", "",
+                       "01:00", false},
         PrzypadekSesji{"nieznany_motyw_i_zoom_poza_zakresem", false, R"({"tekst":"","motyw":"rozowy","zoom":900})",
                        "ciemny", "zoom: 2", "", "01:00", false},
         PrzypadekSesji{"pelna", false,

@@ -35,15 +35,17 @@ TEST(WyprzedzenieWUstawieniach, PoleZatwierdzone) {
         const char* wpisane;
         double ms;  // the lead time after it, from 02:30 before
         const char* pole;
-        bool blad;
+        std::string_view blad;
     };
-    for (const auto& p : std::vector<Przypadek>{{"2", 120'000, "02:00", false},
-                                                {" 0:45 ", 45'000, "00:45", false},
-                                                {"", 60'000, "01:00", false},
-                                                {"   ", 60'000, "01:00", false},
-                                                {"2:75", 150'000, "02:30", true},
-                                                {"dwie", 150'000, "02:30", true},
-                                                {"-1", 150'000, "02:30", true}}) {
+    for (const auto& p : std::vector<Przypadek>{{"2", 120'000, "02:00", {}},
+                                                {" 0:45 ", 45'000, "00:45", {}},
+                                                {"", 60'000, "01:00", {}},
+                                                {"   ", 60'000, "01:00", {}},
+                                                {"0", 0, "00:00", {}},
+                                                {"2:75", 150'000, "02:30", BLAD_WYPRZEDZENIA},
+                                                {"dwie", 150'000, "02:30", BLAD_WYPRZEDZENIA},
+                                                {" -1", 150'000, "02:30", BLAD_UJEMNEGO_WYPRZEDZENIA},
+                                                {"-0:30", 150'000, "02:30", BLAD_UJEMNEGO_WYPRZEDZENIA}}) {
         SCOPED_TRACE(p.wpisane);
         StronaUstawien t(true);
         t.s.elementy.at("wyprzedzenie").wartosc = "2:30";
@@ -55,7 +57,7 @@ TEST(WyprzedzenieWUstawieniach, PoleZatwierdzone) {
         t.s.zdarzenie("change", "wyprzedzenie", p.wpisane);
         EXPECT_EQ(t.stan().wyprzedzenieMs, p.ms);
         EXPECT_EQ(sesja(t.s)["wyprzedzenieMs"], p.ms);
-        EXPECT_EQ(t.komunikat(), p.blad ? std::string(BLAD_WYPRZEDZENIA) : "");
+        EXPECT_EQ(t.komunikat(), p.blad);
         EXPECT_EQ(t.s.el("wyprzedzenie").wartosc, p.wpisane);
 
         // Leaving the field shows what holds.
@@ -345,6 +347,23 @@ TEST(PlikRozpiski, WczytanyPrzywracaPostepIWyprzedzenie) {
         EXPECT_EQ(t.s.pytania.size(), 2u);
         EXPECT_EQ(t.stan().wyprzedzenieMs, 120'000);
     }
+}
+
+TEST(PlikRozpiski, UjemneCzasyOdrzuconeZKomunikatemAResztaWczytana) {
+    json plik = json::parse(zapisanyPlik());
+    plik["wyprzedzenieMs"] = -100'000;
+    auto& rekord = plik["stan"].begin().value();
+    rekord["przelotMs"] = -5;
+    StronaUstawien t;
+    t.s.zdarzenie("change", "wyprzedzenie", "1:30");
+    t.s.wybierzPlik(plik.dump());
+    EXPECT_EQ(t.komunikat(), std::string(BLAD_UJEMNEGO_CZASU) + "wyprzedzenieMs, przelotMs" +
+                                 std::string(BLAD_UJEMNEGO_CZASU_KONIEC));
+    EXPECT_EQ(t.stan().wyprzedzenieMs, 90'000) << "the lead time in use stays";
+    ASSERT_EQ(t.stan().rozkazy.size(), 4u);
+    EXPECT_EQ(t.s.el("licznik-zrealizowane").tekst, "1") << "the rest of the progress loads";
+    for (const auto& r : t.stan().rozkazy)
+        EXPECT_FALSE(r.przelotMs && *r.przelotMs < 0) << r.nr;
 }
 
 TEST(PlikRozpiski, ZleZostawiajaPlanIPokazujaBlad) {

@@ -214,7 +214,9 @@ TEST(PolecenieZdarzenia, Tabela) {
         {"spacja wycisza gdy gra", klawisz(" "), gra, od(Wycisz{}, true)},
         {"stara nazwa spacji", klawisz("Spacebar"), gra, od(Wycisz{}, true)},
         {"spacja bez dźwięku zostaje spacją", klawisz(" "), zwykly, NIC},
-        {"spacja na przycisku należy do przycisku", klawisz(" ", "BUTTON"), gra, NIC},
+        // Cancelled, so the focused button is not clicked as well.
+        {"spacja na przycisku wycisza i nie klika", klawisz(" ", "BUTTON"), gra, od(Wycisz{}, true)},
+        {"spacja na przycisku bez dźwięku klika", klawisz(" ", "BUTTON"), zwykly, NIC},
         {"spacja w polu należy do pola", klawisz(" ", "TEXTAREA"), gra, NIC},
         {"ctrl+spacja nie wycisza", klawisz(" ", "", true), gra, NIC},
         {"escape zamyka ustawienia", klawisz("Escape"), wUstawieniach, od(WrocDoPlanu{}, true)},

@@ -130,13 +130,7 @@ TEST_F(ZegarGryWHoscie, OstrzezenieWPaskuZostajeAzZegarySieZgodzaAlboStronaIdzie
     tyknij(PRZED_FEJKIEM + 3 * MS_GODZINA);
     odpowiedz(ocena(-3'000));
     ASSERT_NE(s.el("pasek-gorny").html.find("pasek-gorny__wedlug-gry"), std::string::npos);
-    Zdarzenie klik;
-    klik.rodzaj = "click";
-    ElementZdarzenia przycisk;
-    przycisk.tag = "BUTTON";
-    przycisk.klasy = {"pasek-gorny__wedlug-gry"};
-    klik.droga = {przycisk, s.elementDrogi("pasek-gorny")};
-    s.obsluga(klik);
+    s.kliknijWSrodku("pasek-gorny", "pasek-gorny__wedlug-gry");
     EXPECT_TRUE(strona->stan().wedlugZegaraGry);
     EXPECT_TRUE(s.el("zegar-gry").zaznaczony);
     EXPECT_EQ(s.el("pasek-gorny").html.find("⚠ Zegar komputera"), std::string::npos);

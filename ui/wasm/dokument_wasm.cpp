@@ -5,6 +5,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "ui/wasm/klej.h"
@@ -87,6 +88,33 @@ EM_JS(void, js_przewin_do, (const char* id, const char* klasa, int nr), {
       return;
     }
   }
+});
+// -1: nothing with a number under the pointer inside the element.
+EM_JS(int, js_nr_pod_wskaznikiem, (const char* id), {
+  const w = TYKACZ.wskaznik;
+  if (!w) return -1;
+  const el = document.getElementById(UTF8ToString(id));
+  const cel = el ? document.elementFromPoint(w[0], w[1]) : null;
+  const z = cel && el.contains(cel) ? cel.closest('[data-nr]') : null;
+  const nr = z && el.contains(z) ? Number(z.getAttribute('data-nr')) : NaN;
+  return Number.isInteger(nr) && nr >= 0 ? nr : -1;
+});
+EM_JS(double, js_gora_elementu, (const char* id), {
+  const el = document.getElementById(UTF8ToString(id));
+  return el ? el.getBoundingClientRect().top : NaN;
+});
+EM_JS(void, js_przewin_okno, (double dy), {
+  window.scrollBy(0, dy);
+});
+EM_JS(int, js_otwarty, (const char* id, const char* klasa), {
+  const el = document.getElementById(UTF8ToString(id));
+  const d = el && el.getElementsByClassName(UTF8ToString(klasa))[0];
+  return d && d.open ? 1 : 0;
+});
+EM_JS(void, js_otworz, (const char* id, const char* klasa), {
+  const el = document.getElementById(UTF8ToString(id));
+  const d = el && el.getElementsByClassName(UTF8ToString(klasa))[0];
+  if (d && !d.open) d.open = true;
 });
 // Finds the counters once per redraw and keeps the elements: a document-wide
 // query per counter and second left WebKit with garbage it never caught up on.
@@ -207,6 +235,19 @@ bool DokumentWasm::kliknij(std::string_view id, std::string_view klasa) {
 void DokumentWasm::przewinDo(std::string_view id, std::string_view klasa, int nr) {
     js_przewin_do(s(id).c_str(), s(klasa).c_str(), nr);
 }
+std::optional<int> DokumentWasm::nrPodWskaznikiem(std::string_view id) {
+    const int nr = js_nr_pod_wskaznikiem(s(id).c_str());
+    return nr < 0 ? std::nullopt : std::optional<int>(nr);
+}
+std::optional<double> DokumentWasm::goraElementu(std::string_view id) {
+    const double g = js_gora_elementu(s(id).c_str());
+    return std::isnan(g) ? std::nullopt : std::optional<double>(g);
+}
+void DokumentWasm::przewinOkno(double dy) { js_przewin_okno(dy); }
+bool DokumentWasm::otwarty(std::string_view id, std::string_view klasa) {
+    return js_otwarty(s(id).c_str(), s(klasa).c_str());
+}
+void DokumentWasm::otworz(std::string_view id, std::string_view klasa) { js_otworz(s(id).c_str(), s(klasa).c_str()); }
 
 // The counters as last read from the document and written since: the
 // document is read again only after a write that may have changed them.

@@ -26,6 +26,11 @@ public:
     void skupIZaznaczTekst(std::string_view id, std::string_view klasa) override;
     bool kliknij(std::string_view id, std::string_view klasa) override;
     void przewinDo(std::string_view id, std::string_view klasa, int nr) override;
+    std::optional<int> nrPodWskaznikiem(std::string_view id) override;
+    std::optional<double> goraElementu(std::string_view id) override;
+    void przewinOkno(double dy) override;
+    bool otwarty(std::string_view id, std::string_view klasa) override;
+    void otworz(std::string_view id, std::string_view klasa) override;
     std::vector<LicznikStrony> liczniki() override;
     void ustawLicznik(std::size_t i, std::string_view tekst, bool miga) override;
     bool widoczny() override;

@@ -193,6 +193,12 @@ const TYKACZ = {
   },
 };
 
+// Where the pointer last was, in window coordinates; null once it leaves the
+// page. The controller asks what lies there before a refresh of its own.
+TYKACZ.wskaznik = null;
+document.addEventListener('pointermove', (e) => { TYKACZ.wskaznik = [e.clientX, e.clientY]; }, { passive: true });
+document.addEventListener('pointerout', (e) => { if (!e.relatedTarget) TYKACZ.wskaznik = null; }, { passive: true });
+
 // A test hook, present only when the desktop host runs a test script (it
 // then defines window.__tykaczTest before the page): tyknij(ile) runs the
 // repeating timers `ile` times at once, the page's clock a second later each
