@@ -11,6 +11,7 @@ import glob
 import http.server
 import json
 import os
+import shutil
 import socket
 import ssl
 import subprocess
@@ -62,6 +63,9 @@ def test_strona_z_polityka(wine, katalog):
                               "AreDefaultScriptDialogsEnabled": False}
         skrypty = [w["skryptStartowy"] for w in t.zapis() if "skryptStartowy" in w]
         assert "mostTykacza" in skrypty[0] and "window.chrome.webview" in skrypty[0], skrypty
+        # The runtime registers the scripts later than the call: the page is loaded only once all are in.
+        nawigacja = next(w for w in t.zapis() if "navigate" in w)
+        assert nawigacja == {"navigate": POCHODZENIE + "/index.html", "niegotoweSkrypty": 0}, nawigacja
         profil = t.czekaj_na_wpis(lambda w: "profil" in w, "the environment")["profil"]
         assert "\\AppData\\Local\\Tykacz Wojowia\\" in profil, profil
 
@@ -80,6 +84,62 @@ def test_strona_z_polityka(wine, katalog):
                                     "the other origin")["przechwycone"]
     finally:
         t.zakoncz()
+
+
+def test_skrypt_odrzucony(wine, katalog):
+    """A start-up script the runtime fails to register: start-up fails with its line, the page never loaded."""
+    t = Tykacz(wine, PROGRAM, katalog, env={"TYKACZ_ATRAPA_SKRYPT_BLAD": "1"})
+    assert t.kod() == 1
+    czekaj_na(lambda: any(l.startswith("nie udalo sie uruchomic tykacza: nie mozna dodac skryptu strony: ")
+                          for l in t.stderr), "the failure line")
+    assert not any("navigate" in w for w in t.zapis()), t.zapis()
+
+
+KLIENT = r"Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+STAN = r"Software\Microsoft\EdgeUpdate\ClientState\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+APLIKACJA = r"C:\Program Files (x86)\Microsoft\EdgeWebView\Application"
+
+
+def test_uklady_runtime(wine, katalog):
+    """The runtime a start would load (`--sprawdz-runtime`, as the installer asks) for the registry
+    layouts EdgeUpdate and the runtime's installer leave; the choosing in full is the unit test's."""
+    przypadki = [
+        ("EBWebView per machine, 32-bit view", [("HKLM", STAN, "EBWebView", APLIKACJA + r"\121.0.2277.128")],
+         [APLIKACJA + r"\121.0.2277.128"], APLIKACJA + r"\121.0.2277.128"),
+        ("location missing", [("HKCU", KLIENT, "pv", "120.0.2210.91")], [r"C:\atrapa\120.0.2210.91"], None),
+        ("the default folder only", [], [APLIKACJA + r"\119.0.2151.97"], APLIKACJA + r"\119.0.2151.97"),
+        ("an older one refused, per user", [("HKCU", KLIENT, "pv", "91.0.864.59"), ("HKCU", KLIENT, "location", r"C:\stare"),
+                                           ("HKCU", STAN, "EBWebView", r"C:\nowe\122.0.2365.92")],
+         [r"C:\stare\91.0.864.59", r"C:\nowe\122.0.2365.92"], r"C:\nowe\122.0.2365.92"),
+        ("a newer one without its DLL skipped", [("HKCU", STAN, "EBWebView", r"C:\pusty\130.0.1.1"),
+                                                ("HKCU", KLIENT, "pv", "120.0.2210.91"), ("HKCU", KLIENT, "location", r"C:\atrapa")],
+         [r"C:\atrapa\120.0.2210.91"], r"C:\atrapa\120.0.2210.91"),
+    ]
+
+    def wyczysc():
+        for korzen, widok in [("HKLM", ["/reg:32"]), ("HKLM", ["/reg:64"]), ("HKCU", [])]:
+            for klucz in (KLIENT, STAN):
+                wine.reg("delete", korzen + "\\" + klucz, "/f", *widok)
+        for folder in ["atrapa", "stare", "nowe", "pusty", os.path.join("Program Files (x86)", "Microsoft")]:
+            shutil.rmtree(os.path.join(wine.prefiks, "drive_c", folder), ignore_errors=True)
+        os.makedirs(os.path.join(wine.prefiks, "drive_c", "pusty", "130.0.1.1"))
+
+    try:
+        for opis, wartosci, foldery, oczekiwany in przypadki:
+            wyczysc()
+            for korzen, klucz, nazwa, wartosc in wartosci:
+                # Per machine in the 32-bit view, where EdgeUpdate writes.
+                wine.reg("add", korzen + "\\" + klucz, "/v", nazwa, "/d", wartosc, "/f", *(["/reg:32"] if korzen == "HKLM" else []))
+            for folder in foldery:
+                wine.zasadz_dll(ATRAPA, folder)
+            r = subprocess.run(["wine", PROGRAM, "--sprawdz-runtime"], env=wine.env(), capture_output=True, text=True,
+                               timeout=120)
+            dll = oczekiwany + r"\EBWebView\x64\EmbeddedBrowserWebView.dll" if oczekiwany else "brak"
+            assert f"srodowisko WebView2: {dll}" in r.stderr.splitlines(), (opis, r.stderr)
+            assert r.returncode == (0 if oczekiwany else 2), (opis, r.returncode)
+    finally:
+        wyczysc()
+        wine.zasadz_runtime(ATRAPA)
 
 
 def test_polecenia(wine, katalog):
@@ -125,6 +185,13 @@ def test_okno(wine, katalog):
         assert (g["szerokosc"], g["wysokosc"]) == (440, 860), g
         assert abs(g["x"] + 220 - wine.pulpit.szerokosc // 2) <= 2, g
         assert abs(g["y"] + 430 - wine.pulpit.wysokosc // 2) <= 40, g  # the title bar above
+
+        # A moved window tells the web view, which places its popups by it.
+        def powiadomienia():
+            return sum("polozenieRodzica" in w for w in t.zapis())
+        przed = powiadomienia()
+        wine.pulpit.uruchom("xdotool", "windowmove", t.okno(), "40", "50")
+        czekaj_na(lambda: powiadomienia() > przed, "the web view told of the move")
 
         assert wine.pulpit.uruchom("wmctrl", "-c", TYTUL).returncode == 0
         czekaj_na(lambda: not t.widoczne(), "the window hidden")
