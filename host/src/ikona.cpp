@@ -150,6 +150,96 @@ ObrazRgba narysujIkone(int rozmiar) {
     return obraz;
 }
 
+namespace {
+
+void dopisz(std::string& s, std::uint32_t v, int bajty) {
+    for (int i = 0; i < bajty; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+// A BITMAPINFOHEADER: `wysokoscWpisana` counts an icon's mask rows too.
+void naglowekDib(std::string& s, int szerokosc, int wysokoscWpisana, int bity, std::uint32_t rozmiarPikseli) {
+    dopisz(s, 40, 4);
+    dopisz(s, static_cast<std::uint32_t>(szerokosc), 4);
+    dopisz(s, static_cast<std::uint32_t>(wysokoscWpisana), 4);
+    dopisz(s, 1, 2);
+    dopisz(s, static_cast<std::uint32_t>(bity), 2);
+    dopisz(s, 0, 4);
+    dopisz(s, rozmiarPikseli, 4);
+    for (int i = 0; i < 4; ++i) dopisz(s, 0, 4);
+}
+
+// One image as an icon's DIB: BGRA rows bottom-up, then an empty AND mask.
+std::string obrazDib(const ObrazRgba& o) {
+    std::string s;
+    const std::uint32_t wierszMaski = ((static_cast<std::uint32_t>(o.szerokosc) + 31) / 32) * 4;
+    naglowekDib(s, o.szerokosc, o.wysokosc * 2,
+                32, static_cast<std::uint32_t>(o.szerokosc * o.wysokosc * 4) + wierszMaski * static_cast<std::uint32_t>(o.wysokosc));
+    for (int y = o.wysokosc - 1; y >= 0; --y)
+        for (int x = 0; x < o.szerokosc; ++x) {
+            const std::uint8_t* p = &o.piksele[(static_cast<std::size_t>(y) * o.szerokosc + x) * 4];
+            s += static_cast<char>(p[2]);
+            s += static_cast<char>(p[1]);
+            s += static_cast<char>(p[0]);
+            s += static_cast<char>(p[3]);
+        }
+    s.append(wierszMaski * static_cast<std::size_t>(o.wysokosc), '\0');
+    return s;
+}
+
+}  // namespace
+
+std::string plikIco() {
+    const int rozmiary[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
+    std::vector<std::string> obrazy;
+    for (int r : rozmiary) obrazy.push_back(obrazDib(narysujIkone(r)));
+    std::string ico;
+    dopisz(ico, 0, 2);
+    dopisz(ico, 1, 2);
+    dopisz(ico, static_cast<std::uint32_t>(obrazy.size()), 2);
+    std::uint32_t przesuniecie = 6 + 16 * static_cast<std::uint32_t>(obrazy.size());
+    for (std::size_t i = 0; i < obrazy.size(); ++i) {
+        ico += static_cast<char>(rozmiary[i] == 256 ? 0 : rozmiary[i]);  // 0 stands for 256
+        ico += static_cast<char>(rozmiary[i] == 256 ? 0 : rozmiary[i]);
+        dopisz(ico, 0, 2);
+        dopisz(ico, 1, 2);
+        dopisz(ico, 32, 2);
+        dopisz(ico, static_cast<std::uint32_t>(obrazy[i].size()), 4);
+        dopisz(ico, przesuniecie, 4);
+        przesuniecie += static_cast<std::uint32_t>(obrazy[i].size());
+    }
+    for (const auto& o : obrazy) ico += o;
+    return ico;
+}
+
+std::string plikBmp(const ObrazRgba& obraz, int szerokosc, int wysokosc) {
+    const std::uint32_t wiersz = (static_cast<std::uint32_t>(szerokosc) * 3 + 3) / 4 * 4;
+    const std::uint32_t rozmiar = wiersz * static_cast<std::uint32_t>(wysokosc);
+    std::string s = "BM";
+    dopisz(s, 14 + 40 + rozmiar, 4);
+    dopisz(s, 0, 4);
+    dopisz(s, 14 + 40, 4);
+    naglowekDib(s, szerokosc, wysokosc, 24, rozmiar);
+    const int x0 = (szerokosc - obraz.szerokosc) / 2, y0 = (wysokosc - obraz.wysokosc) / 3;
+    for (int y = wysokosc - 1; y >= 0; --y) {
+        for (int x = 0; x < szerokosc; ++x) {
+            const int ox = x - x0, oy = y - y0;
+            float r = 1, g = 1, b = 1;
+            if (ox >= 0 && oy >= 0 && ox < obraz.szerokosc && oy < obraz.wysokosc) {
+                const std::uint8_t* p = &obraz.piksele[(static_cast<std::size_t>(oy) * obraz.szerokosc + ox) * 4];
+                const float a = p[3] / 255.0f;  // over the white field
+                r = p[0] / 255.0f * a + (1 - a);
+                g = p[1] / 255.0f * a + (1 - a);
+                b = p[2] / 255.0f * a + (1 - a);
+            }
+            s += static_cast<char>(bajt(b));
+            s += static_cast<char>(bajt(g));
+            s += static_cast<char>(bajt(r));
+        }
+        s.append(wiersz - static_cast<std::uint32_t>(szerokosc) * 3, '\0');
+    }
+    return s;
+}
+
 std::string ikonaSvg() {
     constexpr float skala = 256;
     std::string svg =

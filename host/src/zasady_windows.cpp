@@ -94,6 +94,17 @@ std::string liniaAktywatora(std::string_view program) {
     return "\"" + std::string(program) + "\" " + std::string(PRZELACZNIK_AKTYWATORA);
 }
 
+std::vector<WpisRejestru> wpisyTozsamosci(std::string_view identyfikator, std::string_view nazwa, std::string_view ikona,
+                                          std::string_view program) {
+    const std::string aumid = "Software\\Classes\\AppUserModelId\\" + std::string(identyfikator);
+    return {
+        {aumid, "DisplayName", std::string(nazwa)},
+        {aumid, "IconUri", std::string(ikona)},
+        {aumid, "CustomActivator", std::string(CLSID_AKTYWATORA)},
+        {"Software\\Classes\\CLSID\\" + std::string(CLSID_AKTYWATORA) + "\\LocalServer32", "", liniaAktywatora(program)},
+    };
+}
+
 std::string podpowiedzWLimicie(std::string_view tekst, std::size_t limit) {
     // Units of each character: four UTF-8 bytes are a surrogate pair.
     auto jednostki = [](std::size_t bajty) { return bajty == 4 ? std::size_t{2} : std::size_t{1}; };

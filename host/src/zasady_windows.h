@@ -62,6 +62,23 @@ TrybStartu trybStartu(const std::vector<std::string>& argumenty);
 // The activator's LocalServer32 command line: the program, quoted, with the switch.
 std::string liniaAktywatora(std::string_view program);
 
+// The toast activator's class, which Windows starts or calls when a toast is clicked.
+inline constexpr std::string_view CLSID_AKTYWATORA = "{E03081EE-0396-42DC-8F1A-B02CD0C49618}";
+
+// One value under HKCU (an empty name: the key's default value), all REG_SZ.
+struct WpisRejestru {
+    std::string klucz;
+    std::string nazwa;
+    std::string wartosc;
+    bool operator==(const WpisRejestru&) const = default;
+};
+
+// The program's toast identity as Microsoft documents it for unpackaged apps:
+// DisplayName, IconUri and CustomActivator under AppUserModelId\<id>, and the
+// activator as a per-user local server that starts `program` with its switch.
+std::vector<WpisRejestru> wpisyTozsamosci(std::string_view identyfikator, std::string_view nazwa, std::string_view ikona,
+                                          std::string_view program);
+
 // The tray's tooltip holds 127 UTF-16 units: longer text is cut at a whole
 // character and ends with "…". Text that is not valid UTF-8 is taken as is
 // up to the cut.

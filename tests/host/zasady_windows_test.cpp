@@ -1,5 +1,7 @@
 #include "zasady_windows.h"
 
+#include "ikona.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +70,44 @@ TEST(TrybStartu, PrzelacznikiIAktywatorZCom) {
     EXPECT_EQ(trybStartu({"--z-powiadomienia", "-Embedding"}), TrybStartu::Aktywator);
     EXPECT_EQ(liniaAktywatora("C:\\Program Files\\Tykacz Wojowia\\tykacz.exe"),
               "\"C:\\Program Files\\Tykacz Wojowia\\tykacz.exe\" --z-powiadomienia");
+}
+
+TEST(TozsamoscWindows, IkonaIAktywatorPodIdentyfikatorem) {
+    const std::string aumid = "Software\\Classes\\AppUserModelId\\pl.wojowia.tykacz";
+    EXPECT_EQ(wpisyTozsamosci("pl.wojowia.tykacz", "Tykacz Wojowia", "C:\\P\\tykacz.ico", "C:\\T W\\tykacz.exe"),
+              (std::vector<WpisRejestru>{
+                  {aumid, "DisplayName", "Tykacz Wojowia"},
+                  {aumid, "IconUri", "C:\\P\\tykacz.ico"},
+                  {aumid, "CustomActivator", "{E03081EE-0396-42DC-8F1A-B02CD0C49618}"},
+                  {"Software\\Classes\\CLSID\\{E03081EE-0396-42DC-8F1A-B02CD0C49618}\\LocalServer32", "",
+                   "\"C:\\T W\\tykacz.exe\" --z-powiadomienia"},
+              }));
+}
+
+TEST(ObrazyWindows, IkonaIObrazInstalatora) {
+    auto slowo = [](const std::string& s, std::size_t i, int bajty) {
+        std::uint32_t v = 0;
+        for (int k = bajty - 1; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(s[i + k]);
+        return v;
+    };
+    const std::string ico = plikIco();
+    EXPECT_EQ(slowo(ico, 0, 4), 0x10000u);  // reserved, type 1 (icon)
+    const std::uint32_t obrazy = slowo(ico, 4, 2);
+    const std::size_t ostatni = 6 + 16 * (obrazy - 1);
+    EXPECT_EQ(slowo(ico, ostatni + 12, 4) + slowo(ico, ostatni + 8, 4), ico.size());  // the last image ends the file
+
+    // NSIS's wizard picture: 164 × 314, 24 bits, rows padded to 4 bytes; white around the clock, the clock not white.
+    const std::string bmp = plikBmp(narysujIkone(128), 164, 314);
+    ASSERT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(slowo(bmp, 2, 4), bmp.size());
+    EXPECT_EQ(slowo(bmp, 18, 4), 164u);
+    EXPECT_EQ(slowo(bmp, 22, 4), 314u);
+    EXPECT_EQ(slowo(bmp, 28, 2), 24u);
+    EXPECT_EQ(bmp.size(), 54u + 492u * 314u);
+    auto piksel = [&](int x, int y) { return slowo(bmp, 54 + static_cast<std::size_t>(313 - y) * 492 + x * 3, 3); };
+    EXPECT_EQ(piksel(0, 0), 0xffffffu);
+    EXPECT_EQ(piksel(163, 313), 0xffffffu);
+    EXPECT_NE(piksel(82, 62 + 64), 0xffffffu);  // the clock's middle: (314 - 128) / 3 + 64
 }
 
 TEST(PodpowiedzZasobnika, MiesciSieW127JednostkachUtf16) {

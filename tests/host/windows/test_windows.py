@@ -230,16 +230,37 @@ def test_zasobnik(wine, katalog):
     assert t.kod() == 0
 
 
+KLASA_AKTYWATORA = "{E03081EE-0396-42DC-8F1A-B02CD0C49618}"
+
+
+def wartosci_klucza(wine, klucz):
+    r = wine.reg("query", klucz)
+    return {w[0]: w[2] for w in (l.split(None, 2) for l in r.stdout.splitlines() if l.startswith("    ")) if len(w) == 3}
+
+
+def linia_aktywatora(wine):
+    """The activator's LocalServer32 line split as Windows starts it: [program, switch]."""
+    linia = wartosci_klucza(wine, rf"HKCU\Software\Classes\CLSID\{KLASA_AKTYWATORA}\LocalServer32")["(Default)"]
+    program, reszta = linia[1:].split('" ', 1)
+    return [program, *reszta.split()]
+
+
 def test_tozsamosc_i_jedna_instancja(wine, katalog):
-    """The toast identity in HKCU at every start; a second start brings the first window back and exits 0."""
+    """The toast identity in HKCU at every start (name, the icon drawn into the profile, the activator as a
+    per-user local server); a second start brings the first window back and exits 0."""
     klucz = rf"HKCU\SOFTWARE\Classes\AppUserModelId\{ID_APLIKACJI}"
     wine.reg("delete", klucz, "/f")
     t = Tykacz(wine, PROGRAM, katalog)
     try:
         czekaj_na(t.widoczne, "the window shown")
-        r = wine.reg("query", klucz)
-        wartosci = [l.split(None, 2) for l in r.stdout.splitlines() if l.startswith("    ")]
-        assert wartosci == [["DisplayName", "REG_SZ", "Tykacz Wojowia"]], r.stdout
+        wartosci = wartosci_klucza(wine, klucz)
+        assert set(wartosci) == {"DisplayName", "IconUri", "CustomActivator"}, wartosci
+        assert wartosci["DisplayName"] == "Tykacz Wojowia" and wartosci["CustomActivator"] == KLASA_AKTYWATORA, wartosci
+        assert wartosci["IconUri"].endswith("\\AppData\\Local\\Tykacz Wojowia\\tykacz.ico"), wartosci
+        ikona = os.path.join(wine.prefiks, "drive_c", *wartosci["IconUri"][3:].split("\\"))
+        with open(ikona, "rb") as f:
+            assert f.read(4) == b"\0\0\1\0", ikona  # an icon file
+        assert linia_aktywatora(wine) == [sciezka_wine(PROGRAM), "--z-powiadomienia"]
 
         wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
         czekaj_na(lambda: not t.widoczne(), "the window hidden")
@@ -469,10 +490,38 @@ def test_toasty(wine, katalog):
         wejscie_toastow(katalog, {"aktywuj": 1 - odrzucany})
         czekaj_na(t.widoczne, "the window shown by the toast")
         assert not t.na_wierzchu()
+        # A click Windows hands to the registered activator (as after the toast's own handlers are gone):
+        # the window comes back the same way.
+        wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
+        czekaj_na(lambda: not t.widoczne(), "the window hidden")
+        wejscie_toastow(katalog, {"aktywator": "rozkaz=7", "aumid": ID_APLIKACJI})
+        w = czekaj_na(lambda: next((w for w in toasty_z(katalog) if "aktywator" in w), None), "the activator called")
+        assert w == {"aktywator": KLASA_AKTYWATORA, "argumenty": "rozkaz=7", "wynik": 0}, w
+        czekaj_na(t.widoczne, "the window shown by the activator")
         assert not any("powiadomienia" in l for l in t.stderr), t.stderr
     finally:
         t.zakoncz()
         wine.usun_toasty()
+
+
+def test_aktywator_uruchamia_program(wine, katalog):
+    """The activator's registered line (as Windows starts it for a click on a toast of a closed program,
+    with COM's "-Embedding"): the program starts with its window; while it runs, the same line hands over."""
+    pierwszy = Tykacz(wine, PROGRAM, os.path.join(katalog, "rejestracja"))  # registered at every start
+    czekaj_na(pierwszy.widoczne, "the window shown")
+    pierwszy.zakoncz()
+    program, *przelaczniki = linia_aktywatora(wine)
+    assert program == sciezka_wine(PROGRAM)
+    t = Tykacz(wine, program, katalog, argumenty=[*przelaczniki, "-Embedding"])
+    try:
+        czekaj_na(t.widoczne, "the window of the program started by the activator")
+        wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
+        czekaj_na(lambda: not t.widoczne(), "the window hidden")
+        drugi = Tykacz(wine, program, os.path.join(katalog, "drugi"), argumenty=[*przelaczniki, "-Embedding"])
+        assert drugi.kod() == 0
+        czekaj_na(t.widoczne, "the first window shown again")
+    finally:
+        t.zakoncz()
 
 
 def t_katalog(katalog):
