@@ -9,10 +9,14 @@ uninstall that takes the program, its shortcuts, its uninstall entry and its
 notification identity and keeps the player's data; the uninstaller's window,
 which removes the data when asked.
 
-    python3 test_instalator.py <setup.exe> <tykacz.exe> <tykacz-cli.exe> <EmbeddedBrowserWebView.dll>
+    python3 test_instalator.py <setup.exe> <tykacz.exe> <tykacz-cli.exe> <EmbeddedBrowserWebView.dll> <picture.bmp>
 
-The last is the stand-in WebView2 runtime of the host's tests: the installed
-tykacz.exe starts on it.
+The fourth is the stand-in WebView2 runtime of the host's tests: the installed
+tykacz.exe starts on it; the last the wizard's picture as built. Then, in a
+prefix without a runtime, the wizard as a player goes through it: the
+program's picture on its welcome page, and on the last page the missing
+runtime said and its download page opened (the browser launcher records it:
+nothing reaches the network).
 """
 import os
 import shutil
@@ -26,7 +30,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from przyklady import ZRODLA, przyklady_man, uruchom_przyklady  # noqa: E402
 from wine import LIMIT, Pulpit, Tykacz, Wine, czekaj_na, sciezka_wine  # noqa: E402
 
-INSTALATOR, TYKACZ, TYKACZ_CLI, ATRAPA_WEBVIEW2 = sys.argv[1:5]
+INSTALATOR, TYKACZ, TYKACZ_CLI, ATRAPA_WEBVIEW2, OBRAZ = sys.argv[1:6]
 PRODUKT = "Tykacz Wojowia"
 ID_APLIKACJI = "pl.wojowia.tykacz"
 KLUCZ_ODINSTALOWANIA = rf"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\{ID_APLIKACJI}"
@@ -252,6 +256,49 @@ def test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog):
         wine.koniec()
 
 
+def piksel_bmp(sciezka, x, y):
+    """The colour (r, g, b) at (x, y) from the top of a 24-bit bitmap."""
+    d = plik(sciezka)
+    szerokosc, wysokosc = struct.unpack_from("<ii", d, 18)
+    wiersz = (szerokosc * 3 + 3) // 4 * 4
+    b, g, r = d[54 + (wysokosc - 1 - y) * wiersz + x * 3:][:3]
+    return r, g, b
+
+
+def piksel_okna(pulpit, okno, x, y):
+    """The colour (r, g, b) at (x, y) of a window as shown (ImageMagick's text: its scale in the header)."""
+    naglowek, piksel = pulpit.uruchom("import", "-window", okno, "-crop", f"1x1+{x}+{y}", "txt:-").stdout.splitlines()[:2]
+    skala = int(naglowek.split(",")[2])
+    return tuple(round(int(v) * 255 / skala) for v in piksel.split("(")[1].split(")")[0].split(",")[:3])
+
+
+def test_kreator_bez_runtime(pulpit, katalog):
+    wine = Wine(pulpit, katalog)
+    try:
+        p = Prefiks(wine)
+        subprocess.Popen(["wine", INSTALATOR], env=wine.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        okno = czekaj_na(lambda: pulpit.uruchom("xdotool", "search", "--onlyvisible", "--name", PRODUKT).stdout.split(),
+                         "the wizard")[0]
+        # The welcome page's picture is the program's own, as drawn at build time.
+        punkty = [(82, 126), (82, 40), (20, 300)]
+        czekaj_na(lambda: all(piksel_okna(pulpit, okno, x, y) == piksel_bmp(OBRAZ, x, y) for x, y in punkty),
+                  "the program's picture on the welcome page")
+        # Welcome, the licence accepted, the components as they are: installed.
+        for klawisz in ["Return", "Return", "Return"]:
+            klawisze(pulpit, klawisz)
+        czekaj_na(lambda: os.path.exists(os.path.join(p.program, "tykacz.exe")), "the program installed")
+        # The last page asks first: no runtime; its default answer opens the download page.
+        def pytanie():
+            return [o for o in pulpit.uruchom("xdotool", "search", "--onlyvisible", "--name", PRODUKT).stdout.split()
+                    if o != okno]
+        pytanie_ = czekaj_na(pytanie, "the question about the missing runtime")[0]
+        pulpit.uruchom("xdotool", "windowactivate", "--sync", pytanie_, "key", "Return")
+        czekaj_na(lambda: wine.otwarte_adresy(), "the download page opened")
+        assert wine.otwarte_adresy() == ["https://developer.microsoft.com/microsoft-edge/webview2/"], wine.otwarte_adresy()
+    finally:
+        wine.koniec()
+
+
 if __name__ == "__main__":
     rozmiar = os.path.getsize(INSTALATOR)
     print(f"{os.path.basename(INSTALATOR)}: {rozmiar} B ({rozmiar / 1048576:.1f} MB)", flush=True)
@@ -267,5 +314,8 @@ if __name__ == "__main__":
         with Pulpit(zasobnik=False) as pulpit:
             test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog)
         print("ok   test_instalacja_aktualizacja_i_odinstalowanie", flush=True)
+        with Pulpit(zasobnik=False) as pulpit:
+            test_kreator_bez_runtime(pulpit, os.path.join(katalog, "kreator"))
+        print("ok   test_kreator_bez_runtime", flush=True)
     finally:
         shutil.rmtree(katalog, ignore_errors=True)
