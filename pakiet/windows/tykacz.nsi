@@ -36,6 +36,8 @@ ManifestDPIAware true
 !define WYDAWCA "Tykacz Wojowia"
 !define KLUCZ_ODINSTALOWANIA "Software\Microsoft\Windows\CurrentVersion\Uninstall\${ID_APLIKACJI}"
 !define KLUCZ_TOZSAMOSCI "Software\Classes\AppUserModelId\${ID_APLIKACJI}"
+; The toast activator's class the program registers beside its identity (zasady_windows.h).
+!define KLUCZ_AKTYWATORA "Software\Classes\CLSID\{E03081EE-0396-42DC-8F1A-B02CD0C49618}"
 !define SKROT "${PRODUKT}.lnk"
 !define DEINSTALATOR "odinstaluj.exe"
 ; What the running program is known by: the mutex of its single instance
@@ -284,6 +286,7 @@ Section "un.${PRODUKT}" SEKCJA_UN_PROGRAM
 
   DeleteRegKey HKCU "${KLUCZ_ODINSTALOWANIA}"
   DeleteRegKey HKCU "${KLUCZ_TOZSAMOSCI}"
+  DeleteRegKey HKCU "${KLUCZ_AKTYWATORA}"
 SectionEnd
 
 ; The web view's profile with the schedules and the alarms' progress.

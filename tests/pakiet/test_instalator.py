@@ -5,8 +5,8 @@ desktop folder into it): a silent install with the desktop shortcut; the
 files, both shortcuts and the uninstall entry; tykacz-cli's man page
 examples run by the installed program; an upgrade while the program runs
 (closed through its window, started again, the player's data kept); a silent
-uninstall that takes the program, its shortcuts, its uninstall entry and its
-notification identity and keeps the player's data; the uninstaller's window,
+uninstall that takes the program, its shortcuts, its uninstall entry, its
+notification identity and toast activator, and keeps the player's data; the uninstaller's window,
 which removes the data when asked.
 
     python3 test_instalator.py <setup.exe> <tykacz.exe> <tykacz-cli.exe> <EmbeddedBrowserWebView.dll> <picture.bmp>
@@ -35,6 +35,7 @@ PRODUKT = "Tykacz Wojowia"
 ID_APLIKACJI = "pl.wojowia.tykacz"
 KLUCZ_ODINSTALOWANIA = rf"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\{ID_APLIKACJI}"
 KLUCZ_TOZSAMOSCI = rf"HKCU\Software\Classes\AppUserModelId\{ID_APLIKACJI}"
+KLUCZ_AKTYWATORA = r"HKCU\Software\Classes\CLSID\{E03081EE-0396-42DC-8F1A-B02CD0C49618}"
 PLIKI = {"tykacz.exe", "tykacz-cli.exe", "CZYTAJMNIE.txt", "LICENSE.txt", "licencje.txt", "odinstaluj.exe"}
 # The player's data: the web view's profile, where the page keeps its schedules.
 DANE_GRACZA = os.path.join("EBWebView", "Default", "Local Storage", "leveldb", "000003.log")
@@ -222,6 +223,7 @@ def test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog):
             f.write(b"rozpiska gracza")
         pierwszy = Tykacz(wine, p.sciezka_windows(os.path.join(p.program, "tykacz.exe")), katalog)
         czekaj_na(lambda: p.rejestr(KLUCZ_TOZSAMOSCI), "the program's notification identity")
+        czekaj_na(lambda: p.rejestr(KLUCZ_AKTYWATORA + r"\LocalServer32"), "the toast activator's class")
         [pid] = czekaj_na(lambda: p.procesy("tykacz.exe"), "the running program")
 
         # An upgrade over it: the program is closed, its files replaced, and it runs again.
@@ -238,6 +240,7 @@ def test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog):
         czekaj_na(lambda: not any(os.path.exists(f"/proc/{n}") for n in ponowny), "the program's end")
         czekaj_na(lambda: p.rejestr(KLUCZ_ODINSTALOWANIA) is None, "the uninstall entry removed")
         czekaj_na(lambda: p.rejestr(KLUCZ_TOZSAMOSCI) is None, "the notification identity removed")
+        czekaj_na(lambda: p.rejestr(KLUCZ_AKTYWATORA) is None, "the toast activator's class removed")
         for folder in p.skroty:
             assert not os.path.exists(os.path.join(folder, f"{PRODUKT}.lnk")), folder
         assert plik(dane) == b"rozpiska gracza"
