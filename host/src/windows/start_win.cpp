@@ -80,6 +80,8 @@ int main() {
         for (int i = 1; i < liczba; ++i) argumenty.push_back(win::utf8(argv[i]));
         LocalFree(argv);
     }
+    // Windows' start for a clicked toast (the activator's switch) is a usual start: the
+    // notifications register the class it asks for, or the running program is handed over to.
     const TrybStartu tryb = trybStartu(argumenty);
     if (tryb == TrybStartu::SprawdzRuntime) {
         // The installer's question: the same lookup as a start, nothing else done.
