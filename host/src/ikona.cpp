@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
 
 namespace tykacz::host {
 
@@ -209,6 +210,64 @@ std::string plikIco() {
     }
     for (const auto& o : obrazy) ico += o;
     return ico;
+}
+
+namespace {
+
+void dopiszBe(std::string& s, std::uint32_t v) {
+    for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+std::uint32_t crc32(std::string_view dane) {
+    std::uint32_t crc = 0xffffffffu;
+    for (unsigned char c : dane) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// One chunk: length, type and data, the CRC of type and data.
+void kawalekPng(std::string& png, std::string_view typ, std::string_view dane) {
+    dopiszBe(png, static_cast<std::uint32_t>(dane.size()));
+    const std::string tresc = std::string(typ) + std::string(dane);
+    png += tresc;
+    dopiszBe(png, crc32(tresc));
+}
+
+}  // namespace
+
+std::string plikPng(const ObrazRgba& obraz) {
+    std::string surowe;  // each row after its filter byte, 0: none
+    const std::size_t wiersz = static_cast<std::size_t>(obraz.szerokosc) * 4;
+    for (int y = 0; y < obraz.wysokosc; ++y) {
+        surowe += '\0';
+        surowe.append(reinterpret_cast<const char*>(obraz.piksele.data()) + y * wiersz, wiersz);
+    }
+    std::string zlib = "\x78\x01";
+    for (std::size_t od = 0; od < surowe.size() || od == 0; od += 65535) {
+        const std::size_t n = std::min<std::size_t>(65535, surowe.size() - od);
+        zlib += static_cast<char>(od + n >= surowe.size() ? 1 : 0);  // BFINAL, BTYPE 00: stored
+        dopisz(zlib, static_cast<std::uint32_t>(n), 2);
+        dopisz(zlib, static_cast<std::uint32_t>(~n & 0xffff), 2);
+        zlib.append(surowe, od, n);
+        if (surowe.empty()) break;
+    }
+    std::uint32_t a = 1, b = 0;  // Adler-32 of the raw data
+    for (unsigned char c : surowe) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    dopiszBe(zlib, b << 16 | a);
+    std::string ihdr;
+    dopiszBe(ihdr, static_cast<std::uint32_t>(obraz.szerokosc));
+    dopiszBe(ihdr, static_cast<std::uint32_t>(obraz.wysokosc));
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter choice, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    kawalekPng(png, "IHDR", ihdr);
+    kawalekPng(png, "IDAT", zlib);
+    kawalekPng(png, "IEND", "");
+    return png;
 }
 
 std::string plikBmp(const ObrazRgba& obraz, int szerokosc, int wysokosc) {

@@ -74,10 +74,10 @@ TEST(TrybStartu, PrzelacznikiIAktywatorZCom) {
 
 TEST(TozsamoscWindows, IkonaIAktywatorPodIdentyfikatorem) {
     const std::string aumid = "Software\\Classes\\AppUserModelId\\pl.wojowia.tykacz";
-    EXPECT_EQ(wpisyTozsamosci("pl.wojowia.tykacz", "Tykacz Wojowia", "C:\\P\\tykacz.ico", "C:\\T W\\tykacz.exe"),
+    EXPECT_EQ(wpisyTozsamosci("pl.wojowia.tykacz", "Tykacz Wojowia", "C:\\P\\tykacz.png", "C:\\T W\\tykacz.exe"),
               (std::vector<WpisRejestru>{
                   {aumid, "DisplayName", "Tykacz Wojowia"},
-                  {aumid, "IconUri", "C:\\P\\tykacz.ico"},
+                  {aumid, "IconUri", "C:\\P\\tykacz.png"},
                   {aumid, "CustomActivator", "{E03081EE-0396-42DC-8F1A-B02CD0C49618}"},
                   {"Software\\Classes\\CLSID\\{E03081EE-0396-42DC-8F1A-B02CD0C49618}\\LocalServer32", "",
                    "\"C:\\T W\\tykacz.exe\" --z-powiadomienia"},

@@ -259,12 +259,12 @@ std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const K
 void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja) {
     auto blad = [](LONG kod) { return std::runtime_error(opisBledu(HRESULT_FROM_WIN32(static_cast<DWORD>(kod)))); };
     // The toast's icon: the program's own, drawn into the profile folder.
-    const std::filesystem::path ikona = folderyUzytkownika().dane / L"tykacz.ico";
+    const std::filesystem::path ikona = folderyUzytkownika().dane / L"tykacz.png";
     std::error_code bladFolderu;
     std::filesystem::create_directories(ikona.parent_path(), bladFolderu);
     {
         std::ofstream plik(ikona, std::ios::binary | std::ios::trunc);
-        plik << plikIco();
+        plik << plikPng(narysujIkone(256));
         if (!plik) throw std::runtime_error("nie mozna zapisac " + utf8(ikona.wstring()));
     }
     wchar_t program[MAX_PATH * 4];

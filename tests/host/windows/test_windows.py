@@ -245,8 +245,28 @@ def linia_aktywatora(wine):
     return [program, *reszta.split()]
 
 
+def sprawdz_png(sciezka):
+    """A whole PNG as a reader takes it: every chunk's CRC, the image data inflated to 256 RGBA rows."""
+    import struct
+    import zlib
+    with open(sciezka, "rb") as f:
+        d = f.read()
+    assert d[:8] == b"\x89PNG\r\n\x1a\n", sciezka
+    kawalki, i = {}, 8
+    while i < len(d):
+        (n,), typ = struct.unpack_from(">I", d, i), d[i + 4:i + 8]
+        tresc = d[i + 8:i + 8 + n]
+        assert struct.unpack_from(">I", d, i + 8 + n)[0] == zlib.crc32(typ + tresc), typ
+        kawalki[typ] = tresc
+        i += 12 + n
+    assert struct.unpack(">IIBB", kawalki[b"IHDR"][:10]) == (256, 256, 8, 6), kawalki[b"IHDR"]
+    surowe = zlib.decompress(kawalki[b"IDAT"])
+    assert len(surowe) == 256 * (1 + 256 * 4) and b"IEND" in kawalki
+    assert surowe[128 * 1025 + 1 + 128 * 4 + 3] == 255  # the clock's middle is opaque
+
+
 def test_tozsamosc_i_jedna_instancja(wine, katalog):
-    """The toast identity in HKCU at every start (name, the icon drawn into the profile, the activator as a
+    """The toast identity in HKCU at every start (name, the icon drawn into the profile as a PNG, the activator as a
     per-user local server); a second start brings the first window back and exits 0."""
     klucz = rf"HKCU\SOFTWARE\Classes\AppUserModelId\{ID_APLIKACJI}"
     wine.reg("delete", klucz, "/f")
@@ -256,10 +276,8 @@ def test_tozsamosc_i_jedna_instancja(wine, katalog):
         wartosci = wartosci_klucza(wine, klucz)
         assert set(wartosci) == {"DisplayName", "IconUri", "CustomActivator"}, wartosci
         assert wartosci["DisplayName"] == "Tykacz Wojowia" and wartosci["CustomActivator"] == KLASA_AKTYWATORA, wartosci
-        assert wartosci["IconUri"].endswith("\\AppData\\Local\\Tykacz Wojowia\\tykacz.ico"), wartosci
-        ikona = os.path.join(wine.prefiks, "drive_c", *wartosci["IconUri"][3:].split("\\"))
-        with open(ikona, "rb") as f:
-            assert f.read(4) == b"\0\0\1\0", ikona  # an icon file
+        assert wartosci["IconUri"].endswith("\\AppData\\Local\\Tykacz Wojowia\\tykacz.png"), wartosci
+        sprawdz_png(os.path.join(wine.prefiks, "drive_c", *wartosci["IconUri"][3:].split("\\")))
         assert linia_aktywatora(wine) == [sciezka_wine(PROGRAM), "--z-powiadomienia"]
 
         wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
