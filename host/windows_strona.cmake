@@ -33,11 +33,13 @@ add_custom_command(
   COMMENT "Packing the page ${TYKACZ_STRONA_PLIK} into the host"
   VERBATIM)
 set(TYKACZ_ICO "${CMAKE_CURRENT_BINARY_DIR}/tykacz.ico")
+# The installer's welcome and finish picture is drawn with the icon (pakiet/windows).
+set(TYKACZ_OBRAZ_INSTALATORA "${CMAKE_CURRENT_BINARY_DIR}/tykacz_instalator.bmp")
 add_custom_command(
-  OUTPUT "${TYKACZ_ICO}"
-  COMMAND "${TYKACZ_IKONA_ICO_GEN}" "${TYKACZ_ICO}"
+  OUTPUT "${TYKACZ_ICO}" "${TYKACZ_OBRAZ_INSTALATORA}"
+  COMMAND "${TYKACZ_IKONA_ICO_GEN}" "${TYKACZ_ICO}" "${TYKACZ_OBRAZ_INSTALATORA}"
   DEPENDS "${TYKACZ_IKONA_ICO_GEN}"
-  COMMENT "Drawing the program's icon"
+  COMMENT "Drawing the program's icon and the installer's picture"
   VERBATIM)
 set_source_files_properties(src/windows/tykacz.rc PROPERTIES OBJECT_DEPENDS "${TYKACZ_ICO};${CMAKE_CURRENT_SOURCE_DIR}/src/windows/tykacz.manifest")
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
 
 namespace tykacz::host {
 
@@ -148,6 +149,154 @@ ObrazRgba narysujIkone(int rozmiar) {
         }
     }
     return obraz;
+}
+
+namespace {
+
+void dopisz(std::string& s, std::uint32_t v, int bajty) {
+    for (int i = 0; i < bajty; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+// A BITMAPINFOHEADER: `wysokoscWpisana` counts an icon's mask rows too.
+void naglowekDib(std::string& s, int szerokosc, int wysokoscWpisana, int bity, std::uint32_t rozmiarPikseli) {
+    dopisz(s, 40, 4);
+    dopisz(s, static_cast<std::uint32_t>(szerokosc), 4);
+    dopisz(s, static_cast<std::uint32_t>(wysokoscWpisana), 4);
+    dopisz(s, 1, 2);
+    dopisz(s, static_cast<std::uint32_t>(bity), 2);
+    dopisz(s, 0, 4);
+    dopisz(s, rozmiarPikseli, 4);
+    for (int i = 0; i < 4; ++i) dopisz(s, 0, 4);
+}
+
+// One image as an icon's DIB: BGRA rows bottom-up, then an empty AND mask.
+std::string obrazDib(const ObrazRgba& o) {
+    std::string s;
+    const std::uint32_t wierszMaski = ((static_cast<std::uint32_t>(o.szerokosc) + 31) / 32) * 4;
+    naglowekDib(s, o.szerokosc, o.wysokosc * 2,
+                32, static_cast<std::uint32_t>(o.szerokosc * o.wysokosc * 4) + wierszMaski * static_cast<std::uint32_t>(o.wysokosc));
+    for (int y = o.wysokosc - 1; y >= 0; --y)
+        for (int x = 0; x < o.szerokosc; ++x) {
+            const std::uint8_t* p = &o.piksele[(static_cast<std::size_t>(y) * o.szerokosc + x) * 4];
+            s += static_cast<char>(p[2]);
+            s += static_cast<char>(p[1]);
+            s += static_cast<char>(p[0]);
+            s += static_cast<char>(p[3]);
+        }
+    s.append(wierszMaski * static_cast<std::size_t>(o.wysokosc), '\0');
+    return s;
+}
+
+}  // namespace
+
+std::string plikIco() {
+    const int rozmiary[] = {16, 20, 24, 32, 40, 48, 64, 128, 256};
+    std::vector<std::string> obrazy;
+    for (int r : rozmiary) obrazy.push_back(obrazDib(narysujIkone(r)));
+    std::string ico;
+    dopisz(ico, 0, 2);
+    dopisz(ico, 1, 2);
+    dopisz(ico, static_cast<std::uint32_t>(obrazy.size()), 2);
+    std::uint32_t przesuniecie = 6 + 16 * static_cast<std::uint32_t>(obrazy.size());
+    for (std::size_t i = 0; i < obrazy.size(); ++i) {
+        ico += static_cast<char>(rozmiary[i] == 256 ? 0 : rozmiary[i]);  // 0 stands for 256
+        ico += static_cast<char>(rozmiary[i] == 256 ? 0 : rozmiary[i]);
+        dopisz(ico, 0, 2);
+        dopisz(ico, 1, 2);
+        dopisz(ico, 32, 2);
+        dopisz(ico, static_cast<std::uint32_t>(obrazy[i].size()), 4);
+        dopisz(ico, przesuniecie, 4);
+        przesuniecie += static_cast<std::uint32_t>(obrazy[i].size());
+    }
+    for (const auto& o : obrazy) ico += o;
+    return ico;
+}
+
+namespace {
+
+void dopiszBe(std::string& s, std::uint32_t v) {
+    for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+std::uint32_t crc32(std::string_view dane) {
+    std::uint32_t crc = 0xffffffffu;
+    for (unsigned char c : dane) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// One chunk: length, type and data, the CRC of type and data.
+void kawalekPng(std::string& png, std::string_view typ, std::string_view dane) {
+    dopiszBe(png, static_cast<std::uint32_t>(dane.size()));
+    const std::string tresc = std::string(typ) + std::string(dane);
+    png += tresc;
+    dopiszBe(png, crc32(tresc));
+}
+
+}  // namespace
+
+std::string plikPng(const ObrazRgba& obraz) {
+    std::string surowe;  // each row after its filter byte, 0: none
+    const std::size_t wiersz = static_cast<std::size_t>(obraz.szerokosc) * 4;
+    for (int y = 0; y < obraz.wysokosc; ++y) {
+        surowe += '\0';
+        surowe.append(reinterpret_cast<const char*>(obraz.piksele.data()) + y * wiersz, wiersz);
+    }
+    std::string zlib = "\x78\x01";
+    for (std::size_t od = 0; od < surowe.size() || od == 0; od += 65535) {
+        const std::size_t n = std::min<std::size_t>(65535, surowe.size() - od);
+        zlib += static_cast<char>(od + n >= surowe.size() ? 1 : 0);  // BFINAL, BTYPE 00: stored
+        dopisz(zlib, static_cast<std::uint32_t>(n), 2);
+        dopisz(zlib, static_cast<std::uint32_t>(~n & 0xffff), 2);
+        zlib.append(surowe, od, n);
+        if (surowe.empty()) break;
+    }
+    std::uint32_t a = 1, b = 0;  // Adler-32 of the raw data
+    for (unsigned char c : surowe) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    dopiszBe(zlib, b << 16 | a);
+    std::string ihdr;
+    dopiszBe(ihdr, static_cast<std::uint32_t>(obraz.szerokosc));
+    dopiszBe(ihdr, static_cast<std::uint32_t>(obraz.wysokosc));
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter choice, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    kawalekPng(png, "IHDR", ihdr);
+    kawalekPng(png, "IDAT", zlib);
+    kawalekPng(png, "IEND", "");
+    return png;
+}
+
+std::string plikBmp(const ObrazRgba& obraz, int szerokosc, int wysokosc) {
+    const std::uint32_t wiersz = (static_cast<std::uint32_t>(szerokosc) * 3 + 3) / 4 * 4;
+    const std::uint32_t rozmiar = wiersz * static_cast<std::uint32_t>(wysokosc);
+    std::string s = "BM";
+    dopisz(s, 14 + 40 + rozmiar, 4);
+    dopisz(s, 0, 4);
+    dopisz(s, 14 + 40, 4);
+    naglowekDib(s, szerokosc, wysokosc, 24, rozmiar);
+    const int x0 = (szerokosc - obraz.szerokosc) / 2, y0 = (wysokosc - obraz.wysokosc) / 3;
+    for (int y = wysokosc - 1; y >= 0; --y) {
+        for (int x = 0; x < szerokosc; ++x) {
+            const int ox = x - x0, oy = y - y0;
+            float r = 1, g = 1, b = 1;
+            if (ox >= 0 && oy >= 0 && ox < obraz.szerokosc && oy < obraz.wysokosc) {
+                const std::uint8_t* p = &obraz.piksele[(static_cast<std::size_t>(oy) * obraz.szerokosc + ox) * 4];
+                const float a = p[3] / 255.0f;  // over the white field
+                r = p[0] / 255.0f * a + (1 - a);
+                g = p[1] / 255.0f * a + (1 - a);
+                b = p[2] / 255.0f * a + (1 - a);
+            }
+            s += static_cast<char>(bajt(b));
+            s += static_cast<char>(bajt(g));
+            s += static_cast<char>(bajt(r));
+        }
+        s.append(wiersz - static_cast<std::uint32_t>(szerokosc) * 3, '\0');
+    }
+    return s;
 }
 
 std::string ikonaSvg() {

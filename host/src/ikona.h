@@ -17,6 +17,17 @@ struct ObrazRgba {
 // rozmiar >= 1: a square of that many pixels.
 ObrazRgba narysujIkone(int rozmiar);
 
+// The icon as a Windows .ico file: 32-bit images at every size the shell asks for.
+std::string plikIco();
+
+// `obraz` as a PNG file (RGBA, the data in stored deflate blocks: no
+// compressor needed, the reader's inflate takes them as they are).
+std::string plikPng(const ObrazRgba& obraz);
+
+// `obraz` centred on a `szerokosc` × `wysokosc` (each >= the image's) white
+// field as a 24-bit Windows bitmap, the installer's wizard picture.
+std::string plikBmp(const ObrazRgba& obraz, int szerokosc, int wysokosc);
+
 // The same clock as a scalable SVG document of 256 × 256 units, for the icon
 // theme's "scalable" folder.
 std::string ikonaSvg();

@@ -41,21 +41,68 @@ std::size_t dlugoscZnaku(unsigned char b) {
 
 }  // namespace
 
-std::optional<std::string> bibliotekaRuntime(const std::vector<RejestracjaRuntime>& rejestracje) {
-    const RejestracjaRuntime* najlepsza = nullptr;
-    std::array<unsigned long, 4> najnowsza{};
-    for (const RejestracjaRuntime& r : rejestracje) {
-        auto n = numeryWersji(r.wersja);
-        if (!n || *n == std::array<unsigned long, 4>{} || r.katalog.empty()) continue;
-        if (!najlepsza || *n > najnowsza) {
-            najlepsza = &r;
-            najnowsza = *n;
-        }
+std::optional<std::string> bibliotekaRuntime(const ZrodlaRuntime& zrodla,
+                                             const std::function<bool(const std::string&)>& istnieje) {
+    auto bezUkosnika = [](std::string k) {
+        while (!k.empty() && (k.back() == '\\' || k.back() == '/')) k.pop_back();
+        return k;
+    };
+    const auto minimum = numeryWersji(MINIMALNA_WERSJA_RUNTIME);
+    std::optional<std::array<unsigned long, 4>> najnowsza;
+    std::optional<std::string> wynik;
+    auto rozwaz = [&](std::string_view wersja, const std::string& katalogWersji) {
+        const auto n = numeryWersji(wersja);
+        if (!n || *n < *minimum || katalogWersji.empty() || (najnowsza && *n <= *najnowsza)) return;
+        std::string dll = katalogWersji + "\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
+        if (!istnieje(dll)) return;
+        najnowsza = n;
+        wynik = std::move(dll);
+    };
+    for (const RejestracjaRuntime& r : zrodla.klienci) {
+        const std::string katalog = bezUkosnika(r.katalog);
+        if (!katalog.empty()) rozwaz(r.wersja, katalog + "\\" + r.wersja);
     }
-    if (!najlepsza) return std::nullopt;
-    std::string katalog = najlepsza->katalog;
-    while (!katalog.empty() && (katalog.back() == '\\' || katalog.back() == '/')) katalog.pop_back();
-    return katalog + "\\" + najlepsza->wersja + "\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
+    for (const std::string& s : zrodla.stany) {
+        const std::string katalog = bezUkosnika(s);
+        const std::size_t ukosnik = katalog.find_last_of("\\/");
+        if (ukosnik != std::string::npos) rozwaz(std::string_view(katalog).substr(ukosnik + 1), katalog);
+    }
+    const std::string domyslny = bezUkosnika(zrodla.katalogDomyslny);
+    if (!domyslny.empty())
+        for (const std::string& w : zrodla.wersjeDomyslne) rozwaz(w, domyslny + "\\" + w);
+    return wynik;
+}
+
+RejestracjaSkryptow::Krok RejestracjaSkryptow::odpowiedz(bool udana) {
+    if (przerwana_ || brakuje_ == 0) return Krok::Czekaj;
+    if (!udana) {
+        przerwana_ = true;
+        return Krok::Przerwij;
+    }
+    return --brakuje_ == 0 ? Krok::Nawiguj : Krok::Czekaj;
+}
+
+TrybStartu trybStartu(const std::vector<std::string>& argumenty) {
+    for (const std::string& a : argumenty) {
+        if (a == PRZELACZNIK_RUNTIME) return TrybStartu::SprawdzRuntime;
+        if (a == PRZELACZNIK_AKTYWATORA) return TrybStartu::Aktywator;
+    }
+    return TrybStartu::Zwykly;
+}
+
+std::string liniaAktywatora(std::string_view program) {
+    return "\"" + std::string(program) + "\" " + std::string(PRZELACZNIK_AKTYWATORA);
+}
+
+std::vector<WpisRejestru> wpisyTozsamosci(std::string_view identyfikator, std::string_view nazwa, std::string_view ikona,
+                                          std::string_view program) {
+    const std::string aumid = "Software\\Classes\\AppUserModelId\\" + std::string(identyfikator);
+    return {
+        {aumid, "DisplayName", std::string(nazwa)},
+        {aumid, "IconUri", std::string(ikona)},
+        {aumid, "CustomActivator", std::string(CLSID_AKTYWATORA)},
+        {"Software\\Classes\\CLSID\\" + std::string(CLSID_AKTYWATORA) + "\\LocalServer32", "", liniaAktywatora(program)},
+    };
 }
 
 std::string podpowiedzWLimicie(std::string_view tekst, std::size_t limit) {

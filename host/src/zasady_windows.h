@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,17 +16,70 @@
 
 namespace tykacz::host {
 
-// One registration of the Evergreen runtime as EdgeUpdate keeps it: the
-// client key's "pv" (version) and "location" (the folder of its versions).
+// Where the Evergreen runtime may be, as EdgeUpdate and its installer leave it.
 struct RejestracjaRuntime {
-    std::string wersja;
-    std::string katalog;
+    std::string wersja;   // the client key's "pv"
+    std::string katalog;  // its "location": the folder of the version folders
+};
+struct ZrodlaRuntime {
+    std::vector<RejestracjaRuntime> klienci{};  // Clients\{…}: "pv" and "location"
+    std::vector<std::string> stany{};           // ClientState\{…}: "EBWebView", a version folder's full path
+    std::string katalogDomyslny{};              // Program Files (x86)\Microsoft\EdgeWebView\Application
+    std::vector<std::string> wersjeDomyslne{};  // the names of the folders in it
 };
 
-// The runtime's DLL of the newest usable registration, in the folder
-// <location>\<pv>\EBWebView\x64 of that registration. A version that is not four
-// numbers, or is 0.0.0.0 (uninstalled), or an empty folder does not count.
-std::optional<std::string> bibliotekaRuntime(const std::vector<RejestracjaRuntime>& rejestracje);
+// The oldest runtime with every interface the backend uses: the newest,
+// ICoreWebView2_4 (DownloadStarting), came with SDK 1.0.902.49, which needs runtime 92.0.902.49.
+inline constexpr std::string_view MINIMALNA_WERSJA_RUNTIME = "92.0.902.49";
+
+// The runtime's DLL (<version folder>\EBWebView\x64\EmbeddedBrowserWebView.dll)
+// of the newest version among all sources whose DLL `istnieje`. A version that
+// is not four numbers or is older than the minimum does not count.
+std::optional<std::string> bibliotekaRuntime(const ZrodlaRuntime& zrodla,
+                                             const std::function<bool(const std::string&)>& istnieje);
+
+// Navigation waits for every start-up script's registration to answer (the
+// runtime applies them asynchronously): the first failure ends the wait.
+class RejestracjaSkryptow {
+public:
+    enum class Krok { Czekaj, Nawiguj, Przerwij };
+    explicit RejestracjaSkryptow(std::size_t liczba) : brakuje_(liczba) {}
+    // Nawiguj after the last success, Przerwij at the first failure, each once.
+    Krok odpowiedz(bool udana);
+
+private:
+    std::size_t brakuje_;
+    bool przerwana_ = false;
+};
+
+// How the program was started: as usual, to report the runtime it would load
+// (the installer asks; exit 0 when there is one), or by Windows for a toast's
+// activator (COM adds "-Embedding" to the registered command line).
+enum class TrybStartu { Zwykly, SprawdzRuntime, Aktywator };
+inline constexpr std::string_view PRZELACZNIK_RUNTIME = "--sprawdz-runtime";
+inline constexpr std::string_view PRZELACZNIK_AKTYWATORA = "--z-powiadomienia";
+// The arguments after the program's name; anything else is the usual start.
+TrybStartu trybStartu(const std::vector<std::string>& argumenty);
+
+// The activator's LocalServer32 command line: the program, quoted, with the switch.
+std::string liniaAktywatora(std::string_view program);
+
+// The toast activator's class, which Windows starts or calls when a toast is clicked.
+inline constexpr std::string_view CLSID_AKTYWATORA = "{E03081EE-0396-42DC-8F1A-B02CD0C49618}";
+
+// One value under HKCU (an empty name: the key's default value), all REG_SZ.
+struct WpisRejestru {
+    std::string klucz;
+    std::string nazwa;
+    std::string wartosc;
+    bool operator==(const WpisRejestru&) const = default;
+};
+
+// The program's toast identity as Microsoft documents it for unpackaged apps:
+// DisplayName, IconUri and CustomActivator under AppUserModelId\<id>, and the
+// activator as a per-user local server that starts `program` with its switch.
+std::vector<WpisRejestru> wpisyTozsamosci(std::string_view identyfikator, std::string_view nazwa, std::string_view ikona,
+                                          std::string_view program);
 
 // The tray's tooltip holds 127 UTF-16 units: longer text is cut at a whole
 // character and ends with "…". Text that is not valid UTF-8 is taken as is

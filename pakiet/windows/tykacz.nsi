@@ -2,7 +2,8 @@
 ; rights, into %LOCALAPPDATA%\Programs\Tykacz Wojowia.
 ;
 ;   makensis -DWERSJA=0.1.0 -DTYKACZ=tykacz.exe -DTYKACZ_CLI=tykacz-cli.exe \
-;            -DIKONA=tykacz.ico -DZRODLA=<source> -DWYJSCIE=setup.exe tykacz.nsi
+;            -DIKONA=tykacz.ico -DOBRAZ=tykacz_instalator.bmp -DZRODLA=<source> \
+;            -DWYJSCIE=setup.exe tykacz.nsi
 ;
 ; skrypty/pakiet-windows passes these. Switches of the built installer:
 ; /S (silent), /PULPIT (silent, with the desktop shortcut), /D=<folder>;
@@ -26,6 +27,7 @@ ManifestDPIAware true
 !insertmacro WYMAGANE TYKACZ
 !insertmacro WYMAGANE TYKACZ_CLI
 !insertmacro WYMAGANE IKONA
+!insertmacro WYMAGANE OBRAZ
 !insertmacro WYMAGANE ZRODLA
 !insertmacro WYMAGANE WYJSCIE
 
@@ -34,6 +36,8 @@ ManifestDPIAware true
 !define WYDAWCA "Tykacz Wojowia"
 !define KLUCZ_ODINSTALOWANIA "Software\Microsoft\Windows\CurrentVersion\Uninstall\${ID_APLIKACJI}"
 !define KLUCZ_TOZSAMOSCI "Software\Classes\AppUserModelId\${ID_APLIKACJI}"
+; The toast activator's class the program registers beside its identity (zasady_windows.h).
+!define KLUCZ_AKTYWATORA "Software\Classes\CLSID\{E03081EE-0396-42DC-8F1A-B02CD0C49618}"
 !define SKROT "${PRODUKT}.lnk"
 !define DEINSTALATOR "odinstaluj.exe"
 ; What the running program is known by: the mutex of its single instance
@@ -61,6 +65,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 Tykacz Wojowia cont
 !define MUI_UNICON "${IKONA}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
+; The finish page's text says whether the runtime was found (SprawdzRuntime).
+Var TekstKonca
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${OBRAZ}"
+!define MUI_FINISHPAGE_TEXT "$TekstKonca"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tykacz.exe"
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\CZYTAJMNIE.txt"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
@@ -70,6 +78,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 Tykacz Wojowia cont
 !insertmacro MUI_PAGE_LICENSE "${ZRODLA}/LICENSE"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_PRE SprawdzRuntime
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -77,6 +86,44 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 Tykacz Wojowia cont
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "Polish"
+
+; The program needs Microsoft Edge WebView2 Runtime (Windows 10 and 11 mostly
+; have it). The installed program answers whether it would find it, by the
+; same lookup as at its start; when it would not, the player is offered
+; Microsoft's Evergreen Bootstrapper (a small online installer, from the
+; address Microsoft documents) or its download page. A silent install shows
+; no finish page and asks nothing.
+!define ADRES_BOOTSTRAPPERA "https://go.microsoft.com/fwlink/p/?LinkId=2124703"
+!define STRONA_RUNTIME "https://developer.microsoft.com/microsoft-edge/webview2/"
+
+Function SprawdzRuntime
+  StrCpy $TekstKonca "Program ${PRODUKT} jest zainstalowany na tym komputerze."
+  ExecWait '"$INSTDIR\tykacz.exe" --sprawdz-runtime' $0
+  ${If} $0 = 0
+    Return
+  ${EndIf}
+  MessageBox MB_YESNOCANCEL|MB_ICONEXCLAMATION|MB_DEFBUTTON2 \
+    "Na tym komputerze brak środowiska Microsoft Edge WebView2 Runtime, bez którego ${PRODUKT} nie działa.$\n$\nTak: pobierz i uruchom instalator Microsoftu (Evergreen Bootstrapper).$\nNie: otwórz stronę pobierania.$\nAnuluj: później." \
+    /SD IDCANCEL IDYES pobierz IDNO strona
+  Goto brak
+  strona:
+  ExecShell "open" "${STRONA_RUNTIME}"
+  Goto brak
+  pobierz:
+  System::Call 'urlmon::URLDownloadToFileW(p 0, w "${ADRES_BOOTSTRAPPERA}", w "$TEMP\MicrosoftEdgeWebview2Setup.exe", i 0, p 0) i .r1'
+  ${If} $1 <> 0
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Nie udało się pobrać instalatora WebView2. Można go pobrać ze strony ${STRONA_RUNTIME}"
+    Goto brak
+  ${EndIf}
+  ExecWait '"$TEMP\MicrosoftEdgeWebview2Setup.exe"'
+  Delete "$TEMP\MicrosoftEdgeWebview2Setup.exe"
+  ExecWait '"$INSTDIR\tykacz.exe" --sprawdz-runtime' $0
+  ${If} $0 = 0
+    Return
+  ${EndIf}
+  brak:
+  StrCpy $TekstKonca "Program ${PRODUKT} jest zainstalowany, ale do działania potrzebuje środowiska Microsoft Edge WebView2 Runtime: ${STRONA_RUNTIME}"
+FunctionEnd
 
 ; The running program holds its files: it is asked to end (it saves as it
 ; goes, so nothing is lost) and awaited. $R9 is 1 when it was running.
@@ -239,6 +286,7 @@ Section "un.${PRODUKT}" SEKCJA_UN_PROGRAM
 
   DeleteRegKey HKCU "${KLUCZ_ODINSTALOWANIA}"
   DeleteRegKey HKCU "${KLUCZ_TOZSAMOSCI}"
+  DeleteRegKey HKCU "${KLUCZ_AKTYWATORA}"
 SectionEnd
 
 ; The web view's profile with the schedules and the alarms' progress.

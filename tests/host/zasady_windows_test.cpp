@@ -1,7 +1,10 @@
 #include "zasady_windows.h"
 
+#include "ikona.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,24 +12,102 @@
 namespace tykacz::host {
 namespace {
 
-TEST(RuntimeWebView2, NajnowszaUzytecznaRejestracja) {
+TEST(RuntimeWebView2, NajnowszaWersjaZDllZeWszystkichZrodel) {
+    const std::string dll = "\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
+    const std::string app = "C:\\Program Files (x86)\\Microsoft\\EdgeWebView\\Application";
     struct Przypadek {
-        std::vector<RejestracjaRuntime> rejestracje;
+        const char* opis;
+        ZrodlaRuntime zrodla;
+        std::vector<std::string> pliki;  // the DLLs that exist
         std::optional<std::string> biblioteka;
     };
-    const std::string dll = "\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
     const Przypadek przypadki[] = {
-        {{}, std::nullopt},
-        {{{"0.0.0.0", "C:\\R"}}, std::nullopt},  // uninstalled
-        {{{"120.0.1", "C:\\R"}, {"x.1.2.3", "C:\\R"}, {"1.2.3.4 ", "C:\\R"}}, std::nullopt},
-        {{{"120.0.2210.91", ""}}, std::nullopt},
-        {{{"120.0.2210.91", "C:\\Program Files (x86)\\Microsoft\\EdgeWebView\\Application\\"}},
-         "C:\\Program Files (x86)\\Microsoft\\EdgeWebView\\Application\\120.0.2210.91" + dll},
-        // per machine and per user: the newer one, compared as numbers
-        {{{"99.0.1150.30", "C:\\M"}, {"120.0.2210.9", "C:\\U"}, {"120.0.210.91", "C:\\N"}},
-         "C:\\U\\120.0.2210.9" + dll},
+        {"nothing registered", {}, {}, std::nullopt},
+        {"pv and location", {.klienci = {{"120.0.2210.91", "C:\\R\\"}}}, {"C:\\R\\120.0.2210.91" + dll},
+         "C:\\R\\120.0.2210.91" + dll},
+        {"location missing", {.klienci = {{"120.0.2210.91", ""}}}, {app + "\\120.0.2210.91" + dll}, std::nullopt},
+        {"EBWebView alone", {.stany = {app + "\\121.0.2277.128\\"}}, {app + "\\121.0.2277.128" + dll},
+         app + "\\121.0.2277.128" + dll},
+        {"the default folder alone", {.katalogDomyslny = app, .wersjeDomyslne = {"SetupMetrics", "119.0.2151.97"}},
+         {app + "\\119.0.2151.97" + dll}, app + "\\119.0.2151.97" + dll},
+        {"uninstalled, malformed, older than the interfaces need",
+         {.klienci = {{"0.0.0.0", "C:\\R"}, {"120.0.1", "C:\\R"}, {"1.2.3.4 ", "C:\\R"}, {"92.0.902.48", "C:\\R"}}},
+         {"C:\\R\\0.0.0.0" + dll, "C:\\R\\120.0.1" + dll, "C:\\R\\1.2.3.4 " + dll, "C:\\R\\92.0.902.48" + dll},
+         std::nullopt},
+        {"the minimum itself", {.klienci = {{"92.0.902.49", "C:\\R"}}}, {"C:\\R\\92.0.902.49" + dll},
+         "C:\\R\\92.0.902.49" + dll},
+        // The newest by numbers across the sources; one without its DLL is passed over.
+        {"newest with a DLL",
+         {.klienci = {{"99.0.1150.30", "C:\\M"}, {"130.0.1.1", "C:\\U"}},
+          .stany = {"C:\\S\\120.0.2210.9"},
+          .katalogDomyslny = app,
+          .wersjeDomyslne = {"120.0.210.91"}},
+         {"C:\\M\\99.0.1150.30" + dll, "C:\\S\\120.0.2210.9" + dll, app + "\\120.0.210.91" + dll},
+         "C:\\S\\120.0.2210.9" + dll},
     };
-    for (const auto& p : przypadki) EXPECT_EQ(bibliotekaRuntime(p.rejestracje), p.biblioteka);
+    for (const auto& p : przypadki) {
+        auto istnieje = [&](const std::string& plik) { return std::ranges::find(p.pliki, plik) != p.pliki.end(); };
+        EXPECT_EQ(bibliotekaRuntime(p.zrodla, istnieje), p.biblioteka) << p.opis;
+    }
+}
+
+TEST(RejestracjaSkryptow, NawigacjaPoOstatniejOdpowiedziPrzerwaniePrzyPierwszymBledzie) {
+    using K = RejestracjaSkryptow::Krok;
+    RejestracjaSkryptow dwa(2);
+    EXPECT_EQ(dwa.odpowiedz(true), K::Czekaj);
+    EXPECT_EQ(dwa.odpowiedz(true), K::Nawiguj);
+    EXPECT_EQ(dwa.odpowiedz(true), K::Czekaj);  // a stray answer after the last
+    RejestracjaSkryptow zBledem(3);
+    EXPECT_EQ(zBledem.odpowiedz(false), K::Przerwij);
+    EXPECT_EQ(zBledem.odpowiedz(true), K::Czekaj);
+    EXPECT_EQ(zBledem.odpowiedz(false), K::Czekaj);
+}
+
+TEST(TrybStartu, PrzelacznikiIAktywatorZCom) {
+    EXPECT_EQ(trybStartu({}), TrybStartu::Zwykly);
+    EXPECT_EQ(trybStartu({"--inne"}), TrybStartu::Zwykly);
+    EXPECT_EQ(trybStartu({"--sprawdz-runtime"}), TrybStartu::SprawdzRuntime);
+    EXPECT_EQ(trybStartu({"--z-powiadomienia", "-Embedding"}), TrybStartu::Aktywator);
+    EXPECT_EQ(liniaAktywatora("C:\\Program Files\\Tykacz Wojowia\\tykacz.exe"),
+              "\"C:\\Program Files\\Tykacz Wojowia\\tykacz.exe\" --z-powiadomienia");
+}
+
+TEST(TozsamoscWindows, IkonaIAktywatorPodIdentyfikatorem) {
+    const std::string aumid = "Software\\Classes\\AppUserModelId\\pl.wojowia.tykacz";
+    EXPECT_EQ(wpisyTozsamosci("pl.wojowia.tykacz", "Tykacz Wojowia", "C:\\P\\tykacz.png", "C:\\T W\\tykacz.exe"),
+              (std::vector<WpisRejestru>{
+                  {aumid, "DisplayName", "Tykacz Wojowia"},
+                  {aumid, "IconUri", "C:\\P\\tykacz.png"},
+                  {aumid, "CustomActivator", "{E03081EE-0396-42DC-8F1A-B02CD0C49618}"},
+                  {"Software\\Classes\\CLSID\\{E03081EE-0396-42DC-8F1A-B02CD0C49618}\\LocalServer32", "",
+                   "\"C:\\T W\\tykacz.exe\" --z-powiadomienia"},
+              }));
+}
+
+TEST(ObrazyWindows, IkonaIObrazInstalatora) {
+    auto slowo = [](const std::string& s, std::size_t i, int bajty) {
+        std::uint32_t v = 0;
+        for (int k = bajty - 1; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(s[i + k]);
+        return v;
+    };
+    const std::string ico = plikIco();
+    EXPECT_EQ(slowo(ico, 0, 4), 0x10000u);  // reserved, type 1 (icon)
+    const std::uint32_t obrazy = slowo(ico, 4, 2);
+    const std::size_t ostatni = 6 + 16 * (obrazy - 1);
+    EXPECT_EQ(slowo(ico, ostatni + 12, 4) + slowo(ico, ostatni + 8, 4), ico.size());  // the last image ends the file
+
+    // NSIS's wizard picture: 164 × 314, 24 bits, rows padded to 4 bytes; white around the clock, the clock not white.
+    const std::string bmp = plikBmp(narysujIkone(128), 164, 314);
+    ASSERT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(slowo(bmp, 2, 4), bmp.size());
+    EXPECT_EQ(slowo(bmp, 18, 4), 164u);
+    EXPECT_EQ(slowo(bmp, 22, 4), 314u);
+    EXPECT_EQ(slowo(bmp, 28, 2), 24u);
+    EXPECT_EQ(bmp.size(), 54u + 492u * 314u);
+    auto piksel = [&](int x, int y) { return slowo(bmp, 54 + static_cast<std::size_t>(313 - y) * 492 + x * 3, 3); };
+    EXPECT_EQ(piksel(0, 0), 0xffffffu);
+    EXPECT_EQ(piksel(163, 313), 0xffffffu);
+    EXPECT_NE(piksel(82, 62 + 64), 0xffffffu);  // the clock's middle: (314 - 128) / 3 + 64
 }
 
 TEST(PodpowiedzZasobnika, MiesciSieW127JednostkachUtf16) {

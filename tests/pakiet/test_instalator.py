@@ -5,14 +5,18 @@ desktop folder into it): a silent install with the desktop shortcut; the
 files, both shortcuts and the uninstall entry; tykacz-cli's man page
 examples run by the installed program; an upgrade while the program runs
 (closed through its window, started again, the player's data kept); a silent
-uninstall that takes the program, its shortcuts, its uninstall entry and its
-notification identity and keeps the player's data; the uninstaller's window,
+uninstall that takes the program, its shortcuts, its uninstall entry, its
+notification identity and toast activator, and keeps the player's data; the uninstaller's window,
 which removes the data when asked.
 
-    python3 test_instalator.py <setup.exe> <tykacz.exe> <tykacz-cli.exe> <EmbeddedBrowserWebView.dll>
+    python3 test_instalator.py <setup.exe> <tykacz.exe> <tykacz-cli.exe> <EmbeddedBrowserWebView.dll> <picture.bmp>
 
-The last is the stand-in WebView2 runtime of the host's tests: the installed
-tykacz.exe starts on it.
+The fourth is the stand-in WebView2 runtime of the host's tests: the installed
+tykacz.exe starts on it; the last the wizard's picture as built. Then, in a
+prefix without a runtime, the wizard as a player goes through it: the
+program's picture on its welcome page, and on the last page the missing
+runtime said and its download page opened (the browser launcher records it:
+nothing reaches the network).
 """
 import os
 import shutil
@@ -26,11 +30,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from przyklady import ZRODLA, przyklady_man, uruchom_przyklady  # noqa: E402
 from wine import LIMIT, Pulpit, Tykacz, Wine, czekaj_na, sciezka_wine  # noqa: E402
 
-INSTALATOR, TYKACZ, TYKACZ_CLI, ATRAPA_WEBVIEW2 = sys.argv[1:5]
+INSTALATOR, TYKACZ, TYKACZ_CLI, ATRAPA_WEBVIEW2, OBRAZ = sys.argv[1:6]
 PRODUKT = "Tykacz Wojowia"
 ID_APLIKACJI = "pl.wojowia.tykacz"
 KLUCZ_ODINSTALOWANIA = rf"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\{ID_APLIKACJI}"
 KLUCZ_TOZSAMOSCI = rf"HKCU\Software\Classes\AppUserModelId\{ID_APLIKACJI}"
+KLUCZ_AKTYWATORA = r"HKCU\Software\Classes\CLSID\{E03081EE-0396-42DC-8F1A-B02CD0C49618}"
 PLIKI = {"tykacz.exe", "tykacz-cli.exe", "CZYTAJMNIE.txt", "LICENSE.txt", "licencje.txt", "odinstaluj.exe"}
 # The player's data: the web view's profile, where the page keeps its schedules.
 DANE_GRACZA = os.path.join("EBWebView", "Default", "Local Storage", "leveldb", "000003.log")
@@ -218,6 +223,7 @@ def test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog):
             f.write(b"rozpiska gracza")
         pierwszy = Tykacz(wine, p.sciezka_windows(os.path.join(p.program, "tykacz.exe")), katalog)
         czekaj_na(lambda: p.rejestr(KLUCZ_TOZSAMOSCI), "the program's notification identity")
+        czekaj_na(lambda: p.rejestr(KLUCZ_AKTYWATORA + r"\LocalServer32"), "the toast activator's class")
         [pid] = czekaj_na(lambda: p.procesy("tykacz.exe"), "the running program")
 
         # An upgrade over it: the program is closed, its files replaced, and it runs again.
@@ -234,6 +240,7 @@ def test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog):
         czekaj_na(lambda: not any(os.path.exists(f"/proc/{n}") for n in ponowny), "the program's end")
         czekaj_na(lambda: p.rejestr(KLUCZ_ODINSTALOWANIA) is None, "the uninstall entry removed")
         czekaj_na(lambda: p.rejestr(KLUCZ_TOZSAMOSCI) is None, "the notification identity removed")
+        czekaj_na(lambda: p.rejestr(KLUCZ_AKTYWATORA) is None, "the toast activator's class removed")
         for folder in p.skroty:
             assert not os.path.exists(os.path.join(folder, f"{PRODUKT}.lnk")), folder
         assert plik(dane) == b"rozpiska gracza"
@@ -248,6 +255,49 @@ def test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog):
         klawisze(pulpit, "Return", "Down", "space", "Return")
         czekaj_na(lambda: not os.path.exists(p.dane), "the player's data removed")
         czekaj_na(lambda: not os.path.exists(p.program), "the program's folder removed")
+    finally:
+        wine.koniec()
+
+
+def piksel_bmp(sciezka, x, y):
+    """The colour (r, g, b) at (x, y) from the top of a 24-bit bitmap."""
+    d = plik(sciezka)
+    szerokosc, wysokosc = struct.unpack_from("<ii", d, 18)
+    wiersz = (szerokosc * 3 + 3) // 4 * 4
+    b, g, r = d[54 + (wysokosc - 1 - y) * wiersz + x * 3:][:3]
+    return r, g, b
+
+
+def piksel_okna(pulpit, okno, x, y):
+    """The colour (r, g, b) at (x, y) of a window as shown (ImageMagick's text: its scale in the header)."""
+    naglowek, piksel = pulpit.uruchom("import", "-window", okno, "-crop", f"1x1+{x}+{y}", "txt:-").stdout.splitlines()[:2]
+    skala = int(naglowek.split(",")[2])
+    return tuple(round(int(v) * 255 / skala) for v in piksel.split("(")[1].split(")")[0].split(",")[:3])
+
+
+def test_kreator_bez_runtime(pulpit, katalog):
+    wine = Wine(pulpit, katalog)
+    try:
+        p = Prefiks(wine)
+        subprocess.Popen(["wine", INSTALATOR], env=wine.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        okno = czekaj_na(lambda: pulpit.uruchom("xdotool", "search", "--onlyvisible", "--name", PRODUKT).stdout.split(),
+                         "the wizard")[0]
+        # The welcome page's picture is the program's own, as drawn at build time.
+        punkty = [(82, 126), (82, 40), (20, 300)]
+        czekaj_na(lambda: all(piksel_okna(pulpit, okno, x, y) == piksel_bmp(OBRAZ, x, y) for x, y in punkty),
+                  "the program's picture on the welcome page")
+        # Welcome, the licence accepted, the components as they are: installed.
+        for klawisz in ["Return", "Return", "Return"]:
+            klawisze(pulpit, klawisz)
+        czekaj_na(lambda: os.path.exists(os.path.join(p.program, "tykacz.exe")), "the program installed")
+        # The last page asks first: no runtime; its default answer opens the download page.
+        def pytanie():
+            return [o for o in pulpit.uruchom("xdotool", "search", "--onlyvisible", "--name", PRODUKT).stdout.split()
+                    if o != okno]
+        pytanie_ = czekaj_na(pytanie, "the question about the missing runtime")[0]
+        pulpit.uruchom("xdotool", "windowactivate", "--sync", pytanie_, "key", "Return")
+        czekaj_na(lambda: wine.otwarte_adresy(), "the download page opened")
+        assert wine.otwarte_adresy() == ["https://developer.microsoft.com/microsoft-edge/webview2/"], wine.otwarte_adresy()
     finally:
         wine.koniec()
 
@@ -267,5 +317,8 @@ if __name__ == "__main__":
         with Pulpit(zasobnik=False) as pulpit:
             test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog)
         print("ok   test_instalacja_aktualizacja_i_odinstalowanie", flush=True)
+        with Pulpit(zasobnik=False) as pulpit:
+            test_kreator_bez_runtime(pulpit, os.path.join(katalog, "kreator"))
+        print("ok   test_kreator_bez_runtime", flush=True)
     finally:
         shutil.rmtree(katalog, ignore_errors=True)

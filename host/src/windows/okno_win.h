@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace tykacz::host {
 
@@ -33,6 +35,10 @@ std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobni
 std::unique_ptr<Dialogi> utworzDialogi();
 FolderyUzytkownika folderyUzytkownika();
 std::shared_ptr<const KlientHttp> utworzKlientaHttp(const UstawieniaKlientaHttp& ustawienia);
+
+// The runtime's DLL as EdgeUpdate and its installer leave it: the client key's
+// "pv" and "location", the client state's "EBWebView", the default folder.
+std::optional<std::wstring> znajdzRuntime();
 
 // The Win32 window behind the host's window.
 HWND uchwytOkna(Okno& okno);

@@ -19,6 +19,7 @@
 #include <deque>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <mutex>
 
 namespace tykacz::host {
@@ -40,28 +41,47 @@ constexpr const char* KANAL_STRONY = "((w) => (tekst) => w.postMessage(tekst))(w
 constexpr const char* ODBIOR_STRONY =
     "((w) => (odbierz) => w.addEventListener('message', (e) => odbierz(e.data)))(window.chrome.webview)";
 
-// The runtime as EdgeUpdate registered it, per machine and per user.
+}  // namespace
+
 std::optional<std::wstring> znajdzRuntime() {
-    constexpr const wchar_t* KLIENT = L"\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
-    std::vector<RejestracjaRuntime> rejestracje;
-    auto czytaj = [&](HKEY korzen, std::wstring klucz) {
-        auto wartosc = [&](const wchar_t* nazwa) {
-            wchar_t bufor[1024];
-            DWORD rozmiar = sizeof bufor;
-            if (RegGetValueW(korzen, klucz.c_str(), nazwa, RRF_RT_REG_SZ, nullptr, bufor, &rozmiar) != ERROR_SUCCESS)
-                return std::string();
-            return utf8(bufor);
-        };
-        RejestracjaRuntime r{wartosc(L"pv"), wartosc(L"location")};
-        if (!r.wersja.empty()) rejestracje.push_back(std::move(r));
+    constexpr const wchar_t* KLIENT = L"Software\\Microsoft\\EdgeUpdate\\Clients\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+    constexpr const wchar_t* STAN = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
+    ZrodlaRuntime zrodla;
+    auto wartosc = [](HKEY korzen, REGSAM widok, const wchar_t* klucz, const wchar_t* nazwa) {
+        wchar_t bufor[1024];
+        DWORD rozmiar = sizeof bufor;
+        HKEY uchwyt = nullptr;
+        if (RegOpenKeyExW(korzen, klucz, 0, KEY_QUERY_VALUE | widok, &uchwyt) != ERROR_SUCCESS) return std::string();
+        const LONG kod = RegGetValueW(uchwyt, nullptr, nazwa, RRF_RT_REG_SZ, nullptr, bufor, &rozmiar);
+        RegCloseKey(uchwyt);
+        return kod == ERROR_SUCCESS ? utf8(bufor) : std::string();
     };
-    czytaj(HKEY_LOCAL_MACHINE, std::wstring(L"SOFTWARE\\WOW6432Node") + KLIENT);
-    czytaj(HKEY_LOCAL_MACHINE, std::wstring(L"SOFTWARE") + KLIENT);
-    czytaj(HKEY_CURRENT_USER, std::wstring(L"Software") + KLIENT);
-    auto dll = bibliotekaRuntime(rejestracje);
+    // Per machine: the 32-bit view, where EdgeUpdate writes, and the native one.
+    const std::pair<HKEY, REGSAM> miejsca[] = {
+        {HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY}, {HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY}, {HKEY_CURRENT_USER, 0}};
+    for (const auto& [korzen, widok] : miejsca) {
+        RejestracjaRuntime r{wartosc(korzen, widok, KLIENT, L"pv"), wartosc(korzen, widok, KLIENT, L"location")};
+        if (!r.wersja.empty()) zrodla.klienci.push_back(std::move(r));
+        if (std::string s = wartosc(korzen, widok, STAN, L"EBWebView"); !s.empty()) zrodla.stany.push_back(std::move(s));
+    }
+    PWSTR programy = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramFilesX86, 0, nullptr, &programy))) {
+        const std::filesystem::path domyslny = std::filesystem::path(programy) / L"Microsoft\\EdgeWebView\\Application";
+        zrodla.katalogDomyslny = utf8(domyslny.wstring());
+        std::error_code blad;
+        for (const auto& wpis : std::filesystem::directory_iterator(domyslny, blad))
+            zrodla.wersjeDomyslne.push_back(utf8(wpis.path().filename().wstring()));
+    }
+    CoTaskMemFree(programy);
+    const auto dll = bibliotekaRuntime(zrodla, [](const std::string& plik) {
+        const DWORD atrybuty = GetFileAttributesW(szerokie(plik).c_str());
+        return atrybuty != INVALID_FILE_ATTRIBUTES && !(atrybuty & FILE_ATTRIBUTE_DIRECTORY);
+    });
     if (!dll) return std::nullopt;
     return szerokie(*dll);
 }
+
+namespace {
 
 class OknoWin final : public Okno {
 public:
@@ -151,6 +171,7 @@ private:
     void utworzWidok(const std::wstring& biblioteka, const std::wstring& profil);
     void skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler);
     void dopasujWidok();
+    void zaladujStrone();
     void wykonajKolejke();
     void naZasob(wv2::ICoreWebView2WebResourceRequestedEventArgs* argumenty);
     void naNawigacje(wv2::ICoreWebView2NavigationStartingEventArgs* argumenty);
@@ -206,6 +227,12 @@ LRESULT CALLBACK PlatformaWin::proceduraOkna(HWND hwnd, UINT komunikat, WPARAM w
         case WM_SIZE:
             self->dopasujWidok();
             return 0;
+        case WM_MOVE:
+        case WM_MOVING:
+        case WM_EXITSIZEMOVE:
+            // The web view places its popups (a <select>'s list) and window.screenX/Y by the window's position.
+            if (self->kontroler_) self->kontroler_->NotifyParentWindowPositionChanged();
+            break;
         case WM_GETMINMAXINFO: {
             if (!self->konfiguracja_) break;
             const UINT dpi = GetDpiForWindow(hwnd);
@@ -344,7 +371,6 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
         // The page's confirmations as the window's own (dialogi.h).
         ustawienia->put_AreDefaultScriptDialogsEnabled(dialogi() ? FALSE : TRUE);
     }
-    for (const std::string& s : skrypty()) widok->AddScriptToExecuteOnDocumentCreated(szerokie(s).c_str(), nullptr);
 
     wv2::Token token{};
     widok->add_WebMessageReceived(
@@ -382,8 +408,34 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
                                  return S_OK;
                              }).get(),
                              &token);
+    // The scripts are applied asynchronously: the page is loaded once every one has been registered.
+    const std::vector<std::string> startowe = skrypty();
+    auto rejestracja = std::make_shared<RejestracjaSkryptow>(startowe.size());
+    auto poOdpowiedzi = [this, rejestracja](HRESULT wynik) {
+        switch (rejestracja->odpowiedz(SUCCEEDED(wynik))) {
+            case RejestracjaSkryptow::Krok::Nawiguj: zaladujStrone(); break;
+            case RejestracjaSkryptow::Krok::Przerwij:
+                bladWidoku_ = "nie mozna dodac skryptu strony: " + opisBledu(wynik);
+                PostQuitMessage(1);
+                break;
+            case RejestracjaSkryptow::Krok::Czekaj: break;
+        }
+    };
+    if (startowe.empty()) zaladujStrone();
+    for (const std::string& s : startowe) {
+        const HRESULT hr = widok->AddScriptToExecuteOnDocumentCreated(
+            szerokie(s).c_str(), obsluga<wv2::ObslugaDodaniaSkryptu>([poOdpowiedzi](HRESULT wynik, LPCWSTR) -> HRESULT {
+                                     poOdpowiedzi(wynik);
+                                     return S_OK;
+                                 }).get());
+        if (FAILED(hr)) poOdpowiedzi(hr);
+    }
+}
+
+void PlatformaWin::zaladujStrone() {
+    if (!okno_ || !okno_->widok()) return;
     zaladowanoPonownie(static_cast<std::int64_t>(GetTickCount64()));
-    widok->Navigate(szerokie(std::string(POCHODZENIE) + std::string(konfiguracja_->okno.sciezkaStrony)).c_str());
+    okno_->widok()->Navigate(szerokie(std::string(POCHODZENIE) + std::string(konfiguracja_->okno.sciezkaStrony)).c_str());
 }
 
 void PlatformaWin::naZasob(wv2::ICoreWebView2WebResourceRequestedEventArgs* a) {

@@ -1,11 +1,13 @@
 // Notifications on Windows: a toast under the program's AppUserModelID,
 // shown and awaited on a thread of its own; where Windows has no toast
-// manager, the tray icon's balloon. A click on either brings the window back.
+// manager, the tray icon's balloon. A click on either brings the window back,
+// and so does the toast activator Windows calls or starts the program for.
 #include "powiadomienia.h"
 #include "windows/com.h"
 #include "windows/okno_win.h"
 #include "windows/winrt_powiadomienia.h"
 #include "windows/zasobnik_win.h"
+#include "ikona.h"
 #include "zasady_windows.h"
 
 #include <roapi.h>
@@ -13,6 +15,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -154,10 +158,98 @@ void pokazBalon(Platforma::Uchwyt uchwyt, std::string tytul, std::string tresc, 
     });
 }
 
+// The toast activator: Windows calls Activate in the program that registered
+// the class, or starts the program (its LocalServer32 line) to have it registered.
+class Aktywator final : public ObiektCom<winrt::INotificationActivationCallback> {
+public:
+    explicit Aktywator(std::function<void(std::string)> poAktywacji) : poAktywacji_(std::move(poAktywacji)) {}
+    HRESULT STDMETHODCALLTYPE Activate(LPCWSTR, LPCWSTR argumenty, const winrt::DaneWejsciaPowiadomienia*, ULONG) override {
+        poAktywacji_(argumenty ? utf8(argumenty) : std::string());
+        return S_OK;
+    }
+
+private:
+    std::function<void(std::string)> poAktywacji_;
+};
+
+class FabrykaAktywatora final : public IClassFactory {
+public:
+    explicit FabrykaAktywatora(std::function<void(std::string)> poAktywacji) : poAktywacji_(std::move(poAktywacji)) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** wynik) override {
+        if (!wynik) return E_POINTER;
+        *wynik = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory) ? static_cast<IClassFactory*>(this) : nullptr;
+        if (!*wynik) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++licznik_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG n = --licznik_;
+        if (n == 0) delete this;
+        return n;
+    }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* zewnetrzny, REFIID iid, void** wynik) override {
+        if (!wynik) return E_POINTER;
+        *wynik = nullptr;
+        if (zewnetrzny) return CLASS_E_NOAGGREGATION;
+        Wsk<Aktywator> aktywator(new Aktywator(poAktywacji_));
+        return aktywator->QueryInterface(iid, wynik);
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    std::atomic<ULONG> licznik_{1};
+    std::function<void(std::string)> poAktywacji_;
+};
+
+// The activator's class registered for as long as the program runs, in the
+// multithreaded apartment (a thread keeps it), so that Windows' calls never
+// wait for the main loop.
+class RejestracjaAktywatora {
+public:
+    explicit RejestracjaAktywatora(std::function<void(std::string)> poAktywacji) {
+        watek_ = std::thread([this, poAktywacji = std::move(poAktywacji)]() mutable {
+            const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+            CLSID klasa{};
+            DWORD ciasteczko = 0;
+            Wsk<IClassFactory> fabryka(new FabrykaAktywatora(std::move(poAktywacji)));
+            HRESULT hr = CLSIDFromString(szerokie(CLSID_AKTYWATORA).c_str(), &klasa);
+            if (SUCCEEDED(hr))
+                hr = CoRegisterClassObject(klasa, fabryka.get(), CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &ciasteczko);
+            if (FAILED(hr)) std::cerr << "nie udalo sie zarejestrowac aktywatora powiadomien: " << opisBledu(hr) << std::endl;
+            std::unique_lock blokada(mutex_);
+            koniecZmiana_.wait(blokada, [this] { return koniec_; });
+            if (SUCCEEDED(hr)) CoRevokeClassObject(ciasteczko);
+            fabryka = Wsk<IClassFactory>();
+            if (com) CoUninitialize();
+        });
+    }
+    ~RejestracjaAktywatora() {
+        {
+            std::lock_guard blokada(mutex_);
+            koniec_ = true;
+        }
+        koniecZmiana_.notify_all();
+        watek_.join();
+    }
+    RejestracjaAktywatora(const RejestracjaAktywatora&) = delete;
+    RejestracjaAktywatora& operator=(const RejestracjaAktywatora&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable koniecZmiana_;
+    bool koniec_ = false;
+    std::thread watek_;
+};
+
 class PowiadomieniaWin final : public Powiadomienia {
 public:
     PowiadomieniaWin(Platforma& platforma, std::string identyfikator, PoWyborze poWyborze)
-        : uchwyt_(platforma.uchwyt()), identyfikator_(std::move(identyfikator)), poWyborze_(std::move(poWyborze)) {}
+        : uchwyt_(platforma.uchwyt()), identyfikator_(std::move(identyfikator)), poWyborze_(std::move(poWyborze)),
+          aktywator_([uchwyt = uchwyt_, wybor = poWyborze_](std::string argumenty) mutable {
+              // A click on a toast of an earlier run: its arguments as Windows passed them.
+              uchwyt.naGlownymWatku([wybor, przycisk = przyciskZAktywacji(argumenty)](Platforma&) { wybor(przycisk); });
+          }) {}
 
     void pokaz(Powiadomienie powiadomienie) override {
         std::thread([uchwyt = uchwyt_, id = identyfikator_, wybor = poWyborze_,
@@ -183,6 +275,7 @@ private:
     Platforma::Uchwyt uchwyt_;
     std::string identyfikator_;
     PoWyborze poWyborze_;
+    RejestracjaAktywatora aktywator_;
 };
 
 }  // namespace
@@ -193,18 +286,28 @@ std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const K
 }
 
 void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja) {
-    const std::wstring klucz = L"SOFTWARE\\Classes\\AppUserModelId\\" + szerokie(konfiguracja.identyfikator);
-    const std::wstring nazwa = szerokie(konfiguracja.nazwaProduktu.empty() ? "Wojowia Alarm" : konfiguracja.nazwaProduktu);
-    HKEY uchwyt = nullptr;
     auto blad = [](LONG kod) { return std::runtime_error(opisBledu(HRESULT_FROM_WIN32(static_cast<DWORD>(kod)))); };
-    LONG kod = RegCreateKeyExW(HKEY_CURRENT_USER, klucz.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                               nullptr, &uchwyt, nullptr);
-    if (kod != ERROR_SUCCESS) throw blad(kod);
-    // UTF-16 with its terminating NUL.
-    kod = RegSetValueExW(uchwyt, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(nazwa.c_str()),
-                         static_cast<DWORD>((nazwa.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(uchwyt);
-    if (kod != ERROR_SUCCESS) throw blad(kod);
+    // The toast's icon: the program's own, drawn into the profile folder.
+    const std::filesystem::path ikona = folderyUzytkownika().dane / L"tykacz.png";
+    std::error_code bladFolderu;
+    std::filesystem::create_directories(ikona.parent_path(), bladFolderu);
+    {
+        std::ofstream plik(ikona, std::ios::binary | std::ios::trunc);
+        plik << plikPng(narysujIkone(256));
+        if (!plik) throw std::runtime_error("nie mozna zapisac " + utf8(ikona.wstring()));
+    }
+    wchar_t program[MAX_PATH * 4];
+    const DWORD dlugosc = GetModuleFileNameW(nullptr, program, static_cast<DWORD>(std::size(program)));
+    if (dlugosc == 0 || dlugosc >= std::size(program)) throw blad(static_cast<LONG>(GetLastError()));
+    const std::string nazwa = konfiguracja.nazwaProduktu.empty() ? "Wojowia Alarm" : std::string(konfiguracja.nazwaProduktu);
+    for (const WpisRejestru& w : wpisyTozsamosci(konfiguracja.identyfikator, nazwa, utf8(ikona.wstring()), utf8(program))) {
+        const std::wstring wartosc = szerokie(w.wartosc);
+        // UTF-16 with its terminating NUL.
+        const LONG kod = RegSetKeyValueW(HKEY_CURRENT_USER, szerokie(w.klucz).c_str(),
+                                         w.nazwa.empty() ? nullptr : szerokie(w.nazwa).c_str(), REG_SZ, wartosc.c_str(),
+                                         static_cast<DWORD>((wartosc.size() + 1) * sizeof(wchar_t)));
+        if (kod != ERROR_SUCCESS) throw blad(kod);
+    }
 }
 
 }  // namespace tykacz::host

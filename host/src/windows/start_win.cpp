@@ -5,6 +5,7 @@
 #include "windows/okno_win.h"
 #include "zasady_windows.h"
 
+#include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <iostream>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 namespace tykacz::host {
 namespace {
@@ -71,6 +74,21 @@ void pokazBrakRuntime() {
 
 int main() {
     using namespace tykacz::host;
+    std::vector<std::string> argumenty;
+    int liczba = 0;
+    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &liczba)) {
+        for (int i = 1; i < liczba; ++i) argumenty.push_back(win::utf8(argv[i]));
+        LocalFree(argv);
+    }
+    // Windows' start for a clicked toast (the activator's switch) is a usual start: the
+    // notifications register the class it asks for, or the running program is handed over to.
+    const TrybStartu tryb = trybStartu(argumenty);
+    if (tryb == TrybStartu::SprawdzRuntime) {
+        // The installer's question: the same lookup as a start, nothing else done.
+        const auto runtime = znajdzRuntime();
+        std::cerr << "srodowisko WebView2: " << (runtime ? win::utf8(*runtime) : "brak") << std::endl;
+        return runtime ? 0 : 2;
+    }
     UstawieniaUruchomienia ustawienia;
     try {
         ustawienia = czytajSrodowisko();

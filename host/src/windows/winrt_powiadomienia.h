@@ -81,6 +81,18 @@ struct IToastNotificationManagerStatics : IInspectable {
     TYKACZ_RT GetTemplateContent(int szablon, IXmlDocument** tresc) = 0;
 };
 
+// A classic COM interface, not WinRT: Windows calls the registered activator
+// (CustomActivator) with the toast's arguments and its input fields.
+struct DaneWejsciaPowiadomienia {  // NOTIFICATION_USER_INPUT_DATA
+    LPCWSTR klucz;
+    LPCWSTR wartosc;
+};
+struct INotificationActivationCallback : IUnknown {
+    static constexpr GUID iid{0x53e31837, 0x6600, 0x4a81, {0x93, 0x95, 0x75, 0xcf, 0xfe, 0x74, 0x6f, 0x94}};
+    virtual HRESULT STDMETHODCALLTYPE Activate(LPCWSTR identyfikator, LPCWSTR argumenty,
+                                               const DaneWejsciaPowiadomienia* dane, ULONG liczba) = 0;
+};
+
 inline constexpr const wchar_t* KLASA_MENEDZERA = L"Windows.UI.Notifications.ToastNotificationManager";
 inline constexpr const wchar_t* KLASA_TOASTU = L"Windows.UI.Notifications.ToastNotification";
 inline constexpr const wchar_t* KLASA_XML = L"Windows.Data.Xml.Dom.XmlDocument";

@@ -3,7 +3,8 @@
 // Manager, ToastNotification and XmlDocument. Every shown toast is written to
 // $TYKACZ_ATRAPA_POWIADOMIEN/zapis.jsonl ({"toast": n, "aumid", "xml"}); a
 // test plays its outcome with a file {"aktywuj": n[, "argumenty": text]} or
-// {"odrzuc": n} in the folder's "wejscie".
+// {"odrzuc": n} in the folder's "wejscie"; {"aktywator": argumenty, "aumid":
+// id} calls the activator that identity registered, as Windows does on a click.
 #include "atrapa.h"
 #include "windows/winrt_powiadomienia.h"
 
@@ -133,6 +134,24 @@ struct Toast final : Obiekt<Toast, IToastNotification> {
     HRESULT STDMETHODCALLTYPE remove_Failed(Token t) override { return niepowodzenia.usun(t); }
 };
 
+// What Windows does on a click when the identity names a CustomActivator: the
+// registered class created as a local server and its Activate called.
+void wywolajAktywator(const std::string& aumid, const std::string& argumenty) {
+    const std::wstring klucz = L"Software\\Classes\\AppUserModelId\\" + szerokie(aumid);
+    wchar_t klasaW[64] = L"";
+    DWORD rozmiar = sizeof klasaW;
+    HRESULT hr = HRESULT_FROM_WIN32(RegGetValueW(HKEY_CURRENT_USER, klucz.c_str(), L"CustomActivator", RRF_RT_REG_SZ,
+                                                 nullptr, klasaW, &rozmiar));
+    CLSID klasa{};
+    if (SUCCEEDED(hr)) hr = CLSIDFromString(klasaW, &klasa);
+    Wsk<INotificationActivationCallback> aktywator;
+    if (SUCCEEDED(hr))
+        hr = CoCreateInstance(klasa, nullptr, CLSCTX_LOCAL_SERVER, INotificationActivationCallback::iid,
+                              reinterpret_cast<void**>(aktywator.put()));
+    if (SUCCEEDED(hr)) hr = aktywator->Activate(szerokie(aumid).c_str(), szerokie(argumenty).c_str(), nullptr, 0);
+    zapisz({{"aktywator", utf8(klasaW)}, {"argumenty", argumenty}, {"wynik", static_cast<long>(hr)}});
+}
+
 std::mutex mutexToastow;
 std::vector<Wsk<Toast>> pokazane;
 
@@ -141,8 +160,13 @@ void sluchajWejscia() {
     static std::once_flag raz;
     std::call_once(raz, [] {
         std::thread([] {
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED);  // as Windows' own callers of the activator
             for (;;) {
                 for (const json& w : tykacz::atrapa::wejscie(tykacz::atrapa::katalog(L"TYKACZ_ATRAPA_POWIADOMIEN"))) {
+                    if (w.contains("aktywator")) {
+                        wywolajAktywator(w["aumid"].get<std::string>(), w["aktywator"].get<std::string>());
+                        continue;
+                    }
                     const bool aktywuj = w.contains("aktywuj");
                     const std::size_t n = w.value(aktywuj ? "aktywuj" : "odrzuc", std::size_t{0});
                     Wsk<Toast> t;
@@ -152,12 +176,8 @@ void sluchajWejscia() {
                     }
                     if (!t) continue;
                     if (aktywuj && w.contains("argumenty")) {
-                        const std::string a = w["argumenty"].get<std::string>();
                         Wsk<Aktywacja> argumenty(new Aktywacja);
-                        argumenty->argumenty.resize(static_cast<std::size_t>(
-                            MultiByteToWideChar(CP_UTF8, 0, a.data(), static_cast<int>(a.size()), nullptr, 0)));
-                        MultiByteToWideChar(CP_UTF8, 0, a.data(), static_cast<int>(a.size()), argumenty->argumenty.data(),
-                                            static_cast<int>(argumenty->argumenty.size()));
+                        argumenty->argumenty = szerokie(w["argumenty"].get<std::string>());
                         t->aktywacje.wywolaj(t.get(), static_cast<IInspectable*>(argumenty.get()));
                     } else if (aktywuj) {
                         t->aktywacje.wywolaj(t.get());

@@ -11,6 +11,8 @@
 //   {"dialog": "confirm" | "alert", "tekst": tekst}   the page's script asks
 //   {"uprawnienie": rodzaj}  the page asks for a permission
 //   {"pobieranie": sciezka}  the page offers a file (the runtime's suggested path)
+// Start-up scripts are registered later than the call (TYKACZ_ATRAPA_SKRYPT_BLAD:
+// the registration fails); Navigate records how many were still pending.
 #include "atrapa.h"
 #include "windows/webview2.h"
 
@@ -428,6 +430,7 @@ struct Widok final : ObiektCom<wv2::ICoreWebView2_4> {
     }
     HRESULT STDMETHODCALLTYPE get_Source(LPWSTR*) NIE()
     HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR adres) override {
+        zapisz({{"navigate", utf8(adres)}, {"niegotoweSkrypty", niegotoweSkrypty}});
         odloz([this, a = utf8(adres)] { zaladuj(a); });
         return S_OK;
     }
@@ -461,8 +464,17 @@ struct Widok final : ObiektCom<wv2::ICoreWebView2_4> {
     HRESULT STDMETHODCALLTYPE remove_PermissionRequested(wv2::Token) NIE()
     HRESULT STDMETHODCALLTYPE add_ProcessFailed(wv2::ObslugaAwarii* h, wv2::Token* t) override { return awarie.dodaj(h, t); }
     HRESULT STDMETHODCALLTYPE remove_ProcessFailed(wv2::Token t) override { return awarie.usun(t); }
-    HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(LPCWSTR s, wv2::ObslugaDodaniaSkryptu*) override {
+    // Registered later than the call, as the runtime does; TYKACZ_ATRAPA_SKRYPT_BLAD makes it fail.
+    int niegotoweSkrypty = 0;
+    HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(LPCWSTR s, wv2::ObslugaDodaniaSkryptu* h) override {
         zapisz({{"skryptStartowy", utf8(s)}});
+        ++niegotoweSkrypty;
+        odloz([this, obsluga = Wsk<wv2::ObslugaDodaniaSkryptu>::dolacz(h)] {
+            --niegotoweSkrypty;
+            const bool blad = _wgetenv(L"TYKACZ_ATRAPA_SKRYPT_BLAD") != nullptr;
+            zapisz({{"skryptZarejestrowany", !blad}});
+            if (obsluga) obsluga->Invoke(blad ? E_FAIL : S_OK, blad ? nullptr : L"skrypt");
+        });
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE RemoveScriptToExecuteOnDocumentCreated(LPCWSTR) NIE()
@@ -605,7 +617,10 @@ struct Kontroler final : ObiektCom<wv2::ICoreWebView2Controller> {
         rodzic = h;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override {
+        zapisz({{"polozenieRodzica", true}});
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE get_CoreWebView2(wv2::ICoreWebView2** w) override {
         widok->AddRef();

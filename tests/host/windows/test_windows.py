@@ -11,6 +11,7 @@ import glob
 import http.server
 import json
 import os
+import shutil
 import socket
 import ssl
 import subprocess
@@ -62,6 +63,9 @@ def test_strona_z_polityka(wine, katalog):
                               "AreDefaultScriptDialogsEnabled": False}
         skrypty = [w["skryptStartowy"] for w in t.zapis() if "skryptStartowy" in w]
         assert "mostTykacza" in skrypty[0] and "window.chrome.webview" in skrypty[0], skrypty
+        # The runtime registers the scripts later than the call: the page is loaded only once all are in.
+        nawigacja = next(w for w in t.zapis() if "navigate" in w)
+        assert nawigacja == {"navigate": POCHODZENIE + "/index.html", "niegotoweSkrypty": 0}, nawigacja
         profil = t.czekaj_na_wpis(lambda w: "profil" in w, "the environment")["profil"]
         assert "\\AppData\\Local\\Tykacz Wojowia\\" in profil, profil
 
@@ -80,6 +84,62 @@ def test_strona_z_polityka(wine, katalog):
                                     "the other origin")["przechwycone"]
     finally:
         t.zakoncz()
+
+
+def test_skrypt_odrzucony(wine, katalog):
+    """A start-up script the runtime fails to register: start-up fails with its line, the page never loaded."""
+    t = Tykacz(wine, PROGRAM, katalog, env={"TYKACZ_ATRAPA_SKRYPT_BLAD": "1"})
+    assert t.kod() == 1
+    czekaj_na(lambda: any(l.startswith("nie udalo sie uruchomic tykacza: nie mozna dodac skryptu strony: ")
+                          for l in t.stderr), "the failure line")
+    assert not any("navigate" in w for w in t.zapis()), t.zapis()
+
+
+KLIENT = r"Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+STAN = r"Software\Microsoft\EdgeUpdate\ClientState\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+APLIKACJA = r"C:\Program Files (x86)\Microsoft\EdgeWebView\Application"
+
+
+def test_uklady_runtime(wine, katalog):
+    """The runtime a start would load (`--sprawdz-runtime`, as the installer asks) for the registry
+    layouts EdgeUpdate and the runtime's installer leave; the choosing in full is the unit test's."""
+    przypadki = [
+        ("EBWebView per machine, 32-bit view", [("HKLM", STAN, "EBWebView", APLIKACJA + r"\121.0.2277.128")],
+         [APLIKACJA + r"\121.0.2277.128"], APLIKACJA + r"\121.0.2277.128"),
+        ("location missing", [("HKCU", KLIENT, "pv", "120.0.2210.91")], [r"C:\atrapa\120.0.2210.91"], None),
+        ("the default folder only", [], [APLIKACJA + r"\119.0.2151.97"], APLIKACJA + r"\119.0.2151.97"),
+        ("an older one refused, per user", [("HKCU", KLIENT, "pv", "91.0.864.59"), ("HKCU", KLIENT, "location", r"C:\stare"),
+                                           ("HKCU", STAN, "EBWebView", r"C:\nowe\122.0.2365.92")],
+         [r"C:\stare\91.0.864.59", r"C:\nowe\122.0.2365.92"], r"C:\nowe\122.0.2365.92"),
+        ("a newer one without its DLL skipped", [("HKCU", STAN, "EBWebView", r"C:\pusty\130.0.1.1"),
+                                                ("HKCU", KLIENT, "pv", "120.0.2210.91"), ("HKCU", KLIENT, "location", r"C:\atrapa")],
+         [r"C:\atrapa\120.0.2210.91"], r"C:\atrapa\120.0.2210.91"),
+    ]
+
+    def wyczysc():
+        for korzen, widok in [("HKLM", ["/reg:32"]), ("HKLM", ["/reg:64"]), ("HKCU", [])]:
+            for klucz in (KLIENT, STAN):
+                wine.reg("delete", korzen + "\\" + klucz, "/f", *widok)
+        for folder in ["atrapa", "stare", "nowe", "pusty", os.path.join("Program Files (x86)", "Microsoft")]:
+            shutil.rmtree(os.path.join(wine.prefiks, "drive_c", folder), ignore_errors=True)
+        os.makedirs(os.path.join(wine.prefiks, "drive_c", "pusty", "130.0.1.1"))
+
+    try:
+        for opis, wartosci, foldery, oczekiwany in przypadki:
+            wyczysc()
+            for korzen, klucz, nazwa, wartosc in wartosci:
+                # Per machine in the 32-bit view, where EdgeUpdate writes.
+                wine.reg("add", korzen + "\\" + klucz, "/v", nazwa, "/d", wartosc, "/f", *(["/reg:32"] if korzen == "HKLM" else []))
+            for folder in foldery:
+                wine.zasadz_dll(ATRAPA, folder)
+            r = subprocess.run(["wine", PROGRAM, "--sprawdz-runtime"], env=wine.env(), capture_output=True, text=True,
+                               timeout=120)
+            dll = oczekiwany + r"\EBWebView\x64\EmbeddedBrowserWebView.dll" if oczekiwany else "brak"
+            assert f"srodowisko WebView2: {dll}" in r.stderr.splitlines(), (opis, r.stderr)
+            assert r.returncode == (0 if oczekiwany else 2), (opis, r.returncode)
+    finally:
+        wyczysc()
+        wine.zasadz_runtime(ATRAPA)
 
 
 def test_polecenia(wine, katalog):
@@ -126,6 +186,13 @@ def test_okno(wine, katalog):
         assert abs(g["x"] + 220 - wine.pulpit.szerokosc // 2) <= 2, g
         assert abs(g["y"] + 430 - wine.pulpit.wysokosc // 2) <= 40, g  # the title bar above
 
+        # A moved window tells the web view, which places its popups by it.
+        def powiadomienia():
+            return sum("polozenieRodzica" in w for w in t.zapis())
+        przed = powiadomienia()
+        wine.pulpit.uruchom("xdotool", "windowmove", t.okno(), "40", "50")
+        czekaj_na(lambda: powiadomienia() > przed, "the web view told of the move")
+
         assert wine.pulpit.uruchom("wmctrl", "-c", TYTUL).returncode == 0
         czekaj_na(lambda: not t.widoczne(), "the window hidden")
         assert t.proces.poll() is None
@@ -163,16 +230,55 @@ def test_zasobnik(wine, katalog):
     assert t.kod() == 0
 
 
+KLASA_AKTYWATORA = "{E03081EE-0396-42DC-8F1A-B02CD0C49618}"
+
+
+def wartosci_klucza(wine, klucz):
+    r = wine.reg("query", klucz)
+    return {w[0]: w[2] for w in (l.split(None, 2) for l in r.stdout.splitlines() if l.startswith("    ")) if len(w) == 3}
+
+
+def linia_aktywatora(wine):
+    """The activator's LocalServer32 line split as Windows starts it: [program, switch]."""
+    linia = wartosci_klucza(wine, rf"HKCU\Software\Classes\CLSID\{KLASA_AKTYWATORA}\LocalServer32")["(Default)"]
+    program, reszta = linia[1:].split('" ', 1)
+    return [program, *reszta.split()]
+
+
+def sprawdz_png(sciezka):
+    """A whole PNG as a reader takes it: every chunk's CRC, the image data inflated to 256 RGBA rows."""
+    import struct
+    import zlib
+    with open(sciezka, "rb") as f:
+        d = f.read()
+    assert d[:8] == b"\x89PNG\r\n\x1a\n", sciezka
+    kawalki, i = {}, 8
+    while i < len(d):
+        (n,), typ = struct.unpack_from(">I", d, i), d[i + 4:i + 8]
+        tresc = d[i + 8:i + 8 + n]
+        assert struct.unpack_from(">I", d, i + 8 + n)[0] == zlib.crc32(typ + tresc), typ
+        kawalki[typ] = tresc
+        i += 12 + n
+    assert struct.unpack(">IIBB", kawalki[b"IHDR"][:10]) == (256, 256, 8, 6), kawalki[b"IHDR"]
+    surowe = zlib.decompress(kawalki[b"IDAT"])
+    assert len(surowe) == 256 * (1 + 256 * 4) and b"IEND" in kawalki
+    assert surowe[128 * 1025 + 1 + 128 * 4 + 3] == 255  # the clock's middle is opaque
+
+
 def test_tozsamosc_i_jedna_instancja(wine, katalog):
-    """The toast identity in HKCU at every start; a second start brings the first window back and exits 0."""
+    """The toast identity in HKCU at every start (name, the icon drawn into the profile as a PNG, the activator as a
+    per-user local server); a second start brings the first window back and exits 0."""
     klucz = rf"HKCU\SOFTWARE\Classes\AppUserModelId\{ID_APLIKACJI}"
     wine.reg("delete", klucz, "/f")
     t = Tykacz(wine, PROGRAM, katalog)
     try:
         czekaj_na(t.widoczne, "the window shown")
-        r = wine.reg("query", klucz)
-        wartosci = [l.split(None, 2) for l in r.stdout.splitlines() if l.startswith("    ")]
-        assert wartosci == [["DisplayName", "REG_SZ", "Tykacz Wojowia"]], r.stdout
+        wartosci = wartosci_klucza(wine, klucz)
+        assert set(wartosci) == {"DisplayName", "IconUri", "CustomActivator"}, wartosci
+        assert wartosci["DisplayName"] == "Tykacz Wojowia" and wartosci["CustomActivator"] == KLASA_AKTYWATORA, wartosci
+        assert wartosci["IconUri"].endswith("\\AppData\\Local\\Tykacz Wojowia\\tykacz.png"), wartosci
+        sprawdz_png(os.path.join(wine.prefiks, "drive_c", *wartosci["IconUri"][3:].split("\\")))
+        assert linia_aktywatora(wine) == [sciezka_wine(PROGRAM), "--z-powiadomienia"]
 
         wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
         czekaj_na(lambda: not t.widoczne(), "the window hidden")
@@ -420,10 +526,36 @@ def test_toasty(wine, katalog):
                               "the button's event in the page")
         assert zdarzenia == [przycisk["id"]], zdarzenia
         assert not t.widoczne(), "the page's button leaves the window alone"
+        # A click Windows hands to the registered activator (as after the toast's own handlers are gone):
+        # the window comes back the same way.
+        wejscie_toastow(katalog, {"aktywator": "rozkaz=7", "aumid": ID_APLIKACJI})
+        w = czekaj_na(lambda: next((w for w in toasty_z(katalog) if "aktywator" in w), None), "the activator called")
+        assert w == {"aktywator": KLASA_AKTYWATORA, "argumenty": "rozkaz=7", "wynik": 0}, w
+        czekaj_na(t.widoczne, "the window shown by the activator")
         assert not any("powiadomienia" in l for l in t.stderr), t.stderr
     finally:
         t.zakoncz()
         wine.usun_toasty()
+
+
+def test_aktywator_uruchamia_program(wine, katalog):
+    """The activator's registered line (as Windows starts it for a click on a toast of a closed program,
+    with COM's "-Embedding"): the program starts with its window; while it runs, the same line hands over."""
+    pierwszy = Tykacz(wine, PROGRAM, os.path.join(katalog, "rejestracja"))  # registered at every start
+    czekaj_na(pierwszy.widoczne, "the window shown")
+    pierwszy.zakoncz()
+    program, *przelaczniki = linia_aktywatora(wine)
+    assert program == sciezka_wine(PROGRAM)
+    t = Tykacz(wine, program, katalog, argumenty=[*przelaczniki, "-Embedding"])
+    try:
+        czekaj_na(t.widoczne, "the window of the program started by the activator")
+        wine.pulpit.uruchom("wmctrl", "-c", TYTUL)
+        czekaj_na(lambda: not t.widoczne(), "the window hidden")
+        drugi = Tykacz(wine, program, os.path.join(katalog, "drugi"), argumenty=[*przelaczniki, "-Embedding"])
+        assert drugi.kod() == 0
+        czekaj_na(t.widoczne, "the first window shown again")
+    finally:
+        t.zakoncz()
 
 
 def t_katalog(katalog):

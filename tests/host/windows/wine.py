@@ -52,14 +52,18 @@ class Wine:
         return subprocess.run(["wine", "reg", *argumenty], env=self.env(), capture_output=True, text=True,
                               timeout=120)
 
-    def zasadz_runtime(self, dll, wersja="1.2.3.4"):
+    def zasadz_runtime(self, dll, wersja="120.0.2210.91"):
         """The stand-in runtime where EdgeUpdate keeps a per-user install."""
-        folder = os.path.join(self.prefiks, "drive_c", "atrapa", wersja, "EBWebView", "x64")
-        os.makedirs(folder, exist_ok=True)
-        shutil.copy(dll, os.path.join(folder, "EmbeddedBrowserWebView.dll"))
+        self.zasadz_dll(dll, r"C:\atrapa" + "\\" + wersja)
         self.reg("add", KLUCZ_RUNTIME, "/v", "pv", "/d", wersja, "/f")
         self.reg("add", KLUCZ_RUNTIME, "/v", "location", "/d", "C:\\atrapa", "/f")
         self.runtime = True
+
+    def zasadz_dll(self, dll, katalog_wersji):
+        """The stand-in DLL in a version folder (a Windows path on C:) as the runtime lays it out."""
+        folder = os.path.join(self.prefiks, "drive_c", *katalog_wersji[3:].split("\\"), "EBWebView", "x64")
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(dll, os.path.join(folder, "EmbeddedBrowserWebView.dll"))
 
     def zasadz_toasty(self, dll):
         """The stand-in toast classes, registered as Windows registers its own."""
@@ -89,14 +93,14 @@ class Wine:
 class Tykacz:
     """tykacz.exe running in the prefix, its page being the stand-in's."""
 
-    def __init__(self, wine, program, katalog, env=None):
+    def __init__(self, wine, program, katalog, env=None, argumenty=()):
         self.wine = wine
         self.program = program
         self.atrapa = os.path.join(katalog, "atrapa")
         os.makedirs(os.path.join(self.atrapa, "wejscie"), exist_ok=True)
         self.numery = itertools.count()
         self.id = itertools.count(1)
-        self.proces = subprocess.Popen(["wine", program], env=wine.env(TYKACZ_ATRAPA=sciezka_wine(self.atrapa),
+        self.proces = subprocess.Popen(["wine", program, *argumenty], env=wine.env(TYKACZ_ATRAPA=sciezka_wine(self.atrapa),
                                                                         **(env or {})),
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.stderr = []
