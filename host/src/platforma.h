@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -176,6 +177,11 @@ public:
 
     // Queues the function onto the main thread; safe from any thread.
     virtual void naGlownymWatku(std::function<void()> funkcja) = 0;
+
+    // Runs `co` once on the main thread after `ms` (0..2^31 ms); the id is never 0.
+    virtual std::uint64_t poCzasie(std::int64_t ms, std::function<void()> co) = 0;
+    // Cancels a timer that has not run yet; an unknown or spent id does nothing.
+    virtual void anulujTimer(std::uint64_t id) = 0;
 
     // Starts the system's default browser on an address that
     // adresDoPrzegladarki() accepted and returns at once.
