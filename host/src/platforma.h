@@ -92,7 +92,7 @@ private:
 };
 
 // How a web process ended, as far as the host tells them apart.
-enum class KoniecStrony { Awaria, LimitPamieci, Inny };
+enum class KoniecStrony { Awaria, LimitPamieci, Zawieszenie, Inny };
 std::string_view opisKoncaStrony(KoniecStrony powod);
 
 // The window, its web view and the event loop of one backend. The neutral
@@ -182,6 +182,10 @@ public:
     virtual std::uint64_t poCzasie(std::int64_t ms, std::function<void()> co) = 0;
     // Cancels a timer that has not run yet; an unknown or spent id does nothing.
     virtual void anulujTimer(std::uint64_t id) = 0;
+
+    // The page lives but stopped answering: its web process is ended, and
+    // the page loaded again, the way koniecStrony() paces after a crash.
+    virtual void odnowZawieszonaStrone() = 0;
 
     // Starts the system's default browser on an address that
     // adresDoPrzegladarki() accepted and returns at once.

@@ -89,6 +89,7 @@ public:
     void anulujTimer(std::uint64_t id) override {
         std::erase_if(timery, [id](const Timer& t) { return t.id == id; });
     }
+    void odnowZawieszonaStrone() override { ++odnowienia; }
     // Moves the timers' clock on by `ms` and runs those due, earliest first.
     void uplynelo(std::int64_t ms) {
         czasTimerow += ms;
@@ -134,6 +135,7 @@ public:
     };
     std::vector<Timer> timery;
     std::int64_t czasTimerow = 0;
+    int odnowienia = 0;
 
 private:
     std::uint64_t ostatniTimer_ = 0;

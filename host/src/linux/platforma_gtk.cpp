@@ -221,6 +221,13 @@ public:
         g_source_remove(zrodlo);
     }
 
+    void odnowZawieszonaStrone() override {
+        if (!okno_) return;
+        // Killing the process (it may be stopped) brings the crash recovery.
+        zawieszona_ = true;
+        webkit_web_view_terminate_web_process(okno_->widok());
+    }
+
     void zakoncz(int kod) override {
         kod_ = kod;
         konczy_ = true;
@@ -261,6 +268,8 @@ private:
     std::uint64_t ostatniTimer_ = 0;
     // The pending load of the page after a pause, or 0.
     guint odnowienieZaplanowane_ = 0;
+    // The web process is being ended because the page stopped answering.
+    bool zawieszona_ = false;
     // Cancels the browser launches still running when the platform goes.
     GCancellable* anulowanie_;
     int kod_ = 0;
@@ -532,7 +541,9 @@ void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView*, WebKitWebProcessTermina
     auto* self = static_cast<PlatformaGtk*>(dane);
     const KoniecStrony koniec = powod == WEBKIT_WEB_PROCESS_CRASHED                 ? KoniecStrony::Awaria
                                 : powod == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? KoniecStrony::LimitPamieci
+                                : self->zawieszona_                                 ? KoniecStrony::Zawieszenie
                                                                                     : KoniecStrony::Inny;
+    self->zawieszona_ = false;
     const std::int64_t pauza = self->koniecStrony(koniec, g_get_monotonic_time() / 1000);
     if (self->odnowienieZaplanowane_) g_source_remove(self->odnowienieZaplanowane_);
     self->odnowienieZaplanowane_ = 0;

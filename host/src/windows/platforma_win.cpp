@@ -151,6 +151,11 @@ public:
         PostQuitMessage(kod);
     }
 
+    // The web view reloads the page in a new renderer, as after a crash.
+    void odnowZawieszonaStrone() override {
+        if (okno_ && okno_->widok()) naKoniecStrony(KoniecStrony::Zawieszenie);
+    }
+
     std::uint64_t poCzasie(std::int64_t ms, std::function<void()> co) override;
     void anulujTimer(std::uint64_t id) override {
         const auto t = timery_.find(id);
@@ -173,7 +178,8 @@ private:
     void naNoweOkno(wv2::ICoreWebView2NewWindowRequestedEventArgs* argumenty);
     void naDialog(wv2::ICoreWebView2ScriptDialogOpeningEventArgs* argumenty);
     void naPobieranie(wv2::ICoreWebView2DownloadStartingEventArgs* argumenty);
-    void naAwarie();
+    void naAwarie() { naKoniecStrony(KoniecStrony::Awaria); }
+    void naKoniecStrony(KoniecStrony powod);
     // A web view event's handler that hands its arguments to one of the methods above.
     template <class Obsluga, class Argumenty>
     Wsk<Obsluga> doMetody(void (PlatformaWin::*metoda)(Argumenty*)) {
@@ -547,9 +553,9 @@ void PlatformaWin::naPobieranie(wv2::ICoreWebView2DownloadStartingEventArgs* a) 
     });
 }
 
-void PlatformaWin::naAwarie() {
+void PlatformaWin::naKoniecStrony(KoniecStrony powod) {
     const std::int64_t teraz = static_cast<std::int64_t>(GetTickCount64());
-    const std::int64_t pauza = koniecStrony(KoniecStrony::Awaria, teraz);
+    const std::int64_t pauza = koniecStrony(powod, teraz);
     SetTimer(okno_->hwnd(), 1, static_cast<UINT>(std::max<std::int64_t>(pauza, 1)),
              [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
                  KillTimer(hwnd, id);
