@@ -21,7 +21,7 @@ inline constexpr std::string_view POLECENIE_ZEGAR_GRY = "zmierz_zegar_gry";  // 
 // The coming rings the host keeps, the page's beat, and the rings the page
 // is about to perform: the answer says, for each, whether the host rang it.
 inline constexpr std::string_view POLECENIE_DZWONKI = "ustaw_dzwonki";  // {dzwonki: [{chwila, zrodloId, stan, tytul, tresc, naWierzch, push}]}
-inline constexpr std::string_view POLECENIE_BICIE = "bicie_strony";
+inline constexpr std::string_view POLECENIE_BICIE = "bicie_strony";  // -> [{zrodloId, stan}] the host rang unasked
 inline constexpr std::string_view POLECENIE_POTWIERDZ_DZWONKI = "potwierdz_dzwonki";  // {dzwonki: [{zrodloId, stan}]} -> [bool]
 
 // Their arguments, and the fields of the world data answers.

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct UstawZoom { std::string procent; TYKACZ_AKCJA(UstawZoom, "ustawZoom"); };
 struct Wycisz { TYKACZ_AKCJA(Wycisz, "wycisz"); };
 // "rozpiska:blad": a link the document could not open.
 struct PokazBlad { std::string tekst; TYKACZ_AKCJA(PokazBlad, "pokazBlad"); };
+// The host rang these (order's identity, state) while the page did not answer.
+struct ZadzwonilHost {
+    std::vector<std::pair<std::string, silnik::Stan>> dzwonki;
+    TYKACZ_AKCJA(ZadzwonilHost, "zadzwonilHost");
+};
 // The details' buttons.
 struct OtworzFormularz { int nr = 0; TYKACZ_AKCJA(OtworzFormularz, "otworzFormularz"); };  // "Edytuj"
 struct Zrobione { int nr = 0; TYKACZ_AKCJA(Zrobione, "zrobione"); };
@@ -115,7 +121,7 @@ using Polecenie =
                  ZrobioneZaznaczone, ZrobionePoCzasie, UsunZaznaczone, WrocDoAktualnego, OtworzRozwiniety, Nastepny,
                  Poprzedni, Zwin, ZmienWyprzedzenie, PokazWyprzedzenie, ZmienGrupowanie, ZmienZegarGry, ZmienNick,
                  ZapiszPlik, WybierzPlik, WczytajPlik, PrzelaczPush, ZmienKanal, ZmienSerwer, PrzelaczParowanie,
-                 KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera>;
+                 KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera, ZadzwonilHost>;
 
 // An event read: the action, and whether the event's default is cancelled
 // (a link opened elsewhere, a key used).

@@ -85,8 +85,8 @@ std::unique_ptr<StrazDzwonkow> utworzStrazDzwonkow(Platforma& platforma, Rozszer
 
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
     // Every handler reads and converts all its arguments first: a bad one
-    // fails the call with nothing done. Every command but the confirmation
-    // of rings answers with no value.
+    // fails the call with nothing done. Every command but the beat and the
+    // confirmation of rings answers with no value.
     Polecenia polecenia;
     polecenia.dodaj(protokol::POLECENIE_NA_WIERZCH, [](Okno& okno, const nlohmann::json&) {
         naWierzch(okno);
@@ -120,8 +120,11 @@ Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
         return nlohmann::json();
     });
     polecenia.dodaj(protokol::POLECENIE_BICIE, [&rozszerzenia](Okno&, const nlohmann::json&) {
-        if (rozszerzenia.dzwonki) rozszerzenia.dzwonki->bicie();
-        return nlohmann::json();
+        nlohmann::json odpowiedz = nlohmann::json::array();
+        if (rozszerzenia.dzwonki)
+            for (const auto& [id, stan] : rozszerzenia.dzwonki->bicie())
+                odpowiedz.push_back({{protokol::ARG_ZRODLO_ID, id}, {protokol::ARG_STAN, stan}});
+        return odpowiedz;
     });
     polecenia.dodaj(protokol::POLECENIE_POTWIERDZ_DZWONKI, [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
         const nlohmann::json& lista = Polecenia::wartosc(argumenty, protokol::ARG_DZWONKI);

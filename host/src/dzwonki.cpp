@@ -63,8 +63,9 @@ std::vector<std::size_t> doZadzwonienia(const std::vector<Dzwonek>& lista, const
     return wynik;
 }
 
-bool doPrzeladowania(std::optional<std::int64_t> bicie, bool przeladowanaWCiszy, std::int64_t teraz) {
-    return bicie && !przeladowanaWCiszy && teraz - *bicie >= ZAWIESZENIE_MS;
+bool doPrzeladowania(const std::vector<Dzwonek>& lista, std::optional<std::int64_t> bicie, bool przeladowanaWCiszy,
+                     std::int64_t teraz) {
+    return !lista.empty() && bicie && !przeladowanaWCiszy && teraz - *bicie >= ZAWIESZENIE_MS;
 }
 
 std::optional<std::int64_t> nastepnaDecyzja(const std::vector<Dzwonek>& lista,
@@ -72,7 +73,7 @@ std::optional<std::int64_t> nastepnaDecyzja(const std::vector<Dzwonek>& lista,
                                             std::optional<std::int64_t> bicie, bool przeladowanaWCiszy) {
     if (!bicie) return std::nullopt;
     std::optional<std::int64_t> wynik;
-    if (!przeladowanaWCiszy) wynik = *bicie + ZAWIESZENIE_MS;
+    if (!przeladowanaWCiszy && !lista.empty()) wynik = *bicie + ZAWIESZENIE_MS;
     for (const Dzwonek& d : lista) {
         if (zalatwione.contains(kluczDzwonka(d))) continue;
         const std::int64_t kiedy = std::max(d.chwila + ZWLOKA_MS, *bicie + CISZA_MS);
@@ -91,14 +92,22 @@ void StrazDzwonkow::ustaw(std::vector<Dzwonek> lista) {
         if (d.chwila <= teraz) continue;
         potwierdzone_.erase(kluczDzwonka(d));
         zadzwonione_.erase(kluczDzwonka(d));
+        niezgloszone_.erase(kluczDzwonka(d));
     }
     zapomnijStare(potwierdzone_, teraz);
     zapomnijStare(zadzwonione_, teraz);
     lista_ = std::move(lista);
-    bicie();
+    zabilo();
 }
 
-void StrazDzwonkow::bicie() {
+std::vector<KluczDzwonka> StrazDzwonkow::bicie() {
+    zabilo();
+    std::vector<KluczDzwonka> wynik(niezgloszone_.begin(), niezgloszone_.end());
+    niezgloszone_.clear();
+    return wynik;
+}
+
+void StrazDzwonkow::zabilo() {
     bicie_ = zegar_();
     przeladowanaWCiszy_ = false;
     zdecyduj();
@@ -121,10 +130,11 @@ void StrazDzwonkow::zdecyduj() {
         std::cerr << "nie udalo sie doczekac strony: nie odpowiada od " << (teraz - *bicie_) / 1000
                   << " s, host sam powiadamia o \"" << d.tytul << "\"" << std::endl;
         zadzwonione_.insert_or_assign(kluczDzwonka(d), teraz);
+        niezgloszone_.insert(kluczDzwonka(d));
         gotowe.insert(kluczDzwonka(d));
         if (dzialania_.zadzwon) dzialania_.zadzwon(d);
     }
-    if (doPrzeladowania(bicie_, przeladowanaWCiszy_, teraz)) {
+    if (doPrzeladowania(lista_, bicie_, przeladowanaWCiszy_, teraz)) {
         przeladowanaWCiszy_ = true;
         if (dzialania_.przeladuj) dzialania_.przeladuj();
     }

@@ -60,9 +60,11 @@ std::vector<Dzwonek> dzwonkiZJson(const nlohmann::json& argumenty);
 // first beat: a page that never ran handed over nothing.
 std::vector<std::size_t> doZadzwonienia(const std::vector<Dzwonek>& lista, const std::set<KluczDzwonka>& zalatwione,
                                         std::optional<std::int64_t> bicie, std::int64_t teraz);
-// Whether the page is to be reloaded now: silent for ZAWIESZENIE_MS, and
-// not reloaded already during this silence.
-bool doPrzeladowania(std::optional<std::int64_t> bicie, bool przeladowanaWCiszy, std::int64_t teraz);
+// Whether the page is to be reloaded now: silent for ZAWIESZENIE_MS with
+// rings on its list, and not reloaded already during this silence. A page
+// with nothing to ring need not beat.
+bool doPrzeladowania(const std::vector<Dzwonek>& lista, std::optional<std::int64_t> bicie, bool przeladowanaWCiszy,
+                     std::int64_t teraz);
 // The earliest instant after which one of the two decisions above can
 // change with no new message from the page; none when nothing is pending.
 std::optional<std::int64_t> nastepnaDecyzja(const std::vector<Dzwonek>& lista,
@@ -90,7 +92,10 @@ public:
     // handled still, unless the list brings it back in the future (an edit
     // cleared the order's marks).
     void ustaw(std::vector<Dzwonek> lista);
-    void bicie();
+    // The page's beat; answered with the rings the host performed since the
+    // last beat, each reported once, confirmed or not, so that the page
+    // marks and saves them.
+    std::vector<KluczDzwonka> bicie();
     // The page is about to ring this: true when the host has rung it
     // already. Either way the host will not ring it any more.
     bool potwierdz(const KluczDzwonka& klucz);
@@ -98,6 +103,7 @@ public:
     const std::vector<Dzwonek>& lista() const { return lista_; }
 
 private:
+    void zabilo();
     void zdecyduj();
 
     Platforma& platforma_;
@@ -107,6 +113,7 @@ private:
     // The handled rings, with when they were handled.
     std::map<KluczDzwonka, std::int64_t> potwierdzone_;
     std::map<KluczDzwonka, std::int64_t> zadzwonione_;
+    std::set<KluczDzwonka> niezgloszone_;
     std::optional<std::int64_t> bicie_;
     bool przeladowanaWCiszy_ = false;
     std::uint64_t timer_ = 0;

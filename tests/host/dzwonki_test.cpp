@@ -49,10 +49,12 @@ TEST(DecyzjeDzwonkow, NastepnaChwilaIPrzeladowanie) {
     EXPECT_EQ(nastepnaDecyzja(lista, {{"a", "alarm"}}, 12'000, true), 21'500);
     EXPECT_EQ(nastepnaDecyzja(lista, {{"a", "alarm"}, {"b", "alarm"}}, 12'000, true), std::nullopt);
     EXPECT_EQ(nastepnaDecyzja(lista, {}, std::nullopt, false), std::nullopt);
-    EXPECT_FALSE(doPrzeladowania(0, false, 9'999));
-    EXPECT_TRUE(doPrzeladowania(0, false, 10'000));
-    EXPECT_FALSE(doPrzeladowania(0, true, 50'000));
-    EXPECT_FALSE(doPrzeladowania(std::nullopt, false, 50'000));
+    EXPECT_EQ(nastepnaDecyzja({}, {}, 0, false), std::nullopt);
+    EXPECT_FALSE(doPrzeladowania(lista, 0, false, 9'999));
+    EXPECT_TRUE(doPrzeladowania(lista, 0, false, 10'000));
+    EXPECT_FALSE(doPrzeladowania(lista, 0, true, 50'000));
+    EXPECT_FALSE(doPrzeladowania(lista, std::nullopt, false, 50'000));
+    EXPECT_FALSE(doPrzeladowania({}, 0, false, 50'000));
 }
 
 struct Straz {
@@ -87,8 +89,10 @@ TEST(StrazDzwonkow, ZamarlaStronaDzwoniRazPrzezHosta) {
     EXPECT_EQ(s.powiadomienia->pokazane.size(), 2u);
     EXPECT_EQ(s.platforma.okno_.kroki.size(), 4u);  // "b" is not loud
 
-    // The page wakes: both were rung, and stay rung for a list without them.
+    // The page wakes: it hears of both, once, and confirming them finds them rung.
     s.straz().ustaw({});
+    EXPECT_EQ(s.straz().bicie(), (std::vector<KluczDzwonka>{{"a", "alarm"}, {"b", "alarm"}}));
+    EXPECT_TRUE(s.straz().bicie().empty());
     EXPECT_TRUE(s.straz().potwierdz({"a", "alarm"}));
     EXPECT_TRUE(s.straz().potwierdz({"b", "alarm"}));
     EXPECT_FALSE(s.straz().potwierdz({"b", "mozna"}));
@@ -113,14 +117,13 @@ TEST(StrazDzwonkow, PotwierdzonyPrzezStroneNieDzwoniINieDzwoniPonownie) {
 
 TEST(StrazDzwonkow, CichaStronaPrzeladowanaRazNaCisze) {
     Straz s;
-    s.straz().bicie();
+    s.straz().ustaw({dzwonek(5'000'000, "a")});
     s.platforma.uplynelo(9'999);
     EXPECT_EQ(s.platforma.odnowienia, 0);
     s.platforma.uplynelo(1);
     EXPECT_EQ(s.platforma.odnowienia, 1);
     s.platforma.uplynelo(600'000);
     EXPECT_EQ(s.platforma.odnowienia, 1);
-    EXPECT_TRUE(s.platforma.timery.empty());  // nothing left to wait for
     // The reloaded page beats again; a new silence, a new reload.
     s.straz().bicie();
     s.platforma.uplynelo(10'000);
@@ -165,8 +168,9 @@ TEST(StrazDzwonkow, PoleceniaMostu) {
     EXPECT_EQ(s.straz().lista()[0].chwila, 1'001'000);  // sorted by instant
     ASSERT_TRUE(s.straz().lista()[1].push);
     EXPECT_EQ(s.straz().lista()[1].push->url, "http://127.0.0.1:1/");
-    EXPECT_EQ(polecenia.wykonaj(okno, "bicie_strony", nullptr), nullptr);
+    EXPECT_EQ(polecenia.wykonaj(okno, "bicie_strony", nullptr), nlohmann::json::array());
     s.platforma.uplynelo(2'500);
+    EXPECT_EQ(polecenia.wykonaj(okno, "bicie_strony", nullptr), nlohmann::json::parse(R"([{"zrodloId":"a","stan":"alarm"}])"));
     EXPECT_EQ(polecenia.wykonaj(okno, "potwierdz_dzwonki",
                                 {{"dzwonki", {{{"zrodloId", "a"}, {"stan", "alarm"}}, {{"zrodloId", "c"}, {"stan", "alarm"}}}}}),
               nlohmann::json({true, false}));
