@@ -28,8 +28,6 @@ std::vector<Chwila> progiStanow(const Rozkaz& r, const OpcjeStanu& opcje) {
     return {r.oknoOd, ms(std::max(d - w, o)), r.oknoDo + 1};
 }
 
-bool dzwoniacy(Stan s) { return std::find(std::begin(STANY_DZWONIACE), std::end(STANY_DZWONIACE), s) != std::end(STANY_DZWONIACE); }
-
 std::optional<Stan> dzwoniacyZNazwy(std::string_view nazwa) {
     for (Stan s : STANY_DZWONIACE)
         if (nazwaStanu(s) == nazwa) return s;

@@ -638,10 +638,13 @@ def test_zegar_skacze_w_prawdziwym_oknie(pulpit, katalog):
     def po_tyknieciach(przesuniecie, ile):
         """Moves the page's clock, runs `ile` seconds of its loop, and returns its
         alarm events with the notifications that reached the service meanwhile
-        (a marker sent last arrives after them all)."""
+        (a marker sent last arrives after them all: a page's notification
+        leaves once the host has answered its confirmation, so the marker
+        waits for one more answer)."""
         przed = len(atrapa.zapisane())
         alarmy = host.zapytaj(f"window.__tykaczTest.przesun({przesuniecie}); window.__tykaczTest.tyknij({ile});"
                               "return window.alarmy.slice().sort();")
+        assert wywolaj(host, "zdejmij_z_wierzchu", {}) == {"ok": None}
         assert wywolaj(host, "powiadom", {"tytul": "znacznik", "tresc": ""}) == {"ok": None}
         zapisane = czekaj_na(lambda: (lambda z: z and z[-1]["tytul"] == "znacznik" and z)(atrapa.zapisane()),
                              "the marker notification")
