@@ -244,7 +244,11 @@ void Strona::obsluzAlarmy(Chwila t) {
     stan_.rozkazy = alarmy_.obsluz(std::move(stan_.rozkazy), t, opcjeCzasu(stan_), stan_.indeksy, stan_.nick, stan_.push);
     std::weak_ptr<Strona*> zywy = zywy_;
     dzwonkiHosta_.odswiez(stan_, t, poprawkaZegara(stan_.zegarGry, stan_.wedlugZegaraGry), [zywy](const Polecenie& p) {
-        if (const auto ja = zywy.lock()) (*ja)->wykonaj(p);
+        const auto ja = zywy.lock();
+        if (!ja) return;
+        // The host's rings wrote the tray's tooltip: the page's own is due again.
+        (*ja)->ostatniTooltip_.reset();
+        (*ja)->wykonaj(p);
     });
 }
 

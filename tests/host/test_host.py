@@ -538,14 +538,20 @@ def postep_z_dzwonkami(host):
 
 def test_zamarla_strona_a_host_dzwoni_raz(pulpit, katalog):
     """The web process stopped (SIGSTOP) across three alarms, the second of
-    them loud: the host notifies each within 3 s of its instant, raises the
-    window for the loud one and says once each that the page did not answer.
+    them loud: the host notifies and pushes each within 3 s of its instant,
+    raises the window for the loud one and says once each that the page did
+    not answer.
     Once the process runs again nothing is notified a second time, the stored
     progress marks all three, and the next alarm is the page's own."""
     env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
     t0 = int(time.time()) + 25
     alarmy = [t0, t0 + 2, t0 + 4, t0 + 14]
-    zapisz_sesje(pulpit, PROGRAM, katalog, {"tekst": punkty(alarmy)}, env)
+    serwer = serwer_lokalny(OdbiorcaPush)
+    pushe = len(OdbiorcaPush.zadania)
+    zapisz_sesje(pulpit, PROGRAM, katalog, {
+        "tekst": punkty(alarmy),
+        "push": {"wlaczony": True, "kanal": "tykacz-zamarla", "serwer": f"http://127.0.0.1:{serwer.server_address[1]}"},
+    }, env)
     with AtrapaPowiadomien(katalog) as atrapa, \
             Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
         assert host.wynik() == "object"
@@ -572,6 +578,7 @@ def test_zamarla_strona_a_host_dzwoni_raz(pulpit, katalog):
               flush=True)
         assert all(1.5 <= s <= 3.0 for s in spoznienia), (spoznienia, zapisane)
         assert sum(b.startswith("nie udalo sie doczekac strony") for b in host.bledy) == 3, host.bledy
+        czekaj_na(lambda: len(OdbiorcaPush.zadania) - pushe >= 3, "the host's three pushes")
 
         czekaj_na(lambda: postep_z_dzwonkami(host).count(["alarm"]) == 3, "the host's rings in the stored progress")
         wszystkie = atrapa.czekaj("the page's own notification", ile=4, limit=30)
@@ -581,7 +588,11 @@ def test_zamarla_strona_a_host_dzwoni_raz(pulpit, katalog):
         host.zapytaj("return 1;")
         assert len(atrapa.zapisane()) == 4, atrapa.zapisane()
         assert sum(b.startswith("nie udalo sie doczekac strony") for b in host.bledy) == 3, host.bledy
+        tytuly = [l["title"] for _, _, l in czekaj_na(lambda: (lambda z: len(z) >= 4 and z)(OdbiorcaPush.zadania[pushe:]),
+                                                      "the page's own push")]
+        assert sorted(tytuly) == sorted(p["tytul"] for p in wszystkie), (tytuly, wszystkie)  # each on a thread of its own
         assert host.zakoncz() == 0
+    serwer.shutdown()
 
 
 def test_zawieszona_strona_przeladowana_z_planem(pulpit, katalog):
