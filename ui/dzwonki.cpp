@@ -125,7 +125,18 @@ Skutek obsluz(StanStrony& stan, const ZadzwonilHost& a, const Kontekst& k) {
             if (!maSlad(r, s)) pary.push_back({r, s, i});
         }
     }
-    if (!pary.empty()) stan.rozkazy = oznaczZadzwonione(std::move(stan.rozkazy), pary);
+    // One pair at a time: the engine keeps one state per order and call.
+    for (const Para& p : pary)
+        if (!maSlad(stan.rozkazy[p.pozycja], p.stan)) stan.rozkazy = oznaczZadzwonione(std::move(stan.rozkazy), {p});
+    // The marks in the order the states are reached, as a page that never
+    // stopped would have written them.
+    for (const Para& p : pary) {
+        auto& slady = *stan.rozkazy[p.pozycja].zadzwonione;
+        std::stable_sort(slady.begin(), slady.end(), [](const std::string& x, const std::string& y) {
+            const auto ktory = [](const std::string& n) { return dzwoniacyZNazwy(n).value_or(Stan::zrobiony); };
+            return static_cast<int>(ktory(x)) < static_cast<int>(ktory(y));
+        });
+    }
     // Marked by the page's own refresh or here, the host's rings are saved at once.
     return {.zapis = nalezy ? Zapis::postep : Zapis::nic, .odswiez = Odswiezenie::nic};
 }

@@ -154,16 +154,18 @@ TEST(DzwonkiHosta, ZgloszonePrzezHostaOznaczoneIZapisane) {
     std::string id;
     for (const auto& r : p.stan().rozkazy)
         if (r.nr == 3) id = identyfikatorRozkazu(r);
-    p.s.odpowiedziDzwonkow["bicie_strony"] = nlohmann::json::array({{{"zrodloId", id}, {"stan", "alarm"}}});
+    // Both of its rings reported: "spozniony" is marked by the refresh too.
+    p.s.odpowiedziDzwonkow["bicie_strony"] =
+        nlohmann::json::array({{{"zrodloId", id}, {"stan", "spozniony"}}, {{"zrodloId", id}, {"stan", "alarm"}}});
     p.s.odpowiedziDzwonkow["potwierdz_dzwonki"] = nlohmann::json::array({true});
     p.s.wywolaniaHosta.clear();
     p.tyknij(PO_FEJKU);
-    EXPECT_EQ(p.slady(3), (std::vector<std::string>{"spozniony", "alarm"}));
+    EXPECT_EQ(p.slady(3), (std::vector<std::string>{"alarm", "spozniony"}));  // in the order they were reached
     EXPECT_TRUE(p.polecenia().empty());
     const auto postep = nlohmann::json::parse(p.s.magazyn.at(klucz));
     bool zapisany = false;
     for (const auto& [k, w] : postep.items())
-        if (w.contains("zadzwonione") && w["zadzwonione"] == nlohmann::json({"spozniony", "alarm"})) zapisany = true;
+        if (w.contains("zadzwonione") && w["zadzwonione"] == nlohmann::json({"alarm", "spozniony"})) zapisany = true;
     EXPECT_TRUE(zapisany) << postep.dump();
 }
 
