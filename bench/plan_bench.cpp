@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "silnik/punkty.h"
+#include "ui/dzwonki.h"
 #include "ui/plan.h"
 
 using namespace tykacz::silnik;
@@ -57,3 +58,15 @@ void HtmlPlanu500(benchmark::State& stan) {
 BENCHMARK(HtmlPlanu500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The page's once-a-second ring list for the host: the coming rings of the
+// big schedule within the horizon, with their plans, as the bridge's JSON.
+void DzwonkiDlaHosta500(benchmark::State& stan) {
+    const Chwila start = 1'788'760'800'000;
+    const auto rozkazy = plan(500, start);
+    for (auto _ : stan) {
+        auto lista = dzwonkiDoJson(nadchodzaceDzwonki(rozkazy, start, OpcjeStanu{}, {}, "", {}), 0);
+        benchmark::DoNotOptimize(lista);
+    }
+}
+BENCHMARK(DzwonkiDlaHosta500)->Unit(benchmark::kMicrosecond);

@@ -20,8 +20,6 @@ bool maSlad(const Rozkaz& r, Stan s) {
 
 namespace {
 
-bool dzwoniacy(Stan s) { return std::find(std::begin(STANY_DZWONIACE), std::end(STANY_DZWONIACE), s) != std::end(STANY_DZWONIACE); }
-
 Rozkaz zeSladem(Rozkaz r, Stan s) {
     std::vector<std::string> nowe = slady(r);
     nowe.emplace_back(nazwaStanu(s));
@@ -33,6 +31,8 @@ Rozkaz zeSladem(Rozkaz r, Stan s) {
 bool tenSamNumer(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 }  // namespace
+
+bool dzwoniacy(Stan s) { return std::find(std::begin(STANY_DZWONIACE), std::end(STANY_DZWONIACE), s) != std::end(STANY_DZWONIACE); }
 
 std::vector<Para> doZadzwonienia(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje) {
     std::vector<Para> pary;

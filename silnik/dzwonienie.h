@@ -12,6 +12,7 @@ namespace tykacz::silnik {
 
 // States with a signal of their own.
 inline constexpr Stan STANY_DZWONIACE[] = {Stan::mozna, Stan::alarm, Stan::spozniony};
+bool dzwoniacy(Stan s);
 
 // An order and the state in which it must signal now. `pozycja` is the
 // order's index in the list it was found in; a pair made by hand may leave it

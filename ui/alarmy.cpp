@@ -3,6 +3,8 @@
 #include "rozpiska/rozkaz_json.h"
 #include "silnik/dzwonienie.h"
 #include "swiat/konta.h"
+#include "ui/dzwonki.h"
+#include "ui/protokol_mostu.h"
 #include "ui/zdarzenia.h"
 
 using namespace tykacz::rozpiska;
@@ -16,24 +18,33 @@ std::vector<Rozkaz> Alarmy::obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const 
                                    const Indeksy& indeksy, std::string_view nick, const UstawieniaPush& push) {
     const auto pary = doZadzwonienia(rozkazy, t, opcje);
     const bool petlaMaPowod = !uciszycPetle(rozkazy, t, opcje, true);
+    std::vector<PlanAlarmu> plany;
+    std::vector<Rozkaz> zLinkami;
     for (const auto& para : pary) {
-        // The push carries the same link as the order's button.
-        Rozkaz r = para.rozkaz;
-        r.url = linkRozkazu(para.rozkaz, indeksy, nick);
-        const PlanAlarmu plan = planSygnalu(r, para.stan);
+        const Rozkaz& r = zLinkami.emplace_back(zLinkiem(para, indeksy, nick));
+        const PlanAlarmu& plan = plany.emplace_back(planSygnalu(r, para.stan));
         if (plan.dzwiek && zastapicDzwiek(dzwiek_.graWPetli(), plan.zapetl, petlaMaPowod))
             dzwiek_.zagraj(OpcjeDzwieku{plan.zapetl, GLOSNOSC_DOMYSLNA});
-        if (plan.naWierzch) {
-            most_.naWierzch();
-            naWierzchu_ = true;
-        }
-        powiadom(plan, &r);
-        // Beside the sound and the notification, never instead of them.
-        most_.wyslijPush(zadaniePush(plan, push));
+        // Raised by the page or by the host: on top until silenced either way.
+        if (plan.naWierzch) naWierzchu_ = true;
         dokument_.wyslijZdarzenie(ZDARZENIE_ALARMU, Json{{"rozkaz", rozkazDoJson(para.rozkaz)},
                                                         {"stan", nazwaStanu(para.stan)},
                                                         {"plan", planDoJson(plan)}});
     }
+    // The sound is the page's alone; what the host may have done for it
+    // while the page was held back is done only when it has not.
+    auto zadzwon = [this, plany, zLinkami, push](const std::vector<bool>& zadzwonilHost) {
+        for (std::size_t i = 0; i < plany.size(); ++i) {
+            if (zadzwonilHost[i]) continue;
+            if (plany[i].naWierzch) most_.naWierzch();
+            powiadom(plany[i], &zLinkami[i]);
+            // Beside the sound and the notification, never instead of them.
+            most_.wyslijPush(zadaniePush(plany[i], push));
+        }
+    };
+    if (!pary.empty())
+        most_.wywolaj(protokol::POLECENIE_POTWIERDZ_DZWONKI, potwierdzenieDoJson(pary),
+                      [zadzwon, n = pary.size()](const Json& odpowiedz) { zadzwon(zadzwonilHost(odpowiedz, n)); });
     if (!pary.empty()) rozkazy = oznaczZadzwonione(std::move(rozkazy), pary);
     // A loop that no order in alarm justifies any more stops; the window
     // stays on top until the user silences the alarm.

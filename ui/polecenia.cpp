@@ -1,6 +1,7 @@
 #include "ui/polecenia.h"
 
 #include "ui/akcje.h"
+#include "ui/dzwonki.h"
 #include "ui/formularz.h"
 #include "ui/plan.h"
 #include "ui/ustawienia.h"

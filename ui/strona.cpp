@@ -31,6 +31,7 @@ Strona::Strona(Srodowisko& srodowisko)
       most_(srodowisko, srodowisko),
       dzwiek_(srodowisko, srodowisko),
       alarmy_(dzwiek_, most_, srodowisko, srodowisko),
+      dzwonkiHosta_(most_),
       magazyn_(srodowisko),
       swiaty_(stan_, most_, srodowisko, srodowisko, srodowisko, [this] { return teraz(); },
                   [this] { odswiezSam(); }),
@@ -256,6 +257,14 @@ void Strona::odswiezPasek(std::optional<int> rozwiniety, Chwila t) {
 
 void Strona::obsluzAlarmy(Chwila t) {
     stan_.rozkazy = alarmy_.obsluz(std::move(stan_.rozkazy), t, opcjeCzasu(stan_), stan_.indeksy, stan_.nick, stan_.push);
+    std::weak_ptr<Strona*> zywy = zywy_;
+    dzwonkiHosta_.odswiez(stan_, t, poprawkaZegara(stan_.zegarGry, stan_.wedlugZegaraGry), [zywy](const Polecenie& p) {
+        const auto ja = zywy.lock();
+        if (!ja) return;
+        // The host's rings wrote the tray's tooltip: the page's own is due again.
+        (*ja)->ostatniTooltip_.reset();
+        (*ja)->wykonaj(p);
+    });
 }
 
 void Strona::zagrajProbe() {

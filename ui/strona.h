@@ -20,6 +20,7 @@
 #include "silnik/store.h"
 #include "ui/akcje.h"
 #include "ui/alarmy.h"
+#include "ui/dzwonki.h"
 #include "ui/dane_swiata.h"
 #include "ui/dzwiek.h"
 #include "ui/komunikat.h"
@@ -144,6 +145,7 @@ private:
     Most most_;
     Dzwiek dzwiek_;
     Alarmy alarmy_;
+    DzwonkiHosta dzwonkiHosta_;
     MagazynStrony magazyn_;
     StanStrony stan_;
     // After the state: its answers write into it.

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct Wycisz { TYKACZ_AKCJA(Wycisz, "wycisz"); };
 struct ZamknijKomunikat { TYKACZ_AKCJA(ZamknijKomunikat, "zamknijKomunikat"); };
 // "rozpiska:blad": a link the document could not open.
 struct PokazBlad { std::string tekst; TYKACZ_AKCJA(PokazBlad, "pokazBlad"); };
+// The host rang these (order's identity, state) while the page did not answer.
+struct ZadzwonilHost {
+    std::vector<std::pair<std::string, silnik::Stan>> dzwonki;
+    TYKACZ_AKCJA(ZadzwonilHost, "zadzwonilHost");
+};
 // The details' buttons.
 struct OtworzFormularz { int nr = 0; TYKACZ_AKCJA(OtworzFormularz, "otworzFormularz"); };  // "Edytuj"
 struct Zrobione { int nr = 0; TYKACZ_AKCJA(Zrobione, "zrobione"); };
@@ -125,7 +131,8 @@ using Polecenie =
                  ZrobioneZaznaczone, ZrobionePoCzasie, UsunZaznaczone, WrocDoAktualnego, OtworzRozwiniety, Nastepny,
                  Poprzedni, Zwin, ZmienWyprzedzenie, PokazWyprzedzenie, ZmienGrupowanie, ZmienZegarGry, ZmienNick,
                  ZapiszPlik, WybierzPlik, WczytajPlik, PrzelaczPush, ZmienKanal, ZmienSerwer, PrzelaczParowanie,
-                 KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera, ZPowiadomienia, ProbaDzwieku, ZamknijKomunikat>;
+                 KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera, ZPowiadomienia, ProbaDzwieku, ZamknijKomunikat,
+                 ZadzwonilHost>;
 
 // An event read: the action, and whether the event's default is cancelled
 // (a link opened elsewhere, a key used).

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """A stand-in notification service on the session bus for the host's tests:
 owns org.freedesktop.Notifications, writes every Notify call as one JSON line
-to the file given as its argument (with its "desktop-entry" and "urgency" hints), and prints "gotowa" once the name is its.
+to the file given as its argument (with its "desktop-entry" and "urgency" hints and the wall clock time
+it came), and prints "gotowa" once the name is its.
 With --znaczniki it says it reads markup in the body ("body-markup"), as many
 desktops' services do."""
 import json
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
@@ -31,7 +33,7 @@ def wywolanie(_polaczenie, _nadawca, _sciezka, _interfejs, metoda, parametry, wy
         with open(zapis, "a", encoding="utf-8") as f:
             f.write(json.dumps({"id": licznik[0], "nadawca": nadawca, "tytul": tytul, "tresc": tresc,
                                 "akcje": akcje, "desktop-entry": wskazowki.get("desktop-entry"),
-                                "urgency": wskazowki.get("urgency")},
+                                "urgency": wskazowki.get("urgency"), "czas": time.time()},
                                ensure_ascii=False) + "\n")
         wywolanie_.return_value(GLib.Variant("(u)", (licznik[0],)))
     elif metoda == "GetCapabilities":

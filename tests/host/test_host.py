@@ -5,6 +5,7 @@
 
 The test page is served through the host's test hook; the last group checks
 the page that the build embedded."""
+import datetime
 import http.server
 import json
 import os
@@ -611,6 +612,110 @@ def test_proces_strony_pada_a_plan_wraca_i_dzwoni(pulpit, katalog):
         assert host.zakoncz() == 0
 
 
+def punkty(alarmy):
+    """A table schedule of point orders whose alarms (a minute before
+    sending) come at the given whole seconds of the wall clock."""
+    return rozpiska(len(alarmy), okna=lambda i: (datetime.datetime.fromtimestamp(alarmy[i] + 60),) * 2)
+
+
+def proces_strony(host):
+    web = [pid for pid, nazwa in potomkowie(host.proces.pid).items() if "WebProces" in nazwa]
+    assert len(web) == 1, web
+    return web[0]
+
+
+def postep_z_dzwonkami(host):
+    """The ringing marks in the page's stored progress, as sorted lists."""
+    return host.zapytaj("""
+        const slady = [];
+        for (let i = 0; i < localStorage.length; i++) {
+          let w; try { w = JSON.parse(localStorage.getItem(localStorage.key(i))); } catch (e) { continue; }
+          if (!w || typeof w !== 'object' || Array.isArray(w)) continue;
+          for (const r of Object.values(w)) if (r && Array.isArray(r.zadzwonione)) slady.push(r.zadzwonione.slice().sort());
+        }
+        return slady;""")
+
+
+def test_zamarla_strona_a_host_dzwoni_raz(pulpit, katalog):
+    """The web process stopped (SIGSTOP) across three alarms, the second of
+    them loud: the host notifies and pushes each within 3 s of its instant,
+    raises the window for the loud one and says once each that the page did
+    not answer.
+    Once the process runs again nothing is notified a second time, the stored
+    progress marks all three, and the next alarm is the page's own."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    t0 = int(time.time()) + 25
+    alarmy = [t0, t0 + 2, t0 + 4, t0 + 14]
+    serwer = serwer_lokalny(OdbiorcaPush)
+    pushe = len(OdbiorcaPush.zadania)
+    zapisz_sesje(pulpit, PROGRAM, katalog, {
+        "tekst": punkty(alarmy),
+        "push": {"wlaczony": True, "kanal": "tykacz-zamarla", "serwer": f"http://127.0.0.1:{serwer.server_address[1]}"},
+    }, env)
+    with AtrapaPowiadomien(katalog) as atrapa, \
+            Host(pulpit, PROGRAM, katalog, "return typeof window.__tykaczTest;", env=env) as host:
+        assert host.wynik() == "object"
+        okno = host.okno()
+        czekaj_na(lambda: host.zapytaj("return document.getElementById('licznik-plan').textContent;") == "4",
+                  "the restored plan")
+        assert host.zapytaj("""
+            document.getElementById('przycisk-zaznacz').click();
+            document.querySelector('#lista .wiersz[data-nr="2"]').click();
+            document.querySelector('#tryb [data-tryb="glosny"]').click();
+            document.getElementById('przycisk-zaznacz').click();
+            return 1;""") == 1
+        assert not na_wierzchu(host, okno)
+        czekaj_na(lambda: time.time() >= t0 - 2, "two seconds before the first alarm", limit=60)
+        web = proces_strony(host)
+        os.kill(web, signal.SIGSTOP)
+        try:
+            zapisane = atrapa.czekaj("the host's three notifications", ile=3, limit=30)
+            assert na_wierzchu(host, okno), "the loud alarm's window on top"
+        finally:
+            os.kill(web, signal.SIGCONT)
+        spoznienia = [p["czas"] - a for p, a in zip(zapisane, alarmy)]
+        print(f"  the host's notifications came {', '.join(f'{s:.2f}' for s in spoznienia)} s after their instants",
+              flush=True)
+        assert all(1.5 <= s <= 3.0 for s in spoznienia), (spoznienia, zapisane)
+        assert sum(b.startswith("nie udalo sie doczekac strony") for b in host.bledy) == 3, host.bledy
+        czekaj_na(lambda: len(OdbiorcaPush.zadania) - pushe >= 3, "the host's three pushes")
+
+        czekaj_na(lambda: postep_z_dzwonkami(host).count(["alarm"]) == 3, "the host's rings in the stored progress")
+        wszystkie = atrapa.czekaj("the page's own notification", ile=4, limit=30)
+        assert wszystkie[3]["czas"] - alarmy[3] < 1.5, wszystkie
+        assert len({p["tytul"] for p in wszystkie}) == 4, wszystkie
+        # A second of the page after its own ring: still four, and no more from the host.
+        host.zapytaj("return 1;")
+        assert len(atrapa.zapisane()) == 4, atrapa.zapisane()
+        assert sum(b.startswith("nie udalo sie doczekac strony") for b in host.bledy) == 3, host.bledy
+        tytuly = [l["title"] for _, _, l in czekaj_na(lambda: (lambda z: len(z) >= 4 and z)(OdbiorcaPush.zadania[pushe:]),
+                                                      "the page's own push")]
+        assert sorted(tytuly) == sorted(p["tytul"] for p in wszystkie), (tytuly, wszystkie)  # each on a thread of its own
+        assert host.zakoncz() == 0
+    serwer.shutdown()
+
+
+def test_zawieszona_strona_przeladowana_z_planem(pulpit, katalog):
+    """A page whose process lives but stopped (SIGSTOP) is ended after 10 s
+    of silence and loaded again with its plan, once per silence."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil")}
+    zapisz_sesje(pulpit, PROGRAM, katalog, {"tekst": punkty([int(time.time()) + 3600])}, env)
+    plan_na_ekranie = """
+        while (document.getElementById('licznik-plan').textContent !== '1')
+          await new Promise((r) => setTimeout(r, 20));
+        return 'plan';"""
+    with Host(pulpit, PROGRAM, katalog, plan_na_ekranie, env=env) as host:
+        assert host.wynik() == "plan"
+        web = proces_strony(host)
+        zatrzymany = time.monotonic()
+        os.kill(web, signal.SIGSTOP)
+        assert host.wynik(limit=60) == "plan"
+        print(f"  the plan was back {time.monotonic() - zatrzymany:.1f} s after the stop", flush=True)
+        assert proces_strony(host) != web
+        assert sum("strona przestala odpowiadac" in b for b in host.bledy) == 1, host.bledy
+        assert host.zakoncz() == 0
+
+
 def test_zegar_skacze_w_prawdziwym_oknie(pulpit, katalog):
     """A laptop asleep for two hours, then its clock set back one, in the real
     window: the three orders whose send time passed unseen are each reported
@@ -644,10 +749,13 @@ def test_zegar_skacze_w_prawdziwym_oknie(pulpit, katalog):
     def po_tyknieciach(przesuniecie, ile):
         """Moves the page's clock, runs `ile` seconds of its loop, and returns its
         alarm events with the notifications that reached the service meanwhile
-        (a marker sent last arrives after them all)."""
+        (a marker sent last arrives after them all: a page's notification
+        leaves once the host has answered its confirmation, so the marker
+        waits for one more answer)."""
         przed = len(atrapa.zapisane())
         alarmy = host.zapytaj(f"window.__tykaczTest.przesun({przesuniecie}); window.__tykaczTest.tyknij({ile});"
                               "return window.alarmy.slice().sort();")
+        assert wywolaj(host, "zdejmij_z_wierzchu", {}) == {"ok": None}
         assert wywolaj(host, "powiadom", {"tytul": "znacznik", "tresc": ""}) == {"ok": None}
         zapisane = czekaj_na(lambda: (lambda z: z and z[-1]["tytul"] == "znacznik" and z)(atrapa.zapisane()),
                              "the marker notification")

@@ -101,14 +101,20 @@ export async function otworz({ szerokosc = 440, wysokosc = 860, url = adres, prz
 export const ROZRUCH = 60000;
 
 // Stand-ins installed before the page: a host bridge that records its
-// commands (`mostTykacza.wywolania`) and an audio clock standing at 2 s
+// commands (`mostTykacza.wywolania`; the ring list, the beat and the
+// confirmations apart, in `dzwonki`) and an audio clock standing at 2 s
 // whose oscillators record their start and whether they were stopped
 // (`tony`); every keydown's fate after the page has seen it
 // (`domyslne`: [key, defaultPrevented]).
 export function atrapy() {
   globalThis.mostTykacza = {
     wywolania: [],
-    wywolaj(nazwa, argumenty) { this.wywolania.push([nazwa, argumenty]); return Promise.resolve(null); },
+    dzwonki: [],
+    wywolaj(nazwa, argumenty) {
+      const dzwonek = ['ustaw_dzwonki', 'bicie_strony', 'potwierdz_dzwonki'].includes(nazwa);
+      (dzwonek ? this.dzwonki : this.wywolania).push([nazwa, argumenty]);
+      return Promise.resolve(null);
+    },
     nasluchuj() {},
     otworz(adres) { this.wywolania.push(['otworz', adres]); return Promise.resolve(); },
   };

@@ -49,7 +49,11 @@ describe('poza hostem i w hoście', () => {
           wywolania: [],
           sluchacze: {},
           otwarte: [],
-          wywolaj(nazwa, argumenty) { this.wywolania.push([nazwa, argumenty]); return Promise.resolve(null); },
+          wywolaj(nazwa, argumenty) {
+            // The ring list, the beat and the confirmations have tests of their own.
+            if (!/^(ustaw_dzwonki|bicie_strony|potwierdz_dzwonki)$/.test(nazwa)) this.wywolania.push([nazwa, argumenty]);
+            return Promise.resolve(null);
+          },
           nasluchuj(nazwa, obsluga) { this.sluchacze[nazwa] = obsluga; },
           otworz(url) { this.otwarte.push(url); return Promise.reject(new Error('brak przeglądarki')); },
         };
@@ -352,7 +356,11 @@ describe('plan z wklejonej rozpiski', () => {
       await karta.addInitScript(() => {
         globalThis.mostTykacza = {
           wywolania: [],
-          wywolaj(nazwa, argumenty) { this.wywolania.push([nazwa, argumenty]); return Promise.resolve(null); },
+          wywolaj(nazwa, argumenty) {
+            // The ring list, the beat and the confirmations have tests of their own.
+            if (!/^(ustaw_dzwonki|bicie_strony|potwierdz_dzwonki)$/.test(nazwa)) this.wywolania.push([nazwa, argumenty]);
+            return Promise.resolve(null);
+          },
           sluchacze: {},
           nasluchuj(nazwa, obsluga) { this.sluchacze[nazwa] = obsluga; },
           otworz() { return Promise.resolve(); },

@@ -450,7 +450,17 @@ public:
     std::set<std::string, std::less<>> nieudanePolecenia;
     // The arguments as they left, with their members' order.
     std::vector<std::string> argumentyHostaTekst;
+    // The ring list, the beat and the confirmations, kept apart from the
+    // other commands, with the answers the host gives them (null if none).
+    std::vector<std::pair<std::string, nlohmann::json>> dzwonkiHosta;
+    std::map<std::string, Json, std::less<>> odpowiedziDzwonkow;
     void wywolajHosta(std::string_view polecenie, const Json& argumenty, PoWywolaniu po) override {
+        if (polecenie == "ustaw_dzwonki" || polecenie == "bicie_strony" || polecenie == "potwierdz_dzwonki") {
+            dzwonkiHosta.emplace_back(std::string(polecenie), nlohmann::json(argumenty));
+            const auto odpowiedz = odpowiedziDzwonkow.find(polecenie);
+            if (po) po(host, odpowiedz == odpowiedziDzwonkow.end() ? Json(nullptr) : odpowiedz->second);
+            return;
+        }
         wywolaniaHosta.emplace_back(std::string(polecenie), nlohmann::json(argumenty));
         argumentyHostaTekst.push_back(doStrony(argumenty));
         if (host && odroczonePolecenia.count(polecenie)) {

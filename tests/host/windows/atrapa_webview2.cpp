@@ -11,6 +11,9 @@
 //   {"dialog": "confirm" | "alert", "tekst": tekst}   the page's script asks
 //   {"uprawnienie": rodzaj}  the page asks for a permission
 //   {"pobieranie": sciezka}  the page offers a file (the runtime's suggested path)
+//   {"zamroz": true}       the page is held back: what the host posts to it is
+//                          kept ("wstrzymane") instead of delivered
+//   {"odmroz": true}       the page runs again: what was kept is delivered, in order
 // Start-up scripts are registered later than the call (TYKACZ_ATRAPA_SKRYPT_BLAD:
 // the registration fails); Navigate records how many were still pending.
 #include "atrapa.h"
@@ -402,6 +405,9 @@ struct Widok final : ObiektCom<wv2::ICoreWebView2_4> {
     Obslugi<wv2::ObslugaZasobu> zasoby;
     Obslugi<wv2::ObslugaNowegoOkna> noweOkna;
     Obslugi<wv2::ObslugaAwarii> awarie;
+    // The page held back by the test, and what waits for it meanwhile.
+    bool zamrozony = false;
+    std::vector<std::string> wstrzymane;
 
     bool wFiltrze(const std::string& adres) const {
         for (const auto& f : filtry) {
@@ -492,6 +498,11 @@ struct Widok final : ObiektCom<wv2::ICoreWebView2_4> {
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR t) override {
+        if (zamrozony) {
+            wstrzymane.push_back(utf8(t));
+            zapisz({{"wstrzymane", wstrzymane.back()}});
+            return S_OK;
+        }
         zapisz({{"doStrony", utf8(t)}});
         return S_OK;
     }
@@ -663,6 +674,13 @@ void czytajWejscie(HWND, UINT, UINT_PTR, DWORD) {
             Wsk<ArgumentyPobierania> a(new ArgumentyPobierania);
             a->sciezka = w["pobieranie"].get<std::string>();
             biezacy->pobierania.wywolaj(static_cast<wv2::ICoreWebView2*>(biezacy), a.get());
+        } else if (w.contains("zamroz")) {
+            biezacy->zamrozony = true;
+            zapisz({{"zamrozona", true}});
+        } else if (w.contains("odmroz")) {
+            biezacy->zamrozony = false;
+            for (const std::string& t : biezacy->wstrzymane) zapisz({{"doStrony", t}});
+            biezacy->wstrzymane.clear();
         } else if (w.contains("awaria")) {
             Wsk<ArgumentyAwarii> a(new ArgumentyAwarii);
             biezacy->awarie.wywolaj(static_cast<wv2::ICoreWebView2*>(biezacy), a.get());

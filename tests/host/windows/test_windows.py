@@ -558,6 +558,49 @@ def test_aktywator_uruchamia_program(wine, katalog):
         t.zakoncz()
 
 
+def test_zamarla_strona(wine, katalog):
+    """The page hands over two rings, the second loud, and beats; then the
+    stand-in holds it back. The host toasts each about 1.5 s after its
+    instant, once, raises the window for the loud one and says so on stderr;
+    let go, the page's confirmations find both rung and its beat hears of them
+    once. A page that stays silent then is loaded again."""
+    wine.zasadz_toasty(ATRAPA_TOASTOW)
+    t = Tykacz(wine, PROGRAM, katalog, env={"TYKACZ_ATRAPA_POWIADOMIEN": t_katalog(katalog)})
+    try:
+        czekaj_na(t.widoczne, "the window shown")
+        assert not t.na_wierzchu()
+        teraz = time.time()
+        dzwonki = [{"chwila": int((teraz + 3) * 1000), "zrodloId": "a", "stan": "alarm", "tytul": "OFF o 12:00:00",
+                    "tresc": "#1", "naWierzch": False, "push": None},
+                   {"chwila": int((teraz + 5) * 1000), "zrodloId": "b", "stan": "alarm", "tytul": "FEJK o 12:00:02",
+                    "tresc": "#2", "naWierzch": True, "push": None}]
+        assert t.wywolaj("ustaw_dzwonki", {"dzwonki": dzwonki})["wynik"] is None
+        assert t.wywolaj("bicie_strony")["wynik"] == []
+        t.wejscie({"zamroz": True})
+        t.czekaj_na_wpis(lambda w: w.get("zamrozona"), "the page held back")
+        for ile, chwila in ((1, teraz + 3), (2, teraz + 5)):
+            czekaj_na(lambda: len(toasty_z(katalog)) >= ile, f"the host's toast {ile}", limit=30)
+            spoznienie = time.time() - chwila
+            print(f"  toast {ile} seen {spoznienie:.2f} s after its instant", flush=True)
+            assert 1.4 <= spoznienie <= 3.0, spoznienie
+        czekaj_na(t.na_wierzchu, "the loud ring's window on top")
+        assert ["OFF o 12:00:00" in w["xml"] for w in toasty_z(katalog)] == [True, False], toasty_z(katalog)
+        assert sum(l.startswith("nie udalo sie doczekac strony") for l in t.stderr) == 2, t.stderr
+
+        t.wejscie({"odmroz": True})
+        klucze = [{"zrodloId": "a", "stan": "alarm"}, {"zrodloId": "b", "stan": "alarm"}]
+        assert t.wywolaj("potwierdz_dzwonki", {"dzwonki": klucze})["wynik"] == [True, True]
+        assert sorted(t.wywolaj("bicie_strony")["wynik"], key=lambda k: k["zrodloId"]) == klucze
+        assert t.wywolaj("bicie_strony")["wynik"] == []
+        assert len(toasty_z(katalog)) == 2
+
+        t.czekaj_na_wpis(lambda w: w.get("przeladowanie"), "the silent page loaded again", limit=30)
+        assert any("strona przestala odpowiadac" in l for l in t.stderr), t.stderr
+    finally:
+        t.zakoncz()
+        wine.usun_toasty()
+
+
 def t_katalog(katalog):
     from wine import sciezka_wine
     os.makedirs(os.path.join(katalog, "toasty", "wejscie"), exist_ok=True)
