@@ -35,5 +35,6 @@ inline constexpr std::string_view ARG_PROBKI = "probki";
 
 // Events the host sends the page.
 inline constexpr std::string_view ZDARZENIE_PUSH_BLAD = "push-blad";  // the failure's text
+inline constexpr std::string_view ZDARZENIE_TIK = "tik";  // every whole second of the host's clock, no payload
 
 }  // namespace tykacz::protokol

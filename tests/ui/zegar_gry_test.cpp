@@ -97,7 +97,7 @@ protected:
     }
     void tyknij(Chwila t) {
         s.zegar = t;
-        s.interwal()->co();
+        strona->tik();
     }
     static Json ocena(Chwila przesuniecie) { return {{"przesuniecie", przesuniecie}, {"niepewnosc", 300}, {"probki", 5}}; }
 
@@ -173,7 +173,7 @@ TEST(ZegarGryPozaHostem, NiczegoNieMierzyIZegarJestKomputera) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchomZSesja(s, {{"tekst", przyklad("tabela.txt")}, {"zegarGry", true}});
-    s.interwal()->co();
+    strona->tik();
     for (const auto& [nazwa, argumenty] : s.wywolaniaHosta) EXPECT_NE(nazwa, "zmierz_zegar_gry");
     EXPECT_TRUE(s.ukryty("zegar-komputera"));
 }
