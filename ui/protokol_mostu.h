@@ -18,6 +18,11 @@ inline constexpr std::string_view POLECENIE_POBIERZ_DANE = "pobierz_dane";     /
 inline constexpr std::string_view POLECENIE_ODCZYT_CACHE = "dane_swiata_odczyt";
 inline constexpr std::string_view POLECENIE_ZAPIS_CACHE = "dane_swiata_zapis";
 inline constexpr std::string_view POLECENIE_ZEGAR_GRY = "zmierz_zegar_gry";  // {adres}
+// The coming rings the host keeps, the page's beat, and the rings the page
+// is about to perform: the answer says, for each, whether the host rang it.
+inline constexpr std::string_view POLECENIE_DZWONKI = "ustaw_dzwonki";  // {dzwonki: [{chwila, zrodloId, stan, tytul, tresc, naWierzch, push}]}
+inline constexpr std::string_view POLECENIE_BICIE = "bicie_strony";
+inline constexpr std::string_view POLECENIE_POTWIERDZ_DZWONKI = "potwierdz_dzwonki";  // {dzwonki: [{zrodloId, stan}]} -> [bool]
 
 // Their arguments, and the fields of the world data answers.
 inline constexpr std::string_view ARG_TYTUL = "tytul";
@@ -28,6 +33,12 @@ inline constexpr std::string_view ARG_LADUNEK = "ladunek";
 inline constexpr std::string_view ARG_ADRES = "adres";
 inline constexpr std::string_view ARG_NAGLOWKI = "naglowki";
 inline constexpr std::string_view ARG_STATUS = "status";
+inline constexpr std::string_view ARG_DZWONKI = "dzwonki";
+inline constexpr std::string_view ARG_CHWILA = "chwila";  // ms since the epoch, the computer's clock
+inline constexpr std::string_view ARG_ZRODLO_ID = "zrodloId";
+inline constexpr std::string_view ARG_STAN = "stan";
+inline constexpr std::string_view ARG_NA_WIERZCH = "naWierzch";
+inline constexpr std::string_view ARG_PUSH = "push";  // {url, ladunek} or null
 // The clock measurement's answer, in ms.
 inline constexpr std::string_view ARG_PRZESUNIECIE = "przesuniecie";
 inline constexpr std::string_view ARG_NIEPEWNOSC = "niepewnosc";

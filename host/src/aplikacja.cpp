@@ -7,6 +7,7 @@
 
 #include "ui/protokol_mostu.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -55,15 +56,40 @@ std::unique_ptr<DaneSwiataHosta> przygotujDaneSwiata(const UstawieniaUruchomieni
         std::string(KONFIGURACJA.schemat) + "://" + std::string(KONFIGURACJA.hostStrony));
 }
 
+namespace {
+
+void naWierzch(Okno& okno) {
+    okno.przywroc();
+    okno.pokaz();
+    okno.ustawFokus();
+    okno.ustawNaWierzchu(true);
+}
+
+}  // namespace
+
+std::unique_ptr<StrazDzwonkow> utworzStrazDzwonkow(Platforma& platforma, Rozszerzenia& rozszerzenia,
+                                                   StrazDzwonkow::Zegar zegar) {
+    DzialaniaDzwonkow dzialania;
+    dzialania.zadzwon = [&platforma, &rozszerzenia](const Dzwonek& d) {
+        if (rozszerzenia.powiadomienia) rozszerzenia.powiadomienia->pokaz(d.tytul, d.tresc);
+        Okno* okno = platforma.okno(KONFIGURACJA.okno.etykieta);
+        if (d.naWierzch && okno) naWierzch(*okno);
+        if (d.push)
+            wyslijPush(platforma, rozszerzenia.klientHttp, std::string(KONFIGURACJA.okno.etykieta), d.push->url,
+                       d.push->ladunek);
+        if (rozszerzenia.zasobnik) rozszerzenia.zasobnik->ustawPodpowiedz(d.tytul);
+    };
+    dzialania.przeladuj = [&platforma] { platforma.odnowZawieszonaStrone(); };
+    return std::make_unique<StrazDzwonkow>(platforma, std::move(zegar), std::move(dzialania));
+}
+
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
     // Every handler reads and converts all its arguments first: a bad one
-    // fails the call with nothing done. Every command answers with no value.
+    // fails the call with nothing done. Every command but the confirmation
+    // of rings answers with no value.
     Polecenia polecenia;
     polecenia.dodaj(protokol::POLECENIE_NA_WIERZCH, [](Okno& okno, const nlohmann::json&) {
-        okno.przywroc();
-        okno.pokaz();
-        okno.ustawFokus();
-        okno.ustawNaWierzchu(true);
+        naWierzch(okno);
         return nlohmann::json();
     });
     polecenia.dodaj(protokol::POLECENIE_Z_WIERZCHU, [](Okno& okno, const nlohmann::json&) {
@@ -87,6 +113,25 @@ Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
         wyslijPush(platforma, rozszerzenia.klientHttp, std::string(okno.etykieta()), std::move(url),
                    std::move(ladunek));
         return nlohmann::json();
+    });
+    polecenia.dodaj(protokol::POLECENIE_DZWONKI, [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
+        std::vector<Dzwonek> lista = dzwonkiZJson(argumenty);
+        if (rozszerzenia.dzwonki) rozszerzenia.dzwonki->ustaw(std::move(lista));
+        return nlohmann::json();
+    });
+    polecenia.dodaj(protokol::POLECENIE_BICIE, [&rozszerzenia](Okno&, const nlohmann::json&) {
+        if (rozszerzenia.dzwonki) rozszerzenia.dzwonki->bicie();
+        return nlohmann::json();
+    });
+    polecenia.dodaj(protokol::POLECENIE_POTWIERDZ_DZWONKI, [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
+        const nlohmann::json& lista = Polecenia::wartosc(argumenty, protokol::ARG_DZWONKI);
+        if (!lista.is_array()) throw BladPolecenia("dzwonki: oczekiwano tablicy");
+        std::vector<KluczDzwonka> klucze;
+        for (const nlohmann::json& w : lista)
+            klucze.emplace_back(Polecenia::tekst(w, protokol::ARG_ZRODLO_ID), Polecenia::tekst(w, protokol::ARG_STAN));
+        nlohmann::json odpowiedz = nlohmann::json::array();
+        for (const KluczDzwonka& k : klucze) odpowiedz.push_back(rozszerzenia.dzwonki && rozszerzenia.dzwonki->potwierdz(k));
+        return odpowiedz;
     });
     return polecenia;
 }
@@ -132,6 +177,13 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
         zaplecze.powiadomienia(platforma, KONFIGURACJA, [&platforma] { przywrocGlowneOkno(platforma); });
     // The test switches point the world data fetch only; the push goes where the page says.
     rozszerzenia.klientHttp = zaplecze.klientHttp(UstawieniaKlientaHttp{});
+
+    // 1a. The page's rings, kept on the computer's clock.
+    rozszerzenia.dzwonki = utworzStrazDzwonkow(platforma, rozszerzenia, [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    });
 
     // 2. The page's commands, reached through the bridge.
     Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);

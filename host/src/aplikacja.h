@@ -2,6 +2,7 @@
 // and the rule that closing the window only hides it.
 #pragma once
 
+#include "dzwonki.h"
 #include "polecenia.h"
 #include "zaplecze.h"
 
@@ -16,7 +17,14 @@ struct Rozszerzenia {
     std::unique_ptr<Powiadomienia> powiadomienia;
     std::unique_ptr<Zasobnik> zasobnik;
     std::shared_ptr<const KlientHttp> klientHttp;  // the push's
+    std::unique_ptr<StrazDzwonkow> dzwonki;
 };
+
+// The keeper of the page's rings: when the page does not answer it notifies,
+// raises a loud one, pushes and writes the tray's tooltip itself; it
+// reloads a hung page. `zegar` is the wall clock in ms.
+std::unique_ptr<StrazDzwonkow> utworzStrazDzwonkow(Platforma& platforma, Rozszerzenia& rozszerzenia,
+                                                   StrazDzwonkow::Zegar zegar);
 
 // Brings the main window back (not on top): what a second start of the
 // program, a notification's click and the tray's click do.

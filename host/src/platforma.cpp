@@ -8,6 +8,7 @@ std::string_view opisKoncaStrony(KoniecStrony powod) {
     switch (powod) {
         case KoniecStrony::Awaria: return "proces strony ulegl awarii";
         case KoniecStrony::LimitPamieci: return "proces strony przekroczyl limit pamieci";
+        case KoniecStrony::Zawieszenie: return "strona przestala odpowiadac";
         case KoniecStrony::Inny: break;
     }
     return "proces strony zostal zakonczony";

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -91,7 +92,7 @@ private:
 };
 
 // How a web process ended, as far as the host tells them apart.
-enum class KoniecStrony { Awaria, LimitPamieci, Inny };
+enum class KoniecStrony { Awaria, LimitPamieci, Zawieszenie, Inny };
 std::string_view opisKoncaStrony(KoniecStrony powod);
 
 // The window, its web view and the event loop of one backend. The neutral
@@ -176,6 +177,15 @@ public:
 
     // Queues the function onto the main thread; safe from any thread.
     virtual void naGlownymWatku(std::function<void()> funkcja) = 0;
+
+    // Runs `co` once on the main thread after `ms` (0..2^31 ms); the id is never 0.
+    virtual std::uint64_t poCzasie(std::int64_t ms, std::function<void()> co) = 0;
+    // Cancels a timer that has not run yet; an unknown or spent id does nothing.
+    virtual void anulujTimer(std::uint64_t id) = 0;
+
+    // The page lives but stopped answering: its web process is ended, and
+    // the page loaded again, the way koniecStrony() paces after a crash.
+    virtual void odnowZawieszonaStrone() = 0;
 
     // Starts the system's default browser on an address that
     // adresDoPrzegladarki() accepted and returns at once.

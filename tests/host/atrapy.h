@@ -7,7 +7,9 @@
 #include "most.h"
 #include "platforma.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -79,6 +81,27 @@ public:
         otwierane.emplace_back(std::move(adres), std::move(koniec));
     }
     void zakoncz(int kod) override { zakonczono = kod; }
+    // Timers wait until the test runs them with uplynelo().
+    std::uint64_t poCzasie(std::int64_t ms, std::function<void()> co) override {
+        timery.push_back({++ostatniTimer_, czasTimerow + ms, std::move(co)});
+        return ostatniTimer_;
+    }
+    void anulujTimer(std::uint64_t id) override {
+        std::erase_if(timery, [id](const Timer& t) { return t.id == id; });
+    }
+    void odnowZawieszonaStrone() override { ++odnowienia; }
+    // Moves the timers' clock on by `ms` and runs those due, earliest first.
+    void uplynelo(std::int64_t ms) {
+        czasTimerow += ms;
+        for (;;) {
+            auto due = std::min_element(timery.begin(), timery.end(),
+                                        [](const Timer& a, const Timer& b) { return a.kiedy < b.kiedy; });
+            if (due == timery.end() || due->kiedy > czasTimerow) return;
+            auto co = std::move(due->co);
+            timery.erase(due);
+            co();
+        }
+    }
 
     // The backend's reports, as a test sends them.
     using Platforma::koniecStrony;
@@ -105,8 +128,17 @@ public:
     bool oknoIstnieje = true;
     std::optional<int> zakonczono;
     std::vector<std::pair<std::string, KoniecOtwierania>> otwierane;
+    struct Timer {
+        std::uint64_t id;
+        std::int64_t kiedy;
+        std::function<void()> co;
+    };
+    std::vector<Timer> timery;
+    std::int64_t czasTimerow = 0;
+    int odnowienia = 0;
 
 private:
+    std::uint64_t ostatniTimer_ = 0;
     std::mutex mutex_;
     std::vector<std::function<void()>> kolejka_;
 };

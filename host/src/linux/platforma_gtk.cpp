@@ -12,11 +12,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <csignal>
 #include <exception>
 #include <utility>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <vector>
 
 namespace tykacz::host {
@@ -174,6 +176,8 @@ public:
         g_cancellable_cancel(anulowanie_);
         g_object_unref(anulowanie_);
         for (guint zrodlo : zrodlaSygnalow_) g_source_remove(zrodlo);
+        for (const auto& [id, zrodlo] : timery_) g_source_remove(zrodlo);
+        timery_.clear();
         if (odnowienieZaplanowane_) g_source_remove(odnowienieZaplanowane_);
         if (okno_) {
             GtkWidget* okno = GTK_WIDGET(okno_->gtk());
@@ -207,6 +211,22 @@ public:
     }
 
     void otworzWPrzegladarce(std::string adres, KoniecOtwierania koniec) override;
+
+    std::uint64_t poCzasie(std::int64_t ms, std::function<void()> co) override;
+    void anulujTimer(std::uint64_t id) override {
+        const auto t = timery_.find(id);
+        if (t == timery_.end()) return;
+        const guint zrodlo = t->second;
+        timery_.erase(t);
+        g_source_remove(zrodlo);
+    }
+
+    void odnowZawieszonaStrone() override {
+        if (!okno_) return;
+        // Killing the process (it may be stopped) brings the crash recovery.
+        zawieszona_ = true;
+        webkit_web_view_terminate_web_process(okno_->widok());
+    }
 
     void zakoncz(int kod) override {
         kod_ = kod;
@@ -243,13 +263,40 @@ private:
     WebKitWebContext* kontekst_ = nullptr;
     std::unique_ptr<OknoGtk> okno_;
     std::vector<guint> zrodlaSygnalow_;
+    // The timers of poCzasie() not yet run: id -> GLib source.
+    std::map<std::uint64_t, guint> timery_;
+    std::uint64_t ostatniTimer_ = 0;
     // The pending load of the page after a pause, or 0.
     guint odnowienieZaplanowane_ = 0;
+    // The web process is being ended because the page stopped answering.
+    bool zawieszona_ = false;
     // Cancels the browser launches still running when the platform goes.
     GCancellable* anulowanie_;
     int kod_ = 0;
     bool konczy_ = false;
 };
+
+std::uint64_t PlatformaGtk::poCzasie(std::int64_t ms, std::function<void()> co) {
+    struct Timer {
+        PlatformaGtk* platforma;
+        std::uint64_t id;
+        std::function<void()> co;
+    };
+    const std::uint64_t id = ++ostatniTimer_;
+    // High priority, so that a busy loop of redraws and page messages does
+    // not push a ring back; GLib's timeout is precise to the millisecond.
+    timery_[id] = g_timeout_add_full(
+        G_PRIORITY_HIGH, static_cast<guint>(std::clamp<std::int64_t>(ms, 0, std::int64_t{1} << 31)),
+        [](gpointer dane) -> gboolean {
+            auto* t = static_cast<Timer*>(dane);
+            t->platforma->timery_.erase(t->id);
+            auto co = std::move(t->co);
+            co();
+            return G_SOURCE_REMOVE;
+        },
+        new Timer{this, id, std::move(co)}, [](gpointer dane) { delete static_cast<Timer*>(dane); });
+    return id;
+}
 
 int PlatformaGtk::uruchom(const KonfiguracjaAplikacji& konfiguracja, const ZasobyStrony& zasoby,
                           const KatalogiProfilu& profil) {
@@ -494,7 +541,9 @@ void PlatformaGtk::naKoniecProcesuStrony(WebKitWebView*, WebKitWebProcessTermina
     auto* self = static_cast<PlatformaGtk*>(dane);
     const KoniecStrony koniec = powod == WEBKIT_WEB_PROCESS_CRASHED                 ? KoniecStrony::Awaria
                                 : powod == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? KoniecStrony::LimitPamieci
+                                : self->zawieszona_                                 ? KoniecStrony::Zawieszenie
                                                                                     : KoniecStrony::Inny;
+    self->zawieszona_ = false;
     const std::int64_t pauza = self->koniecStrony(koniec, g_get_monotonic_time() / 1000);
     if (self->odnowienieZaplanowane_) g_source_remove(self->odnowienieZaplanowane_);
     self->odnowienieZaplanowane_ = 0;

@@ -16,9 +16,12 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <mutex>
 
 namespace tykacz::host {
@@ -113,6 +116,9 @@ class PlatformaWin final : public Platforma {
 public:
     ~PlatformaWin() override {
         odlaczUchwyt();
+        for (const auto& [id, timer] : timery_)
+            if (timer->uchwyt) DeleteTimerQueueTimer(nullptr, timer->uchwyt, INVALID_HANDLE_VALUE);
+        timery_.clear();
         if (kontroler_) kontroler_->Close();
         if (okno_) DestroyWindow(okno_->hwnd());
     }
@@ -145,6 +151,20 @@ public:
         PostQuitMessage(kod);
     }
 
+    // The web view reloads the page in a new renderer, as after a crash.
+    void odnowZawieszonaStrone() override {
+        if (okno_ && okno_->widok()) naKoniecStrony(KoniecStrony::Zawieszenie);
+    }
+
+    std::uint64_t poCzasie(std::int64_t ms, std::function<void()> co) override;
+    void anulujTimer(std::uint64_t id) override {
+        const auto t = timery_.find(id);
+        if (t == timery_.end()) return;
+        // Waits for a callback under way: it only queues onto this thread.
+        if (t->second->uchwyt) DeleteTimerQueueTimer(nullptr, t->second->uchwyt, INVALID_HANDLE_VALUE);
+        timery_.erase(t);
+    }
+
 private:
     static LRESULT CALLBACK proceduraOkna(HWND hwnd, UINT komunikat, WPARAM w, LPARAM l);
     void utworzOkno(const KonfiguracjaOkna& konfiguracja);
@@ -152,12 +172,14 @@ private:
     void skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler);
     void dopasujWidok();
     void wykonajKolejke();
+    void wykonajTimer(std::uint64_t id);
     void naZasob(wv2::ICoreWebView2WebResourceRequestedEventArgs* argumenty);
     void naNawigacje(wv2::ICoreWebView2NavigationStartingEventArgs* argumenty);
     void naNoweOkno(wv2::ICoreWebView2NewWindowRequestedEventArgs* argumenty);
     void naDialog(wv2::ICoreWebView2ScriptDialogOpeningEventArgs* argumenty);
     void naPobieranie(wv2::ICoreWebView2DownloadStartingEventArgs* argumenty);
-    void naAwarie();
+    void naAwarie() { naKoniecStrony(KoniecStrony::Awaria); }
+    void naKoniecStrony(KoniecStrony powod);
     // A web view event's handler that hands its arguments to one of the methods above.
     template <class Obsluga, class Argumenty>
     Wsk<Obsluga> doMetody(void (PlatformaWin::*metoda)(Argumenty*)) {
@@ -178,6 +200,15 @@ private:
     Wsk<wv2::ICoreWebView2Controller> kontroler_;
     std::mutex kolejkaMutex_;
     std::deque<std::function<void()>> kolejka_;
+    // The timers of poCzasie() not yet run, by id.
+    struct Timer {
+        PlatformaWin* platforma;
+        std::uint64_t id;
+        HANDLE uchwyt = nullptr;
+        std::function<void()> co;
+    };
+    std::map<std::uint64_t, std::unique_ptr<Timer>> timery_;
+    std::uint64_t ostatniTimer_ = 0;
     int kod_ = 0;
     std::optional<std::string> bladWidoku_;  // creating the web view failed: start-up fails with it
 };
@@ -239,6 +270,36 @@ void PlatformaWin::wykonajKolejke() {
         teraz.swap(kolejka_);
     }
     for (auto& f : teraz) f();
+}
+
+// A timer-queue timer rather than SetTimer: it is not held back behind a
+// busy message loop and does not coalesce; both run at the system tick
+// (~15.6 ms by default), which a ring far inside its 1.5 s grace can bear.
+std::uint64_t PlatformaWin::poCzasie(std::int64_t ms, std::function<void()> co) {
+    auto timer = std::make_unique<Timer>(Timer{this, ++ostatniTimer_, nullptr, std::move(co)});
+    const auto wywolanie = [](PVOID dane, BOOLEAN) {
+        const auto* t = static_cast<const Timer*>(dane);
+        t->platforma->naGlownymWatku([p = t->platforma, id = t->id] { p->wykonajTimer(id); });
+    };
+    if (!CreateTimerQueueTimer(&timer->uchwyt, nullptr, wywolanie, timer.get(),
+                               static_cast<DWORD>(std::clamp<std::int64_t>(ms, 0, std::int64_t{1} << 31)), 0,
+                               WT_EXECUTEONLYONCE)) {
+        // No timer to be had: the work still runs, on the next turn of the loop.
+        naGlownymWatku([this, id = timer->id] { wykonajTimer(id); });
+        timer->uchwyt = nullptr;
+    }
+    const std::uint64_t id = timer->id;
+    timery_[id] = std::move(timer);
+    return id;
+}
+
+void PlatformaWin::wykonajTimer(std::uint64_t id) {
+    const auto t = timery_.find(id);
+    if (t == timery_.end()) return;  // cancelled after its callback queued this
+    std::unique_ptr<Timer> timer = std::move(t->second);
+    timery_.erase(t);
+    if (timer->uchwyt) DeleteTimerQueueTimer(nullptr, timer->uchwyt, INVALID_HANDLE_VALUE);
+    timer->co();
 }
 
 void PlatformaWin::utworzOkno(const KonfiguracjaOkna& k) {
@@ -492,9 +553,9 @@ void PlatformaWin::naPobieranie(wv2::ICoreWebView2DownloadStartingEventArgs* a) 
     });
 }
 
-void PlatformaWin::naAwarie() {
+void PlatformaWin::naKoniecStrony(KoniecStrony powod) {
     const std::int64_t teraz = static_cast<std::int64_t>(GetTickCount64());
-    const std::int64_t pauza = koniecStrony(KoniecStrony::Awaria, teraz);
+    const std::int64_t pauza = koniecStrony(powod, teraz);
     SetTimer(okno_->hwnd(), 1, static_cast<UINT>(std::max<std::int64_t>(pauza, 1)),
              [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
                  KillTimer(hwnd, id);
