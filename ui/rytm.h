@@ -23,13 +23,13 @@ Chwila doNastepnegoTiku(Chwila teraz, std::optional<Chwila> zmiana);
 
 // The loop's last work: its instant and the change of state it saw coming.
 struct OstatniaPraca {
-  Chwila kiedy = 0;
-  std::optional<Chwila> zmiana;
+    Chwila kiedy = 0;
+    std::optional<Chwila> zmiana;
 };
 
 // Whether a tick at `teraz` does the loop's work: none done yet, a second
 // other than the last one's (after a jump back too), or the change of state
 // the last work saw coming has come.
-bool czasNaPrace(const std::optional<OstatniaPraca> &ostatnia, Chwila teraz);
+bool czasNaPrace(const std::optional<OstatniaPraca>& ostatnia, Chwila teraz);
 
-} // namespace tykacz::ui
+}  // namespace tykacz::ui

@@ -4,6 +4,7 @@
 #include "most.h"
 #include "polecenia_danych.h"
 #include "push.h"
+#include "tik.h"
 
 #include "ui/protokol_mostu.h"
 
@@ -178,12 +179,15 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
     // The test switches point the world data fetch only; the push goes where the page says.
     rozszerzenia.klientHttp = zaplecze.klientHttp(UstawieniaKlientaHttp{});
 
-    // 1a. The page's rings, kept on the computer's clock.
-    rozszerzenia.dzwonki = utworzStrazDzwonkow(platforma, rozszerzenia, [] {
+    // 1a. The page's rings, kept on the computer's clock, and the host's
+    //     tick that keeps the page's loop at pace.
+    const auto zegar = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::system_clock::now().time_since_epoch())
             .count();
-    });
+    };
+    rozszerzenia.dzwonki = utworzStrazDzwonkow(platforma, rozszerzenia, zegar);
+    const std::unique_ptr<TikHosta> tik = utworzTikStrony(platforma, zegar);
 
     // 2. The page's commands, reached through the bridge.
     Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
