@@ -238,7 +238,9 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
     zasoby.ustawSklad(daneSwiata->sklad);
     const KatalogiProfilu profil =
         foldery ? przygotujProfil(KONFIGURACJA.identyfikator, ustawienia.profil, *foldery) : KatalogiProfilu{};
-    return platforma.uruchom(KONFIGURACJA, zasoby, profil);
+    KonfiguracjaAplikacji konfiguracja = KONFIGURACJA;
+    if (ustawienia.dlawienieTimerowTestowe) konfiguracja.okno.timeryWTlePelnymTempem = false;
+    return platforma.uruchom(konfiguracja, zasoby, profil);
 }
 
 }  // namespace tykacz::host
