@@ -141,7 +141,8 @@ def test_okno(wine, katalog):
 
 def test_ukryta_strona_w_pelnym_tempie(wine, katalog):
     """The environment gets the arguments that keep a hidden page's timers at pace, after the user's own;
-    the controller stays visible and keeps its size while the window is minimised and hidden."""
+    the controller stays visible and keeps its size while the window is minimised and hidden, and the
+    host's tick reaches the hidden page."""
     t = Tykacz(wine, PROGRAM, katalog, env={"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS": "--lang=pl"})
     try:
         nasze = ("--disable-background-timer-throttling --disable-renderer-backgrounding "
@@ -160,6 +161,10 @@ def test_ukryta_strona_w_pelnym_tempie(wine, katalog):
         czekaj_na(t.widoczne, "the window back")
         assert wine.pulpit.uruchom("wmctrl", "-c", TYTUL).returncode == 0
         czekaj_na(lambda: not t.widoczne(), "the window hidden")
+        # The host's own tick goes on reaching the hidden page.
+        tiki = lambda: [m for m in t.do_strony() if m.get("zdarzenie") == "tik"]  # noqa: E731
+        ile = len(tiki())
+        czekaj_na(lambda: len(tiki()) >= ile + 2, "the host's ticks to the hidden page")
         assert t.wywolaj("pokaz_na_wierzchu")["wynik"] is None
         czekaj_na(lambda: t.widoczne() and len([w for w in t.zapis()[przed:] if w.get("granice") == pelne]) >= 1,
                   "the bounds after the window came back")
