@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "silnik/punkty.h"
+#include "silnik/stany.h"
 #include "ui/dzwonki.h"
 #include "ui/plan.h"
+#include "ui/rytm.h"
 
 using namespace tykacz::silnik;
 using namespace tykacz::ui;
@@ -56,6 +58,34 @@ void HtmlPlanu500(benchmark::State& stan) {
     }
 }
 BENCHMARK(HtmlPlanu500)->Unit(benchmark::kMicrosecond);
+
+// A quiet second of the loop against what its alignment adds to it: the
+// list's signature it already took, and the next tick armed from the next
+// change of state.
+void PodpisCzasu500(benchmark::State& stan) {
+    const Chwila start = 1'788'760'800'000;
+    const auto rozkazy = plan(500, start);
+    Chwila teraz = start + 6 * MS_GODZINA;
+    for (auto _ : stan) {
+        auto podpis = podpisCzasu(rozkazy, teraz += MS_SEKUNDA, OpcjeStanu{});
+        benchmark::DoNotOptimize(podpis);
+    }
+}
+BENCHMARK(PodpisCzasu500)->Unit(benchmark::kMicrosecond);
+
+void NastepnyTik500(benchmark::State& stan) {
+    const Chwila start = 1'788'760'800'000;
+    const auto rozkazy = plan(500, start);
+    Chwila teraz = start + 6 * MS_GODZINA;
+    for (auto _ : stan) {
+        teraz += MS_SEKUNDA;
+        const bool praca = czasNaPrace(OstatniaPraca{teraz - MS_SEKUNDA, std::nullopt}, teraz);
+        const auto zmiana = nastepnaZmianaStanu(rozkazy, teraz, OpcjeStanu{});
+        benchmark::DoNotOptimize(praca);
+        benchmark::DoNotOptimize(doNastepnegoTiku(teraz, zmiana));
+    }
+}
+BENCHMARK(NastepnyTik500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

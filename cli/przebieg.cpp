@@ -2,6 +2,7 @@
 
 #include "cli/komendy.h"
 #include "silnik/dzwonienie.h"
+#include "silnik/stany.h"
 
 using namespace tykacz::silnik;
 using namespace tykacz::rozpiska;
@@ -9,9 +10,14 @@ using namespace tykacz::rozpiska;
 namespace tykacz::cli {
 
 // The engine run tick by tick, as the page's loop runs it: from --od to --do
-// (both included) every --krok ms, each tick's rings recorded before the next.
+// (both included) every --krok ms and, with --zmiany tak, at every change of
+// state between two (where the page's loop wakes too), each tick's rings
+// recorded before the next.
 int przebiegKomenda(const Argumenty& a) {
-    const auto o = opcje(a, {"--od", "--do", "--krok", "--wyprzedzenie"});
+    const auto o = opcje(a, {"--od", "--do", "--krok", "--wyprzedzenie", "--zmiany"});
+    const std::string zmianyTekst = o.ma("--zmiany") ? o.jedna("--zmiany") : "nie";
+    if (zmianyTekst != "tak" && zmianyTekst != "nie") throw BladWejscia("opcja --zmiany przyjmuje tak albo nie");
+    const bool zmiany = zmianyTekst == "tak";
     const Chwila od = wymaganaCalkowita(o, "--od");
     const Chwila do_ = wymaganaCalkowita(o, "--do");
     const Chwila krok = o.ma("--krok") ? calkowita(o.jedna("--krok"), "--krok") : 1000;
@@ -23,12 +29,15 @@ int przebiegKomenda(const Argumenty& a) {
 
     auto rozkazy = rozkazyZWejscia();
     Json dzwonki = Json::array();
-    for (Chwila t = od; t <= do_; t += krok) {
+    for (Chwila t = od; t <= do_;) {
         const auto pary = doZadzwonienia(rozkazy, t, opcjeStanu);
-        if (pary.empty()) continue;
         for (const auto& p : pary)
             dzwonki.push_back(Json{{"chwila", t}, {"nr", liczbaJson(p.rozkaz.nr)}, {"stan", nazwaStanu(p.stan)}});
-        rozkazy = oznaczZadzwonione(std::move(rozkazy), pary);
+        if (!pary.empty()) rozkazy = oznaczZadzwonione(std::move(rozkazy), pary);
+        Chwila nastepna = t + krok;
+        if (const auto z = zmiany ? nastepnaZmianaStanu(rozkazy, t, opcjeStanu) : std::nullopt; z && *z < nastepna)
+            nastepna = *z;
+        t = nastepna;
     }
     Json j = Json::object();
     j["dzwonki"] = std::move(dzwonki);

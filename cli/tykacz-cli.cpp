@@ -21,7 +21,7 @@ constexpr Komenda KOMENDY[] = {
     {"stan", tykacz::cli::stanKomenda, "stan --teraz MS [--wyprzedzenie MS] < rozkazy.json"},
     {"swiat", tykacz::cli::swiatKomenda, "swiat --wioski F --gracze F --plemiona F [--podpis TEKST]... [--gracz NICK]..."},
     {"dzwon", tykacz::cli::dzwonKomenda, "dzwon --teraz MS [--wyprzedzenie MS] < rozkazy.json"},
-    {"przebieg", tykacz::cli::przebiegKomenda, "przebieg --od MS --do MS [--krok MS] [--wyprzedzenie MS] < rozkazy.json"},
+    {"przebieg", tykacz::cli::przebiegKomenda, "przebieg --od MS --do MS [--krok MS] [--wyprzedzenie MS] [--zmiany tak|nie] < rozkazy.json"},
     {"przelot", tykacz::cli::przelotKomenda, "przelot --z X|Y --do X|Y --url URL"},
     {"wczytaj", tykacz::cli::wczytajKomenda, "wczytaj --teraz MS [--wyprzedzenie MS] [--rok N] [--postep PLIK] < rozpiska"},
     {"alarm", tykacz::cli::alarmKomenda, "alarm --stan STAN < rozkaz.json"},

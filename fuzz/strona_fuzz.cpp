@@ -93,7 +93,7 @@ struct Przebieg {
         s.zegar += ms - (tykniec - 1) * 1000;
         for (int i = 0; i < tykniec; ++i) {
             if (i > 0) s.zegar += 1000;
-            if (auto* petla = s.interwal()) petla->co();
+            strona->tik();
         }
         const auto& po = strona->stan().rozkazy;
         if (po.size() != przed.size()) blad("a tick changed the number of orders");

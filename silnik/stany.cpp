@@ -82,6 +82,32 @@ std::optional<NastepnyTermin> nastepnyTermin(const std::vector<Rozkaz>& rozkazy,
     return najlepszy;
 }
 
+std::optional<Chwila> nastepnaZmianaStanu(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje) {
+    std::optional<Chwila> najblizsza;
+    const auto rozwaz = [&](double od) {
+        // A state holds from the first whole ms at or after its threshold.
+        if (!std::isfinite(od)) return;
+        const auto kiedy = static_cast<Chwila>(std::ceil(od));
+        if (kiedy > teraz && (!najblizsza || kiedy < *najblizsza)) najblizsza = kiedy;
+    };
+    for (const Rozkaz& r : rozkazy) {
+        if (czyZrobiony(r)) continue;
+        const double w = wyprzedzenieDla(r, opcje);
+        if (czyPunktowy(r)) {
+            const double p = static_cast<double>(r.czasStrzalu);
+            rozwaz(p - w);
+            rozwaz(p + 1);
+            continue;
+        }
+        const double o = static_cast<double>(r.oknoOd);
+        const double d = static_cast<double>(r.oknoDo);
+        rozwaz(o);
+        rozwaz(std::max(d - w, o));
+        rozwaz(d + 1);
+    }
+    return najblizsza;
+}
+
 const Rozkaz* aktualnyRozkaz(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje) {
     const Rozkaz* dzwoniacy = nullptr;
     for (const Rozkaz& r : rozkazy) {

@@ -46,6 +46,11 @@ bool czyPunktowy(const rozpiska::Rozkaz& r);
 Stan stanRozkazu(const rozpiska::Rozkaz& r, Chwila teraz, const OpcjeStanu& opcje);
 std::vector<Termin> terminyRozkazu(const rozpiska::Rozkaz& r);
 std::optional<NastepnyTermin> nastepnyTermin(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila teraz);
+// The first instant after `teraz` at which some order's state changes (an
+// alarm starts with its lead time, a window opens, an order becomes late);
+// none when no order changes any more.
+std::optional<Chwila> nastepnaZmianaStanu(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila teraz,
+                                          const OpcjeStanu& opcje);
 const rozpiska::Rozkaz* aktualnyRozkaz(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje);
 
 }  // namespace tykacz::silnik

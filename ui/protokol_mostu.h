@@ -54,5 +54,6 @@ inline constexpr std::string_view ARG_PROBKI = "probki";
 inline constexpr std::string_view ZDARZENIE_PUSH_BLAD = "push-blad";  // the failure's text
 // A notification's button pressed: the `id` the page gave it.
 inline constexpr std::string_view ZDARZENIE_PRZYCISK_POWIADOMIENIA = "przycisk-powiadomienia";
+inline constexpr std::string_view ZDARZENIE_TIK = "tik";  // every whole second of the host's clock, no payload
 
 }  // namespace tykacz::protokol

@@ -14,6 +14,7 @@
 #include "ui/pasek.h"
 #include "ui/plan.h"
 #include "ui/polecenia.h"
+#include "ui/rytm.h"
 #include "ui/szczegoly.h"
 #include "ui/ustawienia.h"
 #include "ui/wklejanie.h"
@@ -75,6 +76,8 @@ void Strona::podepnijZdarzenia() {
     srodowisko_.nasluchujZdarzen(std::vector<std::string>(std::begin(RODZAJE_ZDARZEN), std::end(RODZAJE_ZDARZEN)),
                                  [this](const Zdarzenie& z) { return obsluzZdarzenie(z); });
     if (most_.dostepne()) {
+        // The host's own tick keeps the loop at pace where the engine slows a hidden page's timers.
+        srodowisko_.nasluchujHosta(protokol::ZDARZENIE_TIK, [this](const Json&) { tik(); });
         srodowisko_.nasluchujHosta(protokol::ZDARZENIE_PUSH_BLAD, [this](const Json& ladunek) {
             pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : jsonTekst(ladunek));
         });
@@ -145,31 +148,56 @@ void Strona::wykonajZlecenie(Zlecenie z) {
 // --- the loop and the refresh -----------------------------------------------
 
 void Strona::startPetli() {
-    if (petla_) return;
-    petla_ = srodowisko_.ustawInterwal(OKRES_PETLI_MS, [this] {
-        if (stan_.rozkazy.empty()) return;
-        const Chwila komputer = srodowisko_.teraz();
-        if (trzebaZmierzyc(ostatniTik_, pomiarZegara_, komputer, OKRES_PETLI_MS)) zmierzZegarGry(komputer);
-        ostatniTik_ = komputer;
-        // A hidden window gets its screen back on the first tick after it
-        // is shown again.
-        if (!srodowisko_.widoczny()) {
-            odswiezWTle();
-            return;
-        }
-        // Until an order changes its state or gains its counter, or the day
-        // changes, the list's markup stays as it is and a second only moves
-        // the counters; a full redraw once a minute catches anything else.
-        const Chwila t = teraz();
-        // A sound that ended by itself takes its silence button with it.
-        if (++tykowOdPelnego_ < PELNE_ODSWIEZENIE_CO && alarmy_.trwa() == graloPrzyOdswiezeniu_ &&
-            podpisCzasu(stan_.rozkazy, t, opcjeCzasu(stan_)) == podpisCzasu_) {
-            odswiezLiczniki(srodowisko_, t);
-            odswiezWTle();
-            return;
-        }
-        odswiezSam();
+    if (petlaDziala_) return;
+    petlaDziala_ = true;
+    nastawTik();
+}
+
+// Armed afresh after every tick and every refresh, so the next change of
+// state is known and a drift or a clock jump is aligned again.
+void Strona::nastawTik() {
+    if (!petlaDziala_) return;
+    const Chwila t = teraz();
+    const auto zmiana = nastepnaZmianaStanu(stan_.rozkazy, t, opcjeCzasu(stan_));
+    if (praca_) praca_->zmiana = zmiana;
+    if (petla_) srodowisko_.anulujTimer(*petla_);
+    petla_ = srodowisko_.ustawOpoznienie(static_cast<int>(doNastepnegoTiku(t, zmiana)), [this] {
+        petla_.reset();
+        tik();
     });
+}
+
+void Strona::tik() {
+    if (const Chwila t = teraz(); czasNaPrace(praca_, t)) {
+        praca_ = OstatniaPraca{t, std::nullopt};
+        pracaSekundy();
+    }
+    nastawTik();
+}
+
+void Strona::pracaSekundy() {
+    if (stan_.rozkazy.empty()) return;
+    const Chwila komputer = srodowisko_.teraz();
+    if (trzebaZmierzyc(ostatniTik_, pomiarZegara_, komputer, OKRES_PETLI_MS)) zmierzZegarGry(komputer);
+    ostatniTik_ = komputer;
+    // A hidden window gets its screen back on the first tick after it
+    // is shown again.
+    if (!srodowisko_.widoczny()) {
+        odswiezWTle();
+        return;
+    }
+    // Until an order changes its state or gains its counter, or the day
+    // changes, the list's markup stays as it is and a second only moves
+    // the counters; a full redraw once a minute catches anything else.
+    const Chwila t = teraz();
+    // A sound that ended by itself takes its silence button with it.
+    if (++tykowOdPelnego_ < PELNE_ODSWIEZENIE_CO && alarmy_.trwa() == graloPrzyOdswiezeniu_ &&
+        podpisCzasu(stan_.rozkazy, t, opcjeCzasu(stan_)) == podpisCzasu_) {
+        odswiezLiczniki(srodowisko_, t);
+        odswiezWTle();
+        return;
+    }
+    odswiezSam();
 }
 
 void Strona::odswiezWTle() {
@@ -232,6 +260,8 @@ void Strona::odswiezWidok() {
     // shows now.
     if (alarmy_.trwa() != graloPrzyOdswiezeniu_) odswiezPasek(rozwiniety, t);
     odswiezLiczniki(srodowisko_, t);
+    // The orders may have changed: so may the next change of state.
+    nastawTik();
 }
 
 // A refresh nobody asked for (the clock, world data): the row under the

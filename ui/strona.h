@@ -25,6 +25,7 @@
 #include "ui/dzwiek.h"
 #include "ui/komunikat.h"
 #include "ui/most.h"
+#include "ui/rytm.h"
 #include "ui/sesja.h"
 #include "ui/skutek.h"
 #include "ui/srodowisko.h"
@@ -71,6 +72,9 @@ public:
     OdpowiedzNaZdarzenie obsluzZdarzenie(const Zdarzenie& z);
     // Everything drawn as the state stands, in the fixed order of the steps.
     void odswiezWidok();
+    // The loop's tick, from the page's own timer or the host's: the work of
+    // its second unless done already, then the next tick armed.
+    void tik();
 
     void pokazBlad(std::string_view tekst) { komunikat_.pokazBlad(tekst); }
     void pokazOk(std::string_view tekst, int msZnikania = MS_ZNIKANIA_KOMUNIKATU) {
@@ -93,6 +97,9 @@ private:
     void przyjmijZegarGry(const Json& wynik);
     void podepnijZdarzenia();
     void startPetli();
+    void nastawTik();
+    // The loop's work of one second.
+    void pracaSekundy();
     // The loop's work while the document is hidden: the alarms and the
     // tray text, nothing that only changes the screen.
     void odswiezWTle();
@@ -156,6 +163,9 @@ private:
     Komunikat komunikat_;
     std::optional<std::string> ostatniTooltip_;
     std::optional<UchwytTimera> petla_;
+    bool petlaDziala_ = false;
+    // The loop's last work, on the page's clock.
+    std::optional<OstatniaPraca> praca_;
     // A refresh left the list as it was, under an open form or quick edit.
     bool listaZalegla_ = false;
     // What the list's markup takes from the clock, at the last full redraw:

@@ -4,6 +4,7 @@
 #include "most.h"
 #include "polecenia_danych.h"
 #include "push.h"
+#include "tik.h"
 
 #include "ui/protokol_mostu.h"
 
@@ -189,12 +190,15 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
     // The test switches point the world data fetch only; the push goes where the page says.
     rozszerzenia.klientHttp = zaplecze.klientHttp(UstawieniaKlientaHttp{});
 
-    // 1a. The page's rings, kept on the computer's clock.
-    rozszerzenia.dzwonki = utworzStrazDzwonkow(platforma, rozszerzenia, [] {
+    // 1a. The page's rings, kept on the computer's clock, and the host's
+    //     tick that keeps the page's loop at pace.
+    const auto zegar = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::system_clock::now().time_since_epoch())
             .count();
-    });
+    };
+    rozszerzenia.dzwonki = utworzStrazDzwonkow(platforma, rozszerzenia, zegar);
+    const std::unique_ptr<TikHosta> tik = utworzTikStrony(platforma, zegar);
 
     // 2. The page's commands, reached through the bridge.
     Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
@@ -245,7 +249,9 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
     zasoby.ustawSklad(daneSwiata->sklad);
     const KatalogiProfilu profil =
         foldery ? przygotujProfil(KONFIGURACJA.identyfikator, ustawienia.profil, *foldery) : KatalogiProfilu{};
-    return platforma.uruchom(KONFIGURACJA, zasoby, profil);
+    KonfiguracjaAplikacji konfiguracja = KONFIGURACJA;
+    if (ustawienia.dlawienieTimerowTestowe) konfiguracja.okno.timeryWTlePelnymTempem = false;
+    return platforma.uruchom(konfiguracja, zasoby, profil);
 }
 
 }  // namespace tykacz::host

@@ -37,6 +37,7 @@ UstawieniaUruchomienia czytajSrodowisko() {
         .potwierdzenieTestowe = takNieZe("TYKACZ_TEST_POTWIERDZ"),
         .folderZapisuTestowy = sciezkaZe("TYKACZ_TEST_ZAPIS"),
         .plikDoOtwarciaTestowy = sciezkaZe("TYKACZ_TEST_OTWORZ"),
+        .dlawienieTimerowTestowe = takNieZe("TYKACZ_TEST_DLAWIENIE") == true,
     };
 }
 

@@ -30,6 +30,10 @@
 //                       its suggested name, without a dialog. For tests.
 //   TYKACZ_TEST_OTWORZ  a file: the page's file input gets it, without a
 //                       dialog. For tests.
+//   TYKACZ_TEST_DLAWIENIE  "tak": the web view stretches a hidden page's
+//                       timers as its engine does by default, so that a test
+//                       shows the host's own tick keeping the page's
+//                       seconds. For tests.
 #pragma once
 
 #include <filesystem>
@@ -47,6 +51,7 @@ struct UstawieniaUruchomienia {
     std::optional<bool> potwierdzenieTestowe;
     std::optional<std::filesystem::path> folderZapisuTestowy;
     std::optional<std::filesystem::path> plikDoOtwarciaTestowy;
+    bool dlawienieTimerowTestowe = false;
 };
 
 UstawieniaUruchomienia czytajSrodowisko();

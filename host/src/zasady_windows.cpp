@@ -105,6 +105,24 @@ std::vector<WpisRejestru> wpisyTozsamosci(std::string_view identyfikator, std::s
     };
 }
 
+std::string argumentyPrzegladarki(std::string_view odUzytkownika) {
+    std::string wynik(odUzytkownika);
+    const auto jest = [&](std::string_view argument) {
+        for (std::size_t i = wynik.find(argument); i != std::string::npos; i = wynik.find(argument, i + 1)) {
+            const std::size_t koniec = i + argument.size();
+            const bool poczatek = i == 0 || wynik[i - 1] == ' ';
+            if (poczatek && (koniec == wynik.size() || wynik[koniec] == ' ' || wynik[koniec] == '=')) return true;
+        }
+        return false;
+    };
+    for (std::string_view argument : ARGUMENTY_W_TLE) {
+        if (jest(argument)) continue;
+        if (!wynik.empty() && wynik.back() != ' ') wynik += ' ';
+        wynik += argument;
+    }
+    return wynik;
+}
+
 std::string podpowiedzWLimicie(std::string_view tekst, std::size_t limit) {
     // Units of each character: four UTF-8 bytes are a surrogate pair.
     auto jednostki = [](std::size_t bajty) { return bajty == 4 ? std::size_t{2} : std::size_t{1}; };

@@ -81,6 +81,18 @@ struct WpisRejestru {
 std::vector<WpisRejestru> wpisyTozsamosci(std::string_view identyfikator, std::string_view nazwa, std::string_view ikona,
                                           std::string_view program);
 
+// What keeps a hidden page's timers and renderer at pace in the web view's
+// browser: given when its environment is created.
+inline constexpr std::string_view ARGUMENTY_W_TLE[] = {"--disable-background-timer-throttling",
+                                                       "--disable-renderer-backgrounding",
+                                                       "--disable-backgrounding-occluded-windows"};
+// The variable in which a user may give the browser arguments of their own.
+inline constexpr std::string_view ZMIENNA_ARGUMENTOW = "WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS";
+// The browser's arguments: the user's (`odUzytkownika`, from
+// ZMIENNA_ARGUMENTOW) as they stand, then each of ARGUMENTY_W_TLE the user's
+// do not already hold as a whole word, one space apart.
+std::string argumentyPrzegladarki(std::string_view odUzytkownika);
+
 // The tray's tooltip holds 127 UTF-16 units: longer text is cut at a whole
 // character and ends with "…". Text that is not valid UTF-8 is taken as is
 // up to the cut.

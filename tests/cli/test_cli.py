@@ -121,16 +121,21 @@ class Przebieg(unittest.TestCase):
 
     def test_kazdy_stan_raz_w_chwili_pierwszego_tykniecia(self):
         przypadki = [
-            # step, expected rings (instant, nr, state)
-            (1000, [(1000000, 1, "mozna"), (1940000, 2, "alarm"), (2001000, 2, "spozniony"),
-                    (4940000, 1, "alarm"), (5001000, 1, "spozniony")]),
+            # step, waking at changes, expected rings (instant, nr, state)
+            (1000, "nie", [(1000000, 1, "mozna"), (1940000, 2, "alarm"), (2001000, 2, "spozniony"),
+                           (4940000, 1, "alarm"), (5001000, 1, "spozniony")]),
             # Ticks far apart, as after sleep: only the state found is signalled.
-            (3000000, [(3000000, 1, "mozna"), (3000000, 2, "spozniony"), (6000000, 1, "spozniony")]),
+            (3000000, "nie", [(3000000, 1, "mozna"), (3000000, 2, "spozniony"), (6000000, 1, "spozniony")]),
+            # The page's loop wakes at each change too: a late state rings at its first ms.
+            (1000, "tak", [(1000000, 1, "mozna"), (1940000, 2, "alarm"), (2000001, 2, "spozniony"),
+                           (4940000, 1, "alarm"), (5000001, 1, "spozniony")]),
+            (3000000, "tak", [(1000000, 1, "mozna"), (1940000, 2, "alarm"), (2000001, 2, "spozniony"),
+                              (4940000, 1, "alarm"), (5000001, 1, "spozniony")]),
         ]
-        for krok, oczekiwane in przypadki:
-            with self.subTest(krok=krok):
+        for krok, zmiany, oczekiwane in przypadki:
+            with self.subTest(krok=krok, zmiany=zmiany):
                 dane = json_z(uruchom("przebieg", "--od", "0", "--do", "9000000", "--krok", str(krok),
-                                      wejscie=json.dumps([self.OKNO, self.PUNKT])))
+                                      "--zmiany", zmiany, wejscie=json.dumps([self.OKNO, self.PUNKT])))
                 self.assertEqual([(d["chwila"], d["nr"], d["stan"]) for d in dane["dzwonki"]], oczekiwane)
                 self.assertEqual([r["zadzwonione"] for r in dane["rozkazy"]],
                                  [[s for _, nr, s in oczekiwane if nr == n] for n in (1, 2)])
@@ -171,6 +176,7 @@ class ZleWejscie(unittest.TestCase):
         (("dzwon", "--teraz", "0"), b"nie"),
         (("przebieg", "--od", "0"), b"[]"),
         (("przebieg", "--od", "0", "--do", "10", "--krok", "0"), b"[]"),
+        (("przebieg", "--od", "0", "--do", "10", "--zmiany", "1"), b"[]"),
         (("przebieg", "--od", "0", "--do", "99999999999", "--krok", "1"), b"[]"),
         (("przelot", "--z", "1|1", "--do", "2|2"), b""),
         (("nieznana",), b""),

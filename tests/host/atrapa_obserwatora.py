@@ -2,10 +2,11 @@
 """A stand-in StatusNotifierWatcher on the session bus for the host's tests:
 owns org.kde.StatusNotifierWatcher, writes one JSON line on stdout for every
 item that registers ({"zarejestrowany": service, "nadawca": unique name}) and
-for every NewToolTip signal of an item ({"sygnal": name, "nadawca": ...});
+for every NewToolTip signal of an item ({"sygnal": name, "nadawca": ..., "czas": when it came, in s});
 prints "gotowy" once the name is its."""
 import json
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
@@ -46,7 +47,7 @@ def wlasciwosc(_polaczenie, _nadawca, _sciezka, _interfejs, nazwa):
 
 
 def sygnal(_polaczenie, nadawca, _sciezka, _interfejs, nazwa, _parametry):
-    wypisz({"sygnal": nazwa, "nadawca": nadawca})
+    wypisz({"sygnal": nazwa, "nadawca": nadawca, "czas": time.time()})
 
 
 def na_magistrali(polaczenie, _nazwa):

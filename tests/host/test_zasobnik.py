@@ -183,6 +183,43 @@ def test_zakoncz_przy_glosnym_alarmie(katalog):
         assert host.proces.wait(60) == 0
 
 
+def test_ukryta_strona_tyka_mimo_dlawienia(katalog):
+    """With the web view stretching a hidden page's timers (the test switch), a plain timer of the hidden
+    page slows down, yet the page's tray text still changes every second, and the host's tick reaches the
+    hidden page every second just after the wall clock's whole second."""
+    env = {"TYKACZ_PROFIL": os.path.join(katalog, "profil"), "TYKACZ_TEST_DLAWIENIE": "tak"}
+    with Pulpit(zasobnik=False) as pulpit, Obserwator() as obserwator, \
+            Host(pulpit, PROGRAM, katalog, "return 1;", env=env) as host:
+        assert host.wynik() == 1
+        element = obserwator.element()
+        godzina, _ = wczytaj_rozpiske(host, 3600)
+        czekaj_na(lambda: wlasciwosc_dbus(element, *ELEMENT, "ToolTip")[2].startswith(f"OFF o {godzina} — "),
+                  "the page's tooltip on the item")
+        assert host.zapytaj("""window.tykiStrony = []; window.tykiHosta = [];
+            setInterval(() => tykiStrony.push(Date.now()), 1000);
+            mostTykacza.nasluchuj('tik', () => tykiHosta.push(Date.now()));
+            return 1;""")
+        okno = host.okno()
+        zamknij_okno(host, okno)
+        czekaj_na(lambda: stan_okna(host, okno) == "ukryte", "the window hidden")
+        # The engine stretches the timers a few seconds after the page is hidden.
+        od = time.time() + 5
+
+        def mediana_przerw(chwile):
+            przerwy = sorted(b - a for a, b in zip(chwile, chwile[1:]))
+            return przerwy[len(przerwy) // 2]
+        podpowiedzi = czekaj_na(lambda: (lambda c: len(c) > 15 and c)(
+            [l["czas"] for l in obserwator.linie() if l.get("sygnal") == "NewToolTip" and l["czas"] > od]),
+            "15 seconds of the hidden page's tray text", limit=60)
+        assert mediana_przerw(podpowiedzi) < 1.5, podpowiedzi
+        strony = host.zapytaj(f"return window.tykiStrony.filter((t) => t > {od * 1000});")
+        assert len(strony) >= 3 and mediana_przerw(strony) >= 1500, strony
+        hosta = host.zapytaj(f"return window.tykiHosta.filter((t) => t > {od * 1000});")
+        assert len(hosta) > 10 and mediana_przerw(hosta) < 1500, hosta
+        assert sorted(t % 1000 for t in hosta)[len(hosta) // 2] < 100, hosta
+        assert host.zakoncz() == 0
+
+
 def test_ikona_xembed(katalog):
     """No watcher on the bus, an XEmbed tray running: the icon embeds, a
     closed window hides, a right click opens the menu and leaves the window

@@ -110,6 +110,30 @@ TEST(ObrazyWindows, IkonaIObrazInstalatora) {
     EXPECT_NE(piksel(82, 62 + 64), 0xffffffu);  // the clock's middle: (314 - 128) / 3 + 64
 }
 
+TEST(ArgumentyPrzegladarki, TrzyArgumentyPoArgumentachUzytkownika) {
+    const std::string nasze =
+        "--disable-background-timer-throttling --disable-renderer-backgrounding "
+        "--disable-backgrounding-occluded-windows";
+    const struct {
+        const char* uzytkownika;
+        std::string wynik;
+    } przypadki[] = {
+        {"", nasze},
+        {"--lang=pl", "--lang=pl " + nasze},
+        {"--lang=pl ", "--lang=pl " + nasze},
+        // Already given, as a word or with a value: not twice.
+        {"--disable-renderer-backgrounding",
+         "--disable-renderer-backgrounding --disable-background-timer-throttling "
+         "--disable-backgrounding-occluded-windows"},
+        {"--disable-background-timer-throttling=1 --x",
+         "--disable-background-timer-throttling=1 --x --disable-renderer-backgrounding "
+         "--disable-backgrounding-occluded-windows"},
+        // Only a prefix of a longer argument: still added.
+        {"--disable-renderer-backgrounding-x", "--disable-renderer-backgrounding-x " + nasze},
+    };
+    for (const auto& p : przypadki) EXPECT_EQ(argumentyPrzegladarki(p.uzytkownika), p.wynik) << p.uzytkownika;
+}
+
 TEST(PodpowiedzZasobnika, MiesciSieW127JednostkachUtf16) {
     EXPECT_EQ(podpowiedzWLimicie(""), "");
     const std::string rowno(127, 'a');

@@ -150,6 +150,35 @@ TEST(Terminy, NastepnyTermin) {
     EXPECT_EQ(n->czas, lok("2026-09-04 11:00:00"));
 }
 
+// Walking from one change to the next meets every change of state and only
+// changes: the state differs a ms before each instant and holds up to the next.
+TEST(Terminy, NastepnaZmianaStanu) {
+    Rozkaz zLamanym = punkt(4, "2026-09-04 11:00:00");
+    zLamanym.czasStrzalu += 444;
+    zLamanym.wyprzedzenieMs = 1500.5;
+    Rozkaz zrobiony = punkt(9, "2026-09-04 10:30:00");
+    zrobiony.status = Status::zrobiony;
+    const std::vector<Rozkaz> lista = {okno(1, "2026-09-04 10:00:00", "2026-09-04 12:00:00"), zLamanym, zrobiony};
+    const std::vector<Chwila> oczekiwane = {
+        lok("2026-09-04 10:00:00"),        lok("2026-09-04 11:00:00") + 444 - 1500, lok("2026-09-04 11:00:00") + 445,
+        lok("2026-09-04 11:59:00"),        lok("2026-09-04 12:00:00") + 1,
+    };
+    const auto stany = [&](Chwila c) {
+        std::vector<Stan> w;
+        for (const Rozkaz& r : lista) w.push_back(stanRozkazu(r, c, MINUTA));
+        return w;
+    };
+    std::vector<Chwila> zmiany;
+    Chwila poprzednia = lok("2026-09-04 09:00:00");
+    for (auto t = nastepnaZmianaStanu(lista, poprzednia, MINUTA); t; t = nastepnaZmianaStanu(lista, *t, MINUTA)) {
+        zmiany.push_back(*t);
+        EXPECT_EQ(stany(poprzednia), stany(*t - 1)) << *t;
+        EXPECT_NE(stany(*t - 1), stany(*t)) << *t;
+        poprzednia = *t;
+    }
+    EXPECT_EQ(zmiany, oczekiwane);
+}
+
 TEST(Terminy, AktualnyRozkaz) {
     std::vector<Rozkaz> lista = {punkt(1, "2026-09-04 11:00:30"), okno(2, "2026-09-04 10:00:00", "2026-09-04 11:00:50"),
                                  punkt(3, "2026-09-04 11:00:10")};

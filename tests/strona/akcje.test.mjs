@@ -135,9 +135,9 @@ describe('akcje na planie', () => {
       await karta.locator('#wyprzedzenie').blur();
       assert.equal(await karta.inputValue('#wyprzedzenie'), '00:00');
       await karta.click('#wroc-do-planu');
-      // The fake (order 3) goes at 22:41:03. The held clock ticks on whole
-      // seconds; moved 400 ms on, the loop's ticks fall off them, as on a
-      // real machine, and none lands on the send instant itself.
+      // The fake (order 3) goes at 22:41:03. Moved 400 ms off the held
+      // clock's whole seconds, as on a real machine: the alarm still comes
+      // within its second, from the instant itself on.
       const PUNKT = Date.parse('2026-12-15T21:41:03Z');
       const przed = await karta.evaluate(() => Date.now());
       await karta.clock.setSystemTime(przed + 400);
@@ -145,7 +145,7 @@ describe('akcje na planie', () => {
       const fejk = (await karta.evaluate(() => dzwonki)).filter(([, nr]) => nr === 3);
       assert.deepEqual(fejk.map(([, , stan]) => stan), ['alarm', 'spozniony']);
       const [kiedy] = fejk[0];
-      assert.ok(kiedy > PUNKT && kiedy < PUNKT + 1000, `rang at ${kiedy - PUNKT} ms from its second`);
+      assert.ok(kiedy >= PUNKT && kiedy < PUNKT + 1000, `rang at ${kiedy - PUNKT} ms from its second`);
       assert.deepEqual(bledy, []);
     } finally {
       await zamknijKarte(karta);

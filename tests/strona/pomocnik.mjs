@@ -226,11 +226,12 @@ function cli(argumenty, wejscie) {
 }
 
 // What the engine decides for the page's loop from `od` to `do_`: the
-// schedule loaded at `od` as a paste loads it, then a tick every second, each
-// ring as [instant, nr, state, link].
+// schedule loaded at `od` as a paste loads it, then a tick every second and
+// at every change of state between, each ring as [instant, nr, state, link].
 export function dzwonkiSilnika(tekst, od, do_) {
   const { rozkazy } = cli(['wczytaj', '--teraz', String(od)], tekst);
-  const { dzwonki } = cli(['przebieg', '--od', String(od), '--do', String(do_)], JSON.stringify(rozkazy));
+  const { dzwonki } = cli(['przebieg', '--od', String(od), '--do', String(do_), '--zmiany', 'tak'],
+    JSON.stringify(rozkazy));
   const linki = new Map(rozkazy.map((r) => [r.nr, r.url]));
   return { rozkazy, dzwonki: dzwonki.map((d) => [d.chwila, d.nr, d.stan, linki.get(d.nr)]) };
 }

@@ -304,7 +304,8 @@ describe('plan z wklejonej rozpiski', () => {
 
       // Time passes: the counter ticks in place, the rows stay the same nodes.
       await karta.evaluate(() => { document.querySelector('#lista .wiersz').dataset.test = 'ten sam'; });
-      await karta.clock.runFor(30000);
+      // The tick lands a few ms after the whole second.
+      await karta.clock.runFor(30000 + 10);
       assert.equal(await karta.textContent('[data-do]'), '2:33');
       assert.equal(await karta.getAttribute('#lista .wiersz >> nth=0', 'data-test'), 'ten sam');
       // Inside the lead time the fake rings: its row changes state.

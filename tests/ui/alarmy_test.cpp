@@ -76,9 +76,9 @@ std::vector<std::string> stanyZdarzen(const AtrapaSrodowiska& s) {
     return w;
 }
 
-void tyknij(AtrapaSrodowiska& s, Chwila t) {
+void tyknij(AtrapaSrodowiska& s, ui::Strona& strona, Chwila t) {
     s.zegar = t;
-    s.interwal()->co();
+    strona.tik();
 }
 
 
@@ -104,11 +104,11 @@ TEST_P(DzwonieniePunktu, RazNaStanZDzwiekiemPowiadomieniemIPushem) {
     auto strona = uruchom(s, p.host, p.push, p.uprawnienie);
     EXPECT_TRUE(s.zdarzeniaDokumentu.empty()) << "open windows are marked silently at loading";
 
-    tyknij(s, ALARM_FEJKA - 1000);
+    tyknij(s, *strona, ALARM_FEJKA - 1000);
     EXPECT_TRUE(s.tony.empty());
 
     s.zegarAudio = 3.0;
-    tyknij(s, ALARM_FEJKA);
+    tyknij(s, *strona, ALARM_FEJKA);
     ASSERT_EQ(s.tony.size(), 4u);
     EXPECT_NEAR(s.tony[0].second.start, 3.02, 1e-9);
     EXPECT_TRUE(strona->dzwiek().gra());
@@ -146,17 +146,17 @@ TEST_P(DzwonieniePunktu, RazNaStanZDzwiekiemPowiadomieniemIPushem) {
     EXPECT_EQ(detal["plan"]["zapetl"], false);
 
     // The same state does not ring again, not even in the same second.
-    s.interwal()->co();
-    tyknij(s, ALARM_FEJKA + 30'000);
+    strona->tik();
+    tyknij(s, *strona, ALARM_FEJKA + 30'000);
     EXPECT_EQ(s.tony.size(), 4u);
     EXPECT_EQ(s.zdarzeniaDokumentu.size(), 1u);
 
     // Late: one more ring of its own, which does not read as the alarm.
-    tyknij(s, PO_FEJKU);
+    tyknij(s, *strona, PO_FEJKU);
     EXPECT_EQ(stanyZdarzen(s), (std::vector<std::string>{"alarm", "spozniony"}));
     EXPECT_EQ(s.zdarzeniaDokumentu[1].second["plan"]["tytul"], "Po czasie: " + tytul);
     EXPECT_EQ(s.tony.size(), 8u);
-    tyknij(s, PO_FEJKU + 60'000);
+    tyknij(s, *strona, PO_FEJKU + 60'000);
     EXPECT_EQ(s.zdarzeniaDokumentu.size(), 2u);
 }
 
@@ -176,7 +176,7 @@ TEST(DzwonienieStrony, DwaRozkazyWJednejSekundzieDwaPowiadomieniaDwaPushJedenDzw
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true, true, "", {}, dwaFejki());
-    tyknij(s, ALARM_FEJKA);
+    tyknij(s, *strona, ALARM_FEJKA);
     EXPECT_EQ(polecenia(s), (std::vector<std::string>{"powiadom", "wyslij_push", "powiadom", "wyslij_push"}));
     EXPECT_EQ(stanyZdarzen(s), (std::vector<std::string>{"alarm", "alarm"}));
     // The second series replaced the first: one sound is heard.
@@ -193,7 +193,7 @@ TEST(DzwonienieStrony, GlosnyAlarmZapetlaPodnosiOknoAZamkniecieKonczyPetle) {
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true, false, "granted", {{3, "glosny"}});
     s.nieudanePolecenia.insert("powiadom");
-    tyknij(s, ALARM_FEJKA);
+    tyknij(s, *strona, ALARM_FEJKA);
     EXPECT_TRUE(strona->dzwiek().graWPetli());
     EXPECT_EQ(polecenia(s), (std::vector<std::string>{"pokaz_na_wierzchu", "powiadom"}));
     const auto powiadom = std::find_if(s.wywolaniaHosta.begin(), s.wywolaniaHosta.end(),
@@ -204,7 +204,7 @@ TEST(DzwonienieStrony, GlosnyAlarmZapetlaPodnosiOknoAZamkniecieKonczyPetle) {
     EXPECT_EQ(s.powiadomieniaWeb, (std::vector<Web>{{"fejk o 22:41:03", "#3 fejk → 511|598", true}}));
 
     // The point passes: the late ring plays one series instead of the loop.
-    tyknij(s, PO_FEJKU);
+    tyknij(s, *strona, PO_FEJKU);
     EXPECT_TRUE(strona->dzwiek().gra());
     EXPECT_FALSE(strona->dzwiek().graWPetli());
     EXPECT_EQ(s.zatrzymaneTony.size(), 4u);
@@ -237,7 +237,7 @@ TEST(DzwonienieStrony, PrzyciskiPowiadomieniaDzialajakWSzczegolach) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true, false, "", {{3, "glosny"}});
-    tyknij(s, ALARM_FEJKA);
+    tyknij(s, *strona, ALARM_FEJKA);
     ASSERT_TRUE(strona->dzwiek().graWPetli());
     const auto& przycisk = s.sluchaczeHosta.at("przycisk-powiadomienia");
     const std::string id = strona->stan().rozkazy[2].zrodloId;
@@ -272,7 +272,7 @@ TEST(DzwonienieStrony, ZwyklyAlarmWTrakcieGlosnegoNiePrzerywaPetli) {
     s.zegar = PRZED_FEJKIEM;
     // Order 3 loud, the fake after it in the list normal, both due at once.
     auto strona = uruchom(s, true, false, "", {{3, "glosny"}}, dwaFejki());
-    tyknij(s, ALARM_FEJKA);
+    tyknij(s, *strona, ALARM_FEJKA);
     EXPECT_EQ(stanyZdarzen(s), (std::vector<std::string>{"alarm", "alarm"}));
     EXPECT_TRUE(strona->dzwiek().graWPetli());
     EXPECT_EQ(s.tony.size(), 4u) << "the normal series is left out while the loop goes on";
@@ -291,10 +291,10 @@ TEST(DzwonienieStrony, PetlaKonczySieSamaGdyNicNieJestWAlarmie) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true, false, "", {{3, "glosny"}});
-    tyknij(s, ALARM_FEJKA);
+    tyknij(s, *strona, ALARM_FEJKA);
     ASSERT_TRUE(strona->dzwiek().graWPetli());
     // The clock is set back before the alarm: nothing is in alarm any more.
-    tyknij(s, ALARM_FEJKA - 10'000);
+    tyknij(s, *strona, ALARM_FEJKA - 10'000);
     EXPECT_FALSE(strona->dzwiek().gra());
     EXPECT_EQ(s.zatrzymaneTony.size(), 4u);
     EXPECT_EQ(polecenia(s), (std::vector<std::string>{"pokaz_na_wierzchu", "powiadom"}))
@@ -310,7 +310,7 @@ TEST(DzwonienieStrony, CichyAlarmTylkoPowiadamia) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true, true, "", {{3, "cichy"}});
-    tyknij(s, ALARM_FEJKA);
+    tyknij(s, *strona, ALARM_FEJKA);
     EXPECT_TRUE(s.tony.empty());
     EXPECT_EQ(polecenia(s), (std::vector<std::string>{"powiadom", "wyslij_push"}));
 }
@@ -320,13 +320,13 @@ TEST(DzwonienieStrony, PoPrzebudzeniuKazdyZaleglyDzwoniRazJakoSpozniony) {
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true);
     // 16 December, 06:00: orders 1 to 3 have passed while the computer slept.
-    tyknij(s, PRZED_FEJKIEM + (7 * 3600 + 22 * 60) * 1000LL);
+    tyknij(s, *strona, PRZED_FEJKIEM + (7 * 3600 + 22 * 60) * 1000LL);
     EXPECT_EQ(stanyZdarzen(s), (std::vector<std::string>{"spozniony", "spozniony", "spozniony"}));
     std::vector<int> numery;
     for (const auto& [nazwa, detal] : s.zdarzeniaDokumentu) numery.push_back(detal["rozkaz"]["nr"].get<int>());
     EXPECT_EQ(numery, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(polecenia(s), (std::vector<std::string>{"powiadom", "powiadom", "powiadom"}));
-    s.interwal()->co();
+    strona->tik();
     EXPECT_EQ(s.zdarzeniaDokumentu.size(), 3u);
 }
 
@@ -335,7 +335,7 @@ TEST(DzwonienieStrony, RestartWTrakcieDzwonieniaBezZapisuDzwoniPonownie) {
     s.zegar = PRZED_FEJKIEM;
     {
         auto strona = uruchom(s, true);
-        tyknij(s, ALARM_FEJKA);
+        tyknij(s, *strona, ALARM_FEJKA);
         EXPECT_EQ(stanyZdarzen(s), std::vector<std::string>{"alarm"});
         s.timery.clear();
     }
@@ -343,7 +343,7 @@ TEST(DzwonienieStrony, RestartWTrakcieDzwonieniaBezZapisuDzwoniPonownie) {
     s.zegar = ALARM_FEJKA + 5000;
     auto znowu = uruchom(s, true);
     EXPECT_EQ(stanyZdarzen(s), std::vector<std::string>{"alarm"}) << "rings at start-up's refresh";
-    tyknij(s, ALARM_FEJKA + 6000);
+    tyknij(s, *znowu, ALARM_FEJKA + 6000);
     EXPECT_EQ(s.zdarzeniaDokumentu.size(), 1u);
 }
 
@@ -351,7 +351,7 @@ TEST(DzwonienieStrony, NieudanyPushPokazujeTekstHostaNieZatrzymujacAlarmu) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchom(s, true, true);
-    tyknij(s, ALARM_FEJKA);
+    tyknij(s, *strona, ALARM_FEJKA);
     ASSERT_TRUE(s.sluchaczeHosta.count("push-blad"));
     s.sluchaczeHosta["push-blad"]("nie udalo sie wyslac push: HTTP 403");
     EXPECT_EQ(s.el("komunikat").tekst, "nie udalo sie wyslac push: HTTP 403");

@@ -125,11 +125,20 @@ public:
     }
     const Element& el(const std::string& id) const { return elementy.at(id); }
 
-    // The first repeating timer, as the loop's.
-    Timer* interwal() {
-        for (auto& [uchwyt, t] : timery)
-            if (t.powtarzaj) return &t;
-        return nullptr;
+    // The handle of the one-time timer armed last (the loop's, right after
+    // it ticked or started), or 0.
+    int ostatniOpozniony() const {
+        for (auto it = timery.rbegin(); it != timery.rend(); ++it)
+            if (!it->second.powtarzaj) return it->first;
+        return 0;
+    }
+    // Runs the one-time timer under `uchwyt` as the browser would: its time
+    // passes first and it is gone before it runs.
+    void uruchomTimer(int uchwyt) {
+        auto t = timery.at(uchwyt);
+        timery.erase(uchwyt);
+        zegar += t.ms;
+        t.co();
     }
     // Runs every pending one-shot timer.
     void uplywCzasu() {

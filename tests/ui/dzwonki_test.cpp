@@ -69,7 +69,7 @@ struct StronaWHoscie : StronaTestowa {
     StronaWHoscie() : StronaTestowa(true, true) {}
     void tyknij(Chwila t) {
         s.zegar = t;
-        s.interwal()->co();
+        strona->tik();
     }
     std::vector<std::string> polecenia() const {
         std::vector<std::string> w;

@@ -9,6 +9,7 @@
 #include "silnik/store.h"
 #include "tests/ui/pomocnik.h"
 #include "ui/formularz.h"
+#include "ui/rytm.h"
 #include "ui/szczegoly.h"
 
 using namespace tykacz::silnik;
@@ -106,14 +107,51 @@ TEST(PetlaStrony, BezRozkazowTykniecieNiczegoNieRusza) {
     auto s = dokumentStrony();
     s.host = true;
     const auto strona = uruchom(s);
-    auto* petla = s.interwal();
-    ASSERT_NE(petla, nullptr);
-    EXPECT_EQ(petla->ms, 1000);
+    const int petla = s.ostatniOpozniony();
+    ASSERT_NE(petla, 0);
+    EXPECT_EQ(s.timery.at(petla).ms, 1000 + ZAPAS_TIKU);
     const int przed = s.zmianyDokumentu;
-    s.zegar += 5000;
-    petla->co();
+    s.zegar += 4000;
+    s.uruchomTimer(petla);
     EXPECT_EQ(s.zmianyDokumentu, przed);
     EXPECT_EQ(s.wywolaniaHosta.size(), 1u);
+}
+
+// The loop's timer lands just after each whole second and at an alarm's
+// instant between two; the host's tick in a second already worked does
+// nothing more.
+TEST(PetlaStrony, TykaPoPelnejSekundzieIWChwiliAlarmu) {
+    auto s = dokumentStrony();
+    s.host = true;
+    s.zegarAudio = 0.0;
+    s.zegar = ALARM_FEJKA - 2000 + 250;
+    // The fake rings at 22:40:03.444.
+    const auto strona = uruchomZSesja(s, {{"tekst", przyklad("tabela.txt")}, {"wyprzedzenieMs", 59'556}});
+    const auto tyknijTimerem = [&](int ms) {
+        const int petla = s.ostatniOpozniony();
+        ASSERT_NE(petla, 0);
+        EXPECT_EQ(s.timery.at(petla).ms, ms) << s.zegar;
+        s.uruchomTimer(petla);
+    };
+    tyknijTimerem(754);  // to 22:40:02.004
+    EXPECT_EQ(s.liczniki()[0].tekst, "1:01");
+    tyknijTimerem(1000);
+    EXPECT_TRUE(s.tony.empty());
+    tyknijTimerem(440);  // to the alarm
+    EXPECT_EQ(s.tony.size(), 4u);
+    tyknijTimerem(560);
+    const auto hostPrzed = s.wywolaniaHosta.size();
+    const auto zapisyPrzed = s.zapisy.size();
+    s.sluchaczeHosta.at("tik")(nullptr);
+    EXPECT_EQ(s.wywolaniaHosta.size(), hostPrzed);
+    EXPECT_EQ(s.zapisy.size(), zapisyPrzed);
+    // The host's tick in a new second does the second's work, and the
+    // page's timer is armed again from it.
+    s.zegar += 1000;
+    s.sluchaczeHosta.at("tik")(nullptr);
+    EXPECT_GT(s.zapisy.size(), zapisyPrzed);
+    EXPECT_EQ(s.timery.at(s.ostatniOpozniony()).ms, 1000);
+    EXPECT_EQ(s.tony.size(), 4u);
 }
 
 TEST(WidokiStrony, UstawieniaIPowrot) {
@@ -212,15 +250,15 @@ TEST_F(ZTabelaWHoscie, PetlaStrony_UplywCzasuPiszeLicznikiBezPrzerysowaniaListy)
     const auto hostPrzed = s.wywolaniaHosta.size();
 
     s.zegar += 30'000;
-    s.interwal()->co();
+    strona->tik();
     EXPECT_EQ(s.zapisyHtml, html);
     EXPECT_EQ(s.liczniki()[0].tekst, "2:33");
-    s.interwal()->co();  // the same second again: nothing to write
+    strona->tik();  // the same second again: nothing to write
     EXPECT_EQ(s.wywolaniaHosta.size(), hostPrzed + 1);  // the tray text changed once
 
     // Inside the lead time the row starts ringing: its markup changes.
     s.zegar = PRZED_FEJKIEM + 2 * 60'000 + 10'000;
-    s.interwal()->co();
+    strona->tik();
     EXPECT_GT(s.zapisyHtml, html);
     EXPECT_NE(s.el("lista").html.find("wiersz--alarm"), std::string::npos);
 }
@@ -229,7 +267,7 @@ TEST_F(ZTabelaWHoscie, PetlaStrony_UplywCzasuPiszeLicznikiBezPrzerysowaniaListy)
 // page; a quiet minute must cost no crossing into the document but the
 // counters, so what did not change is not written again.
 TEST_F(ZTabelaWHoscie, PetlaStrony_PelneOdswiezenieBezZmianNiczegoNiePisze) {
-    s.interwal()->co();
+    strona->tik();
 
     // Two minutes of seconds hold at least one full refresh; until the fake
     // starts ringing at 22:40:03 nothing but the counters changes.
@@ -237,7 +275,7 @@ TEST_F(ZTabelaWHoscie, PetlaStrony_PelneOdswiezenieBezZmianNiczegoNiePisze) {
     s.odczytyFokusu = 0;
     for (int i = 0; i < 2 * PELNE_ODSWIEZENIE_CO; ++i) {
         s.zegar += 1000;
-        s.interwal()->co();
+        strona->tik();
     }
     ASSERT_FALSE(s.zapisy.empty());
     for (const auto& z : s.zapisy) EXPECT_EQ(z.rfind("licznik ", 0), 0u) << z;
@@ -487,7 +525,7 @@ TEST(MagazynStrony, OdmowaZapisuNieZatrzymujePracy) {
     EXPECT_FALSE(s.ukryty("plan"));
     EXPECT_TRUE(s.magazyn.empty());
     s.zegar += 1000;
-    s.interwal()->co();
+    strona->tik();
     EXPECT_EQ(s.liczniki()[0].tekst, "3:02");
 }
 
@@ -651,7 +689,7 @@ TEST(PanelRozkazu, FormularzZastepujeSzczegolyIListaCzekaNaJegoZamkniecie) {
     const std::string zForm = p.lista();
     p.s.skupiony.clear();
     p.s.zegar = ALARM_FEJKA + 1000;
-    p.s.interwal()->co();
+    p.strona->tik();
     EXPECT_EQ(p.lista(), zForm);
 
     p.akcja("anuluj", "formularz", nr);

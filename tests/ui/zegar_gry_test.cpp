@@ -101,7 +101,7 @@ protected:
     }
     void tyknij(Chwila t) {
         s.zegar = t;
-        s.interwal()->co();
+        strona->tik();
     }
     static Json ocena(Chwila przesuniecie) { return {{"przesuniecie", przesuniecie}, {"niepewnosc", 300}, {"probki", 5}}; }
 
@@ -171,7 +171,7 @@ TEST(ZegarGryPozaHostem, NiczegoNieMierzyIZegarJestKomputera) {
     auto s = dokumentStrony();
     s.zegar = PRZED_FEJKIEM;
     auto strona = uruchomZSesja(s, {{"tekst", przyklad("tabela.txt")}, {"zegarGry", true}});
-    s.interwal()->co();
+    strona->tik();
     for (const auto& [nazwa, argumenty] : s.wywolaniaHosta) EXPECT_NE(nazwa, "zmierz_zegar_gry");
     // The setting is on and cannot work: it says so rather than nothing.
     EXPECT_FALSE(s.ukryty("zegar-komputera"));

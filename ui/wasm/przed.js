@@ -25,6 +25,7 @@ Module['instantiateWasm'] = function (importy, gotowe) {
 const TYKACZ = {
   timery: new Map(),
   interwaly: new Set(),  // handles of the repeating timers
+  terminy: new Map(),    // a one-time timer's handle -> when it is due on the page's clock
   // Added to the page's clock; only the test hook below moves it.
   przesuniecieZegara: 0,
   tony: new Map(),
@@ -200,10 +201,11 @@ document.addEventListener('pointermove', (e) => { TYKACZ.wskaznik = [e.clientX, 
 document.addEventListener('pointerout', (e) => { if (!e.relatedTarget) TYKACZ.wskaznik = null; }, { passive: true });
 
 // A test hook, present only when the desktop host runs a test script (it
-// then defines window.__tykaczTest before the page): tyknij(ile) runs the
-// repeating timers `ile` times at once, the page's clock a second later each
-// time, so that minutes of the one-second loop pass in one call; przesun(ms)
-// only moves the page's clock on, as if that time had passed.
+// then defines window.__tykaczTest before the page): tyknij(ile) moves the
+// page's clock a second on `ile` times at once, each time running the
+// repeating timers and the one-time timers due by then (the loop's tick
+// among them), so that minutes of the one-second loop pass in one call;
+// przesun(ms) only moves the page's clock on, as if that time had passed.
 if (globalThis.__tykaczTest && typeof globalThis.__tykaczTest === 'object') {
   globalThis.__tykaczTest.przesun = (ms) => {
     TYKACZ.przesuniecieZegara += Number(ms) || 0;
@@ -211,7 +213,16 @@ if (globalThis.__tykaczTest && typeof globalThis.__tykaczTest === 'object') {
   globalThis.__tykaczTest.tyknij = (ile) => {
     for (let i = 0; i < ile; i++) {
       TYKACZ.przesuniecieZegara += 1000;
+      const teraz = Date.now() + TYKACZ.przesuniecieZegara;
       for (const uchwyt of [...TYKACZ.interwaly]) _tykacz_timer(uchwyt);
+      const nadeszle = [...TYKACZ.terminy].filter((p) => p[1] <= teraz).sort((a, b) => a[1] - b[1]);
+      for (const para of nadeszle) {
+        const uchwyt = para[0];
+        clearTimeout(TYKACZ.timery.get(uchwyt));
+        TYKACZ.timery.delete(uchwyt);
+        TYKACZ.terminy.delete(uchwyt);
+        _tykacz_timer(uchwyt);
+      }
     }
   };
 }

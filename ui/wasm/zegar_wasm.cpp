@@ -22,8 +22,18 @@ EM_JS(void, js_ustaw_timer, (int uchwyt, int ms, int powtarzaj), {
     setTimeout(co, document.hidden ? 0 : 500);
     return;
   }
-  TYKACZ.timery.set(uchwyt, powtarzaj ? setInterval(co, ms) : setTimeout(co, ms));
-  if (powtarzaj) TYKACZ.interwaly.add(uchwyt);
+  if (powtarzaj) {
+    TYKACZ.timery.set(uchwyt, setInterval(co, ms));
+    TYKACZ.interwaly.add(uchwyt);
+    return;
+  }
+  // Its due time, for the test hook that moves the page's clock on.
+  TYKACZ.terminy.set(uchwyt, Date.now() + TYKACZ.przesuniecieZegara + ms);
+  TYKACZ.timery.set(uchwyt, setTimeout(() => {
+    TYKACZ.terminy.delete(uchwyt);
+    TYKACZ.timery.delete(uchwyt);
+    co();
+  }, ms));
 });
 EM_JS(void, js_anuluj_timer, (int uchwyt), {
   const t = TYKACZ.timery.get(uchwyt);
@@ -33,6 +43,7 @@ EM_JS(void, js_anuluj_timer, (int uchwyt), {
     TYKACZ.timery.delete(uchwyt);
   }
   TYKACZ.interwaly.delete(uchwyt);
+  TYKACZ.terminy.delete(uchwyt);
 });
 // clang-format on
 

@@ -39,6 +39,57 @@ const std::string POCHODZENIE = std::string(KONFIGURACJA.schemat) + "://" + std:
 
 // The page's side of the channel both ways, kept before the page's own
 // script could replace it: postMessage out, message events in.
+// The environment's options: the browser arguments that keep a hidden page
+// at pace. A null compatible version is known to fail the creation, so the
+// options name the first runtime with every interface of webview2.h.
+class OpcjeSrodowiska final : public ObiektCom<wv2::ICoreWebView2EnvironmentOptions> {
+public:
+    explicit OpcjeSrodowiska(std::wstring argumenty) : argumenty_(std::move(argumenty)) {}
+    HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* w) override { return kopia(argumenty_, w); }
+    HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR w) override { return ustaw(argumenty_, w); }
+    HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* w) override { return kopia(jezyk_, w); }
+    HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR w) override { return ustaw(jezyk_, w); }
+    HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* w) override { return kopia(wersja_, w); }
+    HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR w) override { return ustaw(wersja_, w); }
+    HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* w) override {
+        if (!w) return E_POINTER;
+        *w = FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL) override { return S_OK; }
+
+private:
+    // The caller frees the copy with CoTaskMemFree.
+    static HRESULT kopia(const std::wstring& tekst, LPWSTR* wynik) {
+        if (!wynik) return E_POINTER;
+        *wynik = static_cast<LPWSTR>(CoTaskMemAlloc((tekst.size() + 1) * sizeof(wchar_t)));
+        if (!*wynik) return E_OUTOFMEMORY;
+        std::copy(tekst.c_str(), tekst.c_str() + tekst.size() + 1, *wynik);
+        return S_OK;
+    }
+    static HRESULT ustaw(std::wstring& pole, LPCWSTR w) {
+        pole = w ? w : L"";
+        return S_OK;
+    }
+
+    std::wstring argumenty_;
+    std::wstring jezyk_;
+    std::wstring wersja_ = L"86.0.616.0";
+};
+
+// The browser arguments, the user's own kept, written back to the
+// process's variable too, which the runtime reads besides the options.
+std::wstring argumentyWTle() {
+    const std::wstring nazwa = szerokie(ZMIENNA_ARGUMENTOW);
+    std::wstring uzytkownika(GetEnvironmentVariableW(nazwa.c_str(), nullptr, 0), L'\0');
+    if (!uzytkownika.empty())
+        uzytkownika.resize(
+            GetEnvironmentVariableW(nazwa.c_str(), uzytkownika.data(), static_cast<DWORD>(uzytkownika.size())));
+    const std::wstring argumenty = szerokie(argumentyPrzegladarki(utf8(uzytkownika)));
+    SetEnvironmentVariableW(nazwa.c_str(), argumenty.c_str());
+    return argumenty;
+}
+
 constexpr const char* KANAL_STRONY = "((w) => (tekst) => w.postMessage(tekst))(window.chrome.webview)";
 constexpr const char* ODBIOR_STRONY =
     "((w) => (odbierz) => w.addEventListener('message', (e) => odbierz(e.data)))(window.chrome.webview)";
@@ -363,6 +414,8 @@ void PlatformaWin::utworzOkno(const KonfiguracjaOkna& k) {
 
 void PlatformaWin::dopasujWidok() {
     if (!kontroler_ || !okno_) return;
+    // A minimised window's client area is empty: the page keeps its size, as a page of no size may be held back.
+    if (IsIconic(okno_->hwnd())) return;
     RECT r{};
     GetClientRect(okno_->hwnd(), &r);
     kontroler_->put_Bounds(r);
@@ -402,7 +455,8 @@ void PlatformaWin::utworzWidok(const std::wstring& biblioteka, const std::wstrin
             return S_OK;
         });
     CreateDirectoryW(profil.c_str(), nullptr);
-    HRESULT hr = utworz(true, 0, profil.c_str(), nullptr, poSrodowisku.get());
+    Wsk<OpcjeSrodowiska> opcje(new OpcjeSrodowiska(argumentyWTle()));
+    HRESULT hr = utworz(true, 0, profil.c_str(), opcje.get(), poSrodowisku.get());
     if (FAILED(hr)) throw BladUruchomienia("nie mozna utworzyc srodowiska WebView2: " + opisBledu(hr));
 }
 
@@ -416,6 +470,8 @@ void PlatformaWin::skonfigurujWidok(Wsk<wv2::ICoreWebView2Controller> kontroler)
         return;
     }
     okno_->ustawWidok(widok);
+    // Visible for good, the window hidden or minimised too: the runtime slows a hidden controller's page.
+    kontroler_->put_IsVisible(TRUE);
     dopasujWidok();
 
     // A plain page: no browser features beside it.

@@ -40,6 +40,19 @@ struct ICoreWebView2Environment : IUnknown {
     TYKACZ_WV2 remove_NewBrowserVersionAvailable(Token token) = 0;
 };
 
+// Implemented by the program: what the environment is created with.
+struct ICoreWebView2EnvironmentOptions : IUnknown {
+    static constexpr GUID iid{0x2fde08a8, 0x1e9a, 0x4766, {0x8c, 0x05, 0x95, 0xa9, 0xce, 0xb9, 0xd1, 0xc5}};
+    TYKACZ_WV2 get_AdditionalBrowserArguments(LPWSTR* argumenty) = 0;
+    TYKACZ_WV2 put_AdditionalBrowserArguments(LPCWSTR argumenty) = 0;
+    TYKACZ_WV2 get_Language(LPWSTR* jezyk) = 0;
+    TYKACZ_WV2 put_Language(LPCWSTR jezyk) = 0;
+    TYKACZ_WV2 get_TargetCompatibleBrowserVersion(LPWSTR* wersja) = 0;
+    TYKACZ_WV2 put_TargetCompatibleBrowserVersion(LPCWSTR wersja) = 0;
+    TYKACZ_WV2 get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* pozwol) = 0;
+    TYKACZ_WV2 put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL pozwol) = 0;
+};
+
 struct ICoreWebView2Controller : IUnknown {
     static constexpr GUID iid{0x4d00c0d1, 0x9434, 0x4eb6, {0x80, 0x78, 0x86, 0x97, 0xa5, 0x60, 0x33, 0x4f}};
     TYKACZ_WV2 get_IsVisible(BOOL* widoczny) = 0;

@@ -591,13 +591,17 @@ struct Kontroler final : ObiektCom<wv2::ICoreWebView2Controller> {
         *v = TRUE;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL v) override {
+        zapisz({{"widocznyKontroler", v != FALSE}});
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE get_Bounds(RECT* r) override {
         *r = granice;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_Bounds(RECT r) override {
         granice = r;
+        zapisz({{"granice", {r.right - r.left, r.bottom - r.top}}});
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_ZoomFactor(double* z) override {
@@ -724,8 +728,24 @@ struct Srodowisko final : ObiektCom<wv2::ICoreWebView2Environment> {
 }  // namespace
 
 extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
-    bool, int rodzaj, LPCWSTR profil, IUnknown*, wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* h) {
+    bool, int rodzaj, LPCWSTR profil, IUnknown* opcje,
+    wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* h) {
     zapisz({{"srodowisko", true}, {"rodzaj", rodzaj}, {"profil", utf8(profil ? profil : L"")}});
+    // What the environment was asked for: the options' browser arguments and
+    // compatible version, and the process's variable of the arguments.
+    Wsk<wv2::ICoreWebView2EnvironmentOptions> o;
+    if (opcje && SUCCEEDED(opcje->QueryInterface(wv2::ICoreWebView2EnvironmentOptions::iid,
+                                                 reinterpret_cast<void**>(o.put())))) {
+        LPWSTR argumenty = nullptr, wersja = nullptr;
+        o->get_AdditionalBrowserArguments(&argumenty);
+        o->get_TargetCompatibleBrowserVersion(&wersja);
+        const wchar_t* zmienna = _wgetenv(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
+        zapisz({{"argumentyPrzegladarki", utf8(argumenty ? argumenty : L"")},
+                {"wersjaZgodna", wersja ? json(utf8(wersja)) : json(nullptr)},
+                {"zmiennaArgumentow", zmienna ? json(utf8(zmienna)) : json(nullptr)}});
+        CoTaskMemFree(argumenty);
+        CoTaskMemFree(wersja);
+    }
     if (_wgetenv(L"TYKACZ_ATRAPA_ODMOW")) return E_FAIL;
     auto obsluga = Wsk<wv2::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::dolacz(h);
     odloz([obsluga] {

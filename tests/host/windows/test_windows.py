@@ -206,6 +206,43 @@ def test_okno(wine, katalog):
         t.zakoncz()
 
 
+def test_ukryta_strona_w_pelnym_tempie(wine, katalog):
+    """The environment gets the arguments that keep a hidden page's timers at pace, after the user's own;
+    the controller stays visible and keeps its size while the window is minimised and hidden, and the
+    host's tick reaches the hidden page."""
+    t = Tykacz(wine, PROGRAM, katalog, env={"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS": "--lang=pl"})
+    try:
+        nasze = ("--disable-background-timer-throttling --disable-renderer-backgrounding "
+                 "--disable-backgrounding-occluded-windows")
+        w = t.czekaj_na_wpis(lambda w: "argumentyPrzegladarki" in w, "the environment's options")
+        assert w == {"argumentyPrzegladarki": "--lang=pl " + nasze, "wersjaZgodna": "86.0.616.0",
+                     "zmiennaArgumentow": "--lang=pl " + nasze}, w
+        czekaj_na(t.widoczne, "the window shown")
+        pelne = t.czekaj_na_wpis(lambda w: "granice" in w and min(w["granice"]) > 0, "the page's bounds")["granice"]
+
+        # Minimised, then brought back on top: the bounds set on the way back come after the minimising.
+        przed = len(t.zapis())
+        assert wine.pulpit.uruchom("xdotool", "windowminimize", t.okno()).returncode == 0
+        czekaj_na(lambda: not t.widoczne(), "the window minimised")
+        assert t.wywolaj("pokaz_na_wierzchu")["wynik"] is None
+        czekaj_na(t.widoczne, "the window back")
+        assert wine.pulpit.uruchom("wmctrl", "-c", TYTUL).returncode == 0
+        czekaj_na(lambda: not t.widoczne(), "the window hidden")
+        # The host's own tick goes on reaching the hidden page.
+        tiki = lambda: [m for m in t.do_strony() if m.get("zdarzenie") == "tik"]  # noqa: E731
+        ile = len(tiki())
+        czekaj_na(lambda: len(tiki()) >= ile + 2, "the host's ticks to the hidden page")
+        assert t.wywolaj("pokaz_na_wierzchu")["wynik"] is None
+        czekaj_na(lambda: t.widoczne() and len([w for w in t.zapis()[przed:] if w.get("granice") == pelne]) >= 1,
+                  "the bounds after the window came back")
+
+        zapis = t.zapis()
+        assert [w["widocznyKontroler"] for w in zapis if "widocznyKontroler" in w] == [True], zapis
+        assert all(min(w["granice"]) > 0 for w in zapis if "granice" in w), [w for w in zapis if "granice" in w]
+    finally:
+        t.zakoncz()
+
+
 def test_zasobnik(wine, katalog):
     """The icon docked in the X tray; left click shows the hidden window (not on top); right click opens
     the menu; "Zakończ" exits 0. (The clicks are played to wine's icon window: X clicks do not always
