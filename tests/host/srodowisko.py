@@ -11,6 +11,7 @@ import re
 import signal
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import traceback
@@ -20,6 +21,14 @@ from wspolne import LIMIT, czekaj_na, katalog_tymczasowy, usun
 TYTUL = "Tykacz do rozpisek"
 ID_APLIKACJI = "pl.wojowia.tykacz"
 KATALOG = os.path.dirname(os.path.abspath(__file__))
+PROBY = 3  # starts of a desktop program that exits before it is ready
+
+
+def _tresc(plik):
+    """What a program wrote to its stderr file, its last 2000 characters, or "(nothing)"."""
+    plik.seek(0)
+    tekst = plik.read().decode("utf-8", "replace").strip()[-2000:]
+    return repr(tekst) if tekst else "(nothing)"
 
 
 class Pulpit:
@@ -28,14 +37,18 @@ class Pulpit:
 
     def __init__(self, szerokosc=1920, wysokosc=1080, zasobnik=True):
         odczyt, zapis = os.pipe()
+        # Else the server resets when a poll's client leaves before openbox or trayer is connected.
+        bledy_xvfb = tempfile.TemporaryFile()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(zapis), "-screen", "0", f"{szerokosc}x{wysokosc}x24", "-nolisten", "tcp"],
-            pass_fds=(zapis,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(zapis), "-screen", "0", f"{szerokosc}x{wysokosc}x24", "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(zapis,), stdout=subprocess.DEVNULL, stderr=bledy_xvfb)
         os.close(zapis)
         with os.fdopen(odczyt) as f:
             numer = f.readline().strip()
         if not numer:
-            raise RuntimeError("Xvfb did not start")
+            self.xvfb.wait()
+            raise RuntimeError(f"Xvfb did not start (exit {self.xvfb.returncode}): {_tresc(bledy_xvfb)}")
         self.display = f":{numer}"
         self.szerokosc, self.wysokosc = szerokosc, wysokosc
         self.wm = self.zasobnik = None
@@ -46,18 +59,36 @@ class Pulpit:
             raise
 
     def _przygotuj(self, zasobnik):
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        czekaj_na(lambda: subprocess.run(["wmctrl", "-m"], env=self.env(), capture_output=True).returncode == 0,
-                  "the window manager")
+        # A window mapped before openbox sets the work area (its start's end) may stay unmanaged, unshown.
+        self.wm = self._uruchom_gotowy(
+            ["openbox", "--sm-disable"], lambda _: self.uruchom("wmctrl", "-m").returncode == 0
+            and "=" in self.uruchom("xprop", "-root", "_NET_WORKAREA").stdout, "the window manager")
         if zasobnik:
-            self.zasobnik = subprocess.Popen(
+            # trayer takes the tray's selection before it maps its window.
+            self.zasobnik = self._uruchom_gotowy(
                 ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
                  "--SetDockType", "true", "--transparent", "true", "--alpha", "0", "--tint", "0xe8e8e8"],
-                env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            # trayer takes the tray's selection before it maps its window.
-            czekaj_na(lambda: self.uruchom("xdotool", "search", "--onlyvisible", "--pid",
-                                           str(self.zasobnik.pid)).stdout.split(), "the tray")
+                lambda p: self.uruchom("xdotool", "search", "--onlyvisible", "--pid", str(p.pid)).stdout.split(),
+                "the tray")
+
+    def _uruchom_gotowy(self, polecenie, gotowy, opis):
+        """Starts a program of the desktop and waits until gotowy(process) holds. One that exits first is
+        started again, at most PROBY times in all; a failure carries what it wrote to stderr."""
+        wyjscia = []
+        for _ in range(PROBY):
+            bledy = tempfile.TemporaryFile()
+            proces = subprocess.Popen(polecenie, env=self.env(), stdout=subprocess.DEVNULL, stderr=bledy)
+            try:
+                stan = czekaj_na(lambda: "gotowy" if gotowy(proces) else proces.poll() is not None and "koniec", opis)
+            except AssertionError as e:
+                proces.kill()
+                proces.wait()
+                raise AssertionError(f"{e} ({polecenie[0]} still running; stderr: {_tresc(bledy)})") from None
+            if stan == "gotowy":
+                return proces
+            wyjscia.append(f"exit {proces.returncode}, stderr: {_tresc(bledy)}")
+        raise AssertionError(f"{opis}: {polecenie[0]} exited before it was ready, {PROBY} times: "
+                             + "; ".join(wyjscia))
 
     def env(self, **dodatkowe):
         e = dict(os.environ)
