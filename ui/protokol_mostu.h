@@ -18,6 +18,10 @@ inline constexpr std::string_view POLECENIE_POBIERZ_DANE = "pobierz_dane";     /
 inline constexpr std::string_view POLECENIE_ODCZYT_CACHE = "dane_swiata_odczyt";
 inline constexpr std::string_view POLECENIE_ZAPIS_CACHE = "dane_swiata_zapis";
 inline constexpr std::string_view POLECENIE_ZEGAR_GRY = "zmierz_zegar_gry";  // {adres}
+// {nieUsypiaj, alarm, koniec, powod, ostrzezenie}: the coming sends; answers {trzyma, blad}.
+inline constexpr std::string_view POLECENIE_CZUWANIE = "czuwaj";
+// {wlaczony}: the start at login; answers {blad} (null on success).
+inline constexpr std::string_view POLECENIE_AUTOSTART = "uruchamiaj_po_zalogowaniu";
 
 // Their arguments, and the fields of the world data answers.
 inline constexpr std::string_view ARG_TYTUL = "tytul";
@@ -32,8 +36,19 @@ inline constexpr std::string_view ARG_STATUS = "status";
 inline constexpr std::string_view ARG_PRZESUNIECIE = "przesuniecie";
 inline constexpr std::string_view ARG_NIEPEWNOSC = "niepewnosc";
 inline constexpr std::string_view ARG_PROBKI = "probki";
+// Keeping awake: the command's arguments, its answer, the event after waking.
+inline constexpr std::string_view ARG_NIE_USYPIAJ = "nieUsypiaj";
+inline constexpr std::string_view ARG_ALARM = "alarm";
+inline constexpr std::string_view ARG_KONIEC = "koniec";
+inline constexpr std::string_view ARG_POWOD = "powod";
+inline constexpr std::string_view ARG_OSTRZEZENIE = "ostrzezenie";
+inline constexpr std::string_view ARG_TRZYMA = "trzyma";
+inline constexpr std::string_view ARG_BLAD = "blad";
+inline constexpr std::string_view ARG_WLACZONY = "wlaczony";
+inline constexpr std::string_view ARG_SPAL_MS = "spalMs";
 
 // Events the host sends the page.
 inline constexpr std::string_view ZDARZENIE_PUSH_BLAD = "push-blad";  // the failure's text
+inline constexpr std::string_view ZDARZENIE_WYBUDZENIE = "wybudzenie";  // {spalMs}: the computer woke up
 
 }  // namespace tykacz::protokol

@@ -14,6 +14,8 @@ Sesja sesjaZJson(const Json& j) {
     s.grupowanie = prawdaJson(pole(j, "grupowanie"));
     s.wedlugZegaraGry = prawdaJson(pole(j, "zegarGry"));
     s.nick = tekstJson(pole(j, "nick")).value_or("");
+    s.nieUsypiaj = pole(j, "nieUsypiaj") != Json(false);
+    s.poZalogowaniu = prawdaJson(pole(j, "poZalogowaniu"));
     s.wyprzedzenieMs = skonczonaJson(pole(j, "wyprzedzenieMs"));
     s.push = ustawieniaZSesji(j);
     s.tekst = tekstJson(pole(j, "tekst")).value_or("");
@@ -32,6 +34,8 @@ Json sesjaDoJson(const StanStrony& stan) {
                          {"serwer", stan.push.serwer}};
     sesja["nick"] = stan.nick;
     sesja["zegarGry"] = stan.wedlugZegaraGry;
+    sesja["nieUsypiaj"] = stan.nieUsypiaj;
+    sesja["poZalogowaniu"] = stan.poZalogowaniu;
     return sesja;
 }
 

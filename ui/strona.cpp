@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "silnik/json_tekst.h"
+#include "ui/czuwanie.h"
 #include "ui/format.h"
+#include "wspolne/json_czytanie.h"
 #include "ui/formularz.h"
 #include "ui/identyfikatory.h"
 #include "ui/pasek.h"
@@ -77,6 +79,12 @@ void Strona::podepnijZdarzenia() {
         srodowisko_.nasluchujHosta(protokol::ZDARZENIE_PUSH_BLAD, [this](const Json& ladunek) {
             pokazBlad(ladunek.is_string() ? ladunek.get<std::string>() : silnik::jsonTekst(ladunek));
         });
+        srodowisko_.nasluchujHosta(protokol::ZDARZENIE_WYBUDZENIE, [this](const Json& ladunek) {
+            const auto spal = skonczonaJson(pole(ladunek, protokol::ARG_SPAL_MS));
+            if (!spal) return;
+            stan_.wybudzenie = std::pair{srodowisko_.teraz(), static_cast<Chwila>(*spal)};
+            odswiezWidok();
+        });
     }
 }
 
@@ -134,6 +142,7 @@ void Strona::wykonajZlecenie(Zlecenie z) {
             return srodowisko_.czytajPlik(ID_PLIK, LIMIT_PLIKU, [this](const OdczytPliku& o) { wczytajZPliku(o); });
         case Zlecenie::kopiujKanal: return kopiujKanal();
         case Zlecenie::odZera: return zacznijOdZera();
+        case Zlecenie::autostart: return zglosAutostart();
     }
 }
 
@@ -208,6 +217,7 @@ void Strona::odswiezWidok() {
     odswiezWklejanie(stan_, widok_);
     odswiezUkladPlanu(stan_, widok_);
     odswiezUstawienia(stan_, widok_);
+    odswiezCzuwanie(stan_, widok_, t);
     odswiezTooltip(t);
     pokazWyprzedzenie(stan_, widok_);
     const PokazanaLista pokazana = pokazanaLista(stan_);
@@ -241,6 +251,36 @@ void Strona::odswiezPasek(std::optional<int> rozwiniety, Chwila t) {
 
 void Strona::obsluzAlarmy(Chwila t) {
     stan_.rozkazy = alarmy_.obsluz(std::move(stan_.rozkazy), t, opcjeCzasu(stan_), stan_.indeksy, stan_.nick, stan_.push);
+    zglosCzuwanie(t);
+}
+
+// The host hears of the coming sends only when what it is told changes.
+void Strona::zglosCzuwanie(Chwila t) {
+    if (!most_.dostepne()) return;
+    Json zgloszenie = zgloszenieCzuwania(czuwanie(stan_.rozkazy, t, opcjeCzasu(stan_)), stan_.nieUsypiaj, stan_.push);
+    if (zgloszenie == ostatnieCzuwanie_) return;
+    ostatnieCzuwanie_ = zgloszenie;
+    std::weak_ptr<Strona*> zywy = zywy_;
+    most_.wywolaj(protokol::POLECENIE_CZUWANIE, zgloszenie, [zywy](const Json& wynik) {
+        const auto ja = zywy.lock();
+        if (!ja) return;
+        Strona& s = **ja;
+        s.stan_.czuwanieHosta = odpowiedzCzuwaniaZJson(wynik);
+        odswiezCzuwanie(s.stan_, s.widok_, s.teraz());
+    });
+}
+
+void Strona::zglosAutostart() {
+    if (!most_.dostepne()) return;
+    std::weak_ptr<Strona*> zywy = zywy_;
+    most_.wywolaj(protokol::POLECENIE_AUTOSTART, Json{{protokol::ARG_WLACZONY, stan_.poZalogowaniu}},
+                  [zywy](const Json& wynik) {
+                      const auto ja = zywy.lock();
+                      if (!ja) return;
+                      Strona& s = **ja;
+                      s.stan_.bladAutostartu = tekstJson(pole(wynik, protokol::ARG_BLAD));
+                      odswiezCzuwanie(s.stan_, s.widok_, s.teraz());
+                  });
 }
 
 void Strona::uciszAlarm() {

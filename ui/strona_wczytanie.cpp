@@ -33,6 +33,11 @@ void Strona::wznowSesje() {
     stan_.grupowanie = sesja.grupowanie;
     stan_.wedlugZegaraGry = sesja.wedlugZegaraGry;
     stan_.nick = sesja.nick;
+    stan_.wHoscie = most_.dostepne();
+    stan_.nieUsypiaj = sesja.nieUsypiaj;
+    stan_.poZalogowaniu = sesja.poZalogowaniu;
+    // The login start follows the setting from the first start on: the program may have moved.
+    zglosAutostart();
     srodowisko_.ustawWartoscPola(ID_NICK, stan_.nick);
     if (sesja.wyprzedzenieMs) stan_.wyprzedzenieMs = *sesja.wyprzedzenieMs;
 

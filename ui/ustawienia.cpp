@@ -8,6 +8,7 @@
 
 #include "swiat/konta.h"
 #include "sygnal/qr.h"
+#include "ui/czuwanie.h"
 #include "ui/format.h"
 #include "wspolne/json_czytanie.h"
 #include "wspolne/tekst.h"
@@ -54,6 +55,18 @@ void odswiezUstawienia(const StanStrony& stan, Widok& widok) {
     widok.ustawZaznaczenie(ID_ZEGAR_GRY, stan.wedlugZegaraGry);
     widok.ustawTekst(ID_ZEGAR_KOMPUTERA, opisZegara(stan.zegarGry));
     widok.pokaz(ID_ZEGAR_KOMPUTERA, stan.zegarGry.has_value());
+}
+
+void odswiezCzuwanie(const StanStrony& stan, Widok& widok, Chwila t) {
+    widok.pokaz("ustawienia-hosta", stan.wHoscie);
+    if (!stan.wHoscie) return;
+    widok.ustawZaznaczenie(ID_NIE_USYPIAJ, stan.nieUsypiaj);
+    widok.ustawZaznaczenie(ID_PO_ZALOGOWANIU, stan.poZalogowaniu);
+    const std::string linia = liniaCzuwania(stan.nieUsypiaj, czuwanie(stan.rozkazy, t, opcjeCzasu(stan)), stan.czuwanieHosta);
+    widok.ustawTekst(ID_CZUWANIE, linia);
+    widok.pokaz(ID_CZUWANIE, !linia.empty());
+    widok.ustawTekst("autostart-blad", stan.bladAutostartu ? "Nie udało się ustawić uruchamiania po zalogowaniu: " + *stan.bladAutostartu : "");
+    widok.pokaz("autostart-blad", stan.bladAutostartu.has_value());
 }
 
 void pokazWyprzedzenie(const StanStrony& stan, Widok& widok) {
@@ -196,6 +209,17 @@ Skutek obsluz(StanStrony& stan, const ZmienGrupowanie& a, const Kontekst&) {
 Skutek obsluz(StanStrony& stan, const ZmienZegarGry& a, const Kontekst&) {
     stan.wedlugZegaraGry = a.wlaczone;
     return zmianaListy();
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienNieUsypiaj& a, const Kontekst&) {
+    stan.nieUsypiaj = a.wlaczone;
+    return {.zapis = Zapis::ustawienia};
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienPoZalogowaniu& a, const Kontekst&) {
+    stan.poZalogowaniu = a.wlaczone;
+    stan.bladAutostartu.reset();
+    return {.zapis = Zapis::ustawienia, .zlecenie = Zlecenie::autostart};
 }
 
 Skutek obsluz(StanStrony& stan, const ZmienNick& a, const Kontekst&) {

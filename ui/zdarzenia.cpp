@@ -255,6 +255,8 @@ constexpr Regula REGULY[] = {
     {"focusout", ID_WYPRZEDZENIE, samo<PokazWyprzedzenie>},
     {"change", ID_GRUPOWANIE, zZaznaczeniem<ZmienGrupowanie>},
     {"change", ID_ZEGAR_GRY, zZaznaczeniem<ZmienZegarGry>},
+    {"change", ID_NIE_USYPIAJ, zZaznaczeniem<ZmienNieUsypiaj>},
+    {"change", ID_PO_ZALOGOWANIU, zZaznaczeniem<ZmienPoZalogowaniu>},
     {"input", ID_NICK, zWartoscia<ZmienNick>},
     {"click", "zapisz-plik", samo<ZapiszPlik>},
     {"click", "wczytaj-plik", samo<WybierzPlik>},

@@ -4,12 +4,15 @@
 #include "most.h"
 #include "polecenia_danych.h"
 #include "push.h"
+#include "zegar_gry.h"
 
 #include "ui/protokol_mostu.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace tykacz::host {
 
@@ -55,6 +58,16 @@ std::unique_ptr<DaneSwiataHosta> przygotujDaneSwiata(const UstawieniaUruchomieni
         std::string(KONFIGURACJA.schemat) + "://" + std::string(KONFIGURACJA.hostStrony));
 }
 
+void pokazBezZasobnika(Platforma& platforma, const Zasobnik* zasobnik, int proby) {
+    if (zasobnik && zasobnik->widoczny()) return;
+    if (proby <= 0) return przywrocGlowneOkno(platforma);
+    // A tray takes the icon a moment after it is offered.
+    std::thread([uchwyt = platforma.uchwyt(), zasobnik, proby] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        uchwyt.naGlownymWatku([zasobnik, proby](Platforma& p) { pokazBezZasobnika(p, zasobnik, proby - 1); });
+    }).detach();
+}
+
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
     // Every handler reads and converts all its arguments first: a bad one
     // fails the call with nothing done. Every command answers with no value.
@@ -88,6 +101,7 @@ Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
                    std::move(ladunek));
         return nlohmann::json();
     });
+    if (rozszerzenia.czuwacz) dodajPoleceniaCzuwania(polecenia, *rozszerzenia.czuwacz, rozszerzenia.autostart);
     return polecenia;
 }
 
@@ -132,6 +146,8 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
         zaplecze.powiadomienia(platforma, KONFIGURACJA, [&platforma] { przywrocGlowneOkno(platforma); });
     // The test switches point the world data fetch only; the push goes where the page says.
     rozszerzenia.klientHttp = zaplecze.klientHttp(UstawieniaKlientaHttp{});
+    rozszerzenia.czuwacz = std::make_unique<Czuwacz>(platforma, rozszerzenia.klientHttp, zegarKomputera);
+    rozszerzenia.autostart = zaplecze.autostart;
 
     // 2. The page's commands, reached through the bridge.
     Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
@@ -162,11 +178,23 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
 
     // 3. The setup step: the notification identity (not fatal), then the
     //    tray (fatal).
-    platforma.ustawKrokStartowy([&rozszerzenia, &zaplecze](Platforma& p) {
+    //    A start in the tray shows the window only when no tray shows the
+    //    icon. Keeping awake reaches the system last (not fatal).
+    platforma.ustawStartUkryty(ustawienia.wZasobniku);
+    platforma.ustawKrokStartowy([&rozszerzenia, &zaplecze, wZasobniku = ustawienia.wZasobniku](Platforma& p) {
         if (zaplecze.tozsamosc) zarejestrujTozsamoscLubZglos(zaplecze.tozsamosc, KONFIGURACJA);
         if (zaplecze.zasobnik)
             rozszerzenia.zasobnik = zaplecze.zasobnik(
                 p, OPIS_ZASOBNIKA, [&p] { przywrocGlowneOkno(p); }, [&p](std::string_view id) { wybranoZMenu(p, id); });
+        if (wZasobniku) pokazBezZasobnika(p, rozszerzenia.zasobnik.get());
+        if (zaplecze.czuwanie) {
+            Czuwacz& czuwacz = *rozszerzenia.czuwacz;
+            try {
+                czuwacz.ustawCzuwanie(zaplecze.czuwanie(p, [&czuwacz](bool zasypia) { czuwacz.sen(zasypia); }));
+            } catch (const std::exception& e) {
+                std::cerr << "nie udalo sie wstrzymac usypiania: " << e.what() << std::endl;
+            }
+        }
     });
 
     // 4. Closing a window never ends the program: it hides the window while

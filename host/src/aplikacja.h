@@ -16,11 +16,17 @@ struct Rozszerzenia {
     std::unique_ptr<Powiadomienia> powiadomienia;
     std::unique_ptr<Zasobnik> zasobnik;
     std::shared_ptr<const KlientHttp> klientHttp;  // the push's
+    std::unique_ptr<Czuwacz> czuwacz;              // keeping awake for the sends
+    std::function<void(bool)> autostart;           // the start at login (zaplecze.h)
 };
 
 // Brings the main window back (not on top): what a second start of the
 // program, a notification's click and the tray's click do.
 void przywrocGlowneOkno(Platforma& platforma);
+
+// A start in the tray (--w-zasobniku) leaves the window hidden while a tray
+// shows the icon; when none does within a few seconds, the window shows.
+void pokazBezZasobnika(Platforma& platforma, const Zasobnik* zasobnik, int proby = 50);
 
 // The commands the page may call.
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia);

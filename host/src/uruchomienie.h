@@ -30,11 +30,18 @@
 //                       its suggested name, without a dialog. For tests.
 //   TYKACZ_TEST_OTWORZ  a file: the page's file input gets it, without a
 //                       dialog. For tests.
+//
+// One switch on the command line, what the start at login runs:
+//
+//   --w-zasobniku       starts in the tray with the window hidden; the window
+//                       shows when no tray shows the icon.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tykacz::host {
 
@@ -47,8 +54,13 @@ struct UstawieniaUruchomienia {
     std::optional<bool> potwierdzenieTestowe;
     std::optional<std::filesystem::path> folderZapisuTestowy;
     std::optional<std::filesystem::path> plikDoOtwarciaTestowy;
+    bool wZasobniku = false;
 };
 
-UstawieniaUruchomienia czytajSrodowisko();
+inline constexpr std::string_view PRZELACZNIK_W_ZASOBNIKU = "--w-zasobniku";
+
+// The environment's settings and the switch among `argumenty` (the program's
+// name left out); any other argument is ignored.
+UstawieniaUruchomienia czytajSrodowisko(const std::vector<std::string>& argumenty = {});
 
 }  // namespace tykacz::host

@@ -35,6 +35,11 @@ std::string podpowiedzWLimicie(std::string_view tekst, std::size_t limit = LIMIT
 // feeds), every text escaped.
 std::string xmlPowiadomienia(std::string_view tytul, std::string_view tresc);
 
+// The value "Tykacz Wojowia" under HKCU\...\CurrentVersion\Run: the
+// program's path in quotes (a Windows path holds no quote) and the tray switch.
+inline constexpr std::string_view NAZWA_URUCHAMIANIA = "Tykacz Wojowia";
+std::string wartoscUruchamiania(std::string_view program);
+
 // A log file that never grows past `limit` bytes: when a line would pass it,
 // the older half of the file is dropped first. Failures to write are ignored
 // (the log is the last place a failure can go).

@@ -56,6 +56,10 @@ public:
 
     bool host = false;
     std::vector<std::pair<std::string, nlohmann::json>> wywolaniaHosta;
+    // Keeping awake and the login start, apart: the page tells the host of
+    // them on its own, beside whatever a test looks at in wywolaniaHosta.
+    std::vector<std::pair<std::string, nlohmann::json>> wywolaniaCzuwania;
+    nlohmann::json odpowiedzCzuwania = nlohmann::json{{"trzyma", true}, {"blad", nullptr}};
 
     // The document of the page's markup: every element with an id, its tag,
     // its class and whether it starts hidden.
@@ -428,6 +432,11 @@ public:
     // The arguments as they left, with their members' order.
     std::vector<std::string> argumentyHostaTekst;
     void wywolajHosta(std::string_view polecenie, const Json& argumenty, PoWywolaniu po) override {
+        if (polecenie == "czuwaj" || polecenie == "uruchamiaj_po_zalogowaniu") {
+            wywolaniaCzuwania.emplace_back(std::string(polecenie), nlohmann::json(argumenty));
+            if (po) po(host, polecenie == "czuwaj" ? Json::parse(odpowiedzCzuwania.dump()) : Json{{"blad", nullptr}});
+            return;
+        }
         wywolaniaHosta.emplace_back(std::string(polecenie), nlohmann::json(argumenty));
         argumentyHostaTekst.push_back(doStrony(argumenty));
         if (host && odroczonePolecenia.count(polecenie)) {

@@ -355,7 +355,8 @@ void PlatformaGtk::zbuduj() {
 
     std::string adres = schemat + "://" + std::string(konfiguracja.hostStrony) + std::string(ko.sciezkaStrony);
     webkit_web_view_load_uri(widok, adres.c_str());
-    gtk_widget_show_all(okno);
+    // Started in the tray, only the window's content is shown: the window comes when it is brought back.
+    gtk_widget_show_all(startUkryty() ? GTK_WIDGET(widok) : okno);
 
     wykonajKrokStartowy();
 

@@ -520,8 +520,10 @@ int PlatformaWin::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
     } catch (const std::exception& e) {
         throw BladUruchomienia(e.what());
     }
-    ShowWindow(okno_->hwnd(), SW_SHOWNORMAL);
-    UpdateWindow(okno_->hwnd());
+    if (!startUkryty()) {
+        ShowWindow(okno_->hwnd(), SW_SHOWNORMAL);
+        UpdateWindow(okno_->hwnd());
+    }
     MSG komunikat;
     while (GetMessageW(&komunikat, nullptr, 0, 0) > 0) {
         TranslateMessage(&komunikat);

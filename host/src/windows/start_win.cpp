@@ -5,6 +5,8 @@
 #include "windows/okno_win.h"
 #include "zasady_windows.h"
 
+#include "wspolne/system.h"
+
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -69,11 +71,13 @@ void pokazBrakRuntime() {
 }  // namespace
 }  // namespace tykacz::host
 
-int main() {
+int main(int argc, char** argv) {
     using namespace tykacz::host;
     UstawieniaUruchomienia ustawienia;
     try {
-        ustawienia = czytajSrodowisko();
+        std::vector<std::string> argumenty = tykacz::argumentyProgramu(argc, argv);
+        if (!argumenty.empty()) argumenty.erase(argumenty.begin());
+        ustawienia = czytajSrodowisko(argumenty);
     } catch (...) {
     }
     const Zaplecze zaplecze = zapleczeSystemu();
