@@ -65,6 +65,7 @@ struct StanStrony {
     bool nieUsypiaj = true;         // the computer kept awake before a send
     bool poZalogowaniu = false;     // the host started at login
     // What the host last answered about keeping awake, and about the login start.
+    Czuwanie czuwanieZgloszone;  // what the host was last told of
     std::optional<OdpowiedzCzuwania> czuwanieHosta;
     std::optional<std::string> bladAutostartu;
     // When the computer woke up and how long it slept; none before a sleep.

@@ -217,7 +217,7 @@ void Strona::odswiezWidok() {
     odswiezWklejanie(stan_, widok_);
     odswiezUkladPlanu(stan_, widok_);
     odswiezUstawienia(stan_, widok_);
-    odswiezCzuwanie(stan_, widok_, t);
+    odswiezCzuwanie(stan_, widok_);
     odswiezTooltip(t);
     pokazWyprzedzenie(stan_, widok_);
     const PokazanaLista pokazana = pokazanaLista(stan_);
@@ -257,17 +257,26 @@ void Strona::obsluzAlarmy(Chwila t) {
 // The host hears of the coming sends only when what it is told changes.
 void Strona::zglosCzuwanie(Chwila t) {
     if (!most_.dostepne()) return;
-    Json zgloszenie = zgloszenieCzuwania(czuwanie(stan_.rozkazy, t, opcjeCzasu(stan_)), stan_.nieUsypiaj, stan_.push);
+    Czuwanie c = czuwanie(stan_.rozkazy, t, opcjeCzasu(stan_));
+    Json zgloszenie = zgloszenieCzuwania(c, stan_.nieUsypiaj, stan_.push);
     if (zgloszenie == ostatnieCzuwanie_) return;
     ostatnieCzuwanie_ = zgloszenie;
+    stan_.czuwanieZgloszone = std::move(c);
     std::weak_ptr<Strona*> zywy = zywy_;
     most_.wywolaj(protokol::POLECENIE_CZUWANIE, zgloszenie, [zywy](const Json& wynik) {
         const auto ja = zywy.lock();
         if (!ja) return;
         Strona& s = **ja;
         s.stan_.czuwanieHosta = odpowiedzCzuwaniaZJson(wynik);
-        odswiezCzuwanie(s.stan_, s.widok_, s.teraz());
+        s.odswiezPoOdpowiedzi();
     });
+}
+
+// The host's answer is drawn at once, outside the loop; a line written may
+// move the counters, which are read again here rather than by the next second.
+void Strona::odswiezPoOdpowiedzi() {
+    odswiezCzuwanie(stan_, widok_);
+    odswiezLiczniki(srodowisko_, teraz());
 }
 
 void Strona::zglosAutostart() {
@@ -279,7 +288,7 @@ void Strona::zglosAutostart() {
                       if (!ja) return;
                       Strona& s = **ja;
                       s.stan_.bladAutostartu = tekstJson(pole(wynik, protokol::ARG_BLAD));
-                      odswiezCzuwanie(s.stan_, s.widok_, s.teraz());
+                      s.odswiezPoOdpowiedzi();
                   });
 }
 

@@ -105,6 +105,7 @@ private:
     // The host told the coming sends (keeping awake) and the login start.
     void zglosCzuwanie(Chwila t);
     void zglosAutostart();
+    void odswiezPoOdpowiedzi();
     void uciszAlarm();
 
     // The session and storage (strona_wczytanie.cpp).

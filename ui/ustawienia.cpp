@@ -57,12 +57,12 @@ void odswiezUstawienia(const StanStrony& stan, Widok& widok) {
     widok.pokaz(ID_ZEGAR_KOMPUTERA, stan.zegarGry.has_value());
 }
 
-void odswiezCzuwanie(const StanStrony& stan, Widok& widok, Chwila t) {
+void odswiezCzuwanie(const StanStrony& stan, Widok& widok) {
     widok.pokaz("ustawienia-hosta", stan.wHoscie);
     if (!stan.wHoscie) return;
     widok.ustawZaznaczenie(ID_NIE_USYPIAJ, stan.nieUsypiaj);
     widok.ustawZaznaczenie(ID_PO_ZALOGOWANIU, stan.poZalogowaniu);
-    const std::string linia = liniaCzuwania(stan.nieUsypiaj, czuwanie(stan.rozkazy, t, opcjeCzasu(stan)), stan.czuwanieHosta);
+    const std::string linia = liniaCzuwania(stan.nieUsypiaj, stan.czuwanieZgloszone, stan.czuwanieHosta);
     widok.ustawTekst(ID_CZUWANIE, linia);
     widok.pokaz(ID_CZUWANIE, !linia.empty());
     widok.ustawTekst("autostart-blad", stan.bladAutostartu ? "Nie udało się ustawić uruchamiania po zalogowaniu: " + *stan.bladAutostartu : "");

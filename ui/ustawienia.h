@@ -65,8 +65,8 @@ std::optional<double> liczbaZTekstu(std::string_view tekst);
 // The settings section, the bottom bar's settings button, the grouping box.
 void odswiezUstawienia(const StanStrony& stan, Widok& widok);
 // The host's settings (keeping awake, the login start) with their lines,
-// shown only inside the host.
-void odswiezCzuwanie(const StanStrony& stan, Widok& widok, Chwila t);
+// shown only inside the host; the line says what the host last answered.
+void odswiezCzuwanie(const StanStrony& stan, Widok& widok);
 // The lead time field, unless the user is typing in it.
 void pokazWyprzedzenie(const StanStrony& stan, Widok& widok);
 // The hint under the nick field: on which of the plan's worlds the nick is

@@ -355,8 +355,13 @@ void PlatformaGtk::zbuduj() {
 
     std::string adres = schemat + "://" + std::string(konfiguracja.hostStrony) + std::string(ko.sciezkaStrony);
     webkit_web_view_load_uri(widok, adres.c_str());
-    // Started in the tray, only the window's content is shown: the window comes when it is brought back.
-    gtk_widget_show_all(startUkryty() ? GTK_WIDGET(widok) : okno);
+    // Started in the tray, the window is made but not mapped: it comes when it is brought back.
+    if (startUkryty()) {
+        gtk_widget_show_all(GTK_WIDGET(widok));
+        gtk_widget_realize(okno);
+    } else {
+        gtk_widget_show_all(okno);
+    }
 
     wykonajKrokStartowy();
 
