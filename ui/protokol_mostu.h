@@ -20,7 +20,8 @@ inline constexpr std::string_view POLECENIE_ZAPIS_CACHE = "dane_swiata_zapis";
 inline constexpr std::string_view POLECENIE_ZEGAR_GRY = "zmierz_zegar_gry";  // {adres}
 // {nieUsypiaj, alarm, koniec, powod, ostrzezenie}: the coming sends; answers {trzyma, blad}.
 inline constexpr std::string_view POLECENIE_CZUWANIE = "czuwaj";
-// {wlaczony}: the start at login; answers {blad} (null on success).
+// {wlaczony} writes or removes the start at login, {} only looks; answers
+// {wlaczony, blad}: whether it is there now, and the failure (null on success).
 inline constexpr std::string_view POLECENIE_AUTOSTART = "uruchamiaj_po_zalogowaniu";
 
 // Their arguments, and the fields of the world data answers.

@@ -142,7 +142,7 @@ void Strona::wykonajZlecenie(Zlecenie z) {
             return srodowisko_.czytajPlik(ID_PLIK, LIMIT_PLIKU, [this](const OdczytPliku& o) { wczytajZPliku(o); });
         case Zlecenie::kopiujKanal: return kopiujKanal();
         case Zlecenie::odZera: return zacznijOdZera();
-        case Zlecenie::autostart: return zglosAutostart();
+        case Zlecenie::autostart: return zglosAutostart(stan_.poZalogowaniu);
     }
 }
 
@@ -279,15 +279,20 @@ void Strona::odswiezPoOdpowiedzi() {
     odswiezLiczniki(srodowisko_, teraz());
 }
 
-void Strona::zglosAutostart() {
+void Strona::zglosAutostart(std::optional<bool> wlaczony) {
     if (!most_.dostepne()) return;
     std::weak_ptr<Strona*> zywy = zywy_;
-    most_.wywolaj(protokol::POLECENIE_AUTOSTART, Json{{protokol::ARG_WLACZONY, stan_.poZalogowaniu}},
+    Json argumenty = Json::object();
+    if (wlaczony) argumenty[protokol::ARG_WLACZONY] = *wlaczony;
+    most_.wywolaj(protokol::POLECENIE_AUTOSTART, argumenty,
                   [zywy](const Json& wynik) {
                       const auto ja = zywy.lock();
                       if (!ja) return;
                       Strona& s = **ja;
                       s.stan_.bladAutostartu = tekstJson(pole(wynik, protokol::ARG_BLAD));
+                      // What is there now; a failure leaves the setting as the player chose it.
+                      if (!s.stan_.bladAutostartu && pole(wynik, protokol::ARG_WLACZONY).is_boolean())
+                          s.stan_.poZalogowaniu = pole(wynik, protokol::ARG_WLACZONY).get<bool>();
                       s.odswiezPoOdpowiedzi();
                   });
 }

@@ -104,7 +104,8 @@ private:
     void obsluzAlarmy(Chwila t);
     // The host told the coming sends (keeping awake) and the login start.
     void zglosCzuwanie(Chwila t);
-    void zglosAutostart();
+    // Writes the login start as `wlaczony` says, or with none only looks.
+    void zglosAutostart(std::optional<bool> wlaczony);
     void odswiezPoOdpowiedzi();
     void uciszAlarm();
 

@@ -36,8 +36,9 @@ void Strona::wznowSesje() {
     stan_.wHoscie = most_.dostepne();
     stan_.nieUsypiaj = sesja.nieUsypiaj;
     stan_.poZalogowaniu = sesja.poZalogowaniu;
-    // The login start follows the setting from the first start on: the program may have moved.
-    zglosAutostart();
+    // The checkbox shows what is there (the installer may have written it); one
+    // that is on is written again, as the program may have moved.
+    zglosAutostart(stan_.poZalogowaniu ? std::optional<bool>(true) : std::nullopt);
     srodowisko_.ustawWartoscPola(ID_NICK, stan_.nick);
     if (sesja.wyprzedzenieMs) stan_.wyprzedzenieMs = *sesja.wyprzedzenieMs;
 

@@ -17,7 +17,7 @@ struct Rozszerzenia {
     std::unique_ptr<Zasobnik> zasobnik;
     std::shared_ptr<const KlientHttp> klientHttp;  // the push's
     std::unique_ptr<Czuwacz> czuwacz;              // keeping awake for the sends
-    std::function<void(bool)> autostart;           // the start at login (zaplecze.h)
+    std::function<bool(std::optional<bool>)> autostart;  // the start at login (zaplecze.h)
 };
 
 // Brings the main window back (not on top): what a second start of the

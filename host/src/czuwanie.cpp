@@ -109,24 +109,30 @@ void Czuwacz::sen(bool zasypia) {
                });
 }
 
-void dodajPoleceniaCzuwania(Polecenia& polecenia, Czuwacz& czuwacz, std::function<void(bool)> autostart) {
+void dodajPoleceniaCzuwania(Polecenia& polecenia, Czuwacz& czuwacz,
+                            std::function<bool(std::optional<bool>)> autostart) {
     using namespace protokol;
     polecenia.dodajPozniej(POLECENIE_CZUWANIE,
                            [&czuwacz](Okno&, const nlohmann::json& argumenty, Polecenia::Odpowiedz odpowiedz) {
                                czuwacz.zglos(zgloszenieZJson(argumenty), std::move(odpowiedz));
                            });
     polecenia.dodaj(POLECENIE_AUTOSTART, [autostart = std::move(autostart)](Okno&, const nlohmann::json& argumenty) {
-        const nlohmann::json& w = Polecenia::wartosc(argumenty, ARG_WLACZONY);
-        if (!w.is_boolean()) throw BladPolecenia("argument wlaczony nie jest wartoscia logiczna");
+        std::optional<bool> wlaczony;
+        if (argumenty.contains(std::string(ARG_WLACZONY))) {
+            const nlohmann::json& w = Polecenia::wartosc(argumenty, ARG_WLACZONY);
+            if (!w.is_boolean()) throw BladPolecenia("argument wlaczony nie jest wartoscia logiczna");
+            wlaczony = w.get<bool>();
+        }
         std::optional<std::string> blad;
+        bool jest = false;
         try {
             if (!autostart) throw std::runtime_error("ten system nie ma uruchamiania po zalogowaniu");
-            autostart(w.get<bool>());
+            jest = autostart(wlaczony);
         } catch (const std::exception& e) {
             blad = e.what();
             std::cerr << "nie udalo sie ustawic uruchamiania po zalogowaniu: " << *blad << std::endl;
         }
-        return nlohmann::json{{ARG_BLAD, blad ? nlohmann::json(*blad) : nlohmann::json()}};
+        return nlohmann::json{{ARG_WLACZONY, jest}, {ARG_BLAD, blad ? nlohmann::json(*blad) : nlohmann::json()}};
     });
 }
 

@@ -102,9 +102,10 @@ private:
     std::shared_ptr<Czuwacz*> zywy_ = std::make_shared<Czuwacz*>(this);
 };
 
-// Registers `czuwaj` (answers later) and `uruchamiaj_po_zalogowaniu`, whose
-// `autostart` writes or removes the login start and throws
-// std::runtime_error (none: every call answers its failure).
-void dodajPoleceniaCzuwania(Polecenia& polecenia, Czuwacz& czuwacz, std::function<void(bool)> autostart);
+// Registers `czuwaj` (answers later) and `uruchamiaj_po_zalogowaniu`
+// ({wlaczony} to change, nothing to look; answers {wlaczony, blad}), whose
+// `autostart` is the backend's (zaplecze.h; none: every call answers its failure).
+void dodajPoleceniaCzuwania(Polecenia& polecenia, Czuwacz& czuwacz,
+                            std::function<bool(std::optional<bool>)> autostart);
 
 }  // namespace tykacz::host

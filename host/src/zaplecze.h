@@ -43,9 +43,10 @@ struct Zaplecze {
     // with true before the system sleeps and false after it woke. Missing:
     // the system is never asked.
     std::function<std::unique_ptr<Czuwanie>(Platforma&, std::function<void(bool zasypia)> sen)> czuwanie;
-    // Writes (true) or removes the program's start at login, the program
-    // started with the tray switch; throws std::runtime_error. Missing: none.
-    std::function<void(bool wlaczony)> autostart;
+    // Writes (true) or removes (false) the program's start at login, the
+    // program started with the tray switch, or with none only looks;
+    // whether it is there now. Throws std::runtime_error. Missing: none.
+    std::function<bool(std::optional<bool> wlaczony)> autostart;
     // The HTTP client under the world data fetch and the push.
     std::function<std::shared_ptr<const KlientHttp>(const UstawieniaKlientaHttp&)> klientHttp;
 };

@@ -130,6 +130,8 @@ void Dziennik::dopisz(std::string_view linia) const {
     wy << wpis;
 }
 
+std::int64_t czasPlikuWindows(std::int64_t ms) { return (ms + 11'644'473'600'000) * 10'000; }
+
 std::string wartoscUruchamiania(std::string_view program) {
     return "\"" + std::string(program) + "\" " + std::string(PRZELACZNIK_W_ZASOBNIKU);
 }

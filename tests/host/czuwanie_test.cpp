@@ -166,6 +166,9 @@ TEST(Czuwanie, WpisAutostartuIWartoscUruchamiania) {
               std::filesystem::path("/home/gracz/.config/autostart/pl.wojowia.tykacz.desktop"));
     EXPECT_EQ(wartoscUruchamiania(R"(C:\Program Files\Tykacz Wojowia\tykacz.exe)"),
               R"("C:\Program Files\Tykacz Wojowia\tykacz.exe" --w-zasobniku)");
+    // The Unix epoch is 11 644 473 600 s after Windows' (1601-01-01).
+    EXPECT_EQ(czasPlikuWindows(0), 116'444'736'000'000'000);
+    EXPECT_EQ(czasPlikuWindows(1'000), 116'444'736'010'000'000);
 }
 
 TEST(Uruchomienie, PrzelacznikZasobnika) {

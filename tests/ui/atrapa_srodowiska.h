@@ -60,6 +60,7 @@ public:
     // them on its own, beside whatever a test looks at in wywolaniaHosta.
     std::vector<std::pair<std::string, nlohmann::json>> wywolaniaCzuwania;
     nlohmann::json odpowiedzCzuwania = nlohmann::json{{"trzyma", true}, {"blad", nullptr}};
+    bool autostart = false;  // the login start as the host finds it
 
     // The document of the page's markup: every element with an id, its tag,
     // its class and whether it starts hidden.
@@ -434,7 +435,8 @@ public:
     void wywolajHosta(std::string_view polecenie, const Json& argumenty, PoWywolaniu po) override {
         if (polecenie == "czuwaj" || polecenie == "uruchamiaj_po_zalogowaniu") {
             wywolaniaCzuwania.emplace_back(std::string(polecenie), nlohmann::json(argumenty));
-            if (po) po(host, polecenie == "czuwaj" ? Json::parse(odpowiedzCzuwania.dump()) : Json{{"blad", nullptr}});
+            if (polecenie != "czuwaj" && argumenty.contains("wlaczony")) autostart = argumenty["wlaczony"].get<bool>();
+            if (po) po(host, polecenie == "czuwaj" ? Json::parse(odpowiedzCzuwania.dump()) : Json{{"wlaczony", autostart}, {"blad", nullptr}});
             return;
         }
         wywolaniaHosta.emplace_back(std::string(polecenie), nlohmann::json(argumenty));

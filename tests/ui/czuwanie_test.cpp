@@ -106,9 +106,9 @@ TEST(CzuwanieWHoscie, StronaMowiHostowiCoNadchodzi) {
     EXPECT_FALSE(t.s.ukryty("ustawienia-hosta"));
     EXPECT_TRUE(t.s.el("nie-usypiaj").zaznaczony);
     EXPECT_FALSE(t.s.el("po-zalogowaniu").zaznaczony);
-    // The login start follows the stored setting from the start on.
+    // Off in the session, the start only looks at the login start.
     ASSERT_FALSE(t.s.wywolaniaCzuwania.empty());
-    EXPECT_EQ(t.s.wywolaniaCzuwania.front(), (std::pair<std::string, json>{"uruchamiaj_po_zalogowaniu", {{"wlaczony", false}}}));
+    EXPECT_EQ(t.s.wywolaniaCzuwania.front(), (std::pair<std::string, json>{"uruchamiaj_po_zalogowaniu", json::object()}));
 
     const auto ostatnie = [&] { return t.s.wywolaniaCzuwania.back(); };
     EXPECT_EQ(ostatnie().first, "czuwaj");
@@ -143,6 +143,23 @@ TEST(CzuwanieWHoscie, StronaMowiHostowiCoNadchodzi) {
     t.s.zdarzenie("click", "zazn-wszystkie");
     t.s.zdarzenie("click", "zazn-zrobione");
     EXPECT_EQ(ostatnie().second["alarm"], nullptr);
+}
+
+// The installer's choice shows as the setting; one on is written again at
+// start (the program may have moved).
+TEST(CzuwanieWHoscie, StartPoZalogowaniuTakJakJestWSystemie) {
+    AtrapaSrodowiska s = dokumentStrony();
+    s.host = true;
+    s.autostart = true;
+    auto strona = uruchom(s);
+    EXPECT_TRUE(s.el("po-zalogowaniu").zaznaczony);
+    EXPECT_TRUE(strona->stan().poZalogowaniu);
+
+    poRestarcie(s);
+    s.wywolaniaCzuwania.clear();
+    s.magazyn["rozpiska:sesja"] = json{{"tekst", ""}, {"poZalogowaniu", true}}.dump();
+    strona = uruchom(s);
+    EXPECT_EQ(s.wywolaniaCzuwania.front(), (std::pair<std::string, json>{"uruchamiaj_po_zalogowaniu", {{"wlaczony", true}}}));
 }
 
 TEST(CzuwanieWHoscie, PoWybudzeniuPasekMowiIleSpalKomputer) {

@@ -144,13 +144,14 @@ std::unique_ptr<Czuwanie> utworzCzuwanie(Platforma&, std::function<void(bool zas
     return std::make_unique<CzuwanieLogind>(szyna, std::move(sen));
 }
 
-void ustawAutostart(bool wlaczony) {
+bool ustawAutostart(std::optional<bool> wlaczony) {
     const std::filesystem::path plik = plikAutostartu(g_get_user_config_dir());
     std::error_code blad;
-    if (!wlaczony) {
+    if (!wlaczony) return std::filesystem::exists(plik, blad);
+    if (!*wlaczony) {
         std::filesystem::remove(plik, blad);
         if (blad) throw std::runtime_error(plik.string() + ": " + blad.message());
-        return;
+        return false;
     }
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", blad);
     if (blad) throw std::runtime_error("/proc/self/exe: " + blad.message());
@@ -161,6 +162,7 @@ void ustawAutostart(bool wlaczony) {
     wyjscie << tresc;
     wyjscie.close();
     if (!wyjscie) throw std::runtime_error("nie mozna zapisac " + plik.string());
+    return true;
 }
 
 }  // namespace tykacz::host::linux_

@@ -16,7 +16,7 @@ std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobni
 std::unique_ptr<Dialogi> utworzDialogi();                                       // GTK file choosers
 FolderyUzytkownika folderyUzytkownika();                                        // XDG
 std::unique_ptr<Czuwanie> utworzCzuwanie(Platforma& platforma, std::function<void(bool zasypia)> sen);  // logind
-void ustawAutostart(bool wlaczony);                                             // XDG autostart
+bool ustawAutostart(std::optional<bool> wlaczony);                              // XDG autostart
 std::shared_ptr<const KlientHttp> utworzKlientaHttp(const UstawieniaKlientaHttp& ustawienia);  // libcurl
 
 }  // namespace tykacz::host::linux_

@@ -206,6 +206,9 @@ LRESULT CALLBACK PlatformaWin::proceduraOkna(HWND hwnd, UINT komunikat, WPARAM w
         case WM_SIZE:
             self->dopasujWidok();
             return 0;
+        case WM_POWERBROADCAST:
+            zmianaZasilania(w);
+            return TRUE;
         case WM_GETMINMAXINFO: {
             if (!self->konfiguracja_) break;
             const UINT dpi = GetDpiForWindow(hwnd);
