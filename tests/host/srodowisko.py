@@ -340,7 +340,21 @@ KONFIGURACJA_SZYNY = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bu
 """
 
 
-class SzynaSystemowa:
+class ProcesPomocniczy:
+    """A helper process (`self.proces`) for a with block: ended on leaving it."""
+
+    def zamknij(self):
+        self.proces.terminate()
+        self.proces.wait(LIMIT)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.zamknij()
+
+
+class SzynaSystemowa(ProcesPomocniczy):
     """A private bus standing in for the system bus (a dbus-daemon with a
     session's rules in the test's folder); env() points
     DBUS_SYSTEM_BUS_ADDRESS at it."""
@@ -357,18 +371,8 @@ class SzynaSystemowa:
     def env(self):
         return {"DBUS_SYSTEM_BUS_ADDRESS": self.adres}
 
-    def zamknij(self):
-        self.proces.terminate()
-        self.proces.wait(LIMIT)
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.zamknij()
-
-
-class AtrapaLogind:
+class AtrapaLogind(ProcesPomocniczy):
     """The stand-in logind (atrapa_logind.py) on a SzynaSystemowa: zdarzenia()
     gives its lines so far; zasnij() and obudz() emit PrepareForSleep."""
 
@@ -399,16 +403,6 @@ class AtrapaLogind:
 
     def obudz(self):
         self._wyslij("budzi")
-
-    def zamknij(self):
-        self.proces.terminate()
-        self.proces.wait(LIMIT)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.zamknij()
 
 
 def zapisz_sesje(pulpit, program, katalog, sesja, env):
