@@ -20,20 +20,23 @@ constexpr const char* LOGIND = "org.freedesktop.login1";
 constexpr const char* SCIEZKA = "/org/freedesktop/login1";
 constexpr const char* MENEDZER = "org.freedesktop.login1.Manager";
 
+// The system bus is reached only once there is something to hold: a plan
+// with nothing coming asks nothing of a system that may have no logind.
 class CzuwanieLogind final : public Czuwanie {
 public:
-    CzuwanieLogind(GDBusConnection* szyna, std::function<void(bool)> sen) : szyna_(szyna), sen_(std::move(sen)) {
-        subskrypcja_ = g_dbus_connection_signal_subscribe(szyna_, LOGIND, MENEDZER, "PrepareForSleep", SCIEZKA,
-                                                          nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &naSen, this, nullptr);
-    }
+    explicit CzuwanieLogind(std::function<void(bool)> sen) : sen_(std::move(sen)) {}
     ~CzuwanieLogind() override {
-        g_dbus_connection_signal_unsubscribe(szyna_, subskrypcja_);
         *zywy_ = nullptr;
         for (Blokada* b : {&bezczynnosc_, &uspienie_}) zamknij(*b);
+        if (!szyna_) return;
+        g_dbus_connection_signal_unsubscribe(szyna_, subskrypcja_);
         g_object_unref(szyna_);
     }
 
     void ustaw(const Blokady& blokady, const std::string& kto, const std::string& powod, Wynik wynik) override {
+        if ((blokady.bezczynnosc || blokady.uspienie) && !szyna_) {
+            if (auto blad = polacz()) return wynik(std::move(blad));
+        }
         auto zbiorczy = std::make_shared<Zbiorczy>(std::move(wynik));
         ustawJedna(bezczynnosc_, blokady.bezczynnosc, "idle", "block", kto, powod, zbiorczy);
         ustawJedna(uspienie_, blokady.uspienie, "sleep", "delay", kto, powod, zbiorczy);
@@ -42,6 +45,19 @@ public:
     void ustawBudzenie(std::optional<Chwila>) override {}
 
 private:
+    std::optional<std::string> polacz() {
+        GError* blad = nullptr;
+        szyna_ = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &blad);
+        if (!szyna_) {
+            std::string opis = blad ? blad->message : "brak szyny systemowej";
+            if (blad) g_error_free(blad);
+            return opis;
+        }
+        subskrypcja_ = g_dbus_connection_signal_subscribe(szyna_, LOGIND, MENEDZER, "PrepareForSleep", SCIEZKA,
+                                                          nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &naSen, this, nullptr);
+        return std::nullopt;
+    }
+
     struct Blokada {
         int fd = -1;
         std::string powod;  // what it was taken for
@@ -123,7 +139,7 @@ private:
         self->sen_(zasypia);
     }
 
-    GDBusConnection* szyna_;
+    GDBusConnection* szyna_ = nullptr;
     std::function<void(bool)> sen_;
     guint subskrypcja_ = 0;
     Blokada bezczynnosc_;
@@ -134,14 +150,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Czuwanie> utworzCzuwanie(Platforma&, std::function<void(bool zasypia)> sen) {
-    GError* blad = nullptr;
-    GDBusConnection* szyna = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &blad);
-    if (!szyna) {
-        std::string opis = blad ? blad->message : "brak szyny systemowej";
-        if (blad) g_error_free(blad);
-        throw std::runtime_error(opis);
-    }
-    return std::make_unique<CzuwanieLogind>(szyna, std::move(sen));
+    return std::make_unique<CzuwanieLogind>(std::move(sen));
 }
 
 bool ustawAutostart(std::optional<bool> wlaczony) {
