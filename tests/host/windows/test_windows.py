@@ -213,6 +213,17 @@ def test_czuwanie_i_uruchamianie(wine, katalog):
     finally:
         t.zakoncz()
 
+    # Started as the Run value starts it: in the tray, the window hidden until the icon brings it.
+    t = Tykacz(wine, PROGRAM, os.path.join(katalog, "w-zasobniku"), argumenty=["--w-zasobniku"])
+    try:
+        t.ikona()
+        assert t.wywolaj("zdejmij_z_wierzchu")["wynik"] is None  # the page's bridge runs
+        widoczne = wine.pulpit.uruchom("xdotool", "search", "--onlyvisible", "--name", f"^{TYTUL}$").stdout.split()
+        assert not widoczne, widoczne
+        t.kliknij_ikone("lewy", t.widoczne, "the window shown by the icon")
+    finally:
+        t.zakoncz()
+
 
 class Odbiorca(http.server.BaseHTTPRequestHandler):
     """A push server on loopback: the path's first part is the status it answers with."""

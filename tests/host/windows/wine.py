@@ -89,14 +89,14 @@ class Wine:
 class Tykacz:
     """tykacz.exe running in the prefix, its page being the stand-in's."""
 
-    def __init__(self, wine, program, katalog, env=None):
+    def __init__(self, wine, program, katalog, env=None, argumenty=()):
         self.wine = wine
         self.program = program
         self.atrapa = os.path.join(katalog, "atrapa")
         os.makedirs(os.path.join(self.atrapa, "wejscie"), exist_ok=True)
         self.numery = itertools.count()
         self.id = itertools.count(1)
-        self.proces = subprocess.Popen(["wine", program], env=wine.env(TYKACZ_ATRAPA=sciezka_wine(self.atrapa),
+        self.proces = subprocess.Popen(["wine", program, *argumenty], env=wine.env(TYKACZ_ATRAPA=sciezka_wine(self.atrapa),
                                                                         **(env or {})),
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.stderr = []
