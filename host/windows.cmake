@@ -3,6 +3,7 @@
 # resources, and main() of its own (one instance, the console and the log).
 add_library(tykacz_host_zaplecze STATIC
   src/windows/com.cpp
+  src/windows/czuwanie_win.cpp
   src/windows/klient_http_winhttp.cpp
   src/windows/dialogi_win.cpp
   src/windows/platforma_win.cpp

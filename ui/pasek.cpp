@@ -1,7 +1,10 @@
 #include "ui/pasek.h"
 
+#include "ui/czuwanie.h"
+
 #include <algorithm>
 
+#include "ui/czuwanie.h"
 #include "ui/format.h"
 #include "ui/plan.h"
 
@@ -41,7 +44,10 @@ std::string pasekStrony(const StanStrony& stan, std::optional<int> rozwiniety, b
     OpcjePaska opcje;
     opcje.gra = gra;
     // On either view: it stays until the clocks agree or the page follows the game's.
-    const std::string zegar = ostrzegacOZegarze(stan.zegarGry, stan.wedlugZegaraGry) ? htmlOstrzezeniaZegara(*stan.zegarGry) : "";
+    std::string zegar = ostrzegacOZegarze(stan.zegarGry, stan.wedlugZegaraGry) ? htmlOstrzezeniaZegara(*stan.zegarGry) : "";
+    // For a while after waking: missed sends show as late, this says why.
+    if (stan.wybudzenie && t - stan.wybudzenie->first < NOTKA_SNU_MS)
+        zegar += "<span class=\"pasek-gorny__sen\" role=\"status\">" + esc(opisSnu(stan.wybudzenie->second)) + "</span>";
     if (stan.panel != Panel::plan) return zegar + htmlPaska(nullptr, opcje);
     std::vector<Rozkaz> niezrobione;
     std::copy_if(stan.rozkazy.begin(), stan.rozkazy.end(), std::back_inserter(niezrobione),

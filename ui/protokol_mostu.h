@@ -23,6 +23,11 @@ inline constexpr std::string_view POLECENIE_ZEGAR_GRY = "zmierz_zegar_gry";  // 
 inline constexpr std::string_view POLECENIE_DZWONKI = "ustaw_dzwonki";  // {dzwonki: [{chwila, zrodloId, stan, tytul, tresc, naWierzch, push}]}
 inline constexpr std::string_view POLECENIE_BICIE = "bicie_strony";  // -> [{zrodloId, stan}] the host rang unasked
 inline constexpr std::string_view POLECENIE_POTWIERDZ_DZWONKI = "potwierdz_dzwonki";  // {dzwonki: [{zrodloId, stan}]} -> [bool]
+// {nieUsypiaj, alarm, koniec, powod, ostrzezenie}: the coming sends; answers {trzyma, blad}.
+inline constexpr std::string_view POLECENIE_CZUWANIE = "czuwaj";
+// {wlaczony} writes or removes the start at login, {} only looks; answers
+// {wlaczony, blad}: whether it is there now, and the failure (null on success).
+inline constexpr std::string_view POLECENIE_AUTOSTART = "uruchamiaj_po_zalogowaniu";
 
 // Their arguments, and the fields of the world data answers.
 inline constexpr std::string_view ARG_TYTUL = "tytul";
@@ -49,11 +54,22 @@ inline constexpr std::string_view ARG_PUSH = "push";  // {url, ladunek} or null
 inline constexpr std::string_view ARG_PRZESUNIECIE = "przesuniecie";
 inline constexpr std::string_view ARG_NIEPEWNOSC = "niepewnosc";
 inline constexpr std::string_view ARG_PROBKI = "probki";
+// Keeping awake: the command's arguments, its answer, the event after waking.
+inline constexpr std::string_view ARG_NIE_USYPIAJ = "nieUsypiaj";
+inline constexpr std::string_view ARG_ALARM = "alarm";
+inline constexpr std::string_view ARG_KONIEC = "koniec";
+inline constexpr std::string_view ARG_POWOD = "powod";
+inline constexpr std::string_view ARG_OSTRZEZENIE = "ostrzezenie";
+inline constexpr std::string_view ARG_TRZYMA = "trzyma";
+inline constexpr std::string_view ARG_BLAD = "blad";
+inline constexpr std::string_view ARG_WLACZONY = "wlaczony";
+inline constexpr std::string_view ARG_SPAL_MS = "spalMs";
 
 // Events the host sends the page.
 inline constexpr std::string_view ZDARZENIE_PUSH_BLAD = "push-blad";  // the failure's text
 // A notification's button pressed: the `id` the page gave it.
 inline constexpr std::string_view ZDARZENIE_PRZYCISK_POWIADOMIENIA = "przycisk-powiadomienia";
 inline constexpr std::string_view ZDARZENIE_TIK = "tik";  // every whole second of the host's clock, no payload
+inline constexpr std::string_view ZDARZENIE_WYBUDZENIE = "wybudzenie";  // {spalMs}: the computer woke up
 
 }  // namespace tykacz::protokol

@@ -14,6 +14,8 @@ Sesja sesjaZJson(const Json& j) {
     s.grupowanie = prawdaJson(pole(j, "grupowanie"));
     s.wedlugZegaraGry = prawdaJson(pole(j, "zegarGry"));
     s.nick = tekstJson(pole(j, "nick")).value_or("");
+    s.nieUsypiaj = pole(j, "nieUsypiaj") != Json(false);
+    s.poZalogowaniu = prawdaJson(pole(j, "poZalogowaniu"));
     // A lead time below 0 would silence every alarm: the default instead.
     if (const auto w = skonczonaJson(pole(j, "wyprzedzenieMs")); w && *w >= 0) s.wyprzedzenieMs = w;
     s.push = ustawieniaZSesji(j);
@@ -33,6 +35,8 @@ Json sesjaDoJson(const StanStrony& stan) {
                          {"serwer", stan.push.serwer}};
     sesja["nick"] = stan.nick;
     sesja["zegarGry"] = stan.wedlugZegaraGry;
+    sesja["nieUsypiaj"] = stan.nieUsypiaj;
+    sesja["poZalogowaniu"] = stan.poZalogowaniu;
     return sesja;
 }
 

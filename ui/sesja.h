@@ -27,6 +27,8 @@ struct Sesja {
     bool grupowanie = false;     // only a stored true
     bool wedlugZegaraGry = false;  // only a stored true
     std::string nick;
+    bool nieUsypiaj = true;        // only a stored false turns it off
+    bool poZalogowaniu = false;    // only a stored true
     std::optional<double> wyprzedzenieMs;  // finite
     sygnal::UstawieniaPush push;
     std::string tekst;  // empty: no schedule
@@ -35,7 +37,8 @@ struct Sesja {
 // Any JSON value; what is no object gives every default.
 Sesja sesjaZJson(const Json& sesja);
 // Exactly the members `tekst`, `wyprzedzenieMs`, `zoom`, `motyw`,
-// `grupowanie`, `push`, `nick`, `zegarGry`, in that order.
+// `grupowanie`, `push`, `nick`, `zegarGry`, `nieUsypiaj`, `poZalogowaniu`,
+// in that order.
 Json sesjaDoJson(const StanStrony& stan);
 // The value stored under KLUCZ_CZESCI, none when a single schedule needs no parts.
 std::optional<std::string> zapisCzesci(const StanStrony& stan);

@@ -26,6 +26,7 @@ enum class Zlecenie {
     czytajPlik,    // the chosen file read as a saved schedule
     kopiujKanal,   // the push channel to the clipboard
     odZera,        // the schedule and the settings forgotten, the page reloaded
+    autostart,     // the host told whether it starts at login
 };
 
 // A file offered as a download.

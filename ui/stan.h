@@ -13,6 +13,7 @@
 #include "silnik/stany.h"
 #include "swiat/konta.h"
 #include "sygnal/push.h"
+#include "ui/czuwanie.h"
 #include "ui/zegar_gry.h"
 
 namespace tykacz::ui {
@@ -60,6 +61,15 @@ struct StanStrony {
     bool wedlugZegaraGry = false;  // the page's clock follows the game server's
     std::optional<ZegarGry> zegarGry;  // the last estimate; none before the first
     std::string nick;
+    bool wHoscie = false;           // the page runs inside the desktop host
+    bool nieUsypiaj = true;         // the computer kept awake before a send
+    bool poZalogowaniu = false;     // the host started at login
+    // What the host last answered about keeping awake, and about the login start.
+    Czuwanie czuwanieZgloszone;  // what the host was last told of
+    std::optional<OdpowiedzCzuwania> czuwanieHosta;
+    std::optional<std::string> bladAutostartu;
+    // When the computer woke up and how long it slept; none before a sleep.
+    std::optional<std::pair<Chwila, Chwila>> wybudzenie;
     sygnal::UstawieniaPush push = sygnal::USTAWIENIA_DOMYSLNE;
     bool pokazParowanie = false;  // the phone pairing box is open
     // The schedules `tekst` was joined from, one for a schedule never merged.

@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "wspolne/json_tekst.h"
+#include "ui/czuwanie.h"
 #include "ui/format.h"
+#include "wspolne/json_czytanie.h"
 #include "ui/formularz.h"
 #include "ui/identyfikatory.h"
 #include "ui/pasek.h"
@@ -83,6 +85,12 @@ void Strona::podepnijZdarzenia() {
         });
         srodowisko_.nasluchujHosta(protokol::ZDARZENIE_PRZYCISK_POWIADOMIENIA,
                                    [this](const Json& ladunek) { wykonaj(polecenieZPowiadomienia(ladunek)); });
+        srodowisko_.nasluchujHosta(protokol::ZDARZENIE_WYBUDZENIE, [this](const Json& ladunek) {
+            const auto spal = skonczonaJson(pole(ladunek, protokol::ARG_SPAL_MS));
+            if (!spal) return;
+            stan_.wybudzenie = std::pair{srodowisko_.teraz(), static_cast<Chwila>(*spal)};
+            odswiezWidok();
+        });
     }
 }
 
@@ -142,6 +150,7 @@ void Strona::wykonajZlecenie(Zlecenie z) {
             return srodowisko_.czytajPlik(ID_PLIK, LIMIT_PLIKU, [this](const OdczytPliku& o) { wczytajZPliku(o); });
         case Zlecenie::kopiujKanal: return kopiujKanal();
         case Zlecenie::odZera: return zacznijOdZera();
+        case Zlecenie::autostart: return zglosAutostart(stan_.poZalogowaniu);
     }
 }
 
@@ -241,6 +250,7 @@ void Strona::odswiezWidok() {
     odswiezWklejanie(stan_, widok_);
     odswiezUkladPlanu(stan_, widok_);
     odswiezUstawienia(stan_, widok_);
+    odswiezCzuwanie(stan_, widok_);
     odswiezTooltip(t);
     pokazWyprzedzenie(stan_, widok_);
     const PokazanaLista pokazana = pokazanaLista(stan_);
@@ -295,6 +305,7 @@ void Strona::obsluzAlarmy(Chwila t) {
         (*ja)->ostatniTooltip_.reset();
         (*ja)->wykonaj(p);
     });
+    zglosCzuwanie(t);
 }
 
 void Strona::zagrajProbe() {
@@ -302,6 +313,49 @@ void Strona::zagrajProbe() {
     if (dzwiek_.gra()) return;
     srodowisko_.obudzDzwiek();
     dzwiek_.zagraj(OpcjeDzwieku{false, GLOSNOSC_DOMYSLNA});
+}
+
+// The host hears of the coming sends only when what it is told changes.
+void Strona::zglosCzuwanie(Chwila t) {
+    if (!most_.dostepne()) return;
+    Czuwanie c = czuwanie(stan_.rozkazy, t, opcjeCzasu(stan_));
+    Json zgloszenie = zgloszenieCzuwania(c, stan_.nieUsypiaj, stan_.push);
+    if (zgloszenie == ostatnieCzuwanie_) return;
+    ostatnieCzuwanie_ = zgloszenie;
+    stan_.czuwanieZgloszone = std::move(c);
+    std::weak_ptr<Strona*> zywy = zywy_;
+    most_.wywolaj(protokol::POLECENIE_CZUWANIE, zgloszenie, [zywy](const Json& wynik) {
+        const auto ja = zywy.lock();
+        if (!ja) return;
+        Strona& s = **ja;
+        s.stan_.czuwanieHosta = odpowiedzCzuwaniaZJson(wynik);
+        s.odswiezPoOdpowiedzi();
+    });
+}
+
+// The host's answer is drawn at once, outside the loop; a line written may
+// move the counters, which are read again here rather than by the next second.
+void Strona::odswiezPoOdpowiedzi() {
+    odswiezCzuwanie(stan_, widok_);
+    odswiezLiczniki(srodowisko_, teraz());
+}
+
+void Strona::zglosAutostart(std::optional<bool> wlaczony) {
+    if (!most_.dostepne()) return;
+    std::weak_ptr<Strona*> zywy = zywy_;
+    Json argumenty = Json::object();
+    if (wlaczony) argumenty[protokol::ARG_WLACZONY] = *wlaczony;
+    most_.wywolaj(protokol::POLECENIE_AUTOSTART, argumenty,
+                  [zywy](const Json& wynik) {
+                      const auto ja = zywy.lock();
+                      if (!ja) return;
+                      Strona& s = **ja;
+                      s.stan_.bladAutostartu = tekstJson(pole(wynik, protokol::ARG_BLAD));
+                      // What is there now; a failure leaves the setting as the player chose it.
+                      if (!s.stan_.bladAutostartu && pole(wynik, protokol::ARG_WLACZONY).is_boolean())
+                          s.stan_.poZalogowaniu = pole(wynik, protokol::ARG_WLACZONY).get<bool>();
+                      s.odswiezPoOdpowiedzi();
+                  });
 }
 
 void Strona::uciszAlarm() {

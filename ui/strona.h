@@ -112,6 +112,11 @@ private:
     // The refresh of an action that changed the unfolded order's panel alone.
     void odswiezPanel();
     void obsluzAlarmy(Chwila t);
+    // The host told the coming sends (keeping awake) and the login start.
+    void zglosCzuwanie(Chwila t);
+    // Writes the login start as `wlaczony` says, or with none only looks.
+    void zglosAutostart(std::optional<bool> wlaczony);
+    void odswiezPoOdpowiedzi();
     void uciszAlarm();
 
     // The session and storage (strona_wczytanie.cpp).
@@ -176,6 +181,7 @@ private:
     std::optional<Chwila> ostatniTik_;
     std::optional<Chwila> pomiarZegara_;
     // Answers of the host's measurement reach the page only while it lives.
+    Json ostatnieCzuwanie_;  // what the host was last told; null before the first
     std::shared_ptr<Strona*> zywy_ = std::make_shared<Strona*>(this);
     // The `RodzajZapisu` bits whose last write was refused.
     std::uint8_t odmowioneZapisy_ = 0;

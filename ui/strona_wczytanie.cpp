@@ -33,6 +33,12 @@ void Strona::wznowSesje() {
     stan_.grupowanie = sesja.grupowanie;
     stan_.wedlugZegaraGry = sesja.wedlugZegaraGry;
     stan_.nick = sesja.nick;
+    stan_.wHoscie = most_.dostepne();
+    stan_.nieUsypiaj = sesja.nieUsypiaj;
+    stan_.poZalogowaniu = sesja.poZalogowaniu;
+    // The checkbox shows what is there (the installer may have written it); one
+    // that is on is written again, as the program may have moved.
+    zglosAutostart(stan_.poZalogowaniu ? std::optional<bool>(true) : std::nullopt);
     srodowisko_.ustawWartoscPola(ID_NICK, stan_.nick);
     if (sesja.wyprzedzenieMs) stan_.wyprzedzenieMs = *sesja.wyprzedzenieMs;
 

@@ -8,6 +8,7 @@
 
 #include "swiat/konta.h"
 #include "sygnal/qr.h"
+#include "ui/czuwanie.h"
 #include "ui/format.h"
 #include "wspolne/json_czytanie.h"
 #include "wspolne/tekst.h"
@@ -56,6 +57,18 @@ void odswiezUstawienia(const StanStrony& stan, Widok& widok) {
     widok.ustawTekst(ID_ZEGAR_KOMPUTERA, zegar);
     widok.pokaz(ID_ZEGAR_KOMPUTERA, !zegar.empty());
     widok.pokaz(ID_ZAPISZ_PLIK, !stan.rozkazy.empty());
+}
+
+void odswiezCzuwanie(const StanStrony& stan, Widok& widok) {
+    widok.pokaz("ustawienia-hosta", stan.wHoscie);
+    if (!stan.wHoscie) return;
+    widok.ustawZaznaczenie(ID_NIE_USYPIAJ, stan.nieUsypiaj);
+    widok.ustawZaznaczenie(ID_PO_ZALOGOWANIU, stan.poZalogowaniu);
+    const std::string linia = liniaCzuwania(stan.nieUsypiaj, stan.czuwanieZgloszone, stan.czuwanieHosta);
+    widok.ustawTekst(ID_CZUWANIE, linia);
+    widok.pokaz(ID_CZUWANIE, !linia.empty());
+    widok.ustawTekst("autostart-blad", stan.bladAutostartu ? "Nie udało się ustawić uruchamiania po zalogowaniu: " + *stan.bladAutostartu : "");
+    widok.pokaz("autostart-blad", stan.bladAutostartu.has_value());
 }
 
 void pokazWyprzedzenie(const StanStrony& stan, Widok& widok) {
@@ -199,6 +212,17 @@ Skutek obsluz(StanStrony& stan, const ZmienGrupowanie& a, const Kontekst&) {
 Skutek obsluz(StanStrony& stan, const ZmienZegarGry& a, const Kontekst&) {
     stan.wedlugZegaraGry = a.wlaczone;
     return zmianaListy();
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienNieUsypiaj& a, const Kontekst&) {
+    stan.nieUsypiaj = a.wlaczone;
+    return {.zapis = Zapis::ustawienia};
+}
+
+Skutek obsluz(StanStrony& stan, const ZmienPoZalogowaniu& a, const Kontekst&) {
+    stan.poZalogowaniu = a.wlaczone;
+    stan.bladAutostartu.reset();
+    return {.zapis = Zapis::ustawienia, .zlecenie = Zlecenie::autostart};
 }
 
 Skutek obsluz(StanStrony& stan, const ZmienNick& a, const Kontekst&) {

@@ -68,6 +68,9 @@ std::optional<double> liczbaZTekstu(std::string_view tekst);
 
 // The settings section, the bottom bar's settings button, the grouping box.
 void odswiezUstawienia(const StanStrony& stan, Widok& widok);
+// The host's settings (keeping awake, the login start) with their lines,
+// shown only inside the host; the line says what the host last answered.
+void odswiezCzuwanie(const StanStrony& stan, Widok& widok);
 // The lead time field, unless the user is typing in it.
 void pokazWyprzedzenie(const StanStrony& stan, Widok& widok);
 // The hint under the nick field: on which of the plan's worlds the nick is
@@ -109,6 +112,9 @@ Skutek obsluz(StanStrony& stan, const PokazWyprzedzenie&, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const ZmienGrupowanie& a, const Kontekst&);
 // Every time on screen and every alarm moves to the game's clock, or back.
 Skutek obsluz(StanStrony& stan, const ZmienZegarGry& a, const Kontekst&);
+// The host is told at once (the shell's keeping awake and login start).
+Skutek obsluz(StanStrony& stan, const ZmienNieUsypiaj& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const ZmienPoZalogowaniu& a, const Kontekst&);
 // Every keystroke: the nick trimmed; the list redraws its badges.
 Skutek obsluz(StanStrony& stan, const ZmienNick& a, const Kontekst&);
 // Switched on without a channel, a new one is drawn at once; switched off,

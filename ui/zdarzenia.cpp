@@ -262,6 +262,8 @@ constexpr Regula REGULY[] = {
     {"focusout", ID_WYPRZEDZENIE, samo<PokazWyprzedzenie>},
     {"change", ID_GRUPOWANIE, zZaznaczeniem<ZmienGrupowanie>},
     {"change", ID_ZEGAR_GRY, zZaznaczeniem<ZmienZegarGry>},
+    {"change", ID_NIE_USYPIAJ, zZaznaczeniem<ZmienNieUsypiaj>},
+    {"change", ID_PO_ZALOGOWANIU, zZaznaczeniem<ZmienPoZalogowaniu>},
     {"input", ID_NICK, zWartoscia<ZmienNick>},
     {"click", ID_ZAPISZ_PLIK, samo<ZapiszPlik>},
     {"click", ID_PROBA_DZWIEKU, samo<ProbaDzwieku>},

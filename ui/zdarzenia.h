@@ -106,6 +106,9 @@ struct PokazWyprzedzenie { TYKACZ_AKCJA(PokazWyprzedzenie, "pokazWyprzedzenie");
 struct ZmienGrupowanie { bool wlaczone = false; TYKACZ_AKCJA(ZmienGrupowanie, "zmienGrupowanie"); };
 // "Dzwoń według zegara gry", in the settings or the top bar.
 struct ZmienZegarGry { bool wlaczone = false; TYKACZ_AKCJA(ZmienZegarGry, "zmienZegarGry"); };
+// "Nie usypiaj komputera przed wysyłką" and "Uruchamiaj po zalogowaniu".
+struct ZmienNieUsypiaj { bool wlaczone = false; TYKACZ_AKCJA(ZmienNieUsypiaj, "zmienNieUsypiaj"); };
+struct ZmienPoZalogowaniu { bool wlaczone = false; TYKACZ_AKCJA(ZmienPoZalogowaniu, "zmienPoZalogowaniu"); };
 struct ZmienNick { std::string nick; TYKACZ_AKCJA(ZmienNick, "zmienNick"); };  // every keystroke
 struct ZapiszPlik { TYKACZ_AKCJA(ZapiszPlik, "zapiszPlik"); };    // "Zapisz rozpiskę do pliku…"
 struct ProbaDzwieku { TYKACZ_AKCJA(ProbaDzwieku, "probaDzwieku"); };  // "▶ Próba dźwięku"
@@ -129,7 +132,7 @@ using Polecenie =
                  ZmienRodzaj, OtworzRozkaz, OtworzSzybkaEdycje, KliknijWiersz, ZatwierdzSzybkaEdycje,
                  ZamknijSzybkaEdycje, ZaznaczWszystkie, TrybZaznaczonym, TypZaznaczonym, PriorytetZaznaczonym,
                  ZrobioneZaznaczone, ZrobionePoCzasie, UsunZaznaczone, WrocDoAktualnego, OtworzRozwiniety, Nastepny,
-                 Poprzedni, Zwin, ZmienWyprzedzenie, PokazWyprzedzenie, ZmienGrupowanie, ZmienZegarGry, ZmienNick,
+                 Poprzedni, Zwin, ZmienWyprzedzenie, PokazWyprzedzenie, ZmienGrupowanie, ZmienZegarGry, ZmienNieUsypiaj, ZmienPoZalogowaniu, ZmienNick,
                  ZapiszPlik, WybierzPlik, WczytajPlik, PrzelaczPush, ZmienKanal, ZmienSerwer, PrzelaczParowanie,
                  KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera, ZPowiadomienia, ProbaDzwieku, ZamknijKomunikat,
                  ZadzwonilHost>;

@@ -5,6 +5,7 @@
 #include "polecenia_danych.h"
 #include "push.h"
 #include "tik.h"
+#include "zegar_gry.h"
 
 #include "ui/protokol_mostu.h"
 
@@ -92,6 +93,13 @@ std::unique_ptr<StrazDzwonkow> utworzStrazDzwonkow(Platforma& platforma, Rozszer
     return std::make_unique<StrazDzwonkow>(platforma, std::move(zegar), std::move(dzialania));
 }
 
+void pokazBezZasobnika(Platforma& platforma, const Zasobnik* zasobnik, int proby) {
+    if (zasobnik && zasobnik->widoczny()) return;
+    if (proby <= 0) return przywrocGlowneOkno(platforma);
+    // A tray takes the icon a moment after it is offered.
+    platforma.poCzasie(100, [&platforma, zasobnik, proby] { pokazBezZasobnika(platforma, zasobnik, proby - 1); });
+}
+
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
     // Every handler reads and converts all its arguments first: a bad one
     // fails the call with nothing done. Every command but the beat and the
@@ -144,6 +152,7 @@ Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
         for (const KluczDzwonka& k : klucze) odpowiedz.push_back(rozszerzenia.dzwonki && rozszerzenia.dzwonki->potwierdz(k));
         return odpowiedz;
     });
+    if (rozszerzenia.czuwacz) dodajPoleceniaCzuwania(polecenia, *rozszerzenia.czuwacz, rozszerzenia.autostart);
     return polecenia;
 }
 
@@ -189,6 +198,8 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
                                [&platforma](const std::string& przycisk) { wybranoZPowiadomienia(platforma, przycisk); });
     // The test switches point the world data fetch only; the push goes where the page says.
     rozszerzenia.klientHttp = zaplecze.klientHttp(UstawieniaKlientaHttp{});
+    rozszerzenia.czuwacz = std::make_unique<Czuwacz>(platforma, rozszerzenia.klientHttp, zegarKomputera);
+    rozszerzenia.autostart = zaplecze.autostart;
 
     // 1a. The page's rings, kept on the computer's clock, and the host's
     //     tick that keeps the page's loop at pace.
@@ -229,11 +240,23 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
 
     // 3. The setup step: the notification identity (not fatal), then the
     //    tray (fatal).
-    platforma.ustawKrokStartowy([&rozszerzenia, &zaplecze](Platforma& p) {
+    //    A start in the tray shows the window only when no tray shows the
+    //    icon. Keeping awake reaches the system last (not fatal).
+    platforma.ustawStartUkryty(ustawienia.wZasobniku);
+    platforma.ustawKrokStartowy([&rozszerzenia, &zaplecze, wZasobniku = ustawienia.wZasobniku](Platforma& p) {
         if (zaplecze.tozsamosc) zarejestrujTozsamoscLubZglos(zaplecze.tozsamosc, KONFIGURACJA);
         if (zaplecze.zasobnik)
             rozszerzenia.zasobnik = zaplecze.zasobnik(
                 p, OPIS_ZASOBNIKA, [&p] { przywrocGlowneOkno(p); }, [&p](std::string_view id) { wybranoZMenu(p, id); });
+        if (wZasobniku) pokazBezZasobnika(p, rozszerzenia.zasobnik.get());
+        if (zaplecze.czuwanie) {
+            Czuwacz& czuwacz = *rozszerzenia.czuwacz;
+            try {
+                czuwacz.ustawCzuwanie(zaplecze.czuwanie(p, [&czuwacz](bool zasypia) { czuwacz.sen(zasypia); }));
+            } catch (const std::exception& e) {
+                std::cerr << "nie udalo sie wstrzymac usypiania: " << e.what() << std::endl;
+            }
+        }
     });
 
     // 4. Closing a window never ends the program: it hides the window while

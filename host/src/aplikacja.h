@@ -18,6 +18,8 @@ struct Rozszerzenia {
     std::unique_ptr<Zasobnik> zasobnik;
     std::shared_ptr<const KlientHttp> klientHttp;  // the push's
     std::unique_ptr<StrazDzwonkow> dzwonki;
+    std::unique_ptr<Czuwacz> czuwacz;              // keeping awake for the sends
+    std::function<bool(std::optional<bool>)> autostart;  // the start at login (zaplecze.h)
 };
 
 // The keeper of the page's rings: when the page does not answer it notifies,
@@ -32,6 +34,10 @@ void przywrocGlowneOkno(Platforma& platforma);
 // A notification answered: the notification itself brings the main window
 // back; one of the page's buttons goes to the page as its event.
 void wybranoZPowiadomienia(Platforma& platforma, const std::string& przycisk);
+
+// A start in the tray (--w-zasobniku) leaves the window hidden while a tray
+// shows the icon; when none does within a few seconds, the window shows.
+void pokazBezZasobnika(Platforma& platforma, const Zasobnik* zasobnik, int proby = 50);
 
 // The commands the page may call.
 Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia);

@@ -3,11 +3,13 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
+int main(int argc, char** argv) {
     using namespace tykacz::host;
     try {
-        UstawieniaUruchomienia ustawienia = czytajSrodowisko();
+        UstawieniaUruchomienia ustawienia = czytajSrodowisko(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
         const Zaplecze zaplecze = zapleczeSystemu();
         std::unique_ptr<Platforma> platforma = zaplecze.platforma();
         return uruchomTykacza(*platforma, ustawienia, zaplecze);

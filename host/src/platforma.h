@@ -208,6 +208,8 @@ public:
     // offers is saved, which file its file input gets. Null leaves them to
     // the web view.
     void ustawDialogi(DialogiStrony* dialogi) { dialogi_ = dialogi; }
+    // The window is not shown at start: the program starts in the tray.
+    void ustawStartUkryty(bool ukryty) { startUkryty_ = ukryty; }
 
 protected:
     // --- What the backend reports; each call is the whole rule.
@@ -237,6 +239,7 @@ protected:
         if (ponownyStart_) ponownyStart_(*this);
     }
     DialogiStrony* dialogi() const { return dialogi_; }
+    bool startUkryty() const { return startUkryty_; }
     // The web process of the page ended at `terazMs` (monotonic): writes why
     // to stderr and returns the pause in ms before loading the page again. At
     // 0 the backend reloads at once; after a pause it calls
@@ -260,6 +263,7 @@ private:
     SluchaczZamkniecia sluchaczZamkniecia_;
     PonownyStart ponownyStart_;
     DialogiStrony* dialogi_ = nullptr;
+    bool startUkryty_ = false;
     OdnowienieStrony odnowienie_;
 };
 

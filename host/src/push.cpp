@@ -17,11 +17,12 @@ std::optional<std::string> wyslijPushTeraz(const KlientHttp& klient, const std::
 }
 
 void wyslijPush(Platforma& platforma, std::shared_ptr<const KlientHttp> klient, std::string etykietaOkna,
-                std::string url, nlohmann::json ladunek) {
+                std::string url, nlohmann::json ladunek, std::function<void(Platforma&)> potem) {
     std::thread([uchwyt = platforma.uchwyt(), klient = std::move(klient), etykieta = std::move(etykietaOkna),
-                 url = std::move(url), ladunek = std::move(ladunek)]() mutable {
+                 url = std::move(url), ladunek = std::move(ladunek), potem = std::move(potem)]() mutable {
         std::optional<std::string> blad =
             klient ? wyslijPushTeraz(*klient, url, ladunek) : std::optional<std::string>("brak klienta HTTP");
+        if (potem) uchwyt.naGlownymWatku(std::move(potem));
         if (!blad) return;
         std::string komunikat = "nie udalo sie wyslac push: " + *blad;
         std::cerr << komunikat << std::endl;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,8 @@ std::optional<std::string> wyslijPushTeraz(const KlientHttp& klient, const std::
 // written to stderr as "nie udalo sie wyslac push: <description>" and emitted
 // with that text as "push-blad" to the window `etykietaOkna`, which is reached
 // only through the platform's handle (nothing, once the platform is gone).
+// `potem` runs on the main thread once the push ended, either way.
 void wyslijPush(Platforma& platforma, std::shared_ptr<const KlientHttp> klient, std::string etykietaOkna,
-                std::string url, nlohmann::json ladunek);
+                std::string url, nlohmann::json ladunek, std::function<void(Platforma&)> potem = {});
 
 }  // namespace tykacz::host

@@ -27,7 +27,9 @@ std::optional<bool> takNieZe(const char* zmienna) {
 
 }  // namespace
 
-UstawieniaUruchomienia czytajSrodowisko() {
+UstawieniaUruchomienia czytajSrodowisko(const std::vector<std::string>& argumenty) {
+    bool wZasobniku = false;
+    for (const auto& a : argumenty) wZasobniku = wZasobniku || a == PRZELACZNIK_W_ZASOBNIKU;
     return {
         .profil = sciezkaZe("TYKACZ_PROFIL"),
         .stronaTestowa = sciezkaZe("TYKACZ_TEST_STRONA"),
@@ -38,6 +40,7 @@ UstawieniaUruchomienia czytajSrodowisko() {
         .folderZapisuTestowy = sciezkaZe("TYKACZ_TEST_ZAPIS"),
         .plikDoOtwarciaTestowy = sciezkaZe("TYKACZ_TEST_OTWORZ"),
         .dlawienieTimerowTestowe = takNieZe("TYKACZ_TEST_DLAWIENIE") == true,
+        .wZasobniku = wZasobniku,
     };
 }
 

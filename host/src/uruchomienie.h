@@ -34,11 +34,19 @@
 //                       timers as its engine does by default, so that a test
 //                       shows the host's own tick keeping the page's
 //                       seconds. For tests.
+//
+//
+// One switch on the command line, what the start at login runs:
+//
+//   --w-zasobniku       starts in the tray with the window hidden; the window
+//                       shows when no tray shows the icon.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tykacz::host {
 
@@ -52,8 +60,13 @@ struct UstawieniaUruchomienia {
     std::optional<std::filesystem::path> folderZapisuTestowy;
     std::optional<std::filesystem::path> plikDoOtwarciaTestowy;
     bool dlawienieTimerowTestowe = false;
+    bool wZasobniku = false;
 };
 
-UstawieniaUruchomienia czytajSrodowisko();
+inline constexpr std::string_view PRZELACZNIK_W_ZASOBNIKU = "--w-zasobniku";
+
+// The environment's settings and the switch among `argumenty` (the program's
+// name left out); any other argument is ignored.
+UstawieniaUruchomienia czytajSrodowisko(const std::vector<std::string>& argumenty = {});
 
 }  // namespace tykacz::host

@@ -5,6 +5,7 @@
 // compiles exactly one of them (host/CMakeLists.txt).
 #pragma once
 
+#include "czuwanie.h"
 #include "dialogi.h"
 #include "klient_http.h"
 #include "platforma.h"
@@ -37,6 +38,14 @@ struct Zaplecze {
     std::function<std::unique_ptr<Dialogi>()> dialogi;
     // The user's folders. Missing: no profile of our own and no cache file.
     std::function<FolderyUzytkownika()> foldery;
+    // Keeping the computer awake (czuwanie.h); `sen` runs on the main thread
+    // with true before the system sleeps and false after it woke. Missing:
+    // the system is never asked.
+    std::function<std::unique_ptr<Czuwanie>(Platforma&, std::function<void(bool zasypia)> sen)> czuwanie;
+    // Writes (true) or removes (false) the program's start at login, the
+    // program started with the tray switch, or with none only looks;
+    // whether it is there now. Throws std::runtime_error. Missing: none.
+    std::function<bool(std::optional<bool> wlaczony)> autostart;
     // The HTTP client under the world data fetch and the push.
     std::function<std::shared_ptr<const KlientHttp>(const UstawieniaKlientaHttp&)> klientHttp;
 };

@@ -1,5 +1,7 @@
 #include "zasady_windows.h"
 
+#include "uruchomienie.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -216,6 +218,12 @@ void Dziennik::dopisz(std::string_view linia) const {
     }
     std::ofstream wy(plik_, std::ios::binary | std::ios::app);
     wy << wpis;
+}
+
+std::int64_t czasPlikuWindows(std::int64_t ms) { return (ms + 11'644'473'600'000) * 10'000; }
+
+std::string wartoscUruchamiania(std::string_view program) {
+    return "\"" + std::string(program) + "\" " + std::string(PRZELACZNIK_W_ZASOBNIKU);
 }
 
 }  // namespace tykacz::host

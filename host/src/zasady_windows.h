@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -112,6 +113,15 @@ std::string xmlPowiadomienia(const Powiadomienie& p);
 // What an activation's arguments ask for: the id of the page's button, or
 // empty for the toast itself, "Pokaż" and anything this program did not write.
 std::string przyciskZAktywacji(std::string_view argumenty);
+
+// The value "Tykacz Wojowia" under HKCU\...\CurrentVersion\Run: the
+// program's path in quotes (a Windows path holds no quote) and the tray switch.
+inline constexpr std::string_view NAZWA_URUCHAMIANIA = "Tykacz Wojowia";
+std::string wartoscUruchamiania(std::string_view program);
+
+// An instant as a FILETIME: 100 ns units since 1601-01-01 UTC (what an
+// absolute due time of SetWaitableTimer is). `ms` at or after 1970.
+std::int64_t czasPlikuWindows(std::int64_t ms);
 
 // A log file that never grows past `limit` bytes: when a line would pass it,
 // the older half of the file is dropped first. Failures to write are ignored

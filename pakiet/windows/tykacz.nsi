@@ -17,6 +17,7 @@ ManifestDPIAware true
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
+!include nsDialogs.nsh
 
 !macro WYMAGANE ZMIENNA
   !ifndef ${ZMIENNA}
@@ -40,6 +41,9 @@ ManifestDPIAware true
 !define KLUCZ_AKTYWATORA "Software\Classes\CLSID\{E03081EE-0396-42DC-8F1A-B02CD0C49618}"
 !define SKROT "${PRODUKT}.lnk"
 !define DEINSTALATOR "odinstaluj.exe"
+; The start at login, as the program's own setting writes it (zasady_windows.cpp).
+!define KLUCZ_URUCHAMIANIA "Software\Microsoft\Windows\CurrentVersion\Run"
+!define NAZWA_URUCHAMIANIA "Tykacz Wojowia"
 ; What the running program is known by: the mutex of its single instance
 ; and its main window's class; the window ends the program on WM_APP + 3.
 !define MUTEKS_TYKACZA "Local\${ID_APLIKACJI}"
@@ -73,6 +77,8 @@ Var TekstKonca
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\CZYTAJMNIE.txt"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "Pokaż plik CZYTAJMNIE"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW PokazAutostart
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE ZapiszAutostart
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${ZRODLA}/LICENSE"
@@ -243,6 +249,10 @@ Section "${PRODUKT}" SEKCJA_PROGRAM
   WriteRegStr HKCU "${KLUCZ_ODINSTALOWANIA}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${KLUCZ_ODINSTALOWANIA}" "UninstallString" '"$INSTDIR\${DEINSTALATOR}"'
   WriteRegStr HKCU "${KLUCZ_ODINSTALOWANIA}" "QuietUninstallString" '"$INSTDIR\${DEINSTALATOR}" /S'
+  ; A silent install has no last page: the choice is written here.
+  ${If} ${Silent}
+    Call UstawAutostart
+  ${EndIf}
   WriteRegDWORD HKCU "${KLUCZ_ODINSTALOWANIA}" "NoModify" 1
   WriteRegDWORD HKCU "${KLUCZ_ODINSTALOWANIA}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
@@ -253,6 +263,37 @@ Section "${PRODUKT}" SEKCJA_PROGRAM
     Exec '"$INSTDIR\tykacz.exe"'
   ${EndIf}
 SectionEnd
+
+; 1: the program starts in the tray at login (the last page's box, or /AUTOSTART
+; when silent); its default is what is there already, so an upgrade keeps it.
+Var Autostart
+Var PoleAutostartu
+
+Function UstawAutostart
+  ${If} $Autostart = 1
+    WriteRegStr HKCU "${KLUCZ_URUCHAMIANIA}" "${NAZWA_URUCHAMIANIA}" '"$INSTDIR\tykacz.exe" --w-zasobniku'
+  ${Else}
+    DeleteRegValue HKCU "${KLUCZ_URUCHAMIANIA}" "${NAZWA_URUCHAMIANIA}"
+  ${EndIf}
+FunctionEnd
+
+Function PokazAutostart
+  ${NSD_CreateCheckbox} 120u 150u 195u 10u "Uruchamiaj po zalogowaniu (w zasobniku)"
+  Pop $PoleAutostartu
+  SetCtlColors $PoleAutostartu "" "ffffff"
+  ${If} $Autostart = 1
+    ${NSD_Check} $PoleAutostartu
+  ${EndIf}
+FunctionEnd
+
+Function ZapiszAutostart
+  ${NSD_GetState} $PoleAutostartu $0
+  StrCpy $Autostart 0
+  ${If} $0 = ${BST_CHECKED}
+    StrCpy $Autostart 1
+  ${EndIf}
+  Call UstawAutostart
+FunctionEnd
 
 Section /o "Skrót na pulpicie" SEKCJA_PULPIT
   StrCpy $0 "$DESKTOP\${SKROT}"
@@ -266,6 +307,16 @@ Function .onInit
   ${GetOptions} $0 "/PULPIT" $1
   ${IfNot} ${Errors}
     !insertmacro SelectSection ${SEKCJA_PULPIT}
+  ${EndIf}
+  StrCpy $Autostart 0
+  ReadRegStr $1 HKCU "${KLUCZ_URUCHAMIANIA}" "${NAZWA_URUCHAMIANIA}"
+  ${If} $1 != ""
+    StrCpy $Autostart 1
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $0 "/AUTOSTART" $1
+  ${IfNot} ${Errors}
+    StrCpy $Autostart 1
   ${EndIf}
 FunctionEnd
 
@@ -287,6 +338,7 @@ Section "un.${PRODUKT}" SEKCJA_UN_PROGRAM
   DeleteRegKey HKCU "${KLUCZ_ODINSTALOWANIA}"
   DeleteRegKey HKCU "${KLUCZ_TOZSAMOSCI}"
   DeleteRegKey HKCU "${KLUCZ_AKTYWATORA}"
+  DeleteRegValue HKCU "${KLUCZ_URUCHAMIANIA}" "${NAZWA_URUCHAMIANIA}"
 SectionEnd
 
 ; The web view's profile with the schedules and the alarms' progress.

@@ -123,7 +123,7 @@ class Host:
     runs in the page after load; zapytaj() replaces it and asks again."""
 
     def __init__(self, pulpit, program, katalog, skrypt="return document.readyState;", strona=None, env=None,
-                 cwd=None):
+                 cwd=None, argumenty=()):
         self.pulpit = pulpit
         self.plik_skryptu = os.path.join(katalog, f"skrypt-{id(self)}.js")
         with open(self.plik_skryptu, "w", encoding="utf-8") as f:
@@ -134,7 +134,7 @@ class Host:
         if strona:
             dodatkowe["TYKACZ_TEST_STRONA"] = strona
         dodatkowe.update(env or {})
-        self.proces = subprocess.Popen([program], env=pulpit.env(**dodatkowe), stdout=subprocess.PIPE,
+        self.proces = subprocess.Popen([program, *argumenty], env=pulpit.env(**dodatkowe), stdout=subprocess.PIPE,
                                        stderr=subprocess.PIPE, text=True, cwd=cwd)
         self.linie = queue.Queue()
         self.bledy = []
@@ -210,6 +210,47 @@ class Host:
             self.proces.kill()
             self.proces.wait()
         czekaj_na_zwolnienie(ID_APLIKACJI, self.proces.pid)
+
+
+def stan_okna(host, okno):
+    """"widoczne", "zminimalizowane" or "ukryte", as the window manager has it."""
+    if host.geometria(okno)["stan"] == "IsViewable":
+        return "widoczne"
+    r = host.pulpit.uruchom("xprop", "-id", okno, "WM_STATE")
+    return "zminimalizowane" if "Iconic" in r.stdout else "ukryte"
+
+
+def ikona_xembed(pulpit, pid):
+    """The host's XEmbed tray icon once a tray has embedded it."""
+    def szukaj():
+        r = pulpit.uruchom("xdotool", "search", "--all", "--pid", str(pid), "--name", "^Tykacz Wojowia$")
+        for okno in r.stdout.split():
+            drzewo = pulpit.uruchom("xwininfo", "-id", okno, "-tree").stdout
+            if "Parent window id:" in drzewo and "(the root window)" not in drzewo.split("Parent window id:")[1] \
+                    .splitlines()[0]:
+                return okno
+        return None
+    return czekaj_na(szukaj, "the icon embedded in the tray")
+
+
+def wczytaj_rozpiske(host, za_sekund):
+    """Loads a one-order schedule into the real page: a send at an exact
+    second `za_sekund` from now, whose alarm (a minute before) comes
+    `za_sekund - 60` from now. Returns the send time's text and instant (ms)."""
+    wysylka = int(time.time()) + za_sekund
+    lokalnie = time.localtime(wysylka)
+    data, godzina = time.strftime("%Y-%m-%d", lokalnie), time.strftime("%H:%M:%S", lokalnie)
+    tekst = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
+             f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
+             "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
+    czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
+    assert host.zapytaj(f"""
+        window.alarmy = [];
+        document.addEventListener('rozpiska:alarm', (e) => window.alarmy.push({{ kiedy: Date.now(), ...e.detail }}));
+        document.getElementById('wejscie').value = {json.dumps(tekst)};
+        document.getElementById('wczytaj').click();
+        return document.getElementById('licznik-plan').textContent;""") == "1"
+    return godzina, wysylka * 1000
 
 
 def wlasciciel(nazwa):
@@ -313,6 +354,86 @@ class Obserwator:
 
     def __exit__(self, *_):
         self.zamknij()
+
+
+KONFIGURACJA_SZYNY = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={katalog}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+class ProcesPomocniczy:
+    """A helper process (`self.proces`) for a with block: ended on leaving it."""
+
+    def zamknij(self):
+        self.proces.terminate()
+        self.proces.wait(LIMIT)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.zamknij()
+
+
+class SzynaSystemowa(ProcesPomocniczy):
+    """A private bus standing in for the system bus (a dbus-daemon with a
+    session's rules in the test's folder); env() points
+    DBUS_SYSTEM_BUS_ADDRESS at it."""
+
+    def __init__(self, katalog):
+        plik = os.path.join(katalog, "szyna-systemowa.conf")
+        with open(plik, "w", encoding="utf-8") as f:
+            f.write(KONFIGURACJA_SZYNY.format(katalog=katalog))
+        self.proces = subprocess.Popen(["dbus-daemon", "--config-file", plik, "--nofork", "--print-address"],
+                                       stdout=subprocess.PIPE, text=True)
+        self.adres = self.proces.stdout.readline().strip()
+        assert self.adres, "the private system bus did not start"
+
+    def env(self):
+        return {"DBUS_SYSTEM_BUS_ADDRESS": self.adres}
+
+
+class AtrapaLogind(ProcesPomocniczy):
+    """The stand-in logind (atrapa_logind.py) on a SzynaSystemowa: zdarzenia()
+    gives its lines so far; zasnij() and obudz() emit PrepareForSleep."""
+
+    def __init__(self, szyna):
+        self.proces = subprocess.Popen([python_z_gi(), os.path.join(KATALOG, "atrapa_logind.py")],
+                                       env={**os.environ, **szyna.env()}, stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, text=True)
+        assert json.loads(self.proces.stdout.readline()) == {"gotowa": True}
+        self._linie = []
+        threading.Thread(target=lambda: [self._linie.append(json.loads(l)) for l in self.proces.stdout],
+                         daemon=True).start()
+
+    def zdarzenia(self):
+        return list(self._linie)
+
+    def trzymane(self):
+        """The locks taken and not given back: number -> the Inhibit call."""
+        z = self.zdarzenia()
+        zwolnione = {l["zwolniona"] for l in z if "zwolniona" in l}
+        return {l["blokada"]: l for l in z if "blokada" in l and l["blokada"] not in zwolnione}
+
+    def _wyslij(self, linia):
+        self.proces.stdin.write(linia + "\n")
+        self.proces.stdin.flush()
+
+    def zasnij(self):
+        self._wyslij("zasypia")
+
+    def obudz(self):
+        self._wyslij("budzi")
 
 
 def zapisz_sesje(pulpit, program, katalog, sesja, env):

@@ -11,22 +11,14 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from srodowisko import (ID_APLIKACJI, KATALOG, AtrapaPowiadomien, Host, Obserwator, Pulpit, uruchom_testy,  # noqa: E402
-                        wlasciwosc_dbus, wywolaj_dbus)
+from srodowisko import (ID_APLIKACJI, KATALOG, AtrapaPowiadomien, Host, Obserwator, Pulpit, ikona_xembed,  # noqa: E402
+                        stan_okna, uruchom_testy, wczytaj_rozpiske, wlasciwosc_dbus, wywolaj_dbus)
 from wspolne import czekaj_na  # noqa: E402
 
 PROGRAM, STRONA = sys.argv[1:3]
 ELEMENT = ("/StatusNotifierItem", "org.kde.StatusNotifierItem")
 MENU = ("/MenuBar", "com.canonical.dbusmenu")
 PYTANIE = "Zamknąć tykacza?"
-
-
-def stan_okna(host, okno):
-    """"widoczne", "zminimalizowane" or "ukryte", as the window manager has it."""
-    if host.geometria(okno)["stan"] == "IsViewable":
-        return "widoczne"
-    r = host.pulpit.uruchom("xprop", "-id", okno, "WM_STATE")
-    return "zminimalizowane" if "Iconic" in r.stdout else "ukryte"
 
 
 def na_wierzchu(host, okno):
@@ -51,39 +43,6 @@ def okna_pytan(host, okno):
 def okno_pytania(host, okno):
     """The id of the host's close question once it is shown."""
     return czekaj_na(lambda: (okna_pytan(host, okno) or [None])[0], "the close question")
-
-
-def ikona_xembed(pulpit, pid):
-    """The host's XEmbed tray icon once a tray has embedded it."""
-    def szukaj():
-        r = pulpit.uruchom("xdotool", "search", "--all", "--pid", str(pid), "--name", "^Tykacz Wojowia$")
-        for okno in r.stdout.split():
-            drzewo = pulpit.uruchom("xwininfo", "-id", okno, "-tree").stdout
-            if "Parent window id:" in drzewo and "(the root window)" not in drzewo.split("Parent window id:")[1] \
-                    .splitlines()[0]:
-                return okno
-        return None
-    return czekaj_na(szukaj, "the icon embedded in the tray")
-
-
-def wczytaj_rozpiske(host, za_sekund):
-    """Loads a one-order schedule into the real page: a send at an exact
-    second `za_sekund` from now, whose alarm (a minute before) comes
-    `za_sekund - 60` from now. Returns the send time's text and instant (ms)."""
-    wysylka = int(time.time()) + za_sekund
-    lokalnie = time.localtime(wysylka)
-    data, godzina = time.strftime("%Y-%m-%d", lokalnie), time.strftime("%H:%M:%S", lokalnie)
-    tekst = ("[table][*]1[|][url=https://pl231.wojowia.pl/game.php?village=1&screen=place&target=2]"
-             f"Wyślij OFF[/url][|]13 443[|]0[|]-[|]{data} {godzina}-{godzina}[|][|]"
-             "[coord]499|612[/coord][|][coord]511|598[/coord][/table]")
-    czekaj_na(lambda: host.zapytaj("return !document.getElementById('wklejanie').hidden;"), "the page's module")
-    assert host.zapytaj(f"""
-        window.alarmy = [];
-        document.addEventListener('rozpiska:alarm', (e) => window.alarmy.push({{ kiedy: Date.now(), ...e.detail }}));
-        document.getElementById('wejscie').value = {json.dumps(tekst)};
-        document.getElementById('wczytaj').click();
-        return document.getElementById('licznik-plan').textContent;""") == "1"
-    return godzina, wysylka * 1000
 
 
 def test_element_zasobnika(katalog):

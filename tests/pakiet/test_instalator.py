@@ -207,6 +207,14 @@ def sprawdz_przyklady(p, katalog):
     uruchom_przyklady(przyklady, folder, p.wine.env(TZ="Europe/Warsaw", PATH=bin_ + ":" + os.environ["PATH"]))
 
 
+KLUCZ_URUCHAMIANIA = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+
+
+def uruchamianie(p):
+    """The start at login's Run value, or None."""
+    return (p.rejestr(KLUCZ_URUCHAMIANIA) or {}).get(PRODUKT)
+
+
 def test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog):
     wine = Wine(pulpit, katalog)
     try:
@@ -215,6 +223,7 @@ def test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog):
         zainstaluj(p, "/PULPIT")
         sprawdz_instalacje(p)
         sprawdz_przyklady(p, katalog)
+        assert uruchamianie(p) is None  # the start at login only when chosen
 
         # The player's data, and the program running on it.
         dane = os.path.join(p.dane, DANE_GRACZA)
@@ -226,12 +235,15 @@ def test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog):
         czekaj_na(lambda: p.rejestr(KLUCZ_AKTYWATORA + r"\LocalServer32"), "the toast activator's class")
         [pid] = czekaj_na(lambda: p.procesy("tykacz.exe"), "the running program")
 
-        # An upgrade over it: the program is closed, its files replaced, and it runs again.
-        zainstaluj(p)
+        # An upgrade over it, choosing the start at login: the program is
+        # closed, its files replaced, and it runs again.
+        zainstaluj(p, "/AUTOSTART")
         assert pierwszy.kod() == 0, pierwszy.stderr
         sprawdz_instalacje(p)
         ponowny = czekaj_na(lambda: [n for n in p.procesy("tykacz.exe") if n != pid], "the program started again")
         assert plik(dane) == b"rozpiska gracza"
+        program = p.sciezka_windows(os.path.join(p.program, "tykacz.exe"))
+        assert uruchamianie(p) == ("REG_SZ", f'"{program}" --w-zasobniku'), uruchamianie(p)
 
         # The silent uninstall closes it too, and takes all but the player's data. It
         # runs from a copy of itself in the temporary folder: the waits are for its work.
@@ -241,6 +253,7 @@ def test_instalacja_aktualizacja_i_odinstalowanie(pulpit, katalog):
         czekaj_na(lambda: p.rejestr(KLUCZ_ODINSTALOWANIA) is None, "the uninstall entry removed")
         czekaj_na(lambda: p.rejestr(KLUCZ_TOZSAMOSCI) is None, "the notification identity removed")
         czekaj_na(lambda: p.rejestr(KLUCZ_AKTYWATORA) is None, "the toast activator's class removed")
+        assert uruchamianie(p) is None
         for folder in p.skroty:
             assert not os.path.exists(os.path.join(folder, f"{PRODUKT}.lnk")), folder
         assert plik(dane) == b"rozpiska gracza"

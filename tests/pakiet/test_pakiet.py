@@ -245,6 +245,8 @@ def test_okno_z_rozpakowanego_pakietu(pulpit, katalog):
         assert host.zakoncz() == 0
     assert not [b for b in host.bledy if b.startswith("nie udalo sie")], host.bledy
     assert os.path.isdir(os.path.join(folder, ".local/share", ID_APLIKACJI)), "the profile in the data folder"
+    # The package never turns the start at login on by itself.
+    assert not os.path.exists(os.path.join(folder, ".config/autostart")), "an autostart entry"
     with open(os.path.join(folder, ".local/share/applications", f"{ID_APLIKACJI}.desktop"), encoding="utf-8") as f:
         assert f"Exec={os.path.realpath(program)}" in f.read().splitlines()
     assert os.listdir(pusty) == []

@@ -59,8 +59,10 @@ describe('poza hostem i w hoście', () => {
         };
       },
     });
+    // Keeping awake and the login start are told on their own (ustawienia.test.mjs).
     const most = () => karta.evaluate(() => ({
-      wywolania: globalThis.mostTykacza.wywolania, otwarte: globalThis.mostTykacza.otwarte }));
+      wywolania: globalThis.mostTykacza.wywolania.filter(([n]) => !/^(czuwaj|uruchamiaj_po_zalogowaniu)$/.test(n)),
+      otwarte: globalThis.mostTykacza.otwarte }));
     assert.deepEqual((await most()).wywolania, [['ustaw_tooltip', { tekst: 'Wojowia Alarm — brak rozkazów' }]]);
 
     await karta.evaluate(() => globalThis.mostTykacza.sluchacze['push-blad']('serwer push nie odpowiada'));
@@ -389,7 +391,7 @@ describe('plan z wklejonej rozpiski', () => {
       await karta.clock.pauseAt(PRZED_FEJKIEM);
       await wklej(karta, tabela, 'wczytaj');
       const stan = () => karta.evaluate(() => ({
-        polecenia: mostTykacza.wywolania.filter(([n]) => n !== 'ustaw_tooltip' && !/^(pobierz_dane|dane_swiata_|zmierz_zegar_gry)/.test(n)),
+        polecenia: mostTykacza.wywolania.filter(([n]) => n !== 'ustaw_tooltip' && !/^(pobierz_dane|dane_swiata_|zmierz_zegar_gry|czuwaj|uruchamiaj_po_zalogowaniu)/.test(n)),
         alarmy: alarmy.map((a) => [a.stan, a.rozkaz.nr, a.plan.tytul]),
         tony: tony.map((t) => [t.czestotliwosc, t.typ, Math.round(t.start * 100) / 100]),
       }));
@@ -579,7 +581,7 @@ describe('dane świata przez most hosta', () => {
       await karta.waitForFunction(() => document.querySelectorAll('.wiersz__konto').length === 2);
       assert.deepEqual(await konta(), [['1', '↪ Kowal'], ['2', '↪ Nowak']]);
       const most = await karta.evaluate(() => ({
-        wywolania: mostTykacza.wywolania.filter((n) => n !== 'ustaw_tooltip'),
+        wywolania: mostTykacza.wywolania.filter((n) => !/^(ustaw_tooltip|czuwaj|uruchamiaj_po_zalogowaniu)$/.test(n)),
         lokalnie: localStorage.getItem('dane-swiata:cache'),
       }));
       // The stored cache is read once before any fetch; inside the host it

@@ -8,7 +8,9 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { adres, katalogZrzutow, kontekst, korzenRepo, przegladarkaDlaTestow } from './pomocnik.mjs';
+import {
+  adres, katalogZrzutow, kontekst, korzenRepo, przegladarkaDlaTestow, ROZRUCH,
+} from './pomocnik.mjs';
 
 przegladarkaDlaTestow();
 
@@ -19,8 +21,10 @@ process.on('exit', () => rmSync(katalog, { recursive: true, force: true }));
 // A tab on an empty storage (but for `pamiec`), shown the settings. The
 // storage is set on an empty page of the same origin, so that nothing an
 // earlier test stored starts first.
-async function ustawienia({ pamiec = {}, przedStartem } = {}) {
+// With `zegar` the page starts on a running clock and is then held there.
+async function ustawienia({ pamiec = {}, przedStartem, zegar } = {}) {
   const karta = await kontekst.newPage();
+  if (zegar) await karta.clock.install({ time: zegar - ROZRUCH });
   if (przedStartem) await karta.addInitScript(przedStartem);
   const pusta = new URL('/pusta', adres).href;
   await karta.route(pusta, (r) => r.fulfill({ contentType: 'text/html', body: '<!DOCTYPE html>' }));
@@ -31,6 +35,7 @@ async function ustawienia({ pamiec = {}, przedStartem } = {}) {
   }, pamiec);
   await karta.goto(adres);
   await karta.waitForSelector('#wklejanie:not([hidden])');
+  if (zegar) await karta.clock.pauseAt(zegar);
   await karta.click('#przycisk-ustawienia');
   return { karta };
 }
@@ -542,5 +547,82 @@ describe('wygląd przy 440 px', () => {
       await karta.screenshot({ path: path.join(katalogZrzutow, `ustawienia-440-${motyw}.png`), fullPage: true });
     }
     await karta.close();
+  });
+});
+
+describe('komputer bez snu i start po zalogowaniu', () => {
+  // The sample table at 22:38:00 on 15 December: the fake rings at 22:40:03,
+  // the support's window (the last send) closes at 8:00.
+  const PRZED_FEJKIEM = Date.parse('2026-12-15T21:38:00Z');
+  // A host whose `czuwaj` answers `odpowiedzCzuwania` (the inhibitor held at first).
+  const host = () => {
+    globalThis.mostTykacza = {
+      wywolania: [],
+      sluchacze: {},
+      wywolaj(nazwa, argumenty) {
+        this.wywolania.push([nazwa, argumenty]);
+        return Promise.resolve(nazwa === 'czuwaj' ? globalThis.odpowiedzCzuwania : { blad: globalThis.bladAutostartu ?? null });
+      },
+      nasluchuj(nazwa, obsluga) { this.sluchacze[nazwa] = obsluga; },
+      otworz() { return Promise.resolve(); },
+    };
+    globalThis.odpowiedzCzuwania = { trzyma: true, blad: null };
+  };
+  const ostatnie = (karta, nazwa) => karta.evaluate(
+    (n) => mostTykacza.wywolania.filter(([p]) => p === n).at(-1)?.[1], nazwa);
+
+  test('w hoście: co trzyma, odmowa systemu, zapis w sesji, zrzuty obu motywów; poza hostem ukryte', async () => {
+    const { karta } = await ustawienia({ przedStartem: host, zegar: PRZED_FEJKIEM });
+    try {
+      await karta.setViewportSize({ width: 440, height: 860 });
+      await wczytajTabele(karta);
+      assert.equal(await karta.isVisible('#ustawienia-hosta'), true);
+      assert.equal(await karta.isChecked('#nie-usypiaj'), true);
+      assert.equal(await karta.isChecked('#po-zalogowaniu'), false);
+      assert.deepEqual(await ostatnie(karta, 'czuwaj'), {
+        nieUsypiaj: true, alarm: PRZED_FEJKIEM + 123000, koniec: Date.parse('2026-12-16T07:00:00Z'),
+        powod: 'Wysyłka o 22:41:03', ostrzezenie: null,
+      });
+      await karta.waitForFunction(() => document.getElementById('czuwanie').textContent !== '');
+      assert.equal(await karta.textContent('#czuwanie'), 'Komputer nie zaśnie do 08:00 (ostatnia wysyłka)');
+
+      await karta.check('#po-zalogowaniu');
+      assert.deepEqual(await ostatnie(karta, 'uruchamiaj_po_zalogowaniu'), { wlaczony: true });
+      assert.equal((await sesja(karta)).poZalogowaniu, true);
+
+      mkdirSync(katalogZrzutow, { recursive: true });
+      for (const motyw of ['ciemny', 'jasny']) {
+        await karta.selectOption('#motyw', motyw);
+        await karta.locator('#ustawienia-hosta').scrollIntoViewIfNeeded();
+        await karta.screenshot({ path: path.join(katalogZrzutow, `ustawienia-czuwanie-${motyw}.png`) });
+      }
+
+      // The system refuses; the setting turned off is saved and told, and its line goes.
+      await karta.evaluate(() => { globalThis.odpowiedzCzuwania = { trzyma: false, blad: 'Permission denied' }; });
+      await karta.uncheck('#nie-usypiaj');
+      assert.equal((await sesja(karta)).nieUsypiaj, false);
+      assert.equal((await ostatnie(karta, 'czuwaj')).nieUsypiaj, false);
+      assert.equal(await karta.isVisible('#czuwanie'), false);
+      await karta.check('#nie-usypiaj');
+      await karta.waitForFunction(() => document.getElementById('czuwanie').textContent.startsWith('System'));
+      assert.equal(await karta.textContent('#czuwanie'), 'System nie pozwolił wstrzymać usypiania: Permission denied');
+
+      // A login start that cannot be written says why.
+      await karta.evaluate(() => { globalThis.bladAutostartu = 'Permission denied'; });
+      await karta.uncheck('#po-zalogowaniu');
+      await karta.waitForSelector('#autostart-blad:not([hidden])');
+      assert.equal(await karta.textContent('#autostart-blad'),
+        'Nie udało się ustawić uruchamiania po zalogowaniu: Permission denied');
+
+      // After a sleep the top bar says how long it was.
+      await karta.evaluate(() => mostTykacza.sluchacze.wybudzenie({ spalMs: 134 * 60000 }));
+      assert.match(await karta.textContent('#pasek-gorny'), /Komputer spał 2 h 14 min/);
+    } finally {
+      await karta.close();
+    }
+
+    const { karta: bezHosta } = await ustawienia();
+    assert.equal(await bezHosta.isVisible('#ustawienia-hosta'), false);
+    await bezHosta.close();
   });
 });

@@ -56,6 +56,11 @@ public:
 
     bool host = false;
     std::vector<std::pair<std::string, nlohmann::json>> wywolaniaHosta;
+    // Keeping awake and the login start, apart: the page tells the host of
+    // them on its own, beside whatever a test looks at in wywolaniaHosta.
+    std::vector<std::pair<std::string, nlohmann::json>> wywolaniaCzuwania;
+    nlohmann::json odpowiedzCzuwania = nlohmann::json{{"trzyma", true}, {"blad", nullptr}};
+    bool autostart = false;  // the login start as the host finds it
 
     // The document of the page's markup: every element with an id, its tag,
     // its class and whether it starts hidden.
@@ -468,6 +473,12 @@ public:
             dzwonkiHosta.emplace_back(std::string(polecenie), nlohmann::json(argumenty));
             const auto odpowiedz = odpowiedziDzwonkow.find(polecenie);
             if (po) po(host, odpowiedz == odpowiedziDzwonkow.end() ? Json(nullptr) : odpowiedz->second);
+            return;
+        }
+        if (polecenie == "czuwaj" || polecenie == "uruchamiaj_po_zalogowaniu") {
+            wywolaniaCzuwania.emplace_back(std::string(polecenie), nlohmann::json(argumenty));
+            if (polecenie != "czuwaj" && argumenty.contains("wlaczony")) autostart = argumenty["wlaczony"].get<bool>();
+            if (po) po(host, polecenie == "czuwaj" ? Json::parse(odpowiedzCzuwania.dump()) : Json{{"wlaczony", autostart}, {"blad", nullptr}});
             return;
         }
         wywolaniaHosta.emplace_back(std::string(polecenie), nlohmann::json(argumenty));

@@ -236,8 +236,10 @@ TEST_F(ZTabelaWHoscie, WczytanieRozpiski_WklejonaTabelaDajePlanZLicznikiemIZapis
 
     const auto sesja = nlohmann::json::parse(s.magazyn.at("rozpiska:sesja"));
     EXPECT_EQ(sesja["tekst"], przyklad("tabela.txt"));
-    EXPECT_EQ(sesja.size(), 8u);
+    EXPECT_EQ(sesja.size(), 10u);
     EXPECT_EQ(sesja["zegarGry"], false);
+    EXPECT_EQ(sesja["nieUsypiaj"], true);
+    EXPECT_EQ(sesja["poZalogowaniu"], false);
     EXPECT_EQ(sesja["push"], (nlohmann::json{{"wlaczony", false}, {"kanal", nullptr}, {"serwer", "https://ntfy.sh"}}));
     ASSERT_TRUE(strona->stan().klucz);
     EXPECT_TRUE(s.magazyn.count("rozpiska:" + *strona->stan().klucz));

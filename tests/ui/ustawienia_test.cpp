@@ -176,8 +176,8 @@ TEST(PushWUstawieniach, ParowaniePokazujeKodKanaluTylkoGdyPushWlaczony) {
     // A new channel's code replaces the old one at once.
     t.s.zdarzenie("change", "push-kanal", "wojowia-0123456789");
     EXPECT_NE(plotno(), kod);
-    // Nothing about pairing is saved: the session keeps its eight members.
-    EXPECT_EQ(sesja(t.s).size(), 8u);
+    // Nothing about pairing is saved: the session keeps its ten members.
+    EXPECT_EQ(sesja(t.s).size(), 10u);
 
     // Switching push off closes pairing; switched on again it stays closed.
     t.s.przelacz("push-wlaczony", false);

@@ -402,7 +402,13 @@ void PlatformaGtk::zbuduj() {
 
     std::string adres = schemat + "://" + std::string(konfiguracja.hostStrony) + std::string(ko.sciezkaStrony);
     webkit_web_view_load_uri(widok, adres.c_str());
-    gtk_widget_show_all(okno);
+    // Started in the tray, the window is made but not mapped: it comes when it is brought back.
+    if (startUkryty()) {
+        gtk_widget_show_all(GTK_WIDGET(widok));
+        gtk_widget_realize(okno);
+    } else {
+        gtk_widget_show_all(okno);
+    }
 
     wykonajKrokStartowy();
 

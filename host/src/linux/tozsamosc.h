@@ -22,6 +22,12 @@ std::string wartoscExec(std::string_view program);
 std::string wpisPulpitu(const KonfiguracjaAplikacji& konfiguracja, std::string_view program,
                         std::string_view klasaOkna);
 
+// The start at login (XDG autostart): `program` started in the tray
+// (--w-zasobniku), under the program's name and icon.
+std::string wpisAutostartu(const KonfiguracjaAplikacji& konfiguracja, std::string_view program);
+// $XDG_CONFIG_HOME/autostart/<id>.desktop, for the user's `konfiguracja` folder.
+std::filesystem::path plikAutostartu(const std::filesystem::path& konfiguracja);
+
 // Whether `program` runs from an installed prefix (<prefix>/bin) whose share
 // folder, one of `katalogiSystemowe`, already holds the program's menu entry:
 // the desktop knows the program then, and a copy in the user's folder would

@@ -1,5 +1,7 @@
 #include "linux/tozsamosc.h"
 
+#include "uruchomienie.h"
+
 namespace tykacz::host::linux_ {
 
 std::string wartoscExec(std::string_view program) {
@@ -44,6 +46,19 @@ std::string wpisPulpitu(const KonfiguracjaAplikacji& konfiguracja, std::string_v
     w += "Keywords=alarm;clock;schedule;attack;\nKeywords[pl]=budzik;alarm;rozpiska;atak;\n";
     w += "X-GNOME-UsesNotifications=true\n";
     return w;
+}
+
+std::string wpisAutostartu(const KonfiguracjaAplikacji& konfiguracja, std::string_view program) {
+    std::string w = "[Desktop Entry]\nType=Application\nVersion=1.4\n";
+    w += "Name=" + std::string(konfiguracja.nazwaProduktu) + "\n";
+    w += "Exec=" + wartoscExec(program) + " " + std::string(PRZELACZNIK_W_ZASOBNIKU) + "\n";
+    w += "Icon=" + std::string(konfiguracja.identyfikator) + "\n";
+    w += "Terminal=false\nX-GNOME-Autostart-enabled=true\n";
+    return w;
+}
+
+std::filesystem::path plikAutostartu(const std::filesystem::path& konfiguracja) {
+    return konfiguracja / "autostart" / (std::string(KONFIGURACJA.identyfikator) + ".desktop");
 }
 
 bool wpisZainstalowany(const KonfiguracjaAplikacji& konfiguracja, const std::filesystem::path& program,

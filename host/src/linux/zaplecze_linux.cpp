@@ -30,6 +30,8 @@ Zaplecze zapleczeSystemu() {
         .zasobnik = linux_::utworzZasobnik,
         .dialogi = linux_::utworzDialogi,
         .foldery = linux_::folderyUzytkownika,
+        .czuwanie = linux_::utworzCzuwanie,
+        .autostart = linux_::ustawAutostart,
         .klientHttp = linux_::utworzKlientaHttp,
     };
 }

@@ -15,6 +15,8 @@ std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobni
                                          std::function<void(std::string_view id)> wybor);  // SNI or XEmbed
 std::unique_ptr<Dialogi> utworzDialogi();                                       // GTK file choosers
 FolderyUzytkownika folderyUzytkownika();                                        // XDG
+std::unique_ptr<Czuwanie> utworzCzuwanie(Platforma& platforma, std::function<void(bool zasypia)> sen);  // logind
+bool ustawAutostart(std::optional<bool> wlaczony);                              // XDG autostart
 std::shared_ptr<const KlientHttp> utworzKlientaHttp(const UstawieniaKlientaHttp& ustawienia);  // libcurl
 
 }  // namespace tykacz::host::linux_

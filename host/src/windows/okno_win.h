@@ -35,6 +35,10 @@ std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobni
 std::unique_ptr<Dialogi> utworzDialogi();
 FolderyUzytkownika folderyUzytkownika();
 std::shared_ptr<const KlientHttp> utworzKlientaHttp(const UstawieniaKlientaHttp& ustawienia);
+std::unique_ptr<Czuwanie> utworzCzuwanie(Platforma& platforma, std::function<void(bool zasypia)> sen);
+bool ustawAutostart(std::optional<bool> wlaczony);  // the Run value
+// The main window's WM_POWERBROADCAST: suspend and the automatic resume reach keeping awake.
+void zmianaZasilania(WPARAM zdarzenie);
 
 // The runtime's DLL as EdgeUpdate and its installer leave it: the client key's
 // "pv" and "location", the client state's "EBWebView", the default folder.

@@ -314,6 +314,9 @@ LRESULT CALLBACK PlatformaWin::proceduraOkna(HWND hwnd, UINT komunikat, WPARAM w
             // The web view places its popups (a <select>'s list) and window.screenX/Y by the window's position.
             if (self->kontroler_) self->kontroler_->NotifyParentWindowPositionChanged();
             break;
+        case WM_POWERBROADCAST:
+            zmianaZasilania(w);
+            return TRUE;
         case WM_GETMINMAXINFO: {
             if (!self->konfiguracja_) break;
             const UINT dpi = GetDpiForWindow(hwnd);
@@ -688,8 +691,10 @@ int PlatformaWin::uruchom(const KonfiguracjaAplikacji& konfiguracja, const Zasob
     } catch (const std::exception& e) {
         throw BladUruchomienia(e.what());
     }
-    ShowWindow(okno_->hwnd(), SW_SHOWNORMAL);
-    UpdateWindow(okno_->hwnd());
+    if (!startUkryty()) {
+        ShowWindow(okno_->hwnd(), SW_SHOWNORMAL);
+        UpdateWindow(okno_->hwnd());
+    }
     MSG komunikat;
     while (GetMessageW(&komunikat, nullptr, 0, 0) > 0) {
         TranslateMessage(&komunikat);

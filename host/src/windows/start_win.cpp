@@ -5,6 +5,8 @@
 #include "windows/okno_win.h"
 #include "zasady_windows.h"
 
+#include "wspolne/system.h"
+
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -72,7 +74,7 @@ void pokazBrakRuntime() {
 }  // namespace
 }  // namespace tykacz::host
 
-int main() {
+int main(int argc, char** argv) {
     using namespace tykacz::host;
     std::vector<std::string> argumenty;
     int liczba = 0;
@@ -91,7 +93,9 @@ int main() {
     }
     UstawieniaUruchomienia ustawienia;
     try {
-        ustawienia = czytajSrodowisko();
+        std::vector<std::string> argumenty = tykacz::argumentyProgramu(argc, argv);
+        if (!argumenty.empty()) argumenty.erase(argumenty.begin());
+        ustawienia = czytajSrodowisko(argumenty);
     } catch (...) {
     }
     const Zaplecze zaplecze = zapleczeSystemu();

@@ -11,6 +11,8 @@ Zaplecze zapleczeSystemu() {
         .zasobnik = utworzZasobnik,
         .dialogi = utworzDialogi,
         .foldery = folderyUzytkownika,
+        .czuwanie = utworzCzuwanie,
+        .autostart = ustawAutostart,
         .klientHttp = utworzKlientaHttp,
     };
 }

@@ -327,6 +327,47 @@ def test_tozsamosc_i_jedna_instancja(wine, katalog):
         t.zakoncz()
 
 
+def test_czuwanie_i_uruchamianie(wine, katalog):
+    """Keeping awake answers what holds (the execution state itself, the wake
+    timer and the suspend message need a real Windows); the start at login is
+    the Run value "Tykacz Wojowia": the quoted program with the tray switch,
+    looked at, written and removed."""
+    klucz = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+    t = Tykacz(wine, PROGRAM, katalog)
+    try:
+        t.okno()
+        teraz = int(time.time() * 1000)
+        odpowiedz = t.wywolaj("czuwaj", {"nieUsypiaj": True, "alarm": teraz + 600_000, "koniec": teraz + 660_000,
+                                          "powod": "Wysyłka o 03:12:40", "ostrzezenie": None})
+        assert odpowiedz.get("wynik") == {"trzyma": True, "blad": None}, odpowiedz
+        assert isinstance(t.wywolaj("czuwaj", {"alarm": 5}).get("blad"), str)
+
+        def wartosc():
+            r = wine.reg("query", klucz, "/v", "Tykacz Wojowia")
+            linie = [l.strip().split("    ") for l in r.stdout.splitlines() if l.startswith("    ")]
+            return linie[0][1:] if r.returncode == 0 and linie else None
+        assert t.wywolaj("uruchamiaj_po_zalogowaniu", {})["wynik"] == {"wlaczony": False, "blad": None}
+        assert t.wywolaj("uruchamiaj_po_zalogowaniu", {"wlaczony": True})["wynik"] == {"wlaczony": True, "blad": None}
+        typ, dane = wartosc()
+        assert typ == "REG_SZ" and dane.startswith('"') and dane.lower().endswith('tykacz.exe" --w-zasobniku'), dane
+        assert t.wywolaj("uruchamiaj_po_zalogowaniu", {})["wynik"]["wlaczony"] is True
+        assert t.wywolaj("uruchamiaj_po_zalogowaniu", {"wlaczony": False})["wynik"] == {"wlaczony": False, "blad": None}
+        assert wartosc() is None
+    finally:
+        t.zakoncz()
+
+    # Started as the Run value starts it: in the tray, the window hidden until the icon brings it.
+    t = Tykacz(wine, PROGRAM, os.path.join(katalog, "w-zasobniku"), argumenty=["--w-zasobniku"])
+    try:
+        t.ikona()
+        assert t.wywolaj("zdejmij_z_wierzchu")["wynik"] is None  # the page's bridge runs
+        widoczne = wine.pulpit.uruchom("xdotool", "search", "--onlyvisible", "--name", f"^{TYTUL}$").stdout.split()
+        assert not widoczne, widoczne
+        t.kliknij_ikone("lewy", t.widoczne, "the window shown by the icon")
+    finally:
+        t.zakoncz()
+
+
 class Odbiorca(http.server.BaseHTTPRequestHandler):
     """A push server on loopback: the path's first part is the status it answers with."""
     odebrane = []
