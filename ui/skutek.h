@@ -14,7 +14,9 @@
 namespace tykacz::ui {
 
 // How much of the page is drawn again.
-enum class Odswiezenie { nic, panel, calosc };
+// `sam` is a refresh nobody asked for (the row under the pointer stays in
+// place); `czuwanie` the host's answer lines of the settings and the counters.
+enum class Odswiezenie { nic, panel, czuwanie, sam, calosc };
 // What is saved: the progress, the session, or both.
 enum class Zapis { nic, postep, ustawienia, wszystko };
 // What only the shell can do, with the page's storage and the browser.
@@ -38,6 +40,7 @@ struct PlikRozpiski {
 struct Skutek {
     Przerysuj przerysuj{};
     std::optional<std::string_view> wyczyscPole{};  // a control's id
+    std::optional<std::string_view> zaznaczPole{};  // a control's text selected, to copy by hand
     bool wycisz = false;
     // The message line: an error, else a confirmation, else hidden if asked.
     std::optional<std::string> blad{};

@@ -36,21 +36,11 @@ void Strona::wczytajZPliku(const OdczytPliku& odczyt) {
 
 void Strona::kopiujKanal() {
     if (!stan_.push.kanal) return;
-    srodowisko_.kopiuj(*stan_.push.kanal, [this](bool udane) {
-        if (udane) return pokazOk(SKOPIOWANO);
-        srodowisko_.zaznaczTekstPola(ID_PUSH_KANAL);
-        pokazBlad(BLAD_SCHOWKA);
-    });
+    srodowisko_.kopiuj(*stan_.push.kanal, [this](bool udane) { wykonaj(SkopiowanoKanal{udane}); });
 }
 
 void Strona::wyslijTestowy(const sygnal::ZadaniePush& zadanie) {
-    // Told outright: otherwise the only test of the setup is a real alarm.
-    most_.wyslijPush(zadanie, [this](bool udane) {
-        if (udane)
-            pokazOk(WYSLANO_TESTOWY);
-        else
-            pokazBlad(BLAD_PUSH_TESTOWEGO);
-    });
+    most_.wyslijPush(zadanie, [this](bool udane) { wykonaj(WyslanoTestowy{udane}); });
 }
 
 // Asked about first when a plan is loaded (`pytanie`).

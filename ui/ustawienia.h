@@ -139,6 +139,15 @@ Skutek obsluz(StanStrony& stan, const WybierzPlik&, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const WczytajPlik&, const Kontekst&);
 // Asked about first (`PYTANIE_OD_ZERA`) when a schedule is loaded.
 Skutek obsluz(StanStrony& stan, const ZacznijOdZera&, const Kontekst&);
+// The answers. A measurement replaces the estimate; marks of alarms that
+// rang stay, so a correction that moves the clock rings nothing twice.
+Skutek obsluz(StanStrony& stan, const ZmierzonoZegar& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const ZgloszonoCzuwanie& a, const Kontekst&);
+// A failure leaves the setting as the player chose it.
+Skutek obsluz(StanStrony& stan, const ZgloszonoAutostart& a, const Kontekst&);
+// A failed copy leaves the channel selected in its field.
+Skutek obsluz(StanStrony& stan, const SkopiowanoKanal& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const WyslanoTestowy& a, const Kontekst&);
 
 // The schedule file to save at `teraz`: "rozpiska-YYYYMMDD-HHMM.json" in
 // local time, and the record indented by two spaces.
