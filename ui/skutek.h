@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "silnik/store.h"
 #include "sygnal/push.h"
 #include "ui/stan.h"
 #include "wspolne/czas.h"
@@ -29,6 +30,12 @@ enum class Zlecenie {
     kopiujKanal,   // the push channel to the clipboard
     odZera,        // the schedule and the settings forgotten, the page reloaded
     autostart,     // the host told whether it starts at login
+};
+
+// A chosen file's schedule for the shell to load, and what of the file was refused.
+struct PlikDoWczytania {
+    silnik::store::Import import;
+    std::string ostrzezenie;
 };
 
 // A file offered as a download.
@@ -56,6 +63,7 @@ struct Skutek {
     std::string link{};  // opened in the system browser
     std::optional<PlikRozpiski> pobierz{};
     std::optional<sygnal::ZadaniePush> pushTestowy{};
+    std::optional<PlikDoWczytania> plik{};  // loaded, then answered as `WczytanoPlik`
     bool probaDzwieku = false;  // the normal series once, unless a sound plays
     Zlecenie zlecenie = Zlecenie::brak;
     Odswiezenie odswiez = Odswiezenie::calosc;

@@ -97,7 +97,7 @@ OdpowiedzNaZdarzenie Strona::obsluzZdarzenie(const Zdarzenie& z) {
 }
 
 bool Strona::wykonaj(const Polecenie& p) {
-    if (const auto q = pytanie(stan_, p); q && !srodowisko_.potwierdz(*q)) return false;
+    if (const auto q = pytanie(stan_, p, Kontekst{teraz()}); q && !srodowisko_.potwierdz(*q)) return false;
     return zastosuj(obsluzPolecenie(stan_, p, Kontekst{teraz()}));
 }
 
@@ -122,6 +122,7 @@ bool Strona::zastosuj(const Skutek& s) {
     if (s.pobierz) srodowisko_.pobierzPlik(s.pobierz->nazwa, TYP_PLIKU, s.pobierz->tresc);
     if (s.pushTestowy) wyslijTestowy(*s.pushTestowy);
     if (s.probaDzwieku) zagrajProbe();
+    if (s.plik) wczytajZPliku(*s.plik);
     wykonajZlecenie(s.zlecenie);
     if (s.odswiez == Odswiezenie::calosc) odswiezWidok();
     if (s.odswiez == Odswiezenie::panel) odswiezPanel();
@@ -141,7 +142,12 @@ void Strona::wykonajZlecenie(Zlecenie z) {
         case Zlecenie::dolaczZPola: return dolaczZPola();
         case Zlecenie::wybierzPlik: return srodowisko_.otworzWyborPliku(ID_PLIK);
         case Zlecenie::czytajPlik:
-            return srodowisko_.czytajPlik(ID_PLIK, LIMIT_PLIKU, [this](const OdczytPliku& o) { wczytajZPliku(o); });
+            return srodowisko_.czytajPlik(ID_PLIK, LIMIT_PLIKU, [this](const OdczytPliku& o) {
+                if (!o.wybrany) return;
+                // Emptied whatever comes, so that the same file can be chosen again.
+                srodowisko_.ustawWartoscPola(ID_PLIK, "");
+                wykonaj(PrzeczytanoPlik{o.tekst});
+            });
         case Zlecenie::kopiujKanal: return kopiujKanal();
         case Zlecenie::odZera: return zacznijOdZera();
         case Zlecenie::autostart: return zglosAutostart(stan_.poZalogowaniu);

@@ -137,8 +137,8 @@ private:
     enum class RodzajZapisu : std::uint8_t { postep = 1, sesja = 2 };
     void odnotujZapis(RodzajZapisu co, bool udany);
 
-    // The browser's answers to the settings' effects (strona_ustawienia.cpp).
-    void wczytajZPliku(const OdczytPliku& odczyt);
+    // The settings' effects that reach past the state (strona_ustawienia.cpp).
+    void wczytajZPliku(const PlikDoWczytania& plik);
     void kopiujKanal();
     void wyslijTestowy(const sygnal::ZadaniePush& zadanie);
     void zacznijOdZera();

@@ -307,6 +307,19 @@ Skutek obsluz(StanStrony&, const WyslanoTestowy& a, const Kontekst&) {
     return {.blad = std::string(BLAD_PUSH_TESTOWEGO), .odswiez = Odswiezenie::nic};
 }
 
+Skutek obsluz(StanStrony& stan, const PrzeczytanoPlik& a, const Kontekst&) {
+    auto r = odczytajRozpiske(a.tekst);
+    if (!r.import) return {.blad = std::string(r.blad), .odswiez = Odswiezenie::nic};
+    if (r.import->wyprzedzenieMs) stan.wyprzedzenieMs = *r.import->wyprzedzenieMs;
+    return {.plik = PlikDoWczytania{std::move(*r.import), std::move(r.ostrzezenie)}, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony& stan, const WczytanoPlik& a, const Kontekst&) {
+    stan.panel = Panel::plan;
+    if (a.ostrzezenie.empty()) return {.ukryjKomunikat = true};
+    return {.blad = a.ostrzezenie};
+}
+
 Skutek obsluz(StanStrony& stan, const ZapiszPlik&, const Kontekst& k) {
     // An empty plan's file would not load back.
     if (stan.rozkazy.empty()) return {.odswiez = Odswiezenie::nic};

@@ -148,6 +148,11 @@ Skutek obsluz(StanStrony& stan, const ZgloszonoAutostart& a, const Kontekst&);
 // A failed copy leaves the channel selected in its field.
 Skutek obsluz(StanStrony& stan, const SkopiowanoKanal& a, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const WyslanoTestowy& a, const Kontekst&);
+// A chosen file: its lead time taken over first, as it holds even when the
+// text turns out unreadable, then its schedule loaded by the shell; once
+// loaded, the plan shows with the file's refusals as the message.
+Skutek obsluz(StanStrony& stan, const PrzeczytanoPlik& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const WczytanoPlik& a, const Kontekst&);
 
 // The schedule file to save at `teraz`: "rozpiska-YYYYMMDD-HHMM.json" in
 // local time, and the record indented by two spaces.

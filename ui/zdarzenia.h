@@ -141,6 +141,10 @@ struct ZgloszonoAutostart {
 struct Wybudzono { Chwila kiedy = 0; Chwila spalMs = 0; TYKACZ_AKCJA(Wybudzono, "wybudzono"); };
 struct SkopiowanoKanal { bool udane = false; TYKACZ_AKCJA(SkopiowanoKanal, "skopiowanoKanal"); };
 struct WyslanoTestowy { bool udane = false; TYKACZ_AKCJA(WyslanoTestowy, "wyslanoTestowy"); };
+// The chosen file's text (none when it could not be read), and the schedule
+// the shell loaded from it, with what of the file was refused.
+struct PrzeczytanoPlik { std::optional<std::string> tekst; TYKACZ_AKCJA(PrzeczytanoPlik, "przeczytanoPlik"); };
+struct WczytanoPlik { std::string ostrzezenie; TYKACZ_AKCJA(WczytanoPlik, "wczytanoPlik"); };
 // The index of world `kod` arrived, or none when it could not be had. Held by
 // pointer: a large world's index is moved into the state, never copied.
 struct NadszedlIndeks {
@@ -162,7 +166,7 @@ using Polecenie =
                  ZapiszPlik, WybierzPlik, WczytajPlik, PrzelaczPush, ZmienKanal, ZmienSerwer, PrzelaczParowanie,
                  KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera, ZPowiadomienia, ProbaDzwieku, ZamknijKomunikat,
                  ZadzwonilHost, ZmierzonoZegar, ZgloszonoCzuwanie, ZgloszonoAutostart, Wybudzono, SkopiowanoKanal,
-                 WyslanoTestowy, NadszedlIndeks>;
+                 WyslanoTestowy, NadszedlIndeks, PrzeczytanoPlik, WczytanoPlik>;
 
 // An event read: the action, and whether the event's default is cancelled
 // (a link opened elsewhere, a key used).

@@ -325,20 +325,20 @@ TEST(AkcjaPlanu, ZaznaczenieTylkoWidocznych) {
 
 TEST(AkcjaPlanu, PytaniaPrzedWykonaniem) {
     StanStrony stan;
-    EXPECT_EQ(pytanie(stan, Wczytaj{}), std::nullopt) << "nothing to replace";
-    EXPECT_EQ(pytanie(stan, ZacznijOdZera{}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, Wczytaj{}, Kontekst{}), std::nullopt) << "nothing to replace";
+    EXPECT_EQ(pytanie(stan, ZacznijOdZera{}, Kontekst{}), std::nullopt);
     stan.rozkazy = dziesiec();
-    EXPECT_EQ(pytanie(stan, UsunRozkaz{3}), std::string(PYTANIE_USUN_ROZKAZ));
-    EXPECT_EQ(pytanie(stan, Zrobione{3}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, UsunRozkaz{3}, Kontekst{}), std::string(PYTANIE_USUN_ROZKAZ));
+    EXPECT_EQ(pytanie(stan, Zrobione{3}, Kontekst{}), std::nullopt);
     // Replacing is asked by the shell, once the text reads as a schedule.
-    EXPECT_EQ(pytanie(stan, Wczytaj{}), std::nullopt);
-    EXPECT_EQ(pytanie(stan, Dolacz{}), std::nullopt);
-    EXPECT_EQ(pytanie(stan, ZacznijOdZera{}), std::string(PYTANIE_OD_ZERA));
+    EXPECT_EQ(pytanie(stan, Wczytaj{}, Kontekst{}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, Dolacz{}, Kontekst{}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, ZacznijOdZera{}, Kontekst{}), std::string(PYTANIE_OD_ZERA));
 
     // Without a selection the error comes instead of a question about nothing.
-    EXPECT_EQ(pytanie(stan, UsunZaznaczone{}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, UsunZaznaczone{}, Kontekst{}), std::nullopt);
     stan.zaznaczone = {1, 2};
-    EXPECT_EQ(pytanie(stan, UsunZaznaczone{}), pytanieUsunieciaZaznaczonych(2));
+    EXPECT_EQ(pytanie(stan, UsunZaznaczone{}, Kontekst{}), pytanieUsunieciaZaznaczonych(2));
 }
 
 TEST(Klawiatura, RuchyPoPlanie) {
