@@ -30,6 +30,7 @@ enum class Zlecenie {
     kopiujKanal,   // the push channel to the clipboard
     odZera,        // the schedule and the settings forgotten, the page reloaded
     autostart,     // the host told whether it starts at login
+    sprawdzAutostart,  // the login start looked at, one that is on written again
 };
 
 // A chosen file's schedule for the shell to load, and what of the file was refused.
@@ -57,6 +58,7 @@ struct Skutek {
     bool motyw = false;
     bool zoom = false;
     bool push = false;
+    bool nick = false;
     std::optional<std::string> rodzajFormularza{};  // the edit form's set of time fields shown
     std::optional<std::string> bladFormularza{};   // shown in the edit form, above its buttons
     Zapis zapis = Zapis::nic;
@@ -66,6 +68,8 @@ struct Skutek {
     std::optional<PlikDoWczytania> plik{};  // loaded, then answered as `WczytanoPlik`
     bool probaDzwieku = false;  // the normal series once, unless a sound plays
     Zlecenie zlecenie = Zlecenie::brak;
+    // The session's schedule loaded with its saved progress, after the job.
+    std::optional<std::string> rozpiskaSesji{};
     Odswiezenie odswiez = Odswiezenie::calosc;
     bool wyprzedzenie = false;  // the lead time field shown as it holds
     // After the refresh: a control focused, the quick edit's field focused

@@ -115,6 +115,7 @@ bool Strona::zastosuj(const Skutek& s) {
     if (s.motyw) pokazMotyw(stan_, widok_);
     if (s.zoom) pokazZoom(stan_, srodowisko_);
     if (s.push) odswiezPush(stan_, widok_);
+    if (s.nick) srodowisko_.ustawWartoscPola(ID_NICK, stan_.nick);
     if (s.rodzajFormularza) pokazRodzaj(srodowisko_, *s.rodzajFormularza);
     if (s.bladFormularza) pokazBladFormularza(srodowisko_, *s.bladFormularza);
     zapisz(s.zapis);
@@ -124,6 +125,7 @@ bool Strona::zastosuj(const Skutek& s) {
     if (s.probaDzwieku) zagrajProbe();
     if (s.plik) wczytajZPliku(*s.plik);
     wykonajZlecenie(s.zlecenie);
+    if (s.rozpiskaSesji) ustawRozpiske(*s.rozpiskaSesji, OpcjeWczytania{false, std::nullopt, {}});
     if (s.odswiez == Odswiezenie::calosc) odswiezWidok();
     if (s.odswiez == Odswiezenie::panel) odswiezPanel();
     if (s.odswiez == Odswiezenie::czuwanie) odswiezPoOdpowiedzi();
@@ -151,6 +153,8 @@ void Strona::wykonajZlecenie(Zlecenie z) {
         case Zlecenie::kopiujKanal: return kopiujKanal();
         case Zlecenie::odZera: return zacznijOdZera();
         case Zlecenie::autostart: return zglosAutostart(stan_.poZalogowaniu);
+        case Zlecenie::sprawdzAutostart:
+            return zglosAutostart(stan_.poZalogowaniu ? std::optional<bool>(true) : std::nullopt);
     }
 }
 

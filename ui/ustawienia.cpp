@@ -280,6 +280,24 @@ Skutek obsluz(StanStrony& stan, const TestujPush&, const Kontekst&) {
     return s;
 }
 
+Skutek obsluz(StanStrony& stan, const WznowionoSesje& a, const Kontekst&) {
+    const Sesja& sesja = a.sesja;
+    stan.push = sesja.push;
+    ustawMotyw(stan, motywZSesji(sesja));
+    if (sesja.zoom) ustawZoom(stan, *sesja.zoom);
+    stan.grupowanie = sesja.grupowanie;
+    stan.wedlugZegaraGry = sesja.wedlugZegaraGry;
+    stan.nick = sesja.nick;
+    stan.wHoscie = a.wHoscie;
+    stan.nieUsypiaj = sesja.nieUsypiaj;
+    stan.poZalogowaniu = sesja.poZalogowaniu;
+    if (sesja.wyprzedzenieMs) stan.wyprzedzenieMs = *sesja.wyprzedzenieMs;
+    Skutek s{.motyw = true, .zoom = sesja.zoom.has_value(), .push = true, .nick = true,
+             .zlecenie = Zlecenie::sprawdzAutostart};
+    if (!sesja.tekst.empty()) s.rozpiskaSesji = sesja.tekst;
+    return s;
+}
+
 Skutek obsluz(StanStrony& stan, const ZmierzonoZegar& a, const Kontekst&) {
     stan.zegarGry = a.zegar;
     return {.odswiez = Odswiezenie::sam};

@@ -139,6 +139,12 @@ Skutek obsluz(StanStrony& stan, const WybierzPlik&, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const WczytajPlik&, const Kontekst&);
 // Asked about first (`PYTANIE_OD_ZERA`) when a schedule is loaded.
 Skutek obsluz(StanStrony& stan, const ZacznijOdZera&, const Kontekst&);
+// The session restored at start: settings first, as they work without a
+// schedule; the login start checkbox shows what is there (the installer may
+// have written it), and one that is on is written again, as the program may
+// have moved. A schedule text that no longer parses leaves the plan empty
+// without a word.
+Skutek obsluz(StanStrony& stan, const WznowionoSesje& a, const Kontekst&);
 // The answers. A measurement replaces the estimate; marks of alarms that
 // rang stay, so a correction that moves the clock rings nothing twice.
 Skutek obsluz(StanStrony& stan, const ZmierzonoZegar& a, const Kontekst&);

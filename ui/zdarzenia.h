@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "ui/sesja.h"
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
 
@@ -124,6 +125,12 @@ struct NowyKanal { TYKACZ_AKCJA(NowyKanal, "nowyKanal"); };    // "wylosuj nową
 struct TestujPush { TYKACZ_AKCJA(TestujPush, "testujPush"); };  // "wyślij testowe"
 struct ZacznijOdZera { TYKACZ_AKCJA(ZacznijOdZera, "zacznijOdZera"); };  // "⟳ Zacznij od zera"
 // The browser's and the host's answers, carried out as the user's actions are.
+// The session read from storage at start, and whether the page runs in the host.
+struct WznowionoSesje {
+    Sesja sesja;
+    bool wHoscie = false;
+    TYKACZ_AKCJA(WznowionoSesje, "wznowionoSesje");
+};
 // The host measured the game server's clock (checked on the computer's clock).
 struct ZmierzonoZegar { ZegarGry zegar; TYKACZ_AKCJA(ZmierzonoZegar, "zmierzonoZegar"); };
 // The host's answer to the coming sends it was told; none when unreadable.
@@ -166,7 +173,7 @@ using Polecenie =
                  ZapiszPlik, WybierzPlik, WczytajPlik, PrzelaczPush, ZmienKanal, ZmienSerwer, PrzelaczParowanie,
                  KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera, ZPowiadomienia, ProbaDzwieku, ZamknijKomunikat,
                  ZadzwonilHost, ZmierzonoZegar, ZgloszonoCzuwanie, ZgloszonoAutostart, Wybudzono, SkopiowanoKanal,
-                 WyslanoTestowy, NadszedlIndeks, PrzeczytanoPlik, WczytanoPlik>;
+                 WyslanoTestowy, NadszedlIndeks, PrzeczytanoPlik, WczytanoPlik, WznowionoSesje>;
 
 // An event read: the action, and whether the event's default is cancelled
 // (a link opened elsewhere, a key used).
