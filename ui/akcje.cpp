@@ -325,4 +325,9 @@ Przerysuj zwinWszystko(StanStrony& stan) {
     return {.panel = true};
 }
 
+Skutek obsluz(StanStrony& stan, const Wybudzono& a, const Kontekst&) {
+    stan.wybudzenie = std::pair{a.kiedy, a.spalMs};
+    return {};
+}
+
 }  // namespace tykacz::ui

@@ -53,6 +53,8 @@ Skutek obsluz(StanStrony& stan, const ZrobionePoCzasie&, const Kontekst& k);
 Skutek obsluz(StanStrony& stan, const UsunZaznaczone&, const Kontekst&);
 // The top bar's return button, and the keyboard's moves.
 Skutek obsluz(StanStrony& stan, const WrocDoAktualnego& a, const Kontekst&);
+// The top bar's note of the sleep, for a while after the computer woke.
+Skutek obsluz(StanStrony& stan, const Wybudzono& a, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const Nastepny&, const Kontekst& k);
 Skutek obsluz(StanStrony& stan, const Poprzedni&, const Kontekst& k);
 Skutek obsluz(StanStrony& stan, const Zwin&, const Kontekst&);

@@ -83,9 +83,10 @@ swiat::Transport transportDanych(Most& most, Siec& siec) {
         });
 }
 
-SwiatyStrony::SwiatyStrony(StanStrony& stan, Most& most, Siec& siec, PamiecStrony& pamiec, Zegar& zegar,
-                       std::function<Chwila()> teraz, std::function<void()> odswiez)
-    : stan_(stan),
+SwiatyStrony::SwiatyStrony(std::function<void(const Polecenie&)> wykonaj, Most& most, Siec& siec,
+                           PamiecStrony& pamiec, Zegar& zegar, std::function<Chwila()> teraz,
+                           std::function<void()> odswiez)
+    : wykonaj_(std::move(wykonaj)),
       most_(most),
       siec_(siec),
       pamiec_(pamiec),
@@ -170,12 +171,7 @@ void SwiatyStrony::zapytaj(const std::string& kod) {
     // The store drops its answers once it is gone, and it goes with this module.
     magazyn_->indeks(kod, {}, [this, kod](swiat::Wynik<Indeks> wynik) {
         // A failure is kept for the nick's hint; the villages stay coordinates.
-        if (!wynik.udany()) {
-            stan_.swiatyBezDanych.insert(kod);
-            return zaplanujOdswiezenie();
-        }
-        stan_.swiatyBezDanych.erase(kod);
-        stan_.indeksy.insert_or_assign(kod, std::move(*wynik.wartosc));
+        wykonaj_(NadszedlIndeks{kod, wynik.udany() ? std::make_shared<Indeks>(std::move(*wynik.wartosc)) : nullptr});
         zaplanujOdswiezenie();
     });
 }

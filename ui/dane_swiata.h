@@ -21,6 +21,7 @@
 #include "ui/protokol_mostu.h"
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
+#include "ui/zdarzenia.h"
 
 namespace tykacz::ui {
 
@@ -54,8 +55,9 @@ swiat::Transport transportDanych(Most& most, Siec& siec);
 
 class SwiatyStrony {
 public:
-    // `odswiez` redraws the page; `teraz` is the page's clock.
-    SwiatyStrony(StanStrony& stan, Most& most, Siec& siec, PamiecStrony& pamiec, Zegar& zegar,
+    // `wykonaj` carries out an action on the page, `odswiez` redraws it;
+    // `teraz` is the page's clock.
+    SwiatyStrony(std::function<void(const Polecenie&)> wykonaj, Most& most, Siec& siec, PamiecStrony& pamiec, Zegar& zegar,
                std::function<Chwila()> teraz, std::function<void()> odswiez);
     ~SwiatyStrony();
     SwiatyStrony(const SwiatyStrony&) = delete;
@@ -63,7 +65,7 @@ public:
 
     // Asks the store for the index of every world among the orders' links,
     // in order of first appearance, without waiting. An index that arrives
-    // replaces its world's in `stan.indeksy` and the page is redrawn once in
+    // is carried out as `NadszedlIndeks` and the page is redrawn once in
     // that turn; a failure changes nothing. The store is created on the
     // first call; inside the host the requests wait for the stored cache to
     // be read.
@@ -82,7 +84,7 @@ private:
     void wczytajCache(const Json& wynik);
     void zaplanujOdswiezenie();
 
-    StanStrony& stan_;
+    std::function<void(const Polecenie&)> wykonaj_;
     Most& most_;
     Siec& siec_;
     PamiecStrony& pamiec_;

@@ -430,4 +430,14 @@ std::vector<std::uint8_t> podpisCzasu(const std::vector<Rozkaz>& rozkazy, Chwila
     return podpis;
 }
 
+Skutek obsluz(StanStrony& stan, const NadszedlIndeks& a, const Kontekst&) {
+    if (!a.indeks) {
+        stan.swiatyBezDanych.insert(a.kod);
+    } else {
+        stan.swiatyBezDanych.erase(a.kod);
+        stan.indeksy.insert_or_assign(a.kod, std::move(*a.indeks));
+    }
+    return {.odswiez = Odswiezenie::nic};
+}
+
 }  // namespace tykacz::ui

@@ -158,6 +158,9 @@ void zostawWidoczneZaznaczone(StanStrony& stan);
 
 // Handlers: a tab, a chip (its type, or none to show all types), and the
 // selection mode switched.
+// The villages of a world get their names; a world without data is kept
+// for the nick's hint. The page is redrawn by the world data, once a turn.
+Skutek obsluz(StanStrony& stan, const NadszedlIndeks& a, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const WybierzZakladke& a, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const FiltrujTyp& a, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const PrzelaczZaznaczanie&, const Kontekst&);

@@ -5,15 +5,21 @@
 #include "ui/formularz.h"
 #include "ui/plan.h"
 #include "ui/ustawienia.h"
+#include "ui/wczytywanie.h"
 #include "ui/wklejanie.h"
 
 namespace tykacz::ui {
 
-std::optional<std::string> pytanie(const StanStrony& stan, const Polecenie& p) {
+std::optional<std::string> pytanie(const StanStrony& stan, const Polecenie& p, const Kontekst& k) {
     if (std::holds_alternative<UsunRozkaz>(p)) return std::string(PYTANIE_USUN_ROZKAZ);
     if (std::holds_alternative<UsunZaznaczone>(p) && !stan.zaznaczone.empty())
         return pytanieUsunieciaZaznaczonych(stan.zaznaczone.size());
     if (std::holds_alternative<ZacznijOdZera>(p) && !stan.rozkazy.empty()) return std::string(PYTANIE_OD_ZERA);
+    if (const auto* plik = std::get_if<PrzeczytanoPlik>(&p); plik && !stan.rozkazy.empty()) {
+        // A text that is no schedule replaces nothing, and its error is worth more than a question.
+        const auto r = odczytajRozpiske(plik->tekst);
+        if (r.import && przygotuj(r.import->tekst, k.teraz)) return std::string(PYTANIE_ZASTAP);
+    }
     return std::nullopt;
 }
 

@@ -17,8 +17,10 @@ namespace tykacz::ui {
 
 // The question the user confirms before `p` is carried out; none when it is
 // carried out at once (a bulk deletion without a selection only shows its
-// error, a first load has nothing to replace).
-std::optional<std::string> pytanie(const StanStrony& stan, const Polecenie& p);
+// error, a first load has nothing to replace). A chosen file is asked about
+// as a paste is (`PYTANIE_ZASTAP`): only when it holds a schedule and a plan
+// is loaded.
+std::optional<std::string> pytanie(const StanStrony& stan, const Polecenie& p, const Kontekst& k);
 
 // `p` carried out on the state by its handler (a name of its own, so that
 // an action without a handler fails to compile). Afterwards the selection

@@ -32,6 +32,7 @@ struct Sesja {
     std::optional<double> wyprzedzenieMs;  // finite
     sygnal::UstawieniaPush push;
     std::string tekst;  // empty: no schedule
+    bool operator==(const Sesja&) const = default;
 };
 
 // Any JSON value; what is no object gives every default.

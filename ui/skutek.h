@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "silnik/store.h"
 #include "sygnal/push.h"
 #include "ui/stan.h"
 #include "wspolne/czas.h"
@@ -14,7 +15,9 @@
 namespace tykacz::ui {
 
 // How much of the page is drawn again.
-enum class Odswiezenie { nic, panel, calosc };
+// `sam` is a refresh nobody asked for (the row under the pointer stays in
+// place); `czuwanie` the host's answer lines of the settings and the counters.
+enum class Odswiezenie { nic, panel, czuwanie, sam, calosc };
 // What is saved: the progress, the session, or both.
 enum class Zapis { nic, postep, ustawienia, wszystko };
 // What only the shell can do, with the page's storage and the browser.
@@ -27,6 +30,13 @@ enum class Zlecenie {
     kopiujKanal,   // the push channel to the clipboard
     odZera,        // the schedule and the settings forgotten, the page reloaded
     autostart,     // the host told whether it starts at login
+    sprawdzAutostart,  // the login start looked at, one that is on written again
+};
+
+// A chosen file's schedule for the shell to load, and what of the file was refused.
+struct PlikDoWczytania {
+    silnik::store::Import import;
+    std::string ostrzezenie;
 };
 
 // A file offered as a download.
@@ -38,6 +48,7 @@ struct PlikRozpiski {
 struct Skutek {
     Przerysuj przerysuj{};
     std::optional<std::string_view> wyczyscPole{};  // a control's id
+    std::optional<std::string_view> zaznaczPole{};  // a control's text selected, to copy by hand
     bool wycisz = false;
     // The message line: an error, else a confirmation, else hidden if asked.
     std::optional<std::string> blad{};
@@ -47,14 +58,18 @@ struct Skutek {
     bool motyw = false;
     bool zoom = false;
     bool push = false;
+    bool nick = false;
     std::optional<std::string> rodzajFormularza{};  // the edit form's set of time fields shown
     std::optional<std::string> bladFormularza{};   // shown in the edit form, above its buttons
     Zapis zapis = Zapis::nic;
     std::string link{};  // opened in the system browser
     std::optional<PlikRozpiski> pobierz{};
     std::optional<sygnal::ZadaniePush> pushTestowy{};
+    std::optional<PlikDoWczytania> plik{};  // loaded, then answered as `WczytanoPlik`
     bool probaDzwieku = false;  // the normal series once, unless a sound plays
     Zlecenie zlecenie = Zlecenie::brak;
+    // The session's schedule loaded with its saved progress, after the job.
+    std::optional<std::string> rozpiskaSesji{};
     Odswiezenie odswiez = Odswiezenie::calosc;
     bool wyprzedzenie = false;  // the lead time field shown as it holds
     // After the refresh: a control focused, the quick edit's field focused

@@ -36,7 +36,7 @@ Strona::Strona(Srodowisko& srodowisko)
       alarmy_(dzwiek_, most_, srodowisko, srodowisko),
       dzwonkiHosta_(most_),
       magazyn_(srodowisko),
-      swiaty_(stan_, most_, srodowisko, srodowisko, srodowisko, [this] { return teraz(); },
+      swiaty_([this](const Polecenie& p) { wykonaj(p); }, most_, srodowisko, srodowisko, srodowisko, [this] { return teraz(); },
                   [this] { odswiezSam(); }),
       widok_(srodowisko),
       komunikat_(widok_, srodowisko) {}
@@ -56,20 +56,13 @@ void Strona::zmierzZegarGry(Chwila zegarKomputera) {
     pomiarZegara_ = zegarKomputera;
     const auto swiaty = swiat::swiatyRozkazow(stan_.rozkazy);
     if (swiaty.empty()) return;
-    std::weak_ptr<Strona*> zywy = zywy_;
+    // A failure keeps the last estimate with its time.
     most_.wywolaj(protokol::POLECENIE_ZEGAR_GRY, Json{{protokol::ARG_ADRES, swiat::bazaSwiata(swiaty.front()) + "/"}},
-                  [zywy](const Json& wynik) {
-                      if (const auto ja = zywy.lock()) (*ja)->przyjmijZegarGry(wynik);
-                  });
-}
-
-// A failure keeps the last estimate with its time; marks of alarms that rang
-// stay, so a correction that moves the clock rings nothing twice.
-void Strona::przyjmijZegarGry(const Json& wynik) {
-    const auto ocena = ocenaZJson(wynik);
-    if (!ocena) return;
-    stan_.zegarGry = ZegarGry{*ocena, srodowisko_.teraz()};
-    odswiezSam();
+                  wykonawca([this](const Json& wynik) -> Polecenie {
+                      const auto ocena = ocenaZJson(wynik);
+                      if (!ocena) return Brak{};
+                      return ZmierzonoZegar{ZegarGry{*ocena, srodowisko_.teraz()}};
+                  }));
 }
 
 // --- events and their effects ---------------------------------------------
@@ -87,9 +80,7 @@ void Strona::podepnijZdarzenia() {
                                    [this](const Json& ladunek) { wykonaj(polecenieZPowiadomienia(ladunek)); });
         srodowisko_.nasluchujHosta(protokol::ZDARZENIE_WYBUDZENIE, [this](const Json& ladunek) {
             const auto spal = skonczonaJson(pole(ladunek, protokol::ARG_SPAL_MS));
-            if (!spal) return;
-            stan_.wybudzenie = std::pair{srodowisko_.teraz(), static_cast<Chwila>(*spal)};
-            odswiezWidok();
+            if (spal) wykonaj(Wybudzono{srodowisko_.teraz(), static_cast<Chwila>(*spal)});
         });
     }
 }
@@ -106,13 +97,14 @@ OdpowiedzNaZdarzenie Strona::obsluzZdarzenie(const Zdarzenie& z) {
 }
 
 bool Strona::wykonaj(const Polecenie& p) {
-    if (const auto q = pytanie(stan_, p); q && !srodowisko_.potwierdz(*q)) return false;
+    if (const auto q = pytanie(stan_, p, Kontekst{teraz()}); q && !srodowisko_.potwierdz(*q)) return false;
     return zastosuj(obsluzPolecenie(stan_, p, Kontekst{teraz()}));
 }
 
 bool Strona::zastosuj(const Skutek& s) {
     widok_.zapomnij(s.przerysuj);
     if (s.wyczyscPole) srodowisko_.ustawWartoscPola(*s.wyczyscPole, "");
+    if (s.zaznaczPole) srodowisko_.zaznaczTekstPola(*s.zaznaczPole);
     if (s.wycisz) uciszAlarm();
     if (s.blad)
         pokazBlad(*s.blad);
@@ -123,6 +115,7 @@ bool Strona::zastosuj(const Skutek& s) {
     if (s.motyw) pokazMotyw(stan_, widok_);
     if (s.zoom) pokazZoom(stan_, srodowisko_);
     if (s.push) odswiezPush(stan_, widok_);
+    if (s.nick) srodowisko_.ustawWartoscPola(ID_NICK, stan_.nick);
     if (s.rodzajFormularza) pokazRodzaj(srodowisko_, *s.rodzajFormularza);
     if (s.bladFormularza) pokazBladFormularza(srodowisko_, *s.bladFormularza);
     zapisz(s.zapis);
@@ -130,9 +123,13 @@ bool Strona::zastosuj(const Skutek& s) {
     if (s.pobierz) srodowisko_.pobierzPlik(s.pobierz->nazwa, TYP_PLIKU, s.pobierz->tresc);
     if (s.pushTestowy) wyslijTestowy(*s.pushTestowy);
     if (s.probaDzwieku) zagrajProbe();
+    if (s.plik) wczytajZPliku(*s.plik);
     wykonajZlecenie(s.zlecenie);
+    if (s.rozpiskaSesji) ustawRozpiske(*s.rozpiskaSesji, OpcjeWczytania{false, std::nullopt, {}});
     if (s.odswiez == Odswiezenie::calosc) odswiezWidok();
     if (s.odswiez == Odswiezenie::panel) odswiezPanel();
+    if (s.odswiez == Odswiezenie::czuwanie) odswiezPoOdpowiedzi();
+    if (s.odswiez == Odswiezenie::sam) odswiezSam();
     if (s.wyprzedzenie) pokazWyprzedzenie(stan_, widok_);
     if (s.skup) srodowisko_.skupNa(*s.skup);
     if (s.skupEdycje) srodowisko_.skupIZaznaczTekst(ID_LISTA, "szczegoly__edycja");
@@ -147,10 +144,17 @@ void Strona::wykonajZlecenie(Zlecenie z) {
         case Zlecenie::dolaczZPola: return dolaczZPola();
         case Zlecenie::wybierzPlik: return srodowisko_.otworzWyborPliku(ID_PLIK);
         case Zlecenie::czytajPlik:
-            return srodowisko_.czytajPlik(ID_PLIK, LIMIT_PLIKU, [this](const OdczytPliku& o) { wczytajZPliku(o); });
+            return srodowisko_.czytajPlik(ID_PLIK, LIMIT_PLIKU, [this](const OdczytPliku& o) {
+                if (!o.wybrany) return;
+                // Emptied whatever comes, so that the same file can be chosen again.
+                srodowisko_.ustawWartoscPola(ID_PLIK, "");
+                wykonaj(PrzeczytanoPlik{o.tekst});
+            });
         case Zlecenie::kopiujKanal: return kopiujKanal();
         case Zlecenie::odZera: return zacznijOdZera();
         case Zlecenie::autostart: return zglosAutostart(stan_.poZalogowaniu);
+        case Zlecenie::sprawdzAutostart:
+            return zglosAutostart(stan_.poZalogowaniu ? std::optional<bool>(true) : std::nullopt);
     }
 }
 
@@ -323,14 +327,9 @@ void Strona::zglosCzuwanie(Chwila t) {
     if (zgloszenie == ostatnieCzuwanie_) return;
     ostatnieCzuwanie_ = zgloszenie;
     stan_.czuwanieZgloszone = std::move(c);
-    std::weak_ptr<Strona*> zywy = zywy_;
-    most_.wywolaj(protokol::POLECENIE_CZUWANIE, zgloszenie, [zywy](const Json& wynik) {
-        const auto ja = zywy.lock();
-        if (!ja) return;
-        Strona& s = **ja;
-        s.stan_.czuwanieHosta = odpowiedzCzuwaniaZJson(wynik);
-        s.odswiezPoOdpowiedzi();
-    });
+    most_.wywolaj(protokol::POLECENIE_CZUWANIE, zgloszenie, wykonawca([](const Json& wynik) -> Polecenie {
+                      return ZgloszonoCzuwanie{odpowiedzCzuwaniaZJson(wynik)};
+                  }));
 }
 
 // The host's answer is drawn at once, outside the loop; a line written may
@@ -342,20 +341,20 @@ void Strona::odswiezPoOdpowiedzi() {
 
 void Strona::zglosAutostart(std::optional<bool> wlaczony) {
     if (!most_.dostepne()) return;
-    std::weak_ptr<Strona*> zywy = zywy_;
     Json argumenty = Json::object();
     if (wlaczony) argumenty[protokol::ARG_WLACZONY] = *wlaczony;
-    most_.wywolaj(protokol::POLECENIE_AUTOSTART, argumenty,
-                  [zywy](const Json& wynik) {
-                      const auto ja = zywy.lock();
-                      if (!ja) return;
-                      Strona& s = **ja;
-                      s.stan_.bladAutostartu = tekstJson(pole(wynik, protokol::ARG_BLAD));
-                      // What is there now; a failure leaves the setting as the player chose it.
-                      if (!s.stan_.bladAutostartu && pole(wynik, protokol::ARG_WLACZONY).is_boolean())
-                          s.stan_.poZalogowaniu = pole(wynik, protokol::ARG_WLACZONY).get<bool>();
-                      s.odswiezPoOdpowiedzi();
-                  });
+    most_.wywolaj(protokol::POLECENIE_AUTOSTART, argumenty, wykonawca([](const Json& wynik) -> Polecenie {
+                      const Json& w = pole(wynik, protokol::ARG_WLACZONY);
+                      return ZgloszonoAutostart{tekstJson(pole(wynik, protokol::ARG_BLAD)),
+                                                w.is_boolean() ? std::optional<bool>(w.get<bool>()) : std::nullopt};
+                  }));
+}
+
+std::function<void(const Json&)> Strona::wykonawca(std::function<Polecenie(const Json&)> odczyt) {
+    std::weak_ptr<Strona*> zywy = zywy_;
+    return [zywy, odczyt = std::move(odczyt)](const Json& wynik) {
+        if (const auto ja = zywy.lock()) (*ja)->wykonaj(odczyt(wynik));
+    };
 }
 
 void Strona::uciszAlarm() {

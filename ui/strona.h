@@ -10,6 +10,7 @@
 // reaches the browser only through the environment's roles.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,12 +90,13 @@ private:
     // `Skutek`'s fields; whether it clicked a link.
     bool zastosuj(const Skutek& s);
     void wykonajZlecenie(Zlecenie z);
+    // A host's answer read as an action and carried out, while the page lives.
+    std::function<void(const Json&)> wykonawca(std::function<Polecenie(const Json&)> odczyt);
 
     Chwila teraz();
     // Asks the host to measure the game server's clock: at a schedule's
     // first world, then hourly and after the computer's clock jumps.
     void zmierzZegarGry(Chwila zegarKomputera);
-    void przyjmijZegarGry(const Json& wynik);
     void podepnijZdarzenia();
     void startPetli();
     void nastawTik();
@@ -135,8 +137,8 @@ private:
     enum class RodzajZapisu : std::uint8_t { postep = 1, sesja = 2 };
     void odnotujZapis(RodzajZapisu co, bool udany);
 
-    // The browser's answers to the settings' effects (strona_ustawienia.cpp).
-    void wczytajZPliku(const OdczytPliku& odczyt);
+    // The settings' effects that reach past the state (strona_ustawienia.cpp).
+    void wczytajZPliku(const PlikDoWczytania& plik);
     void kopiujKanal();
     void wyslijTestowy(const sygnal::ZadaniePush& zadanie);
     void zacznijOdZera();
@@ -160,7 +162,6 @@ private:
     DzwonkiHosta dzwonkiHosta_;
     MagazynStrony magazyn_;
     StanStrony stan_;
-    // After the state: its answers write into it.
     SwiatyStrony swiaty_;
     // Apart from the model: the markup last written, the tooltip last sent,
     // the timers.

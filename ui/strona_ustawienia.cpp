@@ -1,6 +1,6 @@
 // The shell's side of the settings view: the effects that reach past the
-// state and the browser's answers to them: a chosen schedule file, the
-// clipboard, the test push and starting over.
+// state (a chosen file's schedule loaded, the clipboard, the test push and
+// starting over); the browser's answers come back as actions.
 
 #include <utility>
 
@@ -13,44 +13,20 @@ using namespace tykacz::silnik;
 
 namespace tykacz::ui {
 
-void Strona::wczytajZPliku(const OdczytPliku& odczyt) {
-    if (!odczyt.wybrany) return;
-    // Emptied whatever comes, so that the same file can be chosen again.
-    srodowisko_.ustawWartoscPola(ID_PLIK, "");
-    auto r = odczytajRozpiske(odczyt.tekst);
-    if (!r.import) return pokazBlad(r.blad);
-    // Asked as a paste is: the plan's progress would go.
-    if (!zastapicPlan(r.import->tekst)) return;
-    // Taken over first: it holds even when the text turns out unreadable.
-    if (r.import->wyprzedzenieMs) stan_.wyprzedzenieMs = *r.import->wyprzedzenieMs;
-    const auto wynik = ustawRozpiske(r.import->tekst,
-                                      OpcjeWczytania{true, std::move(r.import->stan), std::move(r.import->czesci)});
+void Strona::wczytajZPliku(const PlikDoWczytania& plik) {
+    const auto& i = plik.import;
+    const auto wynik = ustawRozpiske(i.tekst, OpcjeWczytania{true, i.stan, i.czesci});
     if (wynik.blad) return pokazBlad(*wynik.blad);
-    if (r.ostrzezenie.empty())
-        komunikat_.ukryj();
-    else
-        pokazBlad(r.ostrzezenie);
-    stan_.panel = Panel::plan;
-    odswiezWidok();
+    wykonaj(WczytanoPlik{plik.ostrzezenie});
 }
 
 void Strona::kopiujKanal() {
     if (!stan_.push.kanal) return;
-    srodowisko_.kopiuj(*stan_.push.kanal, [this](bool udane) {
-        if (udane) return pokazOk(SKOPIOWANO);
-        srodowisko_.zaznaczTekstPola(ID_PUSH_KANAL);
-        pokazBlad(BLAD_SCHOWKA);
-    });
+    srodowisko_.kopiuj(*stan_.push.kanal, [this](bool udane) { wykonaj(SkopiowanoKanal{udane}); });
 }
 
 void Strona::wyslijTestowy(const sygnal::ZadaniePush& zadanie) {
-    // Told outright: otherwise the only test of the setup is a real alarm.
-    most_.wyslijPush(zadanie, [this](bool udane) {
-        if (udane)
-            pokazOk(WYSLANO_TESTOWY);
-        else
-            pokazBlad(BLAD_PUSH_TESTOWEGO);
-    });
+    most_.wyslijPush(zadanie, [this](bool udane) { wykonaj(WyslanoTestowy{udane}); });
 }
 
 // Asked about first when a plan is loaded (`pytanie`).

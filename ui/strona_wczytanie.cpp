@@ -19,34 +19,7 @@ using namespace tykacz::rozpiska;
 namespace tykacz::ui {
 
 void Strona::wznowSesje() {
-    const Sesja sesja = sesjaZJson(store::wczytajSesje(magazyn_).value_or(Json::object()));
-
-    // Settings first: they work without a schedule.
-    stan_.push = sesja.push;
-    odswiezPush(stan_, widok_);
-    ustawMotyw(stan_, motywZSesji(sesja));
-    pokazMotyw(stan_, widok_);
-    if (sesja.zoom) {
-        ustawZoom(stan_, *sesja.zoom);
-        pokazZoom(stan_, srodowisko_);
-    }
-    stan_.grupowanie = sesja.grupowanie;
-    stan_.wedlugZegaraGry = sesja.wedlugZegaraGry;
-    stan_.nick = sesja.nick;
-    stan_.wHoscie = most_.dostepne();
-    stan_.nieUsypiaj = sesja.nieUsypiaj;
-    stan_.poZalogowaniu = sesja.poZalogowaniu;
-    // The checkbox shows what is there (the installer may have written it); one
-    // that is on is written again, as the program may have moved.
-    zglosAutostart(stan_.poZalogowaniu ? std::optional<bool>(true) : std::nullopt);
-    srodowisko_.ustawWartoscPola(ID_NICK, stan_.nick);
-    if (sesja.wyprzedzenieMs) stan_.wyprzedzenieMs = *sesja.wyprzedzenieMs;
-
-    // The schedule with its saved progress; a text that no longer parses
-    // leaves the plan empty without a word.
-    if (!sesja.tekst.empty()) ustawRozpiske(sesja.tekst, OpcjeWczytania{false, std::nullopt, {}});
-
-    odswiezWidok();
+    wykonaj(WznowionoSesje{sesjaZJson(store::wczytajSesje(magazyn_).value_or(Json::object())), most_.dostepne()});
 }
 
 std::optional<std::string> Strona::MagazynStrony::pobierz(std::string_view klucz) {

@@ -280,6 +280,64 @@ Skutek obsluz(StanStrony& stan, const TestujPush&, const Kontekst&) {
     return s;
 }
 
+Skutek obsluz(StanStrony& stan, const WznowionoSesje& a, const Kontekst&) {
+    const Sesja& sesja = a.sesja;
+    stan.push = sesja.push;
+    ustawMotyw(stan, motywZSesji(sesja));
+    if (sesja.zoom) ustawZoom(stan, *sesja.zoom);
+    stan.grupowanie = sesja.grupowanie;
+    stan.wedlugZegaraGry = sesja.wedlugZegaraGry;
+    stan.nick = sesja.nick;
+    stan.wHoscie = a.wHoscie;
+    stan.nieUsypiaj = sesja.nieUsypiaj;
+    stan.poZalogowaniu = sesja.poZalogowaniu;
+    if (sesja.wyprzedzenieMs) stan.wyprzedzenieMs = *sesja.wyprzedzenieMs;
+    Skutek s{.motyw = true, .zoom = sesja.zoom.has_value(), .push = true, .nick = true,
+             .zlecenie = Zlecenie::sprawdzAutostart};
+    if (!sesja.tekst.empty()) s.rozpiskaSesji = sesja.tekst;
+    return s;
+}
+
+Skutek obsluz(StanStrony& stan, const ZmierzonoZegar& a, const Kontekst&) {
+    stan.zegarGry = a.zegar;
+    return {.odswiez = Odswiezenie::sam};
+}
+
+Skutek obsluz(StanStrony& stan, const ZgloszonoCzuwanie& a, const Kontekst&) {
+    stan.czuwanieHosta = a.odpowiedz;
+    return {.odswiez = Odswiezenie::czuwanie};
+}
+
+Skutek obsluz(StanStrony& stan, const ZgloszonoAutostart& a, const Kontekst&) {
+    stan.bladAutostartu = a.blad;
+    if (!a.blad && a.wlaczony) stan.poZalogowaniu = *a.wlaczony;
+    return {.odswiez = Odswiezenie::czuwanie};
+}
+
+Skutek obsluz(StanStrony&, const SkopiowanoKanal& a, const Kontekst&) {
+    if (a.udane) return {.ok = std::string(SKOPIOWANO), .odswiez = Odswiezenie::nic};
+    return {.zaznaczPole = ID_PUSH_KANAL, .blad = std::string(BLAD_SCHOWKA), .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony&, const WyslanoTestowy& a, const Kontekst&) {
+    // Told outright: otherwise the only test of the setup is a real alarm.
+    if (a.udane) return {.ok = std::string(WYSLANO_TESTOWY), .odswiez = Odswiezenie::nic};
+    return {.blad = std::string(BLAD_PUSH_TESTOWEGO), .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony& stan, const PrzeczytanoPlik& a, const Kontekst&) {
+    auto r = odczytajRozpiske(a.tekst);
+    if (!r.import) return {.blad = std::string(r.blad), .odswiez = Odswiezenie::nic};
+    if (r.import->wyprzedzenieMs) stan.wyprzedzenieMs = *r.import->wyprzedzenieMs;
+    return {.plik = PlikDoWczytania{std::move(*r.import), std::move(r.ostrzezenie)}, .odswiez = Odswiezenie::nic};
+}
+
+Skutek obsluz(StanStrony& stan, const WczytanoPlik& a, const Kontekst&) {
+    stan.panel = Panel::plan;
+    if (a.ostrzezenie.empty()) return {.ukryjKomunikat = true};
+    return {.blad = a.ostrzezenie};
+}
+
 Skutek obsluz(StanStrony& stan, const ZapiszPlik&, const Kontekst& k) {
     // An empty plan's file would not load back.
     if (stan.rozkazy.empty()) return {.odswiez = Odswiezenie::nic};

@@ -139,6 +139,26 @@ Skutek obsluz(StanStrony& stan, const WybierzPlik&, const Kontekst&);
 Skutek obsluz(StanStrony& stan, const WczytajPlik&, const Kontekst&);
 // Asked about first (`PYTANIE_OD_ZERA`) when a schedule is loaded.
 Skutek obsluz(StanStrony& stan, const ZacznijOdZera&, const Kontekst&);
+// The session restored at start: settings first, as they work without a
+// schedule; the login start checkbox shows what is there (the installer may
+// have written it), and one that is on is written again, as the program may
+// have moved. A schedule text that no longer parses leaves the plan empty
+// without a word.
+Skutek obsluz(StanStrony& stan, const WznowionoSesje& a, const Kontekst&);
+// The answers. A measurement replaces the estimate; marks of alarms that
+// rang stay, so a correction that moves the clock rings nothing twice.
+Skutek obsluz(StanStrony& stan, const ZmierzonoZegar& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const ZgloszonoCzuwanie& a, const Kontekst&);
+// A failure leaves the setting as the player chose it.
+Skutek obsluz(StanStrony& stan, const ZgloszonoAutostart& a, const Kontekst&);
+// A failed copy leaves the channel selected in its field.
+Skutek obsluz(StanStrony& stan, const SkopiowanoKanal& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const WyslanoTestowy& a, const Kontekst&);
+// A chosen file: its lead time taken over first, as it holds even when the
+// text turns out unreadable, then its schedule loaded by the shell; once
+// loaded, the plan shows with the file's refusals as the message.
+Skutek obsluz(StanStrony& stan, const PrzeczytanoPlik& a, const Kontekst&);
+Skutek obsluz(StanStrony& stan, const WczytanoPlik& a, const Kontekst&);
 
 // The schedule file to save at `teraz`: "rozpiska-YYYYMMDD-HHMM.json" in
 // local time, and the record indented by two spaces.

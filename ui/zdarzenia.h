@@ -4,6 +4,7 @@
 // the shell carries the action out. Clicks, keys and document events all
 // pass through the one table of rules here, so a new control is one row.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "ui/sesja.h"
 #include "ui/srodowisko.h"
 #include "ui/stan.h"
 
@@ -122,6 +124,41 @@ struct KopiujKanal { TYKACZ_AKCJA(KopiujKanal, "kopiujKanal"); };
 struct NowyKanal { TYKACZ_AKCJA(NowyKanal, "nowyKanal"); };    // "wylosuj nową"
 struct TestujPush { TYKACZ_AKCJA(TestujPush, "testujPush"); };  // "wyślij testowe"
 struct ZacznijOdZera { TYKACZ_AKCJA(ZacznijOdZera, "zacznijOdZera"); };  // "⟳ Zacznij od zera"
+// The browser's and the host's answers, carried out as the user's actions are.
+// The session read from storage at start, and whether the page runs in the host.
+struct WznowionoSesje {
+    Sesja sesja;
+    bool wHoscie = false;
+    TYKACZ_AKCJA(WznowionoSesje, "wznowionoSesje");
+};
+// The host measured the game server's clock (checked on the computer's clock).
+struct ZmierzonoZegar { ZegarGry zegar; TYKACZ_AKCJA(ZmierzonoZegar, "zmierzonoZegar"); };
+// The host's answer to the coming sends it was told; none when unreadable.
+struct ZgloszonoCzuwanie {
+    std::optional<OdpowiedzCzuwania> odpowiedz;
+    TYKACZ_AKCJA(ZgloszonoCzuwanie, "zgloszonoCzuwanie");
+};
+// The host's answer about the login start: its error, else what is there now.
+struct ZgloszonoAutostart {
+    std::optional<std::string> blad;
+    std::optional<bool> wlaczony;
+    TYKACZ_AKCJA(ZgloszonoAutostart, "zgloszonoAutostart");
+};
+// The computer woke at `kiedy` (its own clock) after sleeping `spalMs`.
+struct Wybudzono { Chwila kiedy = 0; Chwila spalMs = 0; TYKACZ_AKCJA(Wybudzono, "wybudzono"); };
+struct SkopiowanoKanal { bool udane = false; TYKACZ_AKCJA(SkopiowanoKanal, "skopiowanoKanal"); };
+struct WyslanoTestowy { bool udane = false; TYKACZ_AKCJA(WyslanoTestowy, "wyslanoTestowy"); };
+// The chosen file's text (none when it could not be read), and the schedule
+// the shell loaded from it, with what of the file was refused.
+struct PrzeczytanoPlik { std::optional<std::string> tekst; TYKACZ_AKCJA(PrzeczytanoPlik, "przeczytanoPlik"); };
+struct WczytanoPlik { std::string ostrzezenie; TYKACZ_AKCJA(WczytanoPlik, "wczytanoPlik"); };
+// The index of world `kod` arrived, or none when it could not be had. Held by
+// pointer: a large world's index is moved into the state, never copied.
+struct NadszedlIndeks {
+    std::string kod;
+    std::shared_ptr<swiat::Indeks> indeks;
+    TYKACZ_AKCJA(NadszedlIndeks, "nadszedlIndeks");
+};
 
 #undef TYKACZ_AKCJA
 
@@ -135,7 +172,8 @@ using Polecenie =
                  Poprzedni, Zwin, ZmienWyprzedzenie, PokazWyprzedzenie, ZmienGrupowanie, ZmienZegarGry, ZmienNieUsypiaj, ZmienPoZalogowaniu, ZmienNick,
                  ZapiszPlik, WybierzPlik, WczytajPlik, PrzelaczPush, ZmienKanal, ZmienSerwer, PrzelaczParowanie,
                  KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera, ZPowiadomienia, ProbaDzwieku, ZamknijKomunikat,
-                 ZadzwonilHost>;
+                 ZadzwonilHost, ZmierzonoZegar, ZgloszonoCzuwanie, ZgloszonoAutostart, Wybudzono, SkopiowanoKanal,
+                 WyslanoTestowy, NadszedlIndeks, PrzeczytanoPlik, WczytanoPlik, WznowionoSesje>;
 
 // An event read: the action, and whether the event's default is cancelled
 // (a link opened elsewhere, a key used).

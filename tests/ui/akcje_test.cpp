@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "tests/pomocnik.h"
 #include "silnik/stany.h"
+#include "swiat/indeks.h"
 #include "ui/formularz.h"
 #include "ui/plan.h"
 #include "ui/polecenia.h"
@@ -321,20 +325,20 @@ TEST(AkcjaPlanu, ZaznaczenieTylkoWidocznych) {
 
 TEST(AkcjaPlanu, PytaniaPrzedWykonaniem) {
     StanStrony stan;
-    EXPECT_EQ(pytanie(stan, Wczytaj{}), std::nullopt) << "nothing to replace";
-    EXPECT_EQ(pytanie(stan, ZacznijOdZera{}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, Wczytaj{}, Kontekst{}), std::nullopt) << "nothing to replace";
+    EXPECT_EQ(pytanie(stan, ZacznijOdZera{}, Kontekst{}), std::nullopt);
     stan.rozkazy = dziesiec();
-    EXPECT_EQ(pytanie(stan, UsunRozkaz{3}), std::string(PYTANIE_USUN_ROZKAZ));
-    EXPECT_EQ(pytanie(stan, Zrobione{3}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, UsunRozkaz{3}, Kontekst{}), std::string(PYTANIE_USUN_ROZKAZ));
+    EXPECT_EQ(pytanie(stan, Zrobione{3}, Kontekst{}), std::nullopt);
     // Replacing is asked by the shell, once the text reads as a schedule.
-    EXPECT_EQ(pytanie(stan, Wczytaj{}), std::nullopt);
-    EXPECT_EQ(pytanie(stan, Dolacz{}), std::nullopt);
-    EXPECT_EQ(pytanie(stan, ZacznijOdZera{}), std::string(PYTANIE_OD_ZERA));
+    EXPECT_EQ(pytanie(stan, Wczytaj{}, Kontekst{}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, Dolacz{}, Kontekst{}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, ZacznijOdZera{}, Kontekst{}), std::string(PYTANIE_OD_ZERA));
 
     // Without a selection the error comes instead of a question about nothing.
-    EXPECT_EQ(pytanie(stan, UsunZaznaczone{}), std::nullopt);
+    EXPECT_EQ(pytanie(stan, UsunZaznaczone{}, Kontekst{}), std::nullopt);
     stan.zaznaczone = {1, 2};
-    EXPECT_EQ(pytanie(stan, UsunZaznaczone{}), pytanieUsunieciaZaznaczonych(2));
+    EXPECT_EQ(pytanie(stan, UsunZaznaczone{}, Kontekst{}), pytanieUsunieciaZaznaczonych(2));
 }
 
 TEST(Klawiatura, RuchyPoPlanie) {
@@ -353,6 +357,71 @@ TEST(Klawiatura, RuchyPoPlanie) {
     EXPECT_EQ(rozwinSasiedni(stan, {}, t, 1), std::nullopt);
     zwinWszystko(stan);
     EXPECT_EQ(stan.rozwiniety, 0);
+}
+
+// The browser's and the host's answers: each writes its part of the state
+// and asks for the redraw the page did before they became actions.
+TEST(Odpowiedzi, ZmieniajaStanIProszaOOdswiezenie) {
+    const ZegarGry zegar{swiat::OcenaZegara{1500, 40, 3}, 9000};
+    struct P {
+        const char* opis;
+        Polecenie polecenie;
+        std::function<void(StanStrony&)> przed;
+        std::function<bool(const StanStrony&)> po;
+        Odswiezenie odswiez;
+        std::optional<std::string_view> ok{};
+        std::optional<std::string_view> blad{};
+    };
+    const std::vector<P> przypadki{
+        {"zegar zmierzony", ZmierzonoZegar{zegar}, {}, [&](const StanStrony& s) { return s.zegarGry == zegar; },
+         Odswiezenie::sam},
+        {"czuwanie odpowiedziało", ZgloszonoCzuwanie{OdpowiedzCzuwania{true, std::nullopt}}, {},
+         [](const StanStrony& s) { return s.czuwanieHosta == OdpowiedzCzuwania{true, std::nullopt}; },
+         Odswiezenie::czuwanie},
+        {"czuwanie bez odpowiedzi kasuje poprzednią", ZgloszonoCzuwanie{},
+         [](StanStrony& s) { s.czuwanieHosta = OdpowiedzCzuwania{true, std::nullopt}; },
+         [](const StanStrony& s) { return !s.czuwanieHosta; }, Odswiezenie::czuwanie},
+        {"autostart włączony", ZgloszonoAutostart{std::nullopt, true},
+         [](StanStrony& s) { s.bladAutostartu = "stary"; },
+         [](const StanStrony& s) { return s.poZalogowaniu && !s.bladAutostartu; }, Odswiezenie::czuwanie},
+        {"autostart z błędem zostawia wybór gracza", ZgloszonoAutostart{"odmowa", false},
+         [](StanStrony& s) { s.poZalogowaniu = true; },
+         [](const StanStrony& s) { return s.poZalogowaniu && s.bladAutostartu == "odmowa"; },
+         Odswiezenie::czuwanie},
+        {"autostart bez odpowiedzi zostawia wybór", ZgloszonoAutostart{},
+         [](StanStrony& s) { s.poZalogowaniu = true; },
+         [](const StanStrony& s) { return s.poZalogowaniu && !s.bladAutostartu; }, Odswiezenie::czuwanie},
+        {"wybudzenie", Wybudzono{5000, 60'000}, {},
+         [](const StanStrony& s) { return s.wybudzenie == std::pair<Chwila, Chwila>{5000, 60'000}; },
+         Odswiezenie::calosc},
+        {"schowek przyjął", SkopiowanoKanal{true}, {}, {}, Odswiezenie::nic, SKOPIOWANO},
+        {"schowek odmówił", SkopiowanoKanal{false}, {}, {}, Odswiezenie::nic, std::nullopt, BLAD_SCHOWKA},
+        {"push próbny doszedł", WyslanoTestowy{true}, {}, {}, Odswiezenie::nic, WYSLANO_TESTOWY},
+        {"push próbny nie doszedł", WyslanoTestowy{false}, {}, {}, Odswiezenie::nic, std::nullopt,
+         BLAD_PUSH_TESTOWEGO},
+        {"indeks nadszedł", NadszedlIndeks{"pl231", std::make_shared<swiat::Indeks>(swiat::zbudujIndeks())},
+         [](StanStrony& s) { s.swiatyBezDanych.insert("pl231"); },
+         [](const StanStrony& s) { return s.indeksy.contains("pl231") && s.swiatyBezDanych.empty(); },
+         Odswiezenie::nic},
+        {"indeksu brak: świat bez danych, stary indeks zostaje", NadszedlIndeks{"pl231", nullptr},
+         [](StanStrony& s) { s.indeksy.emplace("pl231", swiat::zbudujIndeks()); },
+         [](const StanStrony& s) { return s.indeksy.contains("pl231") && s.swiatyBezDanych.contains("pl231"); },
+         Odswiezenie::nic},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        StanStrony stan;
+        if (p.przed) p.przed(stan);
+        const Skutek s = obsluzPolecenie(stan, p.polecenie, Kontekst{});
+        if (p.po) {
+            EXPECT_TRUE(p.po(stan));
+        }
+        EXPECT_EQ(s.odswiez, p.odswiez);
+        EXPECT_EQ(s.ok, p.ok ? std::optional<std::string>(*p.ok) : std::nullopt);
+        EXPECT_EQ(s.blad, p.blad ? std::optional<std::string>(*p.blad) : std::nullopt);
+        // Only a refused copy leaves the channel selected to copy by hand.
+        EXPECT_EQ(s.zaznaczPole.has_value(), p.blad == BLAD_SCHOWKA);
+    }
 }
 
 }  // namespace
