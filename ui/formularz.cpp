@@ -103,7 +103,7 @@ std::string htmlFormularza(const Rozkaz& r) {
 
     std::string html;
     html.reserve(3000);
-    html += "<form class=\"formularz\" data-nr=\"" + liczbaTekst(r.nr) + "\" autocomplete=\"off\">";
+    html += "<form class=\"formularz\" data-nr=\"" + nrTekst(r.nr) + "\" autocomplete=\"off\">";
 
     html += "<dl class=\"formularz__pola\"><dt>typ</dt><dd><select class=\"formularz__typ\" name=\"typ\" "
             "aria-label=\"Typ\">";
@@ -278,8 +278,8 @@ Skutek obsluz(StanStrony& stan, const ZapiszFormularz& a, const Kontekst&) {
         // Renumbering may have moved it; an order without a link cannot be told apart.
         if (!link.empty())
             for (const auto& r : stan.rozkazy)
-                if (r.url == link) {
-                    stan.rozwiniety = static_cast<int>(r.nr);
+                if (r.url == link && r.nr) {
+                    stan.rozwiniety = *r.nr;
                     break;
                 }
     }

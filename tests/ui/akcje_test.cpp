@@ -60,7 +60,7 @@ TEST(Zaznacz, ZakresZShiftemWKolejnosciPlanu) {
         stan.rozkazy = dziesiec();
         std::vector<Rozkaz> lista;
         for (const auto& r : stan.rozkazy)
-            if (p.lista.empty() || std::count(p.lista.begin(), p.lista.end(), static_cast<int>(r.nr))) lista.push_back(r);
+            if (p.lista.empty() || std::count(p.lista.begin(), p.lista.end(), *r.nr)) lista.push_back(r);
         // Shown in reverse: the range follows send times, not the list given.
         std::reverse(lista.begin(), lista.end());
         stan.zaznaczone = p.przed;
@@ -226,7 +226,7 @@ TEST(SzybkaEdycja, WejsciePrzezPolnoc) {
                                      [](const Rozkaz& r) { return r.url == "https://pl1.wojowia.pl/a"; });
         EXPECT_EQ(it->czasStrzalu, *p.wejscie - 8 * 60'000) << p.opis;
         // The unfolding follows the order's link, not its old number.
-        EXPECT_EQ(stan.rozwiniety, static_cast<int>(it->nr)) << p.opis;
+        EXPECT_EQ(stan.rozwiniety, it->nr) << p.opis;
     }
 }
 
