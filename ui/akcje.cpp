@@ -63,13 +63,13 @@ Skutek obsluz(StanStrony&, const OtworzRozkaz& a, const Kontekst&) {
 Skutek obsluz(StanStrony& stan, const Zrobione& a, const Kontekst&) {
     stan.rozkazy = odhacz(std::move(stan.rozkazy), a.nr);
     // The next current order unfolds by itself.
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     return zmianaRozkazu(true);
 }
 
 Skutek obsluz(StanStrony& stan, const Cofnij& a, const Kontekst&) {
     stan.rozkazy = cofnij(std::move(stan.rozkazy), a.nr);
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     return zmianaRozkazu();
 }
 
@@ -178,7 +178,10 @@ KlikWiersza kliknijWiersz(StanStrony& stan, int nr, bool zShiftem, const std::ve
         return {LISTA, false};
     }
     KlikWiersza wynik;
-    stan.rozwiniety = ktoryRozwiniety(stan, lista, t) == nr ? 0 : nr;
+    if (ktoryRozwiniety(stan, lista, t) == nr)
+        stan.rozwiniety = ZwinieteRecznie{};
+    else
+        stan.rozwiniety = RozwinietyRecznie{nr};
     zamknijEdycje(stan);
     if (const Rozkaz* r = znajdz(stan.rozkazy, nr)) wynik.wycisz = stanRozkazu(*r, t, opcjeCzasu(stan)) == Stan::alarm;
     return wynik;
@@ -305,10 +308,10 @@ ZatwierdzenieCzasu zatwierdzSzybkaEdycje(StanStrony& stan, std::string_view wart
 
 Przerysuj odswiezPoZmianieCzasu(StanStrony& stan, const std::string& url) {
     stan.rozkazy = przenumeruj(std::move(stan.rozkazy));
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     for (const auto& r : stan.rozkazy)
         if (r.url == url && r.nr) {
-            stan.rozwiniety = *r.nr;
+            stan.rozwiniety = RozwinietyRecznie{*r.nr};
             break;
         }
     return LISTA;
@@ -317,13 +320,13 @@ Przerysuj odswiezPoZmianieCzasu(StanStrony& stan, const std::string& url) {
 std::optional<int> rozwinSasiedni(StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t, int krok) {
     const auto nowy = sasiedniRozkaz(lista, ktoryRozwiniety(stan, lista, t), krok);
     if (!nowy) return std::nullopt;
-    stan.rozwiniety = *nowy;
+    stan.rozwiniety = RozwinietyRecznie{*nowy};
     zamknijEdycje(stan);
     return nowy;
 }
 
 Przerysuj zwinWszystko(StanStrony& stan) {
-    stan.rozwiniety = 0;
+    stan.rozwiniety = ZwinieteRecznie{};
     zamknijEdycje(stan);
     return {.panel = true};
 }

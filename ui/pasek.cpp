@@ -69,7 +69,7 @@ Przerysuj wrocDoAktualnego(StanStrony& stan, int nr) {
     }
     stan.zakladka = Zakladka::plan;
     stan.panel = Panel::plan;
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     stan.edycja.reset();
     stan.formularz.reset();
     return p;

@@ -327,10 +327,10 @@ void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<Rozkaz>& li
 }
 
 std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t) {
-    if (stan.rozwiniety == 0) return std::nullopt;
-    if (stan.rozwiniety)
+    if (std::holds_alternative<ZwinieteRecznie>(stan.rozwiniety)) return std::nullopt;
+    if (const auto* reczny = std::get_if<RozwinietyRecznie>(&stan.rozwiniety))
         for (const auto& r : lista)
-            if (r.nr == *stan.rozwiniety) return r.nr;
+            if (r.nr == reczny->nr) return r.nr;
     if (stan.zakladka == Zakladka::zrealizowane) return std::nullopt;
     const Rozkaz* biezacy = aktualnyRozkaz(lista, t, opcjeCzasu(stan));
     if (!biezacy) return std::nullopt;
@@ -367,7 +367,7 @@ namespace {
 // What the list shows changes: nothing stays unfolded or in edit, and the
 // selection keeps only what stays shown (the dispatch sees to that).
 Skutek nowaLista(StanStrony& stan) {
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     stan.edycja.reset();
     stan.formularz.reset();
     return {.przerysuj = {.lista = true}};

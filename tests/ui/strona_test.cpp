@@ -732,7 +732,7 @@ TEST(PanelRozkazu, ZapisanyFormularzPrzesuwaWysylkeIZamykaSie) {
     EXPECT_EQ(po.oknoOd, przed.oknoOd + 10 * 60'000);
     EXPECT_EQ(po.oknoDo, przed.oknoDo);
     // Still unfolded, by its link, with its details back in place of the form.
-    EXPECT_EQ(p.strona->stan().rozwiniety, po.nr);
+    EXPECT_EQ(p.strona->stan().rozwiniety, Rozwiniecie(RozwinietyRecznie{po.nr.value()}));
     EXPECT_EQ(p.lista().find("<form"), std::string::npos);
     EXPECT_NE(p.lista().find("class=\"szczegoly\" data-nr=\"" + std::to_string(po.nr.value()) + "\""),
               std::string::npos);
