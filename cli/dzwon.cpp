@@ -17,7 +17,7 @@ int dzwonKomenda(const Argumenty& a) {
 
     Json j = Json::object();
     j["pary"] = Json::array();
-    for (const auto& p : pary) j["pary"].push_back(Json{{"nr", liczbaJson(p.rozkaz.nr)}, {"stan", nazwaStanu(p.stan)}});
+    for (const auto& p : pary) j["pary"].push_back(Json{{"nr", nrJson(p.rozkaz.nr)}, {"stan", nazwaStanu(p.stan)}});
     j["rozkazy"] = listaDoJson(oznaczZadzwonione(rozkazy, pary));
     std::cout << j.dump() << '\n';
     return 0;

@@ -32,7 +32,7 @@ int przebiegKomenda(const Argumenty& a) {
     for (Chwila t = od; t <= do_;) {
         const auto pary = doZadzwonienia(rozkazy, t, opcjeStanu);
         for (const auto& p : pary)
-            dzwonki.push_back(Json{{"chwila", t}, {"nr", liczbaJson(p.rozkaz.nr)}, {"stan", nazwaStanu(p.stan)}});
+            dzwonki.push_back(Json{{"chwila", t}, {"nr", nrJson(p.rozkaz.nr)}, {"stan", nazwaStanu(p.stan)}});
         if (!pary.empty()) rozkazy = oznaczZadzwonione(std::move(rozkazy), pary);
         Chwila nastepna = t + krok;
         if (const auto z = zmiany ? nastepnaZmianaStanu(rozkazy, t, opcjeStanu) : std::nullopt; z && *z < nastepna)

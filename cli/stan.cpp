@@ -15,15 +15,15 @@ int stanKomenda(const Argumenty& a) {
 
     Json stany = Json::array();
     for (const auto& r : rozkazy)
-        stany.push_back(Json{{"nr", liczbaJson(r.nr)}, {"stan", nazwaStanu(stanRozkazu(r, teraz, opcjeStanu))}});
+        stany.push_back(Json{{"nr", nrJson(r.nr)}, {"stan", nazwaStanu(stanRozkazu(r, teraz, opcjeStanu))}});
     Json j = Json::object();
     j["stany"] = std::move(stany);
     if (const auto n = nastepnyTermin(rozkazy, teraz))
-        j["nastepny"] = Json{{"nr", liczbaJson(n->rozkaz->nr)}, {"czas", n->czas}, {"jaki", n->jaki}};
+        j["nastepny"] = Json{{"nr", nrJson(n->rozkaz->nr)}, {"czas", n->czas}, {"jaki", n->jaki}};
     else
         j["nastepny"] = nullptr;
     const Rozkaz* aktualny = aktualnyRozkaz(rozkazy, teraz, opcjeStanu);
-    j["aktualny"] = aktualny ? liczbaJson(aktualny->nr) : Json(nullptr);
+    j["aktualny"] = aktualny ? nrJson(aktualny->nr) : Json(nullptr);
     std::cout << j.dump() << '\n';
     return 0;
 }

@@ -48,11 +48,14 @@ bool maSladNazwy(const Rozkaz& r, const std::string& stan) {
 }
 
 void sprawdzPlan(const std::vector<Rozkaz>& rozkazy) {
-    std::set<double> numery;
-    for (const Rozkaz& r : rozkazy) numery.insert(r.nr);
+    std::set<NrRozkazu> numery;
+    for (const Rozkaz& r : rozkazy) {
+        if (!r.nr) blad("an order has no number");
+        numery.insert(*r.nr);
+    }
     if (numery.size() != rozkazy.size()) blad("a number repeats");
-    double oczekiwany = 1;
-    for (double nr : numery)
+    NrRozkazu oczekiwany = 1;
+    for (const NrRozkazu nr : numery)
         if (nr != oczekiwany++) blad("numbers are not 1..n");
     const ui::Zakladki z = ui::podzielNaZakladki(rozkazy);
     if (z.plan.size() + z.zrealizowane.size() != rozkazy.size()) blad("an order is in no tab or in two");
@@ -157,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
             }
             case 3: {
                 const auto& rozkazy = p.strona->stan().rozkazy;
-                const int nr = rozkazy.empty() ? 1 : static_cast<int>(rozkazy[arg % rozkazy.size()].nr);
+                const int nr = rozkazy.empty() ? 1 : rozkazy[arg % rozkazy.size()].nr.value_or(1);
                 akcjaRozkazu(p.s, AKCJE[(arg / 16) % 6], nr);
                 ++i;
                 break;

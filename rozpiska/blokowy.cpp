@@ -246,7 +246,7 @@ std::optional<Rozkaz> rozkazBloku(std::string_view blok) {
 
     const std::string n = naglowek(blok);
     Rozkaz r;
-    r.nr = liczbaTekstu(blok.substr(0, cyfry));
+    r.nr = nrZLiczby(liczbaTekstu(blok.substr(0, cyfry)));
     r.typ = rozpoznajTyp(n.empty() ? std::string_view(link->etykieta) : std::string_view(n));
     r.url = link->url;
     r.oknoOd = naDate(czas->data, czas->od);

@@ -41,7 +41,7 @@ std::vector<Rozkaz> parsujPlaner(std::string_view tekst, const OpcjeParsowania& 
         if (!link || !czas) continue;
 
         Rozkaz r;
-        r.nr = static_cast<double>(rozkazy.size() + 1);
+        r.nr = static_cast<NrRozkazu>(rozkazy.size() + 1);
         const std::string jednostka(przytnij(bezTagow(k[0])));
         // The planner names an order by its leading unit, which says more
         // than a guessed attack type.

@@ -3,6 +3,8 @@
 // reads and writes it.
 
 #include <array>
+#include <climits>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,12 +84,32 @@ inline TrybAlarmu trybZNazwy(const std::optional<std::string>& nazwa) {
     return nazwa ? trybZNazwy(std::optional<std::string_view>(*nazwa)) : TRYB_DOMYSLNY;
 }
 
+// An order's number: 1..n in the order of the list once renumbered; before
+// that whatever whole number the schedule wrote. Held as
+// std::optional<NrRozkazu>, none while an order has no number yet.
+using NrRozkazu = int;
+
+// The schedule's number, when it is a whole number in range; a number read as
+// a double goes through here, never straight into the optional.
+inline std::optional<NrRozkazu> nrZLiczby(double x) {
+    if (!(x == std::trunc(x)) || x < INT_MIN || x > INT_MAX) return std::nullopt;
+    return static_cast<NrRozkazu>(x);
+}
+// Numbered orders first, then by number: a total order for sorting.
+constexpr bool numerWczesniej(std::optional<NrRozkazu> a, std::optional<NrRozkazu> b) {
+    if (!a || !b) return a && !b;
+    return *a < *b;
+}
+
+// For ties: incomparable when either has no number yet, so the first found stays.
+constexpr bool mniejszyNumer(std::optional<NrRozkazu> a, std::optional<NrRozkazu> b) { return a && b && *a < *b; }
+
 // Coordinates of a village, "x|y", exactly as the schedule writes them.
 using Koordynaty = std::string;
 
 struct Rozkaz {
     // Set by every format parser.
-    double nr = 0;  // the schedule's number; may be not-a-number before renumbering
+    std::optional<NrRozkazu> nr = 0;  // none before renumbering when the schedule gave none
     std::string typ;
     std::string url;
     Chwila oknoOd = 0;

@@ -1,7 +1,6 @@
 #include "rozpiska/rozkaz_json.h"
 
 #include <cmath>
-#include <limits>
 
 #include "wspolne/json_czytanie.h"
 
@@ -12,6 +11,10 @@ Json liczbaJson(double x) {
     if (x == std::trunc(x) && std::fabs(x) < 9007199254740992.0) return static_cast<std::int64_t>(x);
     return x;
 }
+
+Json nrJson(std::optional<NrRozkazu> nr) { return nr ? Json(*nr) : Json(nullptr); }
+
+std::string nrTekst(std::optional<NrRozkazu> nr) { return nr ? std::to_string(*nr) : "NaN"; }
 
 namespace {
 
@@ -64,8 +67,8 @@ struct PoleRozkazu {
 };
 
 constexpr PoleRozkazu POLA_ROZKAZU[] = {
-    {"nr", [](const Rozkaz& r) -> std::optional<Json> { return liczbaJson(r.nr); },
-     [](Rozkaz& r, const Json& w) { r.nr = liczbaZJson(w).value_or(std::numeric_limits<double>::quiet_NaN()); }},
+    {"nr", [](const Rozkaz& r) -> std::optional<Json> { return nrJson(r.nr); },
+     [](Rozkaz& r, const Json& w) { r.nr = w.is_number() ? nrZLiczby(w.get<double>()) : std::nullopt; }},
     {"typ", [](const Rozkaz& r) -> std::optional<Json> { return r.typ; },
      [](Rozkaz& r, const Json& w) { r.typ = tekstJson(w).value_or(""); }},
     {"url", [](const Rozkaz& r) -> std::optional<Json> { return r.url; },

@@ -11,6 +11,10 @@ namespace tykacz::rozpiska {
 // fraction, not-a-number and the infinities as null.
 Json liczbaJson(double x);
 
+// An order's number as JSON and as text, none as not-a-number was: null and "NaN".
+Json nrJson(std::optional<NrRozkazu> nr);
+std::string nrTekst(std::optional<NrRozkazu> nr);
+
 Json rozkazDoJson(const Rozkaz& r);
 
 // Reads an order member by member: a member of the wrong type takes its

@@ -148,7 +148,7 @@ std::vector<Rozkaz> parsujSnipe(std::string_view tekst, const OpcjeParsowania&) 
         rozkazy.push_back(std::move(r));
     }
     rozkazy = posortujPoStarcie(std::move(rozkazy));
-    for (std::size_t i = 0; i < rozkazy.size(); ++i) rozkazy[i].nr = static_cast<double>(i + 1);
+    for (std::size_t i = 0; i < rozkazy.size(); ++i) rozkazy[i].nr = static_cast<NrRozkazu>(i + 1);
     return rozkazy;
 }
 

@@ -12,7 +12,7 @@ std::vector<Rozkaz> parsujTabele(std::string_view tekst, const OpcjeParsowania&)
         if (!link || !wysylka) continue;
 
         Rozkaz r;
-        r.nr = liczbaTekstu(k[0]);
+        r.nr = nrZLiczby(liczbaTekstu(k[0]));
         r.url = link->url;
         r.typ = rozpoznajTyp(link->etykieta);
         r.off = liczba(k[2]);

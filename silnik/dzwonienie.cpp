@@ -1,7 +1,6 @@
 #include "silnik/dzwonienie.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_map>
 
 using namespace tykacz::rozpiska;
@@ -27,9 +26,6 @@ Rozkaz zeSladem(Rozkaz r, Stan s) {
     return r;
 }
 
-// A number not yet given (not-a-number) is still the same order's number.
-bool tenSamNumer(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
 }  // namespace
 
 bool dzwoniacy(Stan s) { return std::find(std::begin(STANY_DZWONIACE), std::end(STANY_DZWONIACE), s) != std::end(STANY_DZWONIACE); }
@@ -48,17 +44,18 @@ std::vector<Para> doZadzwonienia(const std::vector<Rozkaz>& rozkazy, Chwila tera
 
 std::vector<Rozkaz> oznaczZadzwonione(std::vector<Rozkaz> rozkazy, const std::vector<Para>& pary) {
     std::unordered_map<std::size_t, Stan> wgPozycji;
-    std::unordered_map<double, Stan> wgNumeru;
+    std::unordered_map<NrRozkazu, Stan> wgNumeru;
     for (const Para& p : pary) {
-        if (p.pozycja < rozkazy.size() && tenSamNumer(rozkazy[p.pozycja].nr, p.rozkaz.nr))
+        // No number yet on both sides is still the same order's number.
+        if (p.pozycja < rozkazy.size() && rozkazy[p.pozycja].nr == p.rozkaz.nr)
             wgPozycji.insert_or_assign(p.pozycja, p.stan);
-        else if (!std::isnan(p.rozkaz.nr))
-            wgNumeru.insert_or_assign(p.rozkaz.nr, p.stan);  // the last pair for this number wins
+        else if (p.rozkaz.nr)
+            wgNumeru.insert_or_assign(*p.rozkaz.nr, p.stan);  // the last pair for this number wins
     }
     for (std::size_t i = 0; i < rozkazy.size(); ++i) {
         if (const auto it = wgPozycji.find(i); it != wgPozycji.end())
             rozkazy[i] = zeSladem(std::move(rozkazy[i]), it->second);
-        else if (const auto jt = wgNumeru.find(rozkazy[i].nr); jt != wgNumeru.end())
+        else if (const auto jt = rozkazy[i].nr ? wgNumeru.find(*rozkazy[i].nr) : wgNumeru.end(); jt != wgNumeru.end())
             rozkazy[i] = zeSladem(std::move(rozkazy[i]), jt->second);
     }
     return rozkazy;

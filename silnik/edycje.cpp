@@ -24,7 +24,9 @@ Chwila przesun(Chwila t, double ms) {
     return static_cast<Chwila>(std::clamp(wynik, -granica, granica));
 }
 
-bool wsrod(const Numery& numery, double nr) { return std::find(numery.begin(), numery.end(), nr) != numery.end(); }
+bool wsrod(const Numery& numery, std::optional<NrRozkazu> nr) {
+    return nr && std::find(numery.begin(), numery.end(), *nr) != numery.end();
+}
 
 std::vector<Rozkaz> zmienWiele(std::vector<Rozkaz> rozkazy, const Numery& numery,
                                const std::function<void(Rozkaz&)>& zmiana) {
@@ -47,15 +49,15 @@ Rozkaz recznie(Rozkaz r, Chwila czas) {
 
 }  // namespace
 
-std::vector<Rozkaz> zmien(std::vector<Rozkaz> rozkazy, double nr, const std::function<void(Rozkaz&)>& zmiana) {
+std::vector<Rozkaz> zmien(std::vector<Rozkaz> rozkazy, NrRozkazu nr, const std::function<void(Rozkaz&)>& zmiana) {
     return zmienWiele(std::move(rozkazy), {nr}, zmiana);
 }
 
-std::vector<Rozkaz> odhacz(std::vector<Rozkaz> rozkazy, double nr) {
+std::vector<Rozkaz> odhacz(std::vector<Rozkaz> rozkazy, NrRozkazu nr) {
     return zmien(std::move(rozkazy), nr, [](Rozkaz& r) { r.status = Status::zrobiony; });
 }
 
-std::vector<Rozkaz> cofnij(std::vector<Rozkaz> rozkazy, double nr) {
+std::vector<Rozkaz> cofnij(std::vector<Rozkaz> rozkazy, NrRozkazu nr) {
     return zmien(std::move(rozkazy), nr, [](Rozkaz& r) {
         r = wyczyscSladyPoZmianie(std::move(r));
         r.status = Status::oczekuje;
@@ -85,11 +87,11 @@ Rozkaz przesunieteCzasy(Rozkaz r, Chwila czas) {
     return r;
 }
 
-WynikEdycji ustawCzasRecznie(std::vector<Rozkaz> rozkazy, double nr, Chwila czas) {
+WynikEdycji ustawCzasRecznie(std::vector<Rozkaz> rozkazy, NrRozkazu nr, Chwila czas) {
     return {zmien(std::move(rozkazy), nr, [&](Rozkaz& r) { r = recznie(std::move(r), czas); }), std::nullopt};
 }
 
-WynikEdycji ustawWejscieRecznie(std::vector<Rozkaz> rozkazy, double nr, Chwila wejscie) {
+WynikEdycji ustawWejscieRecznie(std::vector<Rozkaz> rozkazy, NrRozkazu nr, Chwila wejscie) {
     const auto it = std::find_if(rozkazy.begin(), rozkazy.end(), [&](const Rozkaz& r) { return r.nr == nr; });
     if (it == rozkazy.end()) return {std::move(rozkazy), std::nullopt};
     const auto przelot = czasPrzelotu(*it);
@@ -113,7 +115,7 @@ WynikEdycji ustawWejscieRecznie(std::vector<Rozkaz> rozkazy, double nr, Chwila w
             std::nullopt};
 }
 
-std::vector<Rozkaz> zapiszEdycje(std::vector<Rozkaz> rozkazy, double nr, const ZmianyEdycji& zmiany) {
+std::vector<Rozkaz> zapiszEdycje(std::vector<Rozkaz> rozkazy, NrRozkazu nr, const ZmianyEdycji& zmiany) {
     return zmien(std::move(rozkazy), nr, [&](Rozkaz& r) {
         if (zmiany.rodzaj == Rodzaj::punkt) {
             r = recznie(std::move(r), zmiany.czasStrzalu);
@@ -187,11 +189,10 @@ std::vector<Rozkaz> przenumeruj(std::vector<Rozkaz> rozkazy) {
     // An order without a number goes after the numbered ones of its time.
     const auto przed = [](const Rozkaz& a, const Rozkaz& b) {
         if (a.czasStrzalu != b.czasStrzalu) return a.czasStrzalu < b.czasStrzalu;
-        if (std::isnan(a.nr) || std::isnan(b.nr)) return !std::isnan(a.nr) && std::isnan(b.nr);
-        return a.nr < b.nr;
+        return numerWczesniej(a.nr, b.nr);
     };
     std::stable_sort(rozkazy.begin(), rozkazy.end(), przed);
-    for (std::size_t i = 0; i < rozkazy.size(); ++i) rozkazy[i].nr = static_cast<double>(i + 1);
+    for (std::size_t i = 0; i < rozkazy.size(); ++i) rozkazy[i].nr = static_cast<NrRozkazu>(i + 1);
     return rozkazy;
 }
 

@@ -19,16 +19,17 @@
 
 namespace tykacz::silnik {
 
-using Numery = std::vector<double>;
+using Numery = std::vector<rozpiska::NrRozkazu>;
 
 // The list with the order of that number replaced by a copy that `zmiana`
 // has given its new fields.
-std::vector<rozpiska::Rozkaz> zmien(std::vector<rozpiska::Rozkaz> rozkazy, double nr, const std::function<void(rozpiska::Rozkaz&)>& zmiana);
+std::vector<rozpiska::Rozkaz> zmien(std::vector<rozpiska::Rozkaz> rozkazy, rozpiska::NrRozkazu nr,
+                                    const std::function<void(rozpiska::Rozkaz&)>& zmiana);
 
 // Done; the ringing marks stay.
-std::vector<rozpiska::Rozkaz> odhacz(std::vector<rozpiska::Rozkaz> rozkazy, double nr);
+std::vector<rozpiska::Rozkaz> odhacz(std::vector<rozpiska::Rozkaz> rozkazy, rozpiska::NrRozkazu nr);
 // Not done again, with the ringing marks emptied so that it rings again.
-std::vector<rozpiska::Rozkaz> cofnij(std::vector<rozpiska::Rozkaz> rozkazy, double nr);
+std::vector<rozpiska::Rozkaz> cofnij(std::vector<rozpiska::Rozkaz> rozkazy, rozpiska::NrRozkazu nr);
 std::vector<rozpiska::Rozkaz> ustawTryb(std::vector<rozpiska::Rozkaz> rozkazy, const Numery& numery, rozpiska::TrybAlarmu tryb);
 std::vector<rozpiska::Rozkaz> ustawPriorytet(std::vector<rozpiska::Rozkaz> rozkazy, const Numery& numery, bool priorytet);
 // A new label; the schedule's label is kept in `typOryginalny` so that it can
@@ -48,9 +49,9 @@ inline constexpr std::string_view BRAK_WEJSCIA =
 rozpiska::Rozkaz przesunieteCzasy(rozpiska::Rozkaz r, Chwila czas);
 // A send time by hand: the order becomes a point. Leaving the coordinator's
 // window is allowed and warns of nothing.
-WynikEdycji ustawCzasRecznie(std::vector<rozpiska::Rozkaz> rozkazy, double nr, Chwila czas);
+WynikEdycji ustawCzasRecznie(std::vector<rozpiska::Rozkaz> rozkazy, rozpiska::NrRozkazu nr, Chwila czas);
 // An arrival by hand: the send time follows by the travel time.
-WynikEdycji ustawWejscieRecznie(std::vector<rozpiska::Rozkaz> rozkazy, double nr, Chwila wejscie);
+WynikEdycji ustawWejscieRecznie(std::vector<rozpiska::Rozkaz> rozkazy, rozpiska::NrRozkazu nr, Chwila wejscie);
 
 // What the edit form hands over, already checked: a point's send time, or a
 // window (start not after end); the signal mode when given, and the label
@@ -63,7 +64,8 @@ struct ZmianyEdycji {
     std::optional<rozpiska::TrybAlarmu> trybAlarmu = {};
     std::optional<std::string> typ = {};
 };
-std::vector<rozpiska::Rozkaz> zapiszEdycje(std::vector<rozpiska::Rozkaz> rozkazy, double nr, const ZmianyEdycji& zmiany);
+std::vector<rozpiska::Rozkaz> zapiszEdycje(std::vector<rozpiska::Rozkaz> rozkazy, rozpiska::NrRozkazu nr,
+                                           const ZmianyEdycji& zmiany);
 
 // The order's travel time: the fixed one, else its arrival minus its current
 // send time, else none.

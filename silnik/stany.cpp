@@ -75,7 +75,8 @@ std::optional<NastepnyTermin> nastepnyTermin(const std::vector<Rozkaz>& rozkazy,
             if (t.czas <= teraz) continue;
             // On a tie the smaller number wins; an equal (or incomparable)
             // number keeps the one found first.
-            if (!najlepszy || t.czas < najlepszy->czas || (t.czas == najlepszy->czas && r.nr < najlepszy->rozkaz->nr))
+            if (!najlepszy || t.czas < najlepszy->czas ||
+                (t.czas == najlepszy->czas && mniejszyNumer(r.nr, najlepszy->rozkaz->nr)))
                 najlepszy = NastepnyTermin{&r, t.czas, t.jaki};
         }
     }
@@ -113,7 +114,7 @@ const Rozkaz* aktualnyRozkaz(const std::vector<Rozkaz>& rozkazy, Chwila teraz, c
     for (const Rozkaz& r : rozkazy) {
         if (stanRozkazu(r, teraz, opcje) != Stan::alarm) continue;
         if (!dzwoniacy || r.czasStrzalu < dzwoniacy->czasStrzalu ||
-            (r.czasStrzalu == dzwoniacy->czasStrzalu && r.nr < dzwoniacy->nr))
+            (r.czasStrzalu == dzwoniacy->czasStrzalu && mniejszyNumer(r.nr, dzwoniacy->nr)))
             dzwoniacy = &r;
     }
     if (dzwoniacy) return dzwoniacy;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "rozpiska/rozkaz_json.h"
 #include "wspolne/czas_iso.h"
 #include "wspolne/json_tekst.h"
 #include "wspolne/json_czytanie.h"
@@ -226,7 +227,7 @@ IndeksStanu indeksStanu(const Json& stan) {
 }
 
 const Json* rekordRozkazu(const IndeksStanu& stan, const Rozkaz& r) {
-    for (const std::string& klucz : {kluczRozkazu(r), liczbaTekst(r.nr)}) {
+    for (const std::string& klucz : {kluczRozkazu(r), nrTekst(r.nr)}) {
         const auto it = stan.find(klucz);
         if (it != stan.end() && it->second->is_object()) return it->second;
     }
@@ -253,7 +254,7 @@ std::string kluczRozpiski(const std::vector<Rozkaz>& rozkazy) {
     for (std::size_t i = 0; i < rozkazy.size(); ++i) {
         const Rozkaz& r = rozkazy[i];
         if (i > 0) tekst += ';';
-        tekst += liczbaTekst(r.nr) + "|" + r.url + "|" + liczbaTekst(static_cast<double>(r.oknoOd));
+        tekst += nrTekst(r.nr) + "|" + r.url + "|" + liczbaTekst(static_cast<double>(r.oknoOd));
     }
     // h × 31 + c over the UTF-16 code units, wrapping at 32 bits.
     std::uint32_t h = 0;
@@ -275,7 +276,7 @@ std::string kluczRozpiski(const std::vector<Rozkaz>& rozkazy) {
     return "r" + baza36 + "-" + std::to_string(rozkazy.size());
 }
 
-std::string kluczRozkazu(const Rozkaz& r) { return r.zrodloId.empty() ? liczbaTekst(r.nr) : r.zrodloId; }
+std::string kluczRozkazu(const Rozkaz& r) { return r.zrodloId.empty() ? nrTekst(r.nr) : r.zrodloId; }
 
 Json zapisRozkazu(const Rozkaz& r) {
     Json z = Json::object();

@@ -1,8 +1,6 @@
 #include "swiat/konta.h"
 
 #include <algorithm>
-#include <cmath>
-#include <climits>
 
 #include "rozpiska/rozkaz_json.h"
 #include "dane/przelot.h"
@@ -107,9 +105,9 @@ std::map<int, std::string> zastepstwa(const std::vector<Rozkaz>& rozkazy, const 
                                       std::string_view nick) {
     std::map<int, std::string> wynik;
     for (const auto& r : rozkazy) {
-        if (!(r.nr == std::trunc(r.nr)) || r.nr < INT_MIN || r.nr > INT_MAX) continue;
+        if (!r.nr) continue;
         const auto rola = rolaRozkazu(r, indeksRozkazu(r, indeksy), nick);
-        if (rola && rola->rola == ZASTEPSTWO) wynik[static_cast<int>(r.nr)] = rola->gracz->nazwa;
+        if (rola && rola->rola == ZASTEPSTWO) wynik[*r.nr] = rola->gracz->nazwa;
     }
     return wynik;
 }

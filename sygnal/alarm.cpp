@@ -2,8 +2,6 @@
 
 #include "wspolne/json_tekst.h"
 
-#include <cmath>
-
 #include "silnik/edycje.h"
 #include "wspolne/format_czasu.h"
 
@@ -36,7 +34,7 @@ PlanAlarmu planAlarmu(const GrupaAlarmu& grupa) {
     plan.tytul += godzina(grupa.czas);
     for (const auto& r : grupa.rozkazy) {
         if (&r != &grupa.rozkazy.front()) plan.tresc += '\n';
-        plan.tresc += "#" + liczbaTekst(r.nr) + " " + r.typ + " \u2192 " + (r.cel ? *r.cel : "\u2014");
+        plan.tresc += "#" + nrTekst(r.nr) + " " + r.typ + " \u2192 " + (r.cel ? *r.cel : "\u2014");
         if (const auto wejscie = opisWejscia(r)) plan.tresc += " \u00B7 wejście " + wejscie->zakres;
         if (!r.url.empty()) plan.linki.push_back({r.nr, r.url});
     }
@@ -57,7 +55,7 @@ PlanAlarmu planSygnalu(const Rozkaz& rozkaz, Stan stan) {
 
 Json planDoJson(const PlanAlarmu& plan) {
     Json linki = Json::array();
-    for (const auto& l : plan.linki) linki.push_back(Json{{"nr", liczbaJson(l.nr)}, {"url", l.url}});
+    for (const auto& l : plan.linki) linki.push_back(Json{{"nr", nrJson(l.nr)}, {"url", l.url}});
     return Json{{"tryb", nazwaTrybu(plan.tryb)},           {"tytul", plan.tytul},   {"tresc", plan.tresc},
                 {"dzwiek", plan.dzwiek},       {"naWierzch", plan.naWierzch}, {"zapetl", plan.zapetl},
                 {"linki", std::move(linki)}};
@@ -84,7 +82,7 @@ PlanAlarmu planZJson(const Json& j) {
         for (const auto& l : *it) {
             if (!l.is_object() || !l.contains("url") || !l["url"].is_string()) continue;
             const auto nr = l.find("nr");
-            plan.linki.push_back({nr != l.end() && nr->is_number() ? nr->get<double>() : std::nan(""),
+            plan.linki.push_back({nr != l.end() && nr->is_number() ? nrZLiczby(nr->get<double>()) : std::nullopt,
                                   l["url"].get<std::string>()});
         }
     return plan;

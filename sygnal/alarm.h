@@ -31,7 +31,7 @@ struct OpisWejscia {
 std::optional<OpisWejscia> opisWejscia(const rozpiska::Rozkaz& r);
 
 struct LinkAlarmu {
-    double nr = 0;
+    std::optional<rozpiska::NrRozkazu> nr = 0;
     std::string url;
     bool operator==(const LinkAlarmu&) const = default;
 };

@@ -60,7 +60,7 @@ std::optional<ZadaniePush> zadaniePush(const PlanAlarmu& plan, const UstawieniaP
         Json przyciski = Json::array();
         for (std::size_t i = 1; i < plan.linki.size() && i <= MAKS_PRZYCISKOW; ++i)
             przyciski.push_back(Json{{"action", "view"},
-                                     {"label", "#" + liczbaTekst(plan.linki[i].nr)},
+                                     {"label", "#" + rozpiska::nrTekst(plan.linki[i].nr)},
                                      {"url", plan.linki[i].url}});
         if (!przyciski.empty()) ladunek["actions"] = std::move(przyciski);
     }

@@ -16,7 +16,7 @@ inline Chwila lok(const std::string& t) {
 }
 
 // An order sent at one exact second.
-inline rozpiska::Rozkaz punkt(double nr, const std::string& czas) {
+inline rozpiska::Rozkaz punkt(std::optional<rozpiska::NrRozkazu> nr, const std::string& czas) {
     rozpiska::Rozkaz r;
     r.nr = nr;
     r.oknoOd = r.oknoDo = r.czasStrzalu = lok(czas);
@@ -25,7 +25,7 @@ inline rozpiska::Rozkaz punkt(double nr, const std::string& czas) {
 }
 
 // An order with a send window; its send time is the window's start, as parsed.
-inline rozpiska::Rozkaz okno(double nr, const std::string& od, const std::string& do_) {
+inline rozpiska::Rozkaz okno(std::optional<rozpiska::NrRozkazu> nr, const std::string& od, const std::string& do_) {
     rozpiska::Rozkaz r;
     r.nr = nr;
     r.oknoOd = r.czasStrzalu = lok(od);

@@ -63,25 +63,25 @@ Skutek obsluz(StanStrony&, const OtworzRozkaz& a, const Kontekst&) {
 Skutek obsluz(StanStrony& stan, const Zrobione& a, const Kontekst&) {
     stan.rozkazy = odhacz(std::move(stan.rozkazy), a.nr);
     // The next current order unfolds by itself.
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     return zmianaRozkazu(true);
 }
 
 Skutek obsluz(StanStrony& stan, const Cofnij& a, const Kontekst&) {
     stan.rozkazy = cofnij(std::move(stan.rozkazy), a.nr);
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     return zmianaRozkazu();
 }
 
 Skutek obsluz(StanStrony& stan, const Priorytet& a, const Kontekst&) {
     const Rozkaz* r = znajdz(stan.rozkazy, a.nr);
     const bool gwiazda = r && r->priorytet.value_or(false);
-    stan.rozkazy = ustawPriorytet(std::move(stan.rozkazy), {static_cast<double>(a.nr)}, !gwiazda);
+    stan.rozkazy = ustawPriorytet(std::move(stan.rozkazy), {a.nr}, !gwiazda);
     return zmianaRozkazu();
 }
 
 Skutek obsluz(StanStrony& stan, const UsunRozkaz& a, const Kontekst&) {
-    stan.rozkazy = przenumeruj(usun(std::move(stan.rozkazy), {static_cast<double>(a.nr)}));
+    stan.rozkazy = przenumeruj(usun(std::move(stan.rozkazy), {a.nr}));
     wyczyscWybor(stan);
     return zmianaRozkazu();
 }
@@ -93,7 +93,8 @@ Skutek obsluz(StanStrony& stan, const ZPowiadomienia& a, const Kontekst& k) {
     // The same link as the details' button: the owner's account for a substitution.
     if (a.przycisk == PrzyciskPowiadomienia::rozkaz)
         return obsluz(stan, OtworzRozkaz{swiat::linkRozkazu(*it, stan.indeksy, stan.nick)}, k);
-    return obsluz(stan, Zrobione{static_cast<int>(it->nr)}, k);
+    if (!it->nr) return {.odswiez = Odswiezenie::nic};
+    return obsluz(stan, Zrobione{*it->nr}, k);
 }
 
 Skutek obsluz(StanStrony& stan, const KliknijWiersz& a, const Kontekst& k) {
@@ -177,7 +178,10 @@ KlikWiersza kliknijWiersz(StanStrony& stan, int nr, bool zShiftem, const std::ve
         return {LISTA, false};
     }
     KlikWiersza wynik;
-    stan.rozwiniety = ktoryRozwiniety(stan, lista, t) == nr ? 0 : nr;
+    if (ktoryRozwiniety(stan, lista, t) == nr)
+        stan.rozwiniety = ZwinieteRecznie{};
+    else
+        stan.rozwiniety = RozwinietyRecznie{nr};
     zamknijEdycje(stan);
     if (const Rozkaz* r = znajdz(stan.rozkazy, nr)) wynik.wycisz = stanRozkazu(*r, t, opcjeCzasu(stan)) == Stan::alarm;
     return wynik;
@@ -194,7 +198,8 @@ void zaznacz(StanStrony& stan, int nr, bool zShiftem, const std::vector<Rozkaz>&
         // An anchor no longer shown adds nothing; only the anchor moves.
         if (a != plan.end() && b != plan.end()) {
             if (b < a) std::swap(a, b);
-            for (auto it = a; it <= b; ++it) stan.zaznaczone.insert(static_cast<int>((*it)->nr));
+            for (auto it = a; it <= b; ++it)
+                if ((*it)->nr) stan.zaznaczone.insert(*(*it)->nr);
         }
     } else if (!stan.zaznaczone.erase(nr)) {
         stan.zaznaczone.insert(nr);
@@ -204,12 +209,13 @@ void zaznacz(StanStrony& stan, int nr, bool zShiftem, const std::vector<Rozkaz>&
 
 Przerysuj zaznaczWszystkie(StanStrony& stan, const std::vector<Rozkaz>& lista) {
     const bool wszystkie = !lista.empty() && std::all_of(lista.begin(), lista.end(), [&](const Rozkaz& r) {
-        return stan.zaznaczone.count(static_cast<int>(r.nr)) > 0;
+        return r.nr && stan.zaznaczone.count(*r.nr) > 0;
     });
     if (wszystkie)
         stan.zaznaczone.clear();
     else
-        for (const auto& r : lista) stan.zaznaczone.insert(static_cast<int>(r.nr));
+        for (const auto& r : lista)
+            if (r.nr) stan.zaznaczone.insert(*r.nr);
     return LISTA;
 }
 
@@ -230,7 +236,7 @@ std::string ustawTypZaznaczonym(StanStrony& stan, const std::string& typ) {
 
 void przelaczPriorytetZaznaczonych(StanStrony& stan) {
     const bool ktorysBez = std::any_of(stan.rozkazy.begin(), stan.rozkazy.end(), [&](const Rozkaz& r) {
-        return stan.zaznaczone.count(static_cast<int>(r.nr)) && !r.priorytet.value_or(false);
+        return r.nr && stan.zaznaczone.count(*r.nr) && !r.priorytet.value_or(false);
     });
     stan.rozkazy = ustawPriorytet(std::move(stan.rozkazy), numeryZaznaczonych(stan), ktorysBez);
 }
@@ -243,9 +249,9 @@ void zrobioneZaznaczone(StanStrony& stan) {
 PoCzasie zrobionePoCzasie(StanStrony& stan, Chwila t) {
     Numery spoznione;
     for (const auto& r : stan.rozkazy)
-        if (stanRozkazu(r, t, opcjeCzasu(stan)) == Stan::spozniony) spoznione.push_back(r.nr);
+        if (r.nr && stanRozkazu(r, t, opcjeCzasu(stan)) == Stan::spozniony) spoznione.push_back(*r.nr);
     if (spoznione.empty()) return {0, std::string(BRAK_PO_CZASIE)};
-    for (const double nr : spoznione) stan.rozkazy = odhacz(std::move(stan.rozkazy), nr);
+    for (const NrRozkazu nr : spoznione) stan.rozkazy = odhacz(std::move(stan.rozkazy), nr);
     const int ile = static_cast<int>(spoznione.size());
     return {ile, "Oznaczono jako zrobione: " + std::to_string(ile) + "."};
 }
@@ -302,10 +308,10 @@ ZatwierdzenieCzasu zatwierdzSzybkaEdycje(StanStrony& stan, std::string_view wart
 
 Przerysuj odswiezPoZmianieCzasu(StanStrony& stan, const std::string& url) {
     stan.rozkazy = przenumeruj(std::move(stan.rozkazy));
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     for (const auto& r : stan.rozkazy)
-        if (r.url == url) {
-            stan.rozwiniety = static_cast<int>(r.nr);
+        if (r.url == url && r.nr) {
+            stan.rozwiniety = RozwinietyRecznie{*r.nr};
             break;
         }
     return LISTA;
@@ -314,13 +320,13 @@ Przerysuj odswiezPoZmianieCzasu(StanStrony& stan, const std::string& url) {
 std::optional<int> rozwinSasiedni(StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t, int krok) {
     const auto nowy = sasiedniRozkaz(lista, ktoryRozwiniety(stan, lista, t), krok);
     if (!nowy) return std::nullopt;
-    stan.rozwiniety = *nowy;
+    stan.rozwiniety = RozwinietyRecznie{*nowy};
     zamknijEdycje(stan);
     return nowy;
 }
 
 Przerysuj zwinWszystko(StanStrony& stan) {
-    stan.rozwiniety = 0;
+    stan.rozwiniety = ZwinieteRecznie{};
     zamknijEdycje(stan);
     return {.panel = true};
 }

@@ -32,7 +32,7 @@ Czuwanie czuwanie(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeS
         const Chwila alarm = alarmRozkazu(r, opcje);
         if (alarm > teraz + HORYZONT_CZUWANIA_MS) continue;
         c.koniec = std::max(c.koniec, wysylkaRozkazu(r));
-        if (!c.alarm || alarm < *c.alarm || (alarm == *c.alarm && r.nr < pierwszy->nr)) {
+        if (!c.alarm || alarm < *c.alarm || (alarm == *c.alarm && mniejszyNumer(r.nr, pierwszy->nr))) {
             c.alarm = alarm;
             pierwszy = &r;
         }

@@ -38,7 +38,7 @@ std::optional<Stan> dzwoniacyZNazwy(std::string_view nazwa) {
 
 std::string identyfikatorRozkazu(const Rozkaz& r) {
     if (!r.zrodloId.empty()) return r.zrodloId;
-    return "nr:" + (std::isnan(r.nr) ? std::string("?") : std::to_string(static_cast<long long>(r.nr)));
+    return "nr:" + (r.nr ? std::to_string(*r.nr) : std::string("?"));
 }
 
 Rozkaz zLinkiem(const Para& para, const swiat::Indeksy& indeksy, std::string_view nick) {

@@ -103,7 +103,7 @@ std::string htmlFormularza(const Rozkaz& r) {
 
     std::string html;
     html.reserve(3000);
-    html += "<form class=\"formularz\" data-nr=\"" + liczbaTekst(r.nr) + "\" autocomplete=\"off\">";
+    html += "<form class=\"formularz\" data-nr=\"" + nrTekst(r.nr) + "\" autocomplete=\"off\">";
 
     html += "<dl class=\"formularz__pola\"><dt>typ</dt><dd><select class=\"formularz__typ\" name=\"typ\" "
             "aria-label=\"Typ\">";
@@ -248,7 +248,7 @@ WynikFormularza odczytajFormularz(const Rozkaz& r, const PolaFormularza& pola) {
 
 Skutek obsluz(StanStrony& stan, const OtworzFormularz& a, const Kontekst&) {
     stan.formularz = a.nr;
-    stan.rozwiniety = a.nr;
+    stan.rozwiniety = RozwinietyRecznie{a.nr};
     stan.edycja.reset();
     // Only the panel changes: the list stays as it is on screen.
     return {.przerysuj = {.panel = true}, .odswiez = Odswiezenie::panel};
@@ -273,13 +273,13 @@ Skutek obsluz(StanStrony& stan, const ZapiszFormularz& a, const Kontekst&) {
     const std::string link = it->url;
     stan.rozkazy = przenumeruj(zapiszEdycje(std::move(stan.rozkazy), a.nr, *wynik.zmiany));
     stan.formularz.reset();
-    if (stan.rozwiniety == a.nr) {
-        stan.rozwiniety.reset();
+    if (stan.rozwiniety == Rozwiniecie(RozwinietyRecznie{a.nr})) {
+        stan.rozwiniety = RozwinietyAktualny{};
         // Renumbering may have moved it; an order without a link cannot be told apart.
         if (!link.empty())
             for (const auto& r : stan.rozkazy)
-                if (r.url == link) {
-                    stan.rozwiniety = static_cast<int>(r.nr);
+                if (r.url == link && r.nr) {
+                    stan.rozwiniety = RozwinietyRecznie{*r.nr};
                     break;
                 }
     }

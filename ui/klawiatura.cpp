@@ -47,11 +47,11 @@ std::optional<AkcjaKlawisza> akcjaKlawisza(const Zdarzenie& z, std::string_view 
 std::optional<int> sasiedniRozkaz(const std::vector<Rozkaz>& rozkazy, std::optional<int> nr, int krok) {
     const ListaPlanu lista = kolejnoscPlanu(rozkazy);
     if (lista.empty()) return std::nullopt;
-    const auto it = std::find_if(lista.begin(), lista.end(), [&](const Rozkaz* r) { return nr && r->nr == *nr; });
-    if (it == lista.end()) return static_cast<int>(lista.front()->nr);
+    const auto it = std::find_if(lista.begin(), lista.end(), [&](const Rozkaz* r) { return nr && r->nr == nr; });
+    if (it == lista.end()) return lista.front()->nr;
     const auto i = static_cast<long>(std::distance(lista.begin(), it)) + krok;
     const auto j = std::clamp<long>(i, 0, static_cast<long>(lista.size()) - 1);
-    return static_cast<int>(lista[static_cast<std::size_t>(j)]->nr);
+    return lista[static_cast<std::size_t>(j)]->nr;
 }
 
 std::string_view nazwaAkcjiKlawisza(AkcjaKlawisza a) {

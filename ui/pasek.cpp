@@ -24,7 +24,7 @@ std::string htmlPaska(const Rozkaz* aktualny, const OpcjePaska& opcje) {
     html += "<button type=\"button\" class=\"pasek-gorny__aktualny";
     if (teraz) html += " pasek-gorny__aktualny--teraz";
     // Parts of their own: only the label gives way to a narrow window, ending in an ellipsis.
-    html += "\" data-nr=\"" + std::to_string(static_cast<long long>(r.nr)) + "\"><span>↑ Aktualny:</span> ";
+    html += "\" data-nr=\"" + nrTekst(r.nr) + "\"><span>↑ Aktualny:</span> ";
     html += "<span class=\"pasek-gorny__typ\" title=\"" + esc(r.typ) + "\">";
     if (r.priorytet.value_or(false)) html += "★ ";
     html += esc(r.typ) + "</span> <span>";
@@ -54,7 +54,7 @@ std::string pasekStrony(const StanStrony& stan, std::optional<int> rozwiniety, b
                  [](const Rozkaz& r) { return !czyZrobiony(r); });
     const Rozkaz* aktualny = aktualnyRozkaz(niezrobione, t, opcjeCzasu(stan));
     if (aktualny) {
-        opcje.pokazAktualny = !rozwiniety || *rozwiniety != static_cast<int>(aktualny->nr);
+        opcje.pokazAktualny = !rozwiniety || rozwiniety != aktualny->nr;
         opcje.stanAktualnego = stanRozkazu(*aktualny, t, opcjeCzasu(stan));
     }
     return zegar + htmlPaska(aktualny, opcje);
@@ -69,7 +69,7 @@ Przerysuj wrocDoAktualnego(StanStrony& stan, int nr) {
     }
     stan.zakladka = Zakladka::plan;
     stan.panel = Panel::plan;
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     stan.edycja.reset();
     stan.formularz.reset();
     return p;

@@ -3,8 +3,6 @@
 #include "wspolne/json_tekst.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <set>
 
 #include "rozpiska/parse.h"
@@ -22,13 +20,6 @@ using namespace tykacz::swiat;
 namespace tykacz::ui {
 
 namespace {
-
-// The number as the selection and the maps hold it; none when it is not a
-// whole number in range.
-std::optional<int> numerCalkowity(double nr) {
-    if (!(nr == std::trunc(nr)) || nr < INT_MIN || nr > INT_MAX) return std::nullopt;
-    return static_cast<int>(nr);
-}
 
 std::int64_t dzienLokalny(Chwila t) {
     const PolaCzasu p = polaLokalne(t);
@@ -49,17 +40,14 @@ std::uint32_t waga(char32_t z) {
 
 bool wczesniejNaZakladce(const Rozkaz* a, const Rozkaz* b) {
     if (a->czasStrzalu != b->czasStrzalu) return a->czasStrzalu < b->czasStrzalu;
-    // A number that is not a number goes last, so that the order stays total.
-    const bool aNan = std::isnan(a->nr), bNan = std::isnan(b->nr);
-    if (aNan || bNan) return bNan && !aNan;
-    return a->nr < b->nr;
+    // An order without a number goes last, so that the order stays total.
+    return numerWczesniej(a->nr, b->nr);
 }
 
 const std::string* nickDla(const OpcjePlanu& opcje, const Rozkaz& r) {
     if (opcje.zastepstwa.empty()) return nullptr;
-    const auto nr = numerCalkowity(r.nr);
-    if (!nr) return nullptr;
-    const auto it = opcje.zastepstwa.find(*nr);
+    if (!r.nr) return nullptr;
+    const auto it = opcje.zastepstwa.find(*r.nr);
     return it == opcje.zastepstwa.end() ? nullptr : &it->second;
 }
 
@@ -244,7 +232,7 @@ std::string htmlWiersza(const Rozkaz& r, Chwila teraz, const OpcjeWiersza& opcje
         html += ' ';
         html += opcje.klamra;
     }
-    const std::string nr = liczbaTekst(r.nr);
+    const std::string nr = nrTekst(r.nr);
     html += "\" id=\"" + idWiersza(nr) + "\" data-nr=\"" + nr + "\">";
     if (opcje.zaznaczanie) {
         html += "<input class=\"wiersz__zazn\" type=\"checkbox\" aria-label=\"Zaznacz rozkaz\"";
@@ -282,17 +270,16 @@ std::string htmlPlanu(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const Op
         const std::string klamra = klasaKlamry(lista, i, opcje.grupy);
         if (klamra.find("wiersz--grupa-poczatek") != std::string::npos) html += naglowekGrupy(lista, i);
 
-        const auto nr = numerCalkowity(r.nr);
         const std::string* nick = nickDla(opcje, r);
         OpcjeWiersza w;
         w.zaznaczanie = opcje.zaznaczanie;
-        w.zaznaczony = nr && opcje.zaznaczone.count(*nr) > 0;
+        w.zaznaczony = r.nr && opcje.zaznaczone.count(*r.nr) > 0;
         w.klamra = klamra;
         w.konto = nick ? std::string_view(*nick) : std::string_view();
         w.wyprzedzenieMs = opcje.wyprzedzenieMs;
         html += htmlWiersza(r, teraz, w);
         // Every row has its panel's slot, so that unfolding writes two rows, not the list.
-        html += "<li class=\"wiersz-szczegoly\" id=\"" + idPanelu(liczbaTekst(r.nr)) + "\" hidden></li>";
+        html += "<li class=\"wiersz-szczegoly\" id=\"" + idPanelu(nrTekst(r.nr)) + "\" hidden></li>";
     }
     return html;
 }
@@ -335,15 +322,15 @@ void pokazZakladki(const StanStrony& stan, const PokazanaLista& pokazana, Widok&
 void pokazPasekZaznaczania(const StanStrony& stan, const std::vector<Rozkaz>& lista, Widok& widok) {
     widok.ustawTekst("licznik-zaznaczonych", "zaznaczono " + std::to_string(stan.zaznaczone.size()));
     bool wszystkie = !lista.empty();
-    for (const auto& r : lista) wszystkie = wszystkie && stan.zaznaczone.count(r.nr) > 0;
+    for (const auto& r : lista) wszystkie = wszystkie && r.nr && stan.zaznaczone.count(*r.nr) > 0;
     widok.ustawTekst(ID_ZAZN_WSZYSTKIE, wszystkie ? "☐ odznacz wszystkie" : "☑ zaznacz wszystkie");
 }
 
 std::optional<int> ktoryRozwiniety(const StanStrony& stan, const std::vector<Rozkaz>& lista, Chwila t) {
-    if (stan.rozwiniety == 0) return std::nullopt;
-    if (stan.rozwiniety)
+    if (std::holds_alternative<ZwinieteRecznie>(stan.rozwiniety)) return std::nullopt;
+    if (const auto* reczny = std::get_if<RozwinietyRecznie>(&stan.rozwiniety))
         for (const auto& r : lista)
-            if (r.nr == *stan.rozwiniety) return r.nr;
+            if (r.nr == reczny->nr) return r.nr;
     if (stan.zakladka == Zakladka::zrealizowane) return std::nullopt;
     const Rozkaz* biezacy = aktualnyRozkaz(lista, t, opcjeCzasu(stan));
     if (!biezacy) return std::nullopt;
@@ -380,7 +367,7 @@ namespace {
 // What the list shows changes: nothing stays unfolded or in edit, and the
 // selection keeps only what stays shown (the dispatch sees to that).
 Skutek nowaLista(StanStrony& stan) {
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     stan.edycja.reset();
     stan.formularz.reset();
     return {.przerysuj = {.lista = true}};
@@ -392,7 +379,8 @@ void zostawWidoczneZaznaczone(StanStrony& stan) {
     if (stan.zaznaczone.empty()) return;
     const PokazanaLista pokazana = pokazanaLista(stan);
     std::set<int> widoczne;
-    for (const auto& r : pokazana.lista()) widoczne.insert(r.nr);
+    for (const auto& r : pokazana.lista())
+        if (r.nr) widoczne.insert(*r.nr);
     std::erase_if(stan.zaznaczone, [&](int nr) { return !widoczne.count(nr); });
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "rozpiska/rozkaz.h"
@@ -32,6 +33,20 @@ constexpr Zakladka zakladkaZNazwy(std::string_view nazwa) {
 
 inline constexpr std::string_view MOTYW_DOMYSLNY = "ciemny";
 
+// Which row is unfolded: the current order by itself, one order unfolded by
+// hand, or everything folded by hand.
+struct RozwinietyAktualny {
+    bool operator==(const RozwinietyAktualny&) const = default;
+};
+struct RozwinietyRecznie {
+    rozpiska::NrRozkazu nr = 0;
+    bool operator==(const RozwinietyRecznie&) const = default;
+};
+struct ZwinieteRecznie {
+    bool operator==(const ZwinieteRecznie&) const = default;
+};
+using Rozwiniecie = std::variant<RozwinietyAktualny, RozwinietyRecznie, ZwinieteRecznie>;
+
 // The quick edit of one time in the details.
 struct EdycjaCzasu {
     int nr = 0;
@@ -44,9 +59,7 @@ struct StanStrony {
     std::optional<std::string> klucz;
     Zakladka zakladka = Zakladka::plan;
     std::optional<std::string> filtrTypu;
-    // none: the current order unfolds by itself; a number: unfolded by hand;
-    // 0: everything folded by hand.
-    std::optional<int> rozwiniety;
+    Rozwiniecie rozwiniety;
     std::optional<EdycjaCzasu> edycja;
     std::optional<int> formularz;
     bool zaznaczanie = false;
@@ -98,7 +111,7 @@ inline silnik::OpcjeStanu opcjeCzasu(const StanStrony& stan) { return silnik::Op
 inline Przerysuj wyczyscWybor(StanStrony& stan) {
     stan.zaznaczone.clear();
     stan.ostatnieZaznaczenie.reset();
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     stan.edycja.reset();
     stan.formularz.reset();
     return {true, true, true};

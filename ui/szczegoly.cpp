@@ -155,7 +155,7 @@ std::string htmlSzczegolow(const Rozkaz& r, const OpcjeSzczegolow& opcje) {
     const CzasyRozkazu czasy = czasyRozkazu(r);
     std::string html;
     html.reserve(1500);
-    html += "<div class=\"szczegoly\" data-nr=\"" + liczbaTekst(r.nr) + "\">";
+    html += "<div class=\"szczegoly\" data-nr=\"" + nrTekst(r.nr) + "\">";
 
     html += "<dl class=\"szczegoly__pola\"><dt>wejście</dt><dd class=\"szczegoly__wejscie\">";
     html += komorkaCzasu("wejscie", czasy.wejscie, czasy.punkt, opcje.edycja);

@@ -11,6 +11,9 @@ using namespace tykacz::rozpiska;
 namespace tykacz {
 namespace {
 
+// The parsed orders' numbers, in order.
+using Numery = std::vector<std::optional<NrRozkazu>>;
+
 using testy::lok;
 using testy::przyklad;
 
@@ -116,23 +119,23 @@ TEST(Blokowy, Wioski) {
 
 TEST(Blokowy, PodzialNaBloki) {
     const auto numery = [](const std::string& tekst) {
-        std::vector<double> nr;
+        Numery nr;
         for (const auto& r : parsujBlokowy(tekst)) nr.push_back(r.nr);
         return nr;
     };
     // The empty line inside a standard block does not split it.
     EXPECT_EQ(numery("Tytuł\n\n" + blok("OFF", "2026-09-04 10:00:00 - 11:00:00", "1") + "\n" +
                      blok("OFF", "2026-09-04 09:00:00 - 11:00:00", "12")),
-              (std::vector<double>{12, 1}));
+              (Numery{12, 1}));
     // An item on the very first line is read.
-    EXPECT_EQ(numery(blok("OFF", "2026-09-04 10:00:00 - 11:00:00", "7")), (std::vector<double>{7}));
-    EXPECT_EQ(numery("  " + blok("OFF")), (std::vector<double>{}));
+    EXPECT_EQ(numery(blok("OFF", "2026-09-04 10:00:00 - 11:00:00", "7")), (Numery{7}));
+    EXPECT_EQ(numery("  " + blok("OFF")), (Numery{}));
     // A numbered line inside a block starts a new one: here the first block
     // loses its link and is dropped, the second lacks a time.
-    EXPECT_EQ(numery("1. OFF\n2026-09-04 10:00:00 - 11:00:00\n2. uwaga\n" + LINK), (std::vector<double>{}));
-    EXPECT_EQ(numery("1. OFF\n2026-09-04 10:00:00 - 11:00:00\n2.\tuwaga\n" + LINK), (std::vector<double>{}));
+    EXPECT_EQ(numery("1. OFF\n2026-09-04 10:00:00 - 11:00:00\n2. uwaga\n" + LINK), (Numery{}));
+    EXPECT_EQ(numery("1. OFF\n2026-09-04 10:00:00 - 11:00:00\n2.\tuwaga\n" + LINK), (Numery{}));
     // Not a numbered line: no white space after the dot, or not at a line start.
-    EXPECT_EQ(numery("1. OFF\n2026-09-04 10:00:00 - 11:00:00\n3.5 km\n" + LINK + " 2. x"), (std::vector<double>{1}));
+    EXPECT_EQ(numery("1. OFF\n2026-09-04 10:00:00 - 11:00:00\n3.5 km\n" + LINK + " 2. x"), (Numery{1}));
     // Windows line breaks.
     std::string crlf = blok("OFF", "2026-09-04 10:00:00 - 11:00:00", "1") + blok("Wyślij FEJK[5 off]", "2026-09-04 10:00:00 - 11:00:00", "2");
     for (std::size_t p = crlf.find('\n'); p != std::string::npos; p = crlf.find('\n', p + 2)) crlf.insert(p, "\r");
@@ -171,13 +174,13 @@ TEST(Blokowy, PrzykladProsty) {
     const auto w = parsuj(przyklad("prosty.txt"), {2026});
     ASSERT_EQ(w.format, "prosty");
     ASSERT_EQ(w.rozkazy.size(), 4u);
-    std::vector<double> numery;
+    Numery numery;
     for (const auto& r : w.rozkazy) {
         numery.push_back(r.nr);
         EXPECT_EQ(r.zrodlo, std::nullopt);
         EXPECT_EQ(r.cel, std::nullopt);
     }
-    EXPECT_EQ(numery, (std::vector<double>{2, 1, 4, 3}));
+    EXPECT_EQ(numery, (Numery{2, 1, 4, 3}));
     EXPECT_EQ(w.rozkazy[0].burzenie, "1 na RATUSZ");
     const Rozkaz& off = w.rozkazy[1];
     EXPECT_EQ(off.typ, "OFF");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 #include "wspolne/json_tekst.h"
 
@@ -66,7 +65,7 @@ TEST(RozkazJson, UszkodzonePoleBierzeDomyslne) {
     const Rozkaz r = rozkazZJson(Json::parse(
         R"({"nr":"1","typ":7,"oknoOd":1000.9,"czasStrzalu":9e15,"reczny":1,"wejscieOd":"x","off":"2",)"
         R"("rodzaj":"kolo","status":"wyslany","trybAlarmu":"syrena","zadzwonione":["alarm",5],"priorytet":"tak"})"));
-    EXPECT_TRUE(std::isnan(r.nr));
+    EXPECT_EQ(r.nr, std::nullopt);
     EXPECT_EQ(r.typ, "");
     EXPECT_EQ(r.oknoOd, 1000);  // whole milliseconds
     EXPECT_EQ(r.oknoDo, 1000);  // the window's start stands in for its end and the send time
@@ -80,6 +79,28 @@ TEST(RozkazJson, UszkodzonePoleBierzeDomyslne) {
     EXPECT_EQ(r.zadzwonione, std::vector<std::string>{"alarm"});
     EXPECT_EQ(r.priorytet, std::nullopt);
     EXPECT_EQ(rozkazZJson(Json::array()), Rozkaz{});
+}
+
+TEST(RozkazJson, NumerCalkowityAlboZadny) {
+    // Only a whole number in range is a number; the rest reads as none, and
+    // none is written as the older versions wrote not-a-number.
+    const std::pair<const char*, std::optional<NrRozkazu>> przypadki[] = {
+        {"7", 7},
+        {"7.0", 7},
+        {"-2", -2},
+        {"2147483647", 2147483647},
+        {"2.5", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"1e300", std::nullopt},
+        {"null", std::nullopt},
+    };
+    for (const auto& [nr, oczekiwany] : przypadki) {
+        const Rozkaz r = rozkazZJson(Json::parse(std::string(R"({"nr":)") + nr + "}"));
+        EXPECT_EQ(r.nr, oczekiwany) << nr;
+        EXPECT_EQ(jsonTekst(rozkazDoJson(r)["nr"]), oczekiwany ? std::to_string(*oczekiwany) : "null") << nr;
+    }
+    EXPECT_EQ(nrTekst(std::nullopt), "NaN");
+    EXPECT_EQ(nrTekst(-2), "-2");
 }
 
 }  // namespace

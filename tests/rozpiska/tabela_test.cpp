@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 #include "tests/pomocnik.h"
 #include "rozpiska/parse.h"
@@ -79,9 +78,9 @@ TEST(Tabela, SortowanieIPowtorzoneWiersze) {
     const std::string c = wiersz("3", "[url=https://inny]Fejk[/url]", "1", "-", "2026-09-04 11:00:00-11:30:00", "");
     const auto w = parsuj("[table]" + a + b + a + c + "[/table]", {2026});
     ASSERT_EQ(w.rozkazy.size(), 4u);
-    std::vector<double> numery;
+    std::vector<std::optional<NrRozkazu>> numery;
     for (const auto& r : w.rozkazy) numery.push_back(r.nr);
-    EXPECT_EQ(numery, (std::vector<double>{2, 3, 1, 1}));  // equal starts keep the table order
+    EXPECT_EQ(numery, (std::vector<std::optional<NrRozkazu>>{2, 3, 1, 1}));  // equal starts keep the table order
     EXPECT_EQ(w.rozkazy[2].zrodloId + "#2", w.rozkazy[3].zrodloId);
     EXPECT_EQ(w.rozkazy[0].zrodloId, "https://inny|" + std::to_string(lok("2026-09-04 11:00:00")));
     EXPECT_EQ(w.rozkazy[1].zrodloId, "https://inny|" + std::to_string(lok("2026-09-04 11:00:00")) + "#2");
@@ -92,7 +91,7 @@ TEST(Tabela, NumerNiebedacyLiczba) {
                               wiersz("", LINK, "1", "-", "2026-09-04 12:00:00-13:00:00", "") + "[/table]",
                           {2026});
     ASSERT_EQ(w.rozkazy.size(), 2u);
-    EXPECT_TRUE(std::isnan(w.rozkazy[0].nr));
+    EXPECT_EQ(w.rozkazy[0].nr, std::nullopt);
     EXPECT_EQ(w.rozkazy[1].nr, 0);
 }
 

@@ -18,11 +18,13 @@ const OpcjeStanu MINUTA{60'000};
 
 Chwila o(const char* godzina) { return lok(std::string("2026-09-04 ") + godzina); }
 
-Rozkaz okno(double nr, const char* od, const char* do_) {
+Rozkaz okno(std::optional<NrRozkazu> nr, const char* od, const char* do_) {
     return testy::okno(nr, std::string("2026-09-04 ") + od, std::string("2026-09-04 ") + do_);
 }
 
-Rozkaz punkt(double nr, const char* czas) { return testy::punkt(nr, std::string("2026-09-04 ") + czas); }
+Rozkaz punkt(std::optional<NrRozkazu> nr, const char* czas) {
+    return testy::punkt(nr, std::string("2026-09-04 ") + czas);
+}
 
 std::vector<std::string> stany(const std::vector<Para>& pary) {
     std::vector<std::string> wynik;
@@ -76,8 +78,8 @@ TEST(Dzwonienie, DwieParyTegoSamegoNumeruOznaczajaPozniejsza) {
 
 TEST(Dzwonienie, SladyIdaZaRozkazemKtoryZadzwonilANieZaNumerem) {
     // Orders read from a saved list may share a number, or have none yet.
-    for (const double nr : {7.0, std::nan("")}) {
-        SCOPED_TRACE(nr);
+    for (const std::optional<NrRozkazu> nr : {std::optional<NrRozkazu>(7), std::optional<NrRozkazu>()}) {
+        SCOPED_TRACE(nr ? *nr : -1);
         Rozkaz przeszly = okno(nr, "08:00:00", "09:00:00");
         przeszly.zadzwonione = std::vector<std::string>{"spozniony"};
         const std::vector<Rozkaz> lista = {okno(nr, "10:00:00", "12:00:00"), przeszly};

@@ -215,12 +215,12 @@ TEST(Edycje, CzasyRozkazu) {
 }
 
 TEST(Edycje, PrzenumerujIUsun) {
-    const auto zNumerem = [](Rozkaz r, double nr) {
+    const auto zNumerem = [](Rozkaz r, NrRozkazu nr) {
         r.nr = nr;
         return r;
     };
     const std::vector<Rozkaz> lista = {punkt(3, "2026-09-04 10:00:00"), punkt(1, "2026-09-04 10:00:00"),
-                                       punkt(2, "2026-09-04 09:00:00"), punkt(NAN, "2026-09-04 09:00:00")};
+                                       punkt(2, "2026-09-04 09:00:00"), punkt(std::nullopt, "2026-09-04 09:00:00")};
     // Equal times by the old number; no number goes after the numbered ones.
     const auto nowa = przenumeruj(lista);
     EXPECT_EQ(nowa, (std::vector<Rozkaz>{zNumerem(lista[2], 1), zNumerem(lista[3], 2), zNumerem(lista[1], 3),

@@ -12,11 +12,11 @@ namespace {
 
 using testy::lok;
 
-Rozkaz okno(double nr, const char* od, const char* do_) {
+Rozkaz okno(std::optional<NrRozkazu> nr, const char* od, const char* do_) {
     return testy::okno(nr, std::string("2026-09-04 ") + od, std::string("2026-09-04 ") + do_);
 }
 
-Rozkaz reczny(double nr, const char* czas) {
+Rozkaz reczny(std::optional<NrRozkazu> nr, const char* czas) {
     Rozkaz r = okno(nr, czas, czas);
     r.reczny = true;
     return r;

@@ -94,7 +94,7 @@ TEST(Store, KluczRozpiski) {
     EXPECT_EQ(kluczRozpiski({a, b}), "r1fxsfy0-2");
     // UTF-16 code units (a surrogate pair for the emoji), a number that is none.
     a.url = "Wyślij 😀", a.oknoOd = 5;
-    b.nr = NAN, b.url = "x", b.oknoOd = -3;
+    b.nr = std::nullopt, b.url = "x", b.oknoOd = -3;
     EXPECT_EQ(kluczRozpiski({a, b}), "r1hsnj1l-2");
     EXPECT_EQ(kluczRozpiski({}), "r0-0");
 }

@@ -25,7 +25,7 @@ Indeksy indeksy() {
 const Indeksy INDEKSY = indeksy();
 constexpr const char* GRA = "https://pl231.wojowia.pl/game.php";
 
-Rozkaz rozkaz(double nr, std::string url, std::optional<std::string> zrodlo = std::nullopt) {
+Rozkaz rozkaz(std::optional<NrRozkazu> nr, std::string url, std::optional<std::string> zrodlo = std::nullopt) {
     Rozkaz r;
     r.nr = nr;
     r.url = std::move(url);
@@ -129,7 +129,7 @@ TEST(Zastepstwa, NumerDoNazwyWlasciciela) {
     const std::vector<Rozkaz> rozkazy{rozkaz(1, std::string(GRA) + "?village=1"),
                                       rozkaz(2, std::string(GRA) + "?village=3"),
                                       rozkaz(3, std::string(GRA) + "?village=4"),
-                                      rozkaz(4.5, std::string(GRA) + "?village=3")};
+                                      rozkaz(std::nullopt, std::string(GRA) + "?village=3")};
     EXPECT_EQ(zastepstwa(rozkazy, INDEKSY, " wojmir "), (std::map<int, std::string>{{2, "Łucja"}}));
     EXPECT_TRUE(zastepstwa(rozkazy, INDEKSY, " ").empty());
     EXPECT_EQ(swiatyRozkazow({rozkaz(1, GRA), rozkaz(2, "brak"), rozkaz(3, "https://plc1.wojowia.pl/"),

@@ -118,7 +118,7 @@ TEST(PlanJson, TamIZPowrotem) {
     EXPECT_FALSE(p.dzwiek);
     ASSERT_EQ(p.linki.size(), 1u);
     EXPECT_EQ(p.linki[0].url, "u");
-    EXPECT_EQ(liczbaTekst(p.linki[0].nr), "NaN");
+    EXPECT_EQ(p.linki[0].nr, std::nullopt);
     EXPECT_TRUE(planZJson(Json::parse(R"({"linki": "x"})")).linki.empty());
 }
 

@@ -64,7 +64,7 @@ TEST(Zaznacz, ZakresZShiftemWKolejnosciPlanu) {
         stan.rozkazy = dziesiec();
         std::vector<Rozkaz> lista;
         for (const auto& r : stan.rozkazy)
-            if (p.lista.empty() || std::count(p.lista.begin(), p.lista.end(), static_cast<int>(r.nr))) lista.push_back(r);
+            if (p.lista.empty() || std::count(p.lista.begin(), p.lista.end(), *r.nr)) lista.push_back(r);
         // Shown in reverse: the range follows send times, not the list given.
         std::reverse(lista.begin(), lista.end());
         stan.zaznaczone = p.przed;
@@ -84,31 +84,31 @@ TEST(Wiersz, KlikRozwijaZwijaIWyciszaDzwoniacy) {
 
     stan.edycja = EdycjaCzasu{1, "wejscie"};
     auto klik = kliknijWiersz(stan, 1, false, stan.rozkazy, t);
-    EXPECT_EQ(stan.rozwiniety, 0) << "the current order unfolded by itself folds";
+    EXPECT_EQ(stan.rozwiniety, Rozwiniecie(ZwinieteRecznie{})) << "the current order unfolded by itself folds";
     EXPECT_TRUE(klik.wycisz) << "the ringing row silences";
     EXPECT_FALSE(stan.edycja);
 
     klik = kliknijWiersz(stan, 4, false, stan.rozkazy, t);
-    EXPECT_EQ(stan.rozwiniety, 4);
+    EXPECT_EQ(stan.rozwiniety, Rozwiniecie(RozwinietyRecznie{4}));
     EXPECT_FALSE(klik.wycisz);
     kliknijWiersz(stan, 4, false, stan.rozkazy, t);
-    EXPECT_EQ(stan.rozwiniety, 0);
+    EXPECT_EQ(stan.rozwiniety, Rozwiniecie(ZwinieteRecznie{}));
 
     stan.zaznaczanie = true;
     klik = kliknijWiersz(stan, 4, false, stan.rozkazy, t);
     EXPECT_EQ(stan.zaznaczone, std::set<int>{4});
-    EXPECT_EQ(stan.rozwiniety, 0) << "selection mode does not unfold";
+    EXPECT_EQ(stan.rozwiniety, Rozwiniecie(ZwinieteRecznie{})) << "selection mode does not unfold";
     EXPECT_TRUE(klik.przerysuj.lista);
 }
 
 TEST(AkcjeRozkazu, PrzyciskiPanelu) {
     StanStrony stan;
     stan.rozkazy = dziesiec();
-    stan.rozwiniety = 3;
+    stan.rozwiniety = RozwinietyRecznie{3};
     const Kontekst k{};
     EXPECT_TRUE(obsluz(stan, Zrobione{3}, k).wycisz);
     EXPECT_TRUE(czyZrobiony(stan.rozkazy[2]));
-    EXPECT_EQ(stan.rozwiniety, std::nullopt) << "the next current order unfolds by itself";
+    EXPECT_EQ(stan.rozwiniety, Rozwiniecie(RozwinietyAktualny{})) << "the next current order unfolds by itself";
 
     stan.rozkazy[2].zadzwonione = std::vector<std::string>{"przed"};
     obsluz(stan, Cofnij{3}, k);
@@ -214,7 +214,7 @@ TEST(SzybkaEdycja, WejsciePrzezPolnoc) {
         Rozkaz pozniejszy = testy::punkt(2, "2026-09-08 00:10:00");
         pozniejszy.url = "https://pl1.wojowia.pl/b";
         stan.rozkazy = {rozkaz(), pozniejszy};
-        stan.rozwiniety = 1;
+        stan.rozwiniety = RozwinietyRecznie{1};
         otworzSzybkaEdycje(stan, 1, "wejscie");
         const auto z = zatwierdzSzybkaEdycje(stan, p.wpisane);
         EXPECT_FALSE(stan.edycja) << p.opis;
@@ -230,7 +230,7 @@ TEST(SzybkaEdycja, WejsciePrzezPolnoc) {
                                      [](const Rozkaz& r) { return r.url == "https://pl1.wojowia.pl/a"; });
         EXPECT_EQ(it->czasStrzalu, *p.wejscie - 8 * 60'000) << p.opis;
         // The unfolding follows the order's link, not its old number.
-        EXPECT_EQ(stan.rozwiniety, static_cast<int>(it->nr)) << p.opis;
+        EXPECT_EQ(stan.rozwiniety, Rozwiniecie(RozwinietyRecznie{*it->nr})) << p.opis;
     }
 }
 
@@ -345,18 +345,18 @@ TEST(Klawiatura, RuchyPoPlanie) {
     StanStrony stan;
     stan.rozkazy = dziesiec();
     const Chwila t = lok("2026-09-07 11:00:00");
-    stan.rozwiniety = 0;
+    stan.rozwiniety = ZwinieteRecznie{};
     EXPECT_EQ(rozwinSasiedni(stan, stan.rozkazy, t, 1), 1) << "nothing unfolded: the first";
     // By itself the current order (1) is unfolded: down goes to 2.
-    stan.rozwiniety.reset();
+    stan.rozwiniety = RozwinietyAktualny{};
     stan.formularz = 1;
     EXPECT_EQ(rozwinSasiedni(stan, stan.rozkazy, t, 1), 2);
     EXPECT_EQ(stan.formularz, std::nullopt);
-    stan.rozwiniety = 10;
+    stan.rozwiniety = RozwinietyRecznie{10};
     EXPECT_EQ(rozwinSasiedni(stan, stan.rozkazy, t, 1), 10) << "stays at the end";
     EXPECT_EQ(rozwinSasiedni(stan, {}, t, 1), std::nullopt);
     zwinWszystko(stan);
-    EXPECT_EQ(stan.rozwiniety, 0);
+    EXPECT_EQ(stan.rozwiniety, Rozwiniecie(ZwinieteRecznie{}));
 }
 
 // The browser's and the host's answers: each writes its part of the state

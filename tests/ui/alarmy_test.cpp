@@ -49,8 +49,7 @@ std::unique_ptr<Strona> uruchom(AtrapaSrodowiska& s, bool host, bool push = fals
         const std::string klucz = "rozpiska:" + *pierwsza.stan().klucz;
         auto postep = nlohmann::json::parse(s.magazyn.at(klucz));
         for (const auto& r : pierwsza.stan().rozkazy)
-            if (tryby.count(static_cast<int>(r.nr)))
-                postep[store::kluczRozkazu(r)]["trybAlarmu"] = tryby.at(static_cast<int>(r.nr));
+            if (r.nr && tryby.count(*r.nr)) postep[store::kluczRozkazu(r)]["trybAlarmu"] = tryby.at(*r.nr);
         s.magazyn[klucz] = postep.dump();
         s.timery.clear();
     }

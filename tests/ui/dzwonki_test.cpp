@@ -17,17 +17,17 @@ namespace {
 
 using namespace testy;
 
-Rozkaz punkt(double nr, Chwila strzal, std::vector<std::string> slady = {}) {
+Rozkaz punkt(NrRozkazu nr, Chwila strzal, std::vector<std::string> slady = {}) {
     Rozkaz r;
     r.nr = nr;
-    r.zrodloId = "p" + std::to_string(static_cast<int>(nr));
+    r.zrodloId = "p" + std::to_string(nr);
     r.rodzaj = Rodzaj::punkt;
     r.oknoOd = r.oknoDo = r.czasStrzalu = strzal;
     r.zadzwonione = std::move(slady);
     return r;
 }
 
-Rozkaz okno(double nr, Chwila od, Chwila do_) {
+Rozkaz okno(std::optional<NrRozkazu> nr, Chwila od, Chwila do_) {
     Rozkaz r;
     r.nr = nr;
     r.rodzaj = Rodzaj::okno;

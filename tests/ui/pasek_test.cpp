@@ -81,13 +81,13 @@ TEST(Pasek, PowrotZdejmujeCudzyFiltr) {
         stan.filtrTypu = p.filtr;
         stan.zakladka = Zakladka::zrealizowane;
         stan.panel = Panel::ustawienia;
-        stan.rozwiniety = 0;
+        stan.rozwiniety = ZwinieteRecznie{};
         stan.edycja = EdycjaCzasu{3, "wejscie"};
         wrocDoAktualnego(stan, 3);
         EXPECT_EQ(stan.filtrTypu, p.zostaje) << p.opis;
         EXPECT_EQ(stan.zakladka, Zakladka::plan) << p.opis;
         EXPECT_EQ(stan.panel, Panel::plan) << p.opis;
-        EXPECT_EQ(stan.rozwiniety, std::nullopt) << p.opis;
+        EXPECT_EQ(stan.rozwiniety, Rozwiniecie(RozwinietyAktualny{})) << p.opis;
         EXPECT_FALSE(stan.edycja) << p.opis;
     }
 }

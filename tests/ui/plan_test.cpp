@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 
 #include "tests/pomocnik.h"
 #include "silnik/punkty.h"
@@ -18,14 +16,14 @@ namespace {
 
 using testy::lok;
 
-Rozkaz punkt(double nr, const char* typ, const char* czas) {
+Rozkaz punkt(std::optional<NrRozkazu> nr, const char* typ, const char* czas) {
     Rozkaz r = testy::punkt(nr, czas);
     r.typ = typ;
     return r;
 }
 
 // A window whose send time was suggested five minutes before its end.
-Rozkaz okno(double nr, const char* typ, const char* od, const char* do_) {
+Rozkaz okno(std::optional<NrRozkazu> nr, const char* typ, const char* od, const char* do_) {
     Rozkaz r = testy::okno(nr, od, do_);
     r.typ = typ;
     r.czasStrzalu = r.oknoDo - 5 * MS_MINUTA;
@@ -37,8 +35,8 @@ Rozkaz zrobiony(Rozkaz r, const char* status = "zrobiony") {
     return r;
 }
 
-std::vector<double> numery(const std::vector<Rozkaz>& rozkazy) {
-    std::vector<double> n;
+std::vector<std::optional<NrRozkazu>> numery(const std::vector<Rozkaz>& rozkazy) {
+    std::vector<std::optional<NrRozkazu>> n;
     for (const auto& r : rozkazy) n.push_back(r.nr);
     return n;
 }
@@ -59,14 +57,13 @@ TEST(Zakladki, DzieliNaNiezrobioneIZrobioneWKolejnosciWejscia) {
         zrobiony(punkt(6, "OFF", "2026-09-07 05:00:00"), "cokolwiek"),
     };
     const Zakladki z = podzielNaZakladki(rozkazy);
-    EXPECT_EQ(numery(z.plan), (std::vector<double>{1, 3, 6}));
-    EXPECT_EQ(numery(z.zrealizowane), (std::vector<double>{2, 4, 5}));
+    EXPECT_EQ(numery(z.plan), (std::vector<std::optional<NrRozkazu>>{1, 3, 6}));
+    EXPECT_EQ(numery(z.zrealizowane), (std::vector<std::optional<NrRozkazu>>{2, 4, 5}));
 }
 
 TEST(PosortujPlan, PoCzasieStrzaluPotemPoNumerze) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Rozkaz> rozkazy = {
-        punkt(7, "OFF", "2026-09-07 10:00:00"), punkt(nan, "OFF", "2026-09-07 10:00:00"),
+        punkt(7, "OFF", "2026-09-07 10:00:00"), punkt(std::nullopt, "OFF", "2026-09-07 10:00:00"),
         punkt(3, "OFF", "2026-09-07 10:00:00"), punkt(1, "OFF", "2026-09-07 11:00:00"),
         punkt(9, "OFF", "2026-09-07 09:59:59.999"),
     };
@@ -76,7 +73,7 @@ TEST(PosortujPlan, PoCzasieStrzaluPotemPoNumerze) {
     EXPECT_EQ(n[0], 9);
     EXPECT_EQ(n[1], 3);
     EXPECT_EQ(n[2], 7);
-    EXPECT_TRUE(std::isnan(n[3]));
+    EXPECT_EQ(n[3], std::nullopt);
     EXPECT_EQ(n[4], 1);
     EXPECT_EQ(rozkazy.front().nr, 7);
 }
@@ -119,7 +116,7 @@ TEST(FiltrujTyp, DokladnyTypAlboWszystkie) {
     const std::vector<Rozkaz> rozkazy = {punkt(1, "OFF", "2026-09-07 10:00:00"),
                                          punkt(2, "fejk", "2026-09-07 10:00:00"),
                                          punkt(3, "OFF", "2026-09-07 10:00:00")};
-    const std::pair<std::optional<std::string>, std::vector<double>> przypadki[] = {
+    const std::pair<std::optional<std::string>, std::vector<std::optional<NrRozkazu>>> przypadki[] = {
         {std::nullopt, {1, 2, 3}},
         {"OFF", {1, 3}},
         {"fejk", {2}},
@@ -266,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                          etykieta("✓")}));
 
 TEST(HtmlWiersza, KomorkiWTrybieZaznaczaniaRozwinietyIZastepstwo) {
-    Rozkaz r = punkt(2.5, "fejk", "2026-09-07 13:00:00");
+    Rozkaz r = punkt(2, "fejk", "2026-09-07 13:00:00");
     r.priorytet = true;
     r.trybAlarmu = TrybAlarmu::glosny;
     OpcjeWiersza o;
@@ -276,7 +273,7 @@ TEST(HtmlWiersza, KomorkiWTrybieZaznaczaniaRozwinietyIZastepstwo) {
     o.konto = "Kasia";
     EXPECT_EQ(htmlWiersza(r, TERAZ, o),
               "<li class=\"wiersz wiersz--oczekuje wiersz--zaznaczanie wiersz--grupa "
-              "wiersz--grupa-poczatek\" id=\"wiersz-2.5\" data-nr=\"2.5\">"
+              "wiersz--grupa-poczatek\" id=\"wiersz-2\" data-nr=\"2\">"
               "<input class=\"wiersz__zazn\" type=\"checkbox\" aria-label=\"Zaznacz rozkaz\" checked>"
               "<span class=\"wiersz__czas\">13:00:00<span class=\"wiersz__punkt\" title=\"dokładny czas\"> ●</span></span>"
               "<span class=\"wiersz__typ typ--fejk\"><span class=\"wiersz__gwiazdka\" title=\"priorytet\">★</span>fejk"

@@ -489,7 +489,7 @@ TEST(WczytanieRozpiski, WszystkoWPrzeszlosciJestPoCzasieBezDzwonienia) {
     wklej(s, przyklad("tabela.txt"), "wczytaj");
     EXPECT_EQ(ileRazy(s.el("lista").html, "wiersz--spozniony"), 4u);
     EXPECT_EQ(ileRazy(s.el("lista").html, "po czasie"), 4u);
-    for (const auto& r : strona->stan().rozkazy) EXPECT_TRUE(r.zadzwonione && !r.zadzwonione->empty()) << r.nr;
+    for (const auto& r : strona->stan().rozkazy) EXPECT_TRUE(r.zadzwonione && !r.zadzwonione->empty()) << nrTekst(r.nr);
 }
 
 TEST(DolaczenieRozpiski, BezPominietychMowiTylkoIleDodano) {
@@ -586,7 +586,7 @@ struct ZTabela : StronaTestowa {
             if (r.url.find("target=22902") != std::string::npos) return r;
         throw std::logic_error("no support order");
     }
-    int nrWsparcia() const { return static_cast<int>(wsparcie().nr); }
+    int nrWsparcia() const { return wsparcie().nr.value(); }
     // The list as the document shows it, with the unfolded order's panel.
     std::string lista() const { return s.wMiejscu("lista"); }
 
@@ -732,9 +732,9 @@ TEST(PanelRozkazu, ZapisanyFormularzPrzesuwaWysylkeIZamykaSie) {
     EXPECT_EQ(po.oknoOd, przed.oknoOd + 10 * 60'000);
     EXPECT_EQ(po.oknoDo, przed.oknoDo);
     // Still unfolded, by its link, with its details back in place of the form.
-    EXPECT_EQ(p.strona->stan().rozwiniety, static_cast<int>(po.nr));
+    EXPECT_EQ(p.strona->stan().rozwiniety, Rozwiniecie(RozwinietyRecznie{po.nr.value()}));
     EXPECT_EQ(p.lista().find("<form"), std::string::npos);
-    EXPECT_NE(p.lista().find("class=\"szczegoly\" data-nr=\"" + std::to_string(static_cast<int>(po.nr)) + "\""),
+    EXPECT_NE(p.lista().find("class=\"szczegoly\" data-nr=\"" + std::to_string(po.nr.value()) + "\""),
               std::string::npos);
     // The edit is kept with the progress.
     EXPECT_NE(p.s.magazyn.at(kluczStanu), zapisanyPrzed);

@@ -760,9 +760,9 @@ TEST(SzczegolyOpcje, ZeStanuStrony) {
     EXPECT_FALSE(o.teraz);
     EXPECT_FALSE(o.razem);
     ASSERT_TRUE(o.zWioski);
-    std::vector<double> numery;
+    std::vector<std::optional<NrRozkazu>> numery;
     for (const auto& z : *o.zWioski) numery.push_back(z.nr);
-    EXPECT_EQ(numery, (std::vector<double>{8, 11, 4}));
+    EXPECT_EQ(numery, (std::vector<std::optional<NrRozkazu>>{8, 11, 4}));
     EXPECT_TRUE(zawiera(htmlSzczegolow(r, o), "<span class=\"szczegoly__okno\">jeszcze 3: fejk 1, OFF 2</span>"));
 
     stan.grupowanie = true;

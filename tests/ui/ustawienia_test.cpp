@@ -363,7 +363,7 @@ TEST(PlikRozpiski, UjemneCzasyOdrzuconeZKomunikatemAResztaWczytana) {
     ASSERT_EQ(t.stan().rozkazy.size(), 4u);
     EXPECT_EQ(t.s.el("licznik-zrealizowane").tekst, "1") << "the rest of the progress loads";
     for (const auto& r : t.stan().rozkazy)
-        EXPECT_FALSE(r.przelotMs && *r.przelotMs < 0) << r.nr;
+        EXPECT_FALSE(r.przelotMs && *r.przelotMs < 0) << rozpiska::nrTekst(r.nr);
 }
 
 TEST(PlikRozpiski, ZleZostawiajaPlanIPokazujaBlad) {
