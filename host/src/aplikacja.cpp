@@ -34,10 +34,6 @@ std::string bezBialychZnakowNaKoncu(std::string s) {
 
 }  // namespace
 
-void przywrocGlowneOkno(Platforma& platforma) {
-    if (Okno* okno = platforma.okno(KONFIGURACJA.okno.etykieta)) przywrocOkno(*okno);
-}
-
 void wybranoZPowiadomienia(Platforma& platforma, const std::string& przycisk) {
     if (przycisk.empty()) return przywrocGlowneOkno(platforma);
     // The page acts on its own button; the window stays where it is.
@@ -65,17 +61,6 @@ std::unique_ptr<DaneSwiataHosta> przygotujDaneSwiata(const UstawieniaUruchomieni
         std::string(KONFIGURACJA.schemat) + "://" + std::string(KONFIGURACJA.hostStrony));
 }
 
-namespace {
-
-void naWierzch(Okno& okno) {
-    okno.przywroc();
-    okno.pokaz();
-    okno.ustawFokus();
-    okno.ustawNaWierzchu(true);
-}
-
-}  // namespace
-
 std::unique_ptr<StrazDzwonkow> utworzStrazDzwonkow(Platforma& platforma, Rozszerzenia& rozszerzenia,
                                                    StrazDzwonkow::Zegar zegar) {
     DzialaniaDzwonkow dzialania;
@@ -83,7 +68,7 @@ std::unique_ptr<StrazDzwonkow> utworzStrazDzwonkow(Platforma& platforma, Rozszer
         // Urgent as the page's own notification of a loud ring; only "Pokaż", as the page is not there to act.
         if (rozszerzenia.powiadomienia) rozszerzenia.powiadomienia->pokaz(Powiadomienie{d.tytul, d.tresc, d.naWierzch, {}});
         Okno* okno = platforma.okno(KONFIGURACJA.okno.etykieta);
-        if (d.naWierzch && okno) naWierzch(*okno);
+        if (d.naWierzch && okno) przywrocNaWierzch(*okno);
         if (d.push)
             wyslijPush(platforma, rozszerzenia.klientHttp, std::string(KONFIGURACJA.okno.etykieta), d.push->url,
                        d.push->ladunek);
@@ -98,62 +83,6 @@ void pokazBezZasobnika(Platforma& platforma, const Zasobnik* zasobnik, int proby
     if (proby <= 0) return przywrocGlowneOkno(platforma);
     // A tray takes the icon a moment after it is offered.
     platforma.poCzasie(100, [&platforma, zasobnik, proby] { pokazBezZasobnika(platforma, zasobnik, proby - 1); });
-}
-
-Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia) {
-    // Every handler reads and converts all its arguments first: a bad one
-    // fails the call with nothing done. Every command but the beat and the
-    // confirmation of rings answers with no value.
-    Polecenia polecenia;
-    polecenia.dodaj(protokol::POLECENIE_NA_WIERZCH, [](Okno& okno, const nlohmann::json&) {
-        naWierzch(okno);
-        return nlohmann::json();
-    });
-    polecenia.dodaj(protokol::POLECENIE_Z_WIERZCHU, [](Okno& okno, const nlohmann::json&) {
-        okno.ustawNaWierzchu(false);
-        return nlohmann::json();
-    });
-    polecenia.dodaj(protokol::POLECENIE_POWIADOM, [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
-        Powiadomienie p = powiadomienieZArgumentow(argumenty);
-        if (rozszerzenia.powiadomienia) rozszerzenia.powiadomienia->pokaz(std::move(p));
-        return nlohmann::json();
-    });
-    polecenia.dodaj(protokol::POLECENIE_PODPOWIEDZ, [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
-        std::string tekst = Polecenia::tekst(argumenty, protokol::ARG_TEKST);
-        if (rozszerzenia.zasobnik) rozszerzenia.zasobnik->ustawPodpowiedz(std::move(tekst));
-        return nlohmann::json();
-    });
-    polecenia.dodaj(protokol::POLECENIE_PUSH, [&platforma, &rozszerzenia](Okno& okno, const nlohmann::json& argumenty) {
-        std::string url = Polecenia::tekst(argumenty, protokol::ARG_URL);
-        nlohmann::json ladunek = Polecenia::wartosc(argumenty, protokol::ARG_LADUNEK);
-        wyslijPush(platforma, rozszerzenia.klientHttp, std::string(okno.etykieta()), std::move(url),
-                   std::move(ladunek));
-        return nlohmann::json();
-    });
-    polecenia.dodaj(protokol::POLECENIE_DZWONKI, [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
-        std::vector<Dzwonek> lista = dzwonkiZJson(argumenty);
-        if (rozszerzenia.dzwonki) rozszerzenia.dzwonki->ustaw(std::move(lista));
-        return nlohmann::json();
-    });
-    polecenia.dodaj(protokol::POLECENIE_BICIE, [&rozszerzenia](Okno&, const nlohmann::json&) {
-        nlohmann::json odpowiedz = nlohmann::json::array();
-        if (rozszerzenia.dzwonki)
-            for (const auto& [id, stan] : rozszerzenia.dzwonki->bicie())
-                odpowiedz.push_back({{protokol::ARG_ZRODLO_ID, id}, {protokol::ARG_STAN, stan}});
-        return odpowiedz;
-    });
-    polecenia.dodaj(protokol::POLECENIE_POTWIERDZ_DZWONKI, [&rozszerzenia](Okno&, const nlohmann::json& argumenty) {
-        const nlohmann::json& lista = Polecenia::wartosc(argumenty, protokol::ARG_DZWONKI);
-        if (!lista.is_array()) throw BladPolecenia("dzwonki: oczekiwano tablicy");
-        std::vector<KluczDzwonka> klucze;
-        for (const nlohmann::json& w : lista)
-            klucze.emplace_back(Polecenia::tekst(w, protokol::ARG_ZRODLO_ID), Polecenia::tekst(w, protokol::ARG_STAN));
-        nlohmann::json odpowiedz = nlohmann::json::array();
-        for (const KluczDzwonka& k : klucze) odpowiedz.push_back(rozszerzenia.dzwonki && rozszerzenia.dzwonki->potwierdz(k));
-        return odpowiedz;
-    });
-    if (rozszerzenia.czuwacz) dodajPoleceniaCzuwania(polecenia, *rozszerzenia.czuwacz, rozszerzenia.autostart);
-    return polecenia;
 }
 
 ZasobyStrony przygotujStrone(const KonfiguracjaAplikacji& konfiguracja, const UstawieniaUruchomienia& ustawienia) {
@@ -211,12 +140,11 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
     rozszerzenia.dzwonki = utworzStrazDzwonkow(platforma, rozszerzenia, zegar);
     const std::unique_ptr<TikHosta> tik = utworzTikStrony(platforma, zegar);
 
-    // 2. The page's commands, reached through the bridge.
-    Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
-
-    // 2a. World data: the fetch and the cache file, with their commands.
+    // 2. World data: the fetch and the cache file; then the page's
+    //    commands (tabela_polecen.h), reached through the bridge.
     std::unique_ptr<DaneSwiataHosta> daneSwiata = przygotujDaneSwiata(ustawienia, przygotujKlientaHttp(ustawienia, zaplecze), foldery);
-    dodajPoleceniaDanychSwiata(polecenia, platforma, *daneSwiata);
+    rozszerzenia.daneSwiata = daneSwiata.get();
+    Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
 
     // 2b. The page's dialogs: a test run's answers, else the window's own;
     //     with neither they are the web view's.
@@ -247,7 +175,7 @@ int uruchomTykacza(Platforma& platforma, const UstawieniaUruchomienia& ustawieni
         if (zaplecze.tozsamosc) zarejestrujTozsamoscLubZglos(zaplecze.tozsamosc, KONFIGURACJA);
         if (zaplecze.zasobnik)
             rozszerzenia.zasobnik = zaplecze.zasobnik(
-                p, OPIS_ZASOBNIKA, [&p] { przywrocGlowneOkno(p); }, [&p](std::string_view id) { wybranoZMenu(p, id); });
+                p, OPIS_ZASOBNIKA, [&p] { przywrocGlowneOkno(p); }, [&p](PozycjaZasobnika pozycja) { wybranoZMenu(p, pozycja); });
         if (wZasobniku) pokazBezZasobnika(p, rozszerzenia.zasobnik.get());
         if (zaplecze.czuwanie) {
             Czuwacz& czuwacz = *rozszerzenia.czuwacz;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "dzwonki.h"
-#include "polecenia.h"
+#include "tabela_polecen.h"
 #include "zaplecze.h"
 
 #include <memory>
@@ -11,26 +11,12 @@
 
 namespace tykacz::host {
 
-// What the commands reach besides the window; either may be missing (a
-// command then does its checks and nothing else).
-struct Rozszerzenia {
-    std::unique_ptr<Powiadomienia> powiadomienia;
-    std::unique_ptr<Zasobnik> zasobnik;
-    std::shared_ptr<const KlientHttp> klientHttp;  // the push's
-    std::unique_ptr<StrazDzwonkow> dzwonki;
-    std::unique_ptr<Czuwacz> czuwacz;              // keeping awake for the sends
-    std::function<bool(std::optional<bool>)> autostart;  // the start at login (zaplecze.h)
-};
-
 // The keeper of the page's rings: when the page does not answer it notifies,
 // raises a loud one, pushes and writes the tray's tooltip itself; it
 // reloads a hung page. `zegar` is the wall clock in ms.
 std::unique_ptr<StrazDzwonkow> utworzStrazDzwonkow(Platforma& platforma, Rozszerzenia& rozszerzenia,
                                                    StrazDzwonkow::Zegar zegar);
 
-// Brings the main window back (not on top): what a second start of the
-// program, a notification's click and the tray's click do.
-void przywrocGlowneOkno(Platforma& platforma);
 // A notification answered: the notification itself brings the main window
 // back; one of the page's buttons goes to the page as its event.
 void wybranoZPowiadomienia(Platforma& platforma, const std::string& przycisk);
@@ -39,14 +25,9 @@ void wybranoZPowiadomienia(Platforma& platforma, const std::string& przycisk);
 // shows the icon; when none does within a few seconds, the window shows.
 void pokazBezZasobnika(Platforma& platforma, const Zasobnik* zasobnik, int proby = 50);
 
-// The commands the page may call.
-Polecenia utworzPolecenia(Platforma& platforma, Rozszerzenia& rozszerzenia);
-
 // The page the window gets: the embedded one, or the test page named in the
 // settings (with its hash from <file>.sha256). Throws BladUruchomienia.
 ZasobyStrony przygotujStrone(const KonfiguracjaAplikacji& konfiguracja, const UstawieniaUruchomienia& ustawienia);
-
-struct DaneSwiataHosta;
 
 // The world data fetch of this build's scope over `klient`, and the cache
 // file in the profile of the user's folders (none without them).

@@ -102,38 +102,10 @@ void Czuwacz::sen(bool zasypia) {
     }
     // The delay the system grants is short: the push is sent at once and the
     // system let go as soon as it ended.
-    std::weak_ptr<Czuwacz*> zywy = zywy_;
     wyslijPush(platforma_, klient_, std::string(KONFIGURACJA.okno.etykieta), zgloszenie_.ostrzezenie->url,
-               zgloszenie_.ostrzezenie->ladunek, [zywy](Platforma&) {
-                   if (const auto ja = zywy.lock(); ja && (*ja)->czuwanie_) (*ja)->czuwanie_->pozwolZasnac();
+               zgloszenie_.ostrzezenie->ladunek, [zywy = zywy_.slad()](Platforma&) {
+                   if (Czuwacz* ja = zywy.obiekt(); ja && ja->czuwanie_) ja->czuwanie_->pozwolZasnac();
                });
-}
-
-void dodajPoleceniaCzuwania(Polecenia& polecenia, Czuwacz& czuwacz,
-                            std::function<bool(std::optional<bool>)> autostart) {
-    using namespace protokol;
-    polecenia.dodajPozniej(POLECENIE_CZUWANIE,
-                           [&czuwacz](Okno&, const nlohmann::json& argumenty, Polecenia::Odpowiedz odpowiedz) {
-                               czuwacz.zglos(zgloszenieZJson(argumenty), std::move(odpowiedz));
-                           });
-    polecenia.dodaj(POLECENIE_AUTOSTART, [autostart = std::move(autostart)](Okno&, const nlohmann::json& argumenty) {
-        std::optional<bool> wlaczony;
-        if (argumenty.contains(std::string(ARG_WLACZONY))) {
-            const nlohmann::json& w = Polecenia::wartosc(argumenty, ARG_WLACZONY);
-            if (!w.is_boolean()) throw BladPolecenia("argument wlaczony nie jest wartoscia logiczna");
-            wlaczony = w.get<bool>();
-        }
-        std::optional<std::string> blad;
-        bool jest = false;
-        try {
-            if (!autostart) throw std::runtime_error("ten system nie ma uruchamiania po zalogowaniu");
-            jest = autostart(wlaczony);
-        } catch (const std::exception& e) {
-            blad = e.what();
-            std::cerr << "nie udalo sie ustawic uruchamiania po zalogowaniu: " << *blad << std::endl;
-        }
-        return nlohmann::json{{ARG_WLACZONY, jest}, {ARG_BLAD, blad ? nlohmann::json(*blad) : nlohmann::json()}};
-    });
 }
 
 }  // namespace tykacz::host

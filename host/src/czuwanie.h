@@ -99,13 +99,7 @@ private:
     std::unique_ptr<Czuwanie> czuwanie_;
     ZgloszenieCzuwania zgloszenie_;
     std::optional<Chwila> zasniecie_;
-    std::shared_ptr<Czuwacz*> zywy_ = std::make_shared<Czuwacz*>(this);
+    Zywy<Czuwacz> zywy_{*this};
 };
-
-// Registers `czuwaj` (answers later) and `uruchamiaj_po_zalogowaniu`
-// ({wlaczony} to change, nothing to look; answers {wlaczony, blad}), whose
-// `autostart` is the backend's (zaplecze.h; none: every call answers its failure).
-void dodajPoleceniaCzuwania(Polecenia& polecenia, Czuwacz& czuwacz,
-                            std::function<bool(std::optional<bool>)> autostart);
 
 }  // namespace tykacz::host

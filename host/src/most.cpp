@@ -133,12 +133,13 @@ void Most::odbierz(Okno& okno, std::string_view wiadomosc) {
     nlohmann::json argumenty = w.value("argumenty", nlohmann::json());
     // A plain command answers during the call, to the window that called; a
     // later answer goes to the window found anew, if it is still there.
-    auto wywolujace = std::make_shared<Okno*>(&okno);
+    Zywy<Okno> wywolujace(okno);
     try {
         polecenia_.wykonaj(okno, polecenie->get<std::string>(), argumenty,
                            [&platforma = platforma_, etykieta = std::string(okno.etykieta()), numer,
-                            wywolujace](Polecenia::Wynik wynik) {
-                               Okno* cel = *wywolujace ? *wywolujace : platforma.okno(etykieta);
+                            wywolujace = wywolujace.slad()](Polecenia::Wynik wynik) {
+                               Okno* cel = wywolujace.obiekt();
+                               if (!cel) cel = platforma.okno(etykieta);
                                if (!cel) return;
                                if (wynik.blad)
                                    odrzuc(*cel, numer, *wynik.blad);
@@ -148,7 +149,6 @@ void Most::odbierz(Okno& okno, std::string_view wiadomosc) {
     } catch (const std::exception& e) {
         odrzuc(okno, numer, e.what());
     }
-    *wywolujace = nullptr;
 }
 
 void Most::otworz(Okno& okno, long long id, std::string adres) {

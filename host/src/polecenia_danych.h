@@ -1,4 +1,4 @@
-// The page's commands of world data: the fetch of the game's map files, and
+// What the page's commands of world data (tabela_polecen.cpp) work with: the fetch of the game's map files, and
 // the world data cache kept in a file of the host (no web storage quota).
 // Bodies and the cache run to megabytes: they cross as bytes under one-time
 // addresses of the page's origin (sklad_jednorazowy.h), never inside the
@@ -22,7 +22,6 @@
 #include "cache_danych.h"
 #include "platforma.h"
 #include "pobieranie.h"
-#include "polecenia.h"
 #include "sklad_jednorazowy.h"
 #include "zegar_gry.h"
 
@@ -52,8 +51,8 @@ struct DaneSwiataHosta {
     UstawieniaPomiaruZegara pomiarZegara;
 };
 
-// Adds the four commands. Answers that come later reach the main thread
-// through the platform's handle.
-void dodajPoleceniaDanychSwiata(Polecenia& polecenia, Platforma& platforma, DaneSwiataHosta& dane);
+// The cache file's bytes for the page, packed with gzip; none without a file
+// or for a bad one.
+std::optional<std::string> cacheDlaStrony(const std::optional<PlikCacheDanych>& plik);
 
 }  // namespace tykacz::host

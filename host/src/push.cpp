@@ -3,7 +3,6 @@
 #include "ui/protokol_mostu.h"
 
 #include <iostream>
-#include <thread>
 
 namespace tykacz::host {
 
@@ -18,18 +17,22 @@ std::optional<std::string> wyslijPushTeraz(const KlientHttp& klient, const std::
 
 void wyslijPush(Platforma& platforma, std::shared_ptr<const KlientHttp> klient, std::string etykietaOkna,
                 std::string url, nlohmann::json ladunek, std::function<void(Platforma&)> potem) {
-    std::thread([uchwyt = platforma.uchwyt(), klient = std::move(klient), etykieta = std::move(etykietaOkna),
-                 url = std::move(url), ladunek = std::move(ladunek), potem = std::move(potem)]() mutable {
-        std::optional<std::string> blad =
-            klient ? wyslijPushTeraz(*klient, url, ladunek) : std::optional<std::string>("brak klienta HTTP");
-        if (potem) uchwyt.naGlownymWatku(std::move(potem));
-        if (!blad) return;
-        std::string komunikat = "nie udalo sie wyslac push: " + *blad;
-        std::cerr << komunikat << std::endl;
-        uchwyt.naGlownymWatku([etykieta = std::move(etykieta), komunikat](Platforma& platforma) {
-            if (Okno* okno = platforma.okno(etykieta)) okno->emituj(protokol::ZDARZENIE_PUSH_BLAD, komunikat);
+    wTle(
+        platforma,
+        [klient = std::move(klient), url = std::move(url), ladunek = std::move(ladunek)] {
+            std::optional<std::string> blad =
+                klient ? wyslijPushTeraz(*klient, url, ladunek) : std::optional<std::string>("brak klienta HTTP");
+            if (blad) {
+                *blad = "nie udalo sie wyslac push: " + *blad;
+                std::cerr << *blad << std::endl;
+            }
+            return blad;
+        },
+        [etykieta = std::move(etykietaOkna), potem = std::move(potem)](Platforma& p, std::optional<std::string> blad) {
+            if (potem) potem(p);
+            if (!blad) return;
+            if (Okno* okno = p.okno(etykieta)) okno->emituj(protokol::ZDARZENIE_PUSH_BLAD, *blad);
         });
-    }).detach();
 }
 
 }  // namespace tykacz::host

@@ -29,10 +29,10 @@ struct Zaplecze {
     // Registers the name and icon the desktop shows notifications under,
     // the same at every start; throws std::runtime_error. Missing: none.
     std::function<void(const KonfiguracjaAplikacji&)> tozsamosc;
-    // The tray icon; `klikniecie` on a left click, `wybor` with a menu item's
-    // id, both on the main thread. Throws BladUruchomienia. Missing: no tray.
+    // The tray icon; `klikniecie` on a left click, `wybor` with the menu item
+    // chosen, both on the main thread. Throws BladUruchomienia. Missing: no tray.
     std::function<std::unique_ptr<Zasobnik>(Platforma&, const OpisZasobnika&, std::function<void()> klikniecie,
-                                            std::function<void(std::string_view id)> wybor)>
+                                            std::function<void(PozycjaZasobnika pozycja)> wybor)>
         zasobnik;
     // The page's dialogs as the window's own. Missing: only test answers.
     std::function<std::unique_ptr<Dialogi>()> dialogi;

@@ -2,12 +2,11 @@
 
 namespace tykacz::host {
 
-void wybranoZMenu(Platforma& platforma, std::string_view id) {
-    if (id == "pokaz") {
-        if (Okno* okno = platforma.okno(KONFIGURACJA.okno.etykieta)) przywrocOkno(*okno);
-    } else if (id == "zakoncz") {
+void wybranoZMenu(Platforma& platforma, PozycjaZasobnika pozycja) {
+    switch (pozycja) {
+        case PozycjaZasobnika::Pokaz: return przywrocGlowneOkno(platforma);
         // Whatever the page is doing, a ringing alarm included: it is not asked.
-        platforma.zakoncz(0);
+        case PozycjaZasobnika::Zakoncz: return platforma.zakoncz(0);
     }
 }
 

@@ -13,8 +13,11 @@
 
 namespace tykacz::host {
 
+// The tray menu's items; MENU_ZASOBNIKA gives each its text and place.
+enum class PozycjaZasobnika { Pokaz, Zakoncz };
+
 struct PozycjaMenu {
-    std::string_view id;
+    PozycjaZasobnika id;
     std::string_view tekst;
 };
 
@@ -25,7 +28,10 @@ struct OpisZasobnika {
     std::span<const PozycjaMenu> menu;  // in this order, all enabled
 };
 
-inline constexpr PozycjaMenu MENU_ZASOBNIKA[] = {{"pokaz", "Pokaż"}, {"zakoncz", "Zakończ"}};
+inline constexpr PozycjaMenu MENU_ZASOBNIKA[] = {
+    {PozycjaZasobnika::Pokaz, "Pokaż"},
+    {PozycjaZasobnika::Zakoncz, "Zakończ"},
+};
 
 inline constexpr OpisZasobnika OPIS_ZASOBNIKA{
     .id = "tykacz",
@@ -46,9 +52,9 @@ public:
     virtual bool widoczny() const = 0;
 };
 
-// What a menu item does: "pokaz" brings the main window back (not on top),
-// "zakoncz" ends the program with status 0 at once; any other id nothing.
-void wybranoZMenu(Platforma& platforma, std::string_view id);
+// What a menu item does: "Pokaż" brings the main window back (not on top),
+// "Zakończ" ends the program with status 0 at once.
+void wybranoZMenu(Platforma& platforma, PozycjaZasobnika pozycja);
 
 // The question asked on closing the window when no tray shows the icon.
 extern const Pytanie PYTANIE_BEZ_ZASOBNIKA;

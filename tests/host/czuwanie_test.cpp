@@ -151,7 +151,7 @@ TEST(Czuwacz, NieudaneOstrzezeniePrzedSnemTezPozwalaZasnac) {
 
     czuwacz.sen(true);
     EXPECT_EQ(*pozwolenia, 0);  // not before the push ended
-    ASSERT_TRUE(platforma.wykonajKolejke(2));
+    ASSERT_TRUE(platforma.wykonajKolejke(1));
     EXPECT_EQ(*pozwolenia, 1);
     ASSERT_EQ(platforma.okno_.zdarzenia.size(), 1u);
     EXPECT_EQ(platforma.okno_.zdarzenia[0].first, "push-blad");

@@ -90,9 +90,8 @@ protected:
     struct Stanowisko {
         explicit Stanowisko(std::shared_ptr<const Pobieranie> p, std::optional<std::filesystem::path> plik)
             : dane(std::move(p), std::move(plik), "tykacz://app") {
-            Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
-            dodajPoleceniaDanychSwiata(polecenia, platforma, dane);
-            most.emplace(platforma, std::move(polecenia));
+            rozszerzenia.daneSwiata = &dane;
+            most.emplace(platforma, utworzPolecenia(platforma, rozszerzenia));
         }
         AtrapaOkna& okno() { return platforma.okno_; }
         // What the page's fetch of an address the host gave gets (none: not 200).
