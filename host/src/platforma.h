@@ -30,12 +30,6 @@ namespace tykacz::host {
 
 class DialogiStrony;
 
-// A failure while building the application: the program ends with it.
-class BladUruchomienia : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // A question a window asks in a small modal dialog of its own.
 struct Pytanie {
     std::string tytul;

@@ -1,7 +1,6 @@
 #include "profil.h"
 
 #include "cache_danych.h"
-#include "platforma.h"
 
 #include <system_error>
 

@@ -5,7 +5,7 @@
 // request of the page's scheme (ZasobyStrony) and serves the answer.
 #pragma once
 
-#include "zasob_strony.h"
+#include "zadanie_zasobu.h"
 
 #include <cstddef>
 #include <deque>

@@ -44,11 +44,18 @@
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tykacz::host {
+
+// A failure while building the application: the program ends with it.
+class BladUruchomienia : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct UstawieniaUruchomienia {
     std::optional<std::filesystem::path> profil;

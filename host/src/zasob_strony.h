@@ -1,6 +1,8 @@
 // The page asset: embedded compressed in the executable and served from memory.
 #pragma once
 
+#include "zadanie_zasobu.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -24,32 +26,6 @@ extern const OsadzonaStrona OSADZONA_STRONA;
 // Defined beside the packed page (the page asset's own library), so that only
 // that library needs the decompressor.
 std::string rozpakujStrone(const OsadzonaStrona& strona);
-
-struct Odpowiedz {
-    int status = 200;
-    std::string powod = "OK";
-    std::string typ;
-    std::shared_ptr<const std::string> tresc;
-    std::vector<std::pair<std::string, std::string>> naglowki;
-};
-
-// The store's limit on a posted body (SkladJednorazowy::LIMIT_PRZYJECIA).
-extern const std::size_t LIMIT_TRESCI_ZADANIA;
-
-// One request of the page's scheme as the backend received it.
-struct ZadanieZasobu {
-    std::string metoda = "GET";
-    std::string sciezka;
-    std::optional<std::string> pochodzenie;  // the Origin header, when sent
-    std::optional<std::string> odsylacz;     // the Referer header, when sent
-    std::string tresc;                       // the body, read up to limitTresci
-    bool trescZaDuza = false;                // the body went past that limit
-    std::size_t limitTresci = LIMIT_TRESCI_ZADANIA;
-
-    // Adds the next piece of the body as the backend reads it; false when
-    // the body went past the limit (the piece is dropped): read no more.
-    bool dopisz(std::string_view kawalek);
-};
 
 class SkladJednorazowy;
 
