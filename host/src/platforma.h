@@ -6,11 +6,11 @@
 // the host's own (most.h); the rest a backend provides is in zaplecze.h.
 #pragma once
 
-#include "konfiguracja.h"
-#include "odnowienie.h"
-#include "profil.h"
-#include "zasob_strony.h"
-#include "uruchomienie.h"
+#include "start/konfiguracja.h"
+#include "start/odnowienie.h"
+#include "start/profil.h"
+#include "strona/zasob_strony.h"
+#include "start/uruchomienie.h"
 #include "zywy.h"
 
 #include <nlohmann/json.hpp>

@@ -5,13 +5,13 @@
 // compiles exactly one of them (host/CMakeLists.txt).
 #pragma once
 
-#include "czuwanie.h"
-#include "dialogi.h"
-#include "klient_http.h"
+#include "dzwonki/czuwanie.h"
+#include "pulpit/dialogi.h"
+#include "siec/klient_http.h"
 #include "platforma.h"
-#include "powiadomienia.h"
-#include "profil.h"
-#include "zasobnik.h"
+#include "pulpit/powiadomienia.h"
+#include "start/profil.h"
+#include "pulpit/zasobnik.h"
 
 #include <functional>
 #include <memory>

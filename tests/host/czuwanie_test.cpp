@@ -3,9 +3,9 @@
 // the page, the system's side (a stand-in) and the page's event after a wake;
 // the start at login's file and Run value.
 
-#include "czuwanie.h"
+#include "dzwonki/czuwanie.h"
 #include "linux/tozsamosc.h"
-#include "zasady_windows.h"
+#include "zasady/zasady_windows.h"
 
 #include "atrapy.h"
 #include "pomocnik.h"

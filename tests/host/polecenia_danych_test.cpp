@@ -2,8 +2,8 @@
 // it: the fetch against the stand-in game server on loopback, and the cache
 // file read and replaced through the bridge.
 #include "atrapy.h"
-#include "most.h"
-#include "polecenia_danych.h"
+#include "most/most.h"
+#include "most/polecenia_danych.h"
 #include "pomocnik.h"
 #include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"

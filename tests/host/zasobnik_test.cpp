@@ -2,8 +2,8 @@
 // failure line and the desktop entry's Exec value.
 #include "atrapy.h"
 #include "linux/tozsamosc.h"
-#include "powiadomienia.h"
-#include "zasobnik.h"
+#include "pulpit/powiadomienia.h"
+#include "pulpit/zasobnik.h"
 
 #include <gtest/gtest.h>
 

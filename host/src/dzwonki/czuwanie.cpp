@@ -1,6 +1,6 @@
-#include "czuwanie.h"
+#include "dzwonki/czuwanie.h"
 
-#include "push.h"
+#include "siec/push.h"
 
 #include "ui/protokol_mostu.h"
 

@@ -4,9 +4,9 @@
 // backend's `Czuwanie` (logind on Linux, the execution state on Windows).
 #pragma once
 
-#include "klient_http.h"
+#include "siec/klient_http.h"
 #include "platforma.h"
-#include "polecenia.h"
+#include "most/polecenia.h"
 
 #include "wspolne/czas.h"
 

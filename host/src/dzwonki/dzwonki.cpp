@@ -1,6 +1,6 @@
-#include "dzwonki.h"
+#include "dzwonki/dzwonki.h"
 
-#include "polecenia.h"
+#include "most/polecenia.h"
 
 #include "ui/protokol_mostu.h"
 

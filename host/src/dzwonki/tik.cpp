@@ -1,6 +1,6 @@
-#include "tik.h"
+#include "dzwonki/tik.h"
 
-#include "konfiguracja.h"
+#include "start/konfiguracja.h"
 #include "ui/protokol_mostu.h"
 #include "ui/rytm.h"
 

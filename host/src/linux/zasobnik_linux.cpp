@@ -3,8 +3,8 @@
 // org.kde.StatusNotifierWatcher; while no watcher is on the bus, an XEmbed
 // icon (GtkStatusIcon) in its place.
 #include "linux/zaplecze_linux.h"
-#include "ikona.h"
-#include "zasobnik.h"
+#include "pulpit/ikona.h"
+#include "pulpit/zasobnik.h"
 
 #include <gtk/gtk.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "haki_testowe.h"
+#include "most/haki_testowe.h"
 
 #include <fstream>
 #include <iostream>

@@ -4,7 +4,7 @@
 // channel and is printed as one JSON line on stdout.
 #pragma once
 
-#include "most.h"
+#include "most/most.h"
 #include "platforma.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "most.h"
+#include "most/most.h"
 
 #include <iostream>
 #include <memory>

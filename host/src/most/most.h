@@ -14,7 +14,7 @@
 #pragma once
 
 #include "platforma.h"
-#include "polecenia.h"
+#include "most/polecenia.h"
 
 #include <nlohmann/json.hpp>
 

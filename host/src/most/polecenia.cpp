@@ -1,4 +1,4 @@
-#include "polecenia.h"
+#include "most/polecenia.h"
 
 namespace tykacz::host {
 

@@ -1,4 +1,4 @@
-#include "polecenia_danych.h"
+#include "most/polecenia_danych.h"
 
 #include <iostream>
 #include <utility>

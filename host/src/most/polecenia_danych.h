@@ -19,11 +19,11 @@
 //       rejected when the address lies outside the fetch's scope
 #pragma once
 
-#include "cache_danych.h"
+#include "siec/cache_danych.h"
 #include "platforma.h"
-#include "pobieranie.h"
-#include "sklad_jednorazowy.h"
-#include "zegar_gry.h"
+#include "siec/pobieranie.h"
+#include "strona/sklad_jednorazowy.h"
+#include "siec/zegar_gry.h"
 
 #include <filesystem>
 #include <future>

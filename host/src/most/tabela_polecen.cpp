@@ -1,7 +1,7 @@
-#include "tabela_polecen.h"
+#include "most/tabela_polecen.h"
 
-#include "polecenia_danych.h"
-#include "push.h"
+#include "most/polecenia_danych.h"
+#include "siec/push.h"
 
 #include "ui/protokol_mostu.h"
 

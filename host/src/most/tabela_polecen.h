@@ -3,9 +3,9 @@
 // TABELA_POLECEN and its handler, in tabela_polecen.cpp.
 #pragma once
 
-#include "czuwanie.h"
-#include "dzwonki.h"
-#include "polecenia.h"
+#include "dzwonki/czuwanie.h"
+#include "dzwonki/dzwonki.h"
+#include "most/polecenia.h"
 #include "zaplecze.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "dialogi.h"
+#include "pulpit/dialogi.h"
 
 #include <utility>
 

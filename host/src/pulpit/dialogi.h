@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platforma.h"
-#include "profil.h"
-#include "uruchomienie.h"
+#include "start/profil.h"
+#include "start/uruchomienie.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "ikona.h"
+#include "pulpit/ikona.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "powiadomienia.h"
+#include "pulpit/powiadomienia.h"
 
-#include "polecenia.h"
+#include "most/polecenia.h"
 
 #include "ui/protokol_mostu.h"
 

@@ -1,4 +1,4 @@
-#include "powiadomienia.h"
+#include "pulpit/powiadomienia.h"
 
 #include <exception>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "zasobnik.h"
+#include "pulpit/zasobnik.h"
 
 namespace tykacz::host {
 

@@ -1,4 +1,4 @@
-#include "adres.h"
+#include "siec/adres.h"
 
 #include <algorithm>
 

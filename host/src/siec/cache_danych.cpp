@@ -1,4 +1,4 @@
-#include "cache_danych.h"
+#include "siec/cache_danych.h"
 
 #include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"

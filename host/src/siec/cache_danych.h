@@ -4,8 +4,8 @@
 // page's business.
 #pragma once
 
-#include "konfiguracja.h"
-#include "uruchomienie.h"
+#include "start/konfiguracja.h"
+#include "start/uruchomienie.h"
 
 #include <condition_variable>
 #include <cstddef>

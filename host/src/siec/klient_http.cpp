@@ -1,4 +1,4 @@
-#include "klient_http.h"
+#include "siec/klient_http.h"
 
 #include <algorithm>
 #include <stdexcept>

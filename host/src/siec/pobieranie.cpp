@@ -1,6 +1,6 @@
-#include "pobieranie.h"
+#include "siec/pobieranie.h"
 
-#include "adres.h"
+#include "siec/adres.h"
 #include "ui/protokol_mostu.h"
 
 #include <zlib.h>

@@ -4,9 +4,9 @@
 // reads it (gzip unpacked, UTF-8 with replacement, no byte order mark).
 #pragma once
 
-#include "klient_http.h"
-#include "konfiguracja.h"
-#include "uruchomienie.h"
+#include "siec/klient_http.h"
+#include "start/konfiguracja.h"
+#include "start/uruchomienie.h"
 
 #include "swiat/transport.h"
 

@@ -1,4 +1,4 @@
-#include "push.h"
+#include "siec/push.h"
 
 #include "ui/protokol_mostu.h"
 

@@ -2,7 +2,7 @@
 // own; a failure reaches the page as the host event "push-blad".
 #pragma once
 
-#include "klient_http.h"
+#include "siec/klient_http.h"
 #include "platforma.h"
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "zegar_gry.h"
+#include "siec/zegar_gry.h"
 
 #include "ui/protokol_mostu.h"
 

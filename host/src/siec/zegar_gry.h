@@ -3,7 +3,7 @@
 // every redirect checked), their `Date` headers read by the core's estimator.
 #pragma once
 
-#include "pobieranie.h"
+#include "siec/pobieranie.h"
 
 #include "swiat/zegar.h"
 

@@ -1,11 +1,11 @@
-#include "aplikacja.h"
+#include "start/aplikacja.h"
 
-#include "haki_testowe.h"
-#include "most.h"
-#include "polecenia_danych.h"
-#include "push.h"
-#include "tik.h"
-#include "zegar_gry.h"
+#include "most/haki_testowe.h"
+#include "most/most.h"
+#include "most/polecenia_danych.h"
+#include "siec/push.h"
+#include "dzwonki/tik.h"
+#include "siec/zegar_gry.h"
 
 #include "ui/protokol_mostu.h"
 

@@ -2,8 +2,8 @@
 // and the rule that closing the window only hides it.
 #pragma once
 
-#include "dzwonki.h"
-#include "tabela_polecen.h"
+#include "dzwonki/dzwonki.h"
+#include "most/tabela_polecen.h"
 #include "zaplecze.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 // Tykacz Wojowia: the desktop host around the alarm clock's page.
-#include "aplikacja.h"
+#include "start/aplikacja.h"
 
 #include <exception>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "odnowienie.h"
+#include "start/odnowienie.h"
 
 #include <algorithm>
 

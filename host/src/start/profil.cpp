@@ -1,6 +1,6 @@
-#include "profil.h"
+#include "start/profil.h"
 
-#include "cache_danych.h"
+#include "siec/cache_danych.h"
 
 #include <system_error>
 

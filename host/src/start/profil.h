@@ -3,8 +3,8 @@
 // The backend names the user's folders; the layout under them is decided here.
 #pragma once
 
-#include "konfiguracja.h"
-#include "uruchomienie.h"
+#include "start/konfiguracja.h"
+#include "start/uruchomienie.h"
 
 #include <filesystem>
 #include <optional>

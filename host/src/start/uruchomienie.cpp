@@ -1,4 +1,4 @@
-#include "uruchomienie.h"
+#include "start/uruchomienie.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "polityka.h"
+#include "strona/polityka.h"
 
-#include "adres.h"
+#include "siec/adres.h"
 
 namespace tykacz::host {
 

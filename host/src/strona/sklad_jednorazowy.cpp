@@ -1,4 +1,4 @@
-#include "sklad_jednorazowy.h"
+#include "strona/sklad_jednorazowy.h"
 
 #include <algorithm>
 #include <random>

@@ -5,7 +5,7 @@
 // request of the page's scheme (ZasobyStrony) and serves the answer.
 #pragma once
 
-#include "zadanie_zasobu.h"
+#include "strona/zadanie_zasobu.h"
 
 #include <cstddef>
 #include <deque>

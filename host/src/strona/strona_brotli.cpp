@@ -1,6 +1,6 @@
 // The packed page's decompression, beside the packed page itself: only the
 // page asset's library needs Brotli.
-#include "zasob_strony.h"
+#include "strona/zasob_strony.h"
 
 #include <brotli/decode.h>
 

@@ -1,8 +1,8 @@
-#include "zasob_strony.h"
+#include "strona/zasob_strony.h"
 
-#include "adres.h"
-#include "polityka.h"
-#include "sklad_jednorazowy.h"
+#include "siec/adres.h"
+#include "strona/polityka.h"
+#include "strona/sklad_jednorazowy.h"
 
 #include <stdexcept>
 

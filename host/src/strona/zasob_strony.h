@@ -1,7 +1,7 @@
 // The page asset: embedded compressed in the executable and served from memory.
 #pragma once
 
-#include "zadanie_zasobu.h"
+#include "strona/zadanie_zasobu.h"
 
 #include <cstddef>
 #include <memory>

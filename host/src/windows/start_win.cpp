@@ -1,9 +1,9 @@
 // Tykacz Wojowia on Windows: one instance per user, failure lines to the
 // parent's console and to a bounded log file, then the host's start-up.
-#include "aplikacja.h"
+#include "start/aplikacja.h"
 #include "windows/com.h"
 #include "windows/okno_win.h"
-#include "zasady_windows.h"
+#include "zasady/zasady_windows.h"
 
 #include "wspolne/system.h"
 

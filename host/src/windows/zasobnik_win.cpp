@@ -3,7 +3,7 @@
 #include "windows/com.h"
 #include "windows/okno_win.h"
 #include "windows/zasobnik_win.h"
-#include "zasady_windows.h"
+#include "zasady/zasady_windows.h"
 
 #include <shellapi.h>
 

@@ -1,6 +1,6 @@
-#include "zasady_windows.h"
+#include "zasady/zasady_windows.h"
 
-#include "uruchomienie.h"
+#include "start/uruchomienie.h"
 
 #include <algorithm>
 #include <array>

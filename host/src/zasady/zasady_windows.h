@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "powiadomienia.h"
+#include "pulpit/powiadomienia.h"
 
 namespace tykacz::host {
 
