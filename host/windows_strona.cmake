@@ -19,9 +19,9 @@ set(TYKACZ_IKONA_ICO_GEN "${CMAKE_CURRENT_BINARY_DIR}/ikona_ico_natywne")
 add_custom_command(
   OUTPUT "${TYKACZ_IKONA_ICO_GEN}"
   COMMAND "${TYKACZ_KOMPILATOR_NATYWNY}" -std=c++20 -O2 -I "${CMAKE_CURRENT_SOURCE_DIR}/src"
-          "${CMAKE_CURRENT_SOURCE_DIR}/narzedzia/ikona_ico.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/src/ikona.cpp"
+          "${CMAKE_CURRENT_SOURCE_DIR}/narzedzia/ikona_ico.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/src/pulpit/ikona.cpp"
           -o "${TYKACZ_IKONA_ICO_GEN}"
-  DEPENDS narzedzia/ikona_ico.cpp src/ikona.cpp src/ikona.h
+  DEPENDS narzedzia/ikona_ico.cpp src/pulpit/ikona.cpp src/pulpit/ikona.h
   COMMENT "Building the icon generator for the build machine"
   VERBATIM)
 

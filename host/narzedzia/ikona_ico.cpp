@@ -2,7 +2,7 @@
 // installer's wizard picture as a .bmp, drawn by the same code as the Linux icon.
 //
 //   ikona_ico <out.ico> [<out.bmp>]
-#include "ikona.h"
+#include "pulpit/ikona.h"
 
 #include <fstream>
 #include <iostream>

@@ -7,8 +7,8 @@
 // writes <share>/applications/<id>.desktop (started as "tykacz" from PATH),
 // <share>/icons/hicolor/<n>x<n>/apps/<id>.png and
 // <share>/icons/hicolor/scalable/apps/<id>.svg.
-#include "ikona.h"
-#include "konfiguracja.h"
+#include "pulpit/ikona.h"
+#include "start/konfiguracja.h"
 #include "linux/tozsamosc.h"
 
 #include <filesystem>

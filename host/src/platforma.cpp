@@ -4,6 +4,21 @@
 
 namespace tykacz::host {
 
+void przywrocOkno(Okno& okno) {
+    okno.przywroc();
+    okno.pokaz();
+    okno.ustawFokus();
+}
+
+void przywrocNaWierzch(Okno& okno) {
+    przywrocOkno(okno);
+    okno.ustawNaWierzchu(true);
+}
+
+void przywrocGlowneOkno(Platforma& platforma) {
+    if (Okno* okno = platforma.okno(KONFIGURACJA.okno.etykieta)) przywrocOkno(*okno);
+}
+
 std::string_view opisKoncaStrony(KoniecStrony powod) {
     switch (powod) {
         case KoniecStrony::Awaria: return "proces strony ulegl awarii";

@@ -6,33 +6,29 @@
 // the host's own (most.h); the rest a backend provides is in zaplecze.h.
 #pragma once
 
-#include "konfiguracja.h"
-#include "odnowienie.h"
-#include "profil.h"
-#include "zasob_strony.h"
-#include "uruchomienie.h"
+#include "start/konfiguracja.h"
+#include "start/odnowienie.h"
+#include "start/profil.h"
+#include "strona/zasob_strony.h"
+#include "start/uruchomienie.h"
+#include "zywy.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace tykacz::host {
 
 class DialogiStrony;
-
-// A failure while building the application: the program ends with it.
-class BladUruchomienia : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A question a window asks in a small modal dialog of its own.
 struct Pytanie {
@@ -75,11 +71,9 @@ public:
 
 // Brings a window back without keeping it on top: restore if minimized, show,
 // focus. What a tray click, "Pokaż" and a notification's click do.
-inline void przywrocOkno(Okno& okno) {
-    okno.przywroc();
-    okno.pokaz();
-    okno.ustawFokus();
-}
+void przywrocOkno(Okno& okno);
+// Brings a window back and keeps it on top: what a loud ring does.
+void przywrocNaWierzch(Okno& okno);
 
 // A request to close a window; a listener may cancel it.
 class ProsbaZamkniecia {
@@ -125,31 +119,21 @@ public:
     public:
         // Safe from any thread. `funkcja` runs on the main thread.
         void naGlownymWatku(std::function<void(Platforma&)> funkcja) const {
-            std::lock_guard blokada(stan_->mutex);
-            if (!stan_->platforma) return;
-            stan_->platforma->naGlownymWatku([stan = stan_, funkcja = std::move(funkcja)] {
-                Platforma* platforma = nullptr;
-                {
-                    std::lock_guard blokada(stan->mutex);
-                    platforma = stan->platforma;
-                }
-                if (platforma) funkcja(*platforma);
+            slad_.zObiektem([&](Platforma& p) {
+                p.naGlownymWatku([slad = slad_, funkcja = std::move(funkcja)] {
+                    if (Platforma* platforma = slad.obiekt()) funkcja(*platforma);
+                });
             });
         }
 
     private:
         friend class Platforma;
-        struct Stan {
-            explicit Stan(Platforma* p) : platforma(p) {}
-            std::mutex mutex;
-            Platforma* platforma;
-        };
-        std::shared_ptr<Stan> stan_;
+        Zywy<Platforma>::Slad slad_;
     };
 
     Uchwyt uchwyt() {
         Uchwyt u;
-        u.stan_ = stan_;
+        u.slad_ = zywy_.slad();
         return u;
     }
 
@@ -249,13 +233,10 @@ protected:
 
     // Stops the handles; a backend calls it first in its destructor, while
     // it can still take their calls.
-    void odlaczUchwyt() {
-        std::lock_guard blokada(stan_->mutex);
-        stan_->platforma = nullptr;
-    }
+    void odlaczUchwyt() { zywy_.odlacz(); }
 
 private:
-    std::shared_ptr<Uchwyt::Stan> stan_ = std::make_shared<Uchwyt::Stan>(this);
+    Zywy<Platforma> zywy_{*this};
     std::vector<std::string> skrypty_;
     OdbiorWiadomosci odbiorWiadomosci_;
     HakTestowy hakTestowy_;
@@ -266,5 +247,22 @@ private:
     bool startUkryty_ = false;
     OdnowienieStrony odnowienie_;
 };
+
+// Brings the main window back (not on top): what a second start of the
+// program, a notification's click, the tray's click and "Pokaż" do.
+void przywrocGlowneOkno(Platforma& platforma);
+
+// Runs `praca` on a thread of its own, then `potem(platforma, its result)` on
+// the main thread, never once the platform is gone. `praca` must not touch
+// what lives on the main thread.
+template <class Praca, class Potem>
+void wTle(Platforma& platforma, Praca praca, Potem potem) {
+    std::thread([uchwyt = platforma.uchwyt(), praca = std::move(praca), potem = std::move(potem)]() mutable {
+        auto wynik = praca();
+        uchwyt.naGlownymWatku([wynik = std::move(wynik), potem = std::move(potem)](Platforma& p) mutable {
+            potem(p, std::move(wynik));
+        });
+    }).detach();
+}
 
 }  // namespace tykacz::host

@@ -5,13 +5,13 @@
 // compiles exactly one of them (host/CMakeLists.txt).
 #pragma once
 
-#include "czuwanie.h"
-#include "dialogi.h"
-#include "klient_http.h"
+#include "dzwonki/czuwanie.h"
+#include "pulpit/dialogi.h"
+#include "siec/klient_http.h"
 #include "platforma.h"
-#include "powiadomienia.h"
-#include "profil.h"
-#include "zasobnik.h"
+#include "pulpit/powiadomienia.h"
+#include "start/profil.h"
+#include "pulpit/zasobnik.h"
 
 #include <functional>
 #include <memory>
@@ -29,10 +29,10 @@ struct Zaplecze {
     // Registers the name and icon the desktop shows notifications under,
     // the same at every start; throws std::runtime_error. Missing: none.
     std::function<void(const KonfiguracjaAplikacji&)> tozsamosc;
-    // The tray icon; `klikniecie` on a left click, `wybor` with a menu item's
-    // id, both on the main thread. Throws BladUruchomienia. Missing: no tray.
+    // The tray icon; `klikniecie` on a left click, `wybor` with the menu item
+    // chosen, both on the main thread. Throws BladUruchomienia. Missing: no tray.
     std::function<std::unique_ptr<Zasobnik>(Platforma&, const OpisZasobnika&, std::function<void()> klikniecie,
-                                            std::function<void(std::string_view id)> wybor)>
+                                            std::function<void(PozycjaZasobnika pozycja)> wybor)>
         zasobnik;
     // The page's dialogs as the window's own. Missing: only test answers.
     std::function<std::unique_ptr<Dialogi>()> dialogi;

@@ -3,8 +3,8 @@
 // main-thread queue and browser the test runs by hand.
 #pragma once
 
-#include "aplikacja.h"
-#include "most.h"
+#include "start/aplikacja.h"
+#include "most/most.h"
 #include "platforma.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // villages, 12,000 players): its size, the atomic write off the main thread,
 // the read at start and its packing for the page; and the fetch's unpacking
 // of the village file.
-#include "cache_danych.h"
-#include "pobieranie.h"
+#include "siec/cache_danych.h"
+#include "siec/pobieranie.h"
 
 #include "bench/generator_swiata.h"
 #include "swiat/cache_zwarty.h"

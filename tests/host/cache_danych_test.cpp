@@ -1,5 +1,5 @@
 // The world data cache file: read once, written whole or not at all.
-#include "cache_danych.h"
+#include "siec/cache_danych.h"
 
 #include "pomocnik.h"
 #include "swiat/cache_zwarty.h"

@@ -3,9 +3,9 @@
 // the page, the system's side (a stand-in) and the page's event after a wake;
 // the start at login's file and Run value.
 
-#include "czuwanie.h"
+#include "dzwonki/czuwanie.h"
 #include "linux/tozsamosc.h"
-#include "zasady_windows.h"
+#include "zasady/zasady_windows.h"
 
 #include "atrapy.h"
 #include "pomocnik.h"
@@ -151,7 +151,7 @@ TEST(Czuwacz, NieudaneOstrzezeniePrzedSnemTezPozwalaZasnac) {
 
     czuwacz.sen(true);
     EXPECT_EQ(*pozwolenia, 0);  // not before the push ended
-    ASSERT_TRUE(platforma.wykonajKolejke(2));
+    ASSERT_TRUE(platforma.wykonajKolejke(1));
     EXPECT_EQ(*pozwolenia, 1);
     ASSERT_EQ(platforma.okno_.zdarzenia.size(), 1u);
     EXPECT_EQ(platforma.okno_.zdarzenia[0].first, "push-blad");

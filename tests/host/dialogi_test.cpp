@@ -1,7 +1,7 @@
 // The page's dialogs in neutral code: where a save dialog starts, and the
 // test switches that answer the dialogs in place of the platform's.
 #include "atrapy.h"
-#include "dialogi.h"
+#include "pulpit/dialogi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The host's keeping of the page's rings: when it rings by itself, when it
 // reloads a silent page, and that a ring is never performed twice.
-#include "aplikacja.h"
+#include "start/aplikacja.h"
 #include "atrapy.h"
-#include "dzwonki.h"
+#include "dzwonki/dzwonki.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The host's platform-neutral parts: command dispatch, the page's commands,
 // the push sender's failure path and the page asset.
-#include "aplikacja.h"
+#include "start/aplikacja.h"
 #include "atrapy.h"
-#include "odnowienie.h"
+#include "start/odnowienie.h"
 #include "platforma.h"
-#include "polecenia.h"
-#include "polityka.h"
-#include "profil.h"
-#include "sklad_jednorazowy.h"
+#include "most/polecenia.h"
+#include "strona/polityka.h"
+#include "start/profil.h"
+#include "strona/sklad_jednorazowy.h"
 #include "zaplecze.h"
-#include "zasob_strony.h"
+#include "strona/zasob_strony.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The host's side of the page's bridge: which messages get which answer, what
 // a bad call leaves undone, opening links, events and test results.
 #include "atrapy.h"
-#include "most.h"
+#include "most/most.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The world data fetch: its scope, gzip, and real requests to the stand-in
 // game server on loopback over HTTPS.
-#include "pobieranie.h"
+#include "siec/pobieranie.h"
 
-#include "adres.h"
+#include "siec/adres.h"
 
 #include "pomocnik.h"
 

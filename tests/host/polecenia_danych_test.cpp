@@ -2,8 +2,8 @@
 // it: the fetch against the stand-in game server on loopback, and the cache
 // file read and replaced through the bridge.
 #include "atrapy.h"
-#include "most.h"
-#include "polecenia_danych.h"
+#include "most/most.h"
+#include "most/polecenia_danych.h"
 #include "pomocnik.h"
 #include "swiat/cache_zwarty.h"
 #include "swiat/magazyn.h"
@@ -90,9 +90,8 @@ protected:
     struct Stanowisko {
         explicit Stanowisko(std::shared_ptr<const Pobieranie> p, std::optional<std::filesystem::path> plik)
             : dane(std::move(p), std::move(plik), "tykacz://app") {
-            Polecenia polecenia = utworzPolecenia(platforma, rozszerzenia);
-            dodajPoleceniaDanychSwiata(polecenia, platforma, dane);
-            most.emplace(platforma, std::move(polecenia));
+            rozszerzenia.daneSwiata = &dane;
+            most.emplace(platforma, utworzPolecenia(platforma, rozszerzenia));
         }
         AtrapaOkna& okno() { return platforma.okno_; }
         // What the page's fetch of an address the host gave gets (none: not 200).

@@ -1,6 +1,6 @@
 """A desktop for the host's tests: Xvfb with openbox, a D-Bus session's
 stand-ins, and the real host run with its test hooks (see
-host/src/uruchomienie.h). Every wait polls for its condition with a generous
+host/src/start/uruchomienie.h). Every wait polls for its condition with a generous
 bound; nothing waits a fixed time. What works on any system is in
 wspolne.py."""
 import contextlib

@@ -96,9 +96,9 @@ def test_bez_logind(katalog):
         with Host(pulpit, PROGRAM, katalog, "return 1;", env=env) as host:
             assert host.wynik() == 1
             wczytaj_rozpiske(host, 600)
-            linia = czekaj_na(lambda: host.zapytaj("return document.getElementById('czuwanie').textContent;"),
-                              "the settings line")
-            assert linia.startswith("System nie pozwolił wstrzymać usypiania: "), linia
+            # Before the schedule is read and the host answers, the line says nothing is coming.
+            czekaj_na(lambda: host.zapytaj("return document.getElementById('czuwanie').textContent;")
+                      .startswith("System nie pozwolił wstrzymać usypiania: "), "the settings line")
             assert any(l.startswith("nie udalo sie wstrzymac usypiania: ") for l in host.bledy), host.bledy
             assert host.zakoncz() == 0
 

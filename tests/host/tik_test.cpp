@@ -1,7 +1,7 @@
 // The host's tick: a few ms after each whole second of the wall clock, one
 // timer at a time, aligned again after the clock jumps, sent to the page.
 #include "atrapy.h"
-#include "tik.h"
+#include "dzwonki/tik.h"
 
 #include <gtest/gtest.h>
 

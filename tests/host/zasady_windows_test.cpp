@@ -1,6 +1,6 @@
-#include "zasady_windows.h"
+#include "zasady/zasady_windows.h"
 
-#include "ikona.h"
+#include "pulpit/ikona.h"
 
 #include <gtest/gtest.h>
 

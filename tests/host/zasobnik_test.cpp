@@ -2,8 +2,8 @@
 // failure line and the desktop entry's Exec value.
 #include "atrapy.h"
 #include "linux/tozsamosc.h"
-#include "powiadomienia.h"
-#include "zasobnik.h"
+#include "pulpit/powiadomienia.h"
+#include "pulpit/zasobnik.h"
 
 #include <gtest/gtest.h>
 
@@ -29,26 +29,24 @@ TEST(MenuZasobnika, PokazPrzywracaBezWierzchuZakonczKonczyZeZerem) {
     EXPECT_EQ(OPIS_ZASOBNIKA.menu[1].tekst, "Zakończ");
 
     struct Przypadek {
-        std::string_view id;
+        PozycjaZasobnika pozycja;
         Kroki kroki;
         std::optional<int> zakonczono;
     };
     const Przypadek przypadki[] = {
-        {"pokaz", {"przywroc", "pokaz", "fokus"}, std::nullopt},
-        {"zakoncz", {}, 0},
-        {"nieznany", {}, std::nullopt},
-        {"", {}, std::nullopt},
+        {PozycjaZasobnika::Pokaz, {"przywroc", "pokaz", "fokus"}, std::nullopt},
+        {PozycjaZasobnika::Zakoncz, {}, 0},
     };
     for (const auto& p : przypadki) {
         AtrapaPlatformy platforma;
-        wybranoZMenu(platforma, p.id);
-        EXPECT_EQ(platforma.okno_.kroki, p.kroki) << p.id;
-        EXPECT_EQ(platforma.zakonczono, p.zakonczono) << p.id;
+        wybranoZMenu(platforma, p.pozycja);
+        EXPECT_EQ(platforma.okno_.kroki, p.kroki) << static_cast<int>(p.pozycja);
+        EXPECT_EQ(platforma.zakonczono, p.zakonczono) << static_cast<int>(p.pozycja);
     }
     // Without a window "Pokaż" does nothing.
     AtrapaPlatformy bezOkna;
     bezOkna.oknoIstnieje = false;
-    wybranoZMenu(bezOkna, "pokaz");
+    wybranoZMenu(bezOkna, PozycjaZasobnika::Pokaz);
     EXPECT_TRUE(bezOkna.okno_.kroki.empty());
 }
 

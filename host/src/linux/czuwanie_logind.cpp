@@ -26,7 +26,7 @@ class CzuwanieLogind final : public Czuwanie {
 public:
     explicit CzuwanieLogind(std::function<void(bool)> sen) : sen_(std::move(sen)) {}
     ~CzuwanieLogind() override {
-        *zywy_ = nullptr;
+        zywy_.odlacz();
         for (Blokada* b : {&bezczynnosc_, &uspienie_}) zamknij(*b);
         if (!szyna_) return;
         g_dbus_connection_signal_unsubscribe(szyna_, subskrypcja_);
@@ -74,7 +74,7 @@ private:
         std::optional<std::string> blad;
     };
     struct Zadanie {
-        std::shared_ptr<CzuwanieLogind*> zywy;
+        Zywy<CzuwanieLogind>::Slad zywy;
         Blokada* blokada;
         unsigned numer;
         std::string powod;
@@ -93,7 +93,7 @@ private:
         ++b.zadanie;
         if (!chciana) return zamknij(b);
         if (b.fd >= 0 && b.powod == powod) return;
-        auto* z = new Zadanie{zywy_, &b, b.zadanie, powod, zbiorczy};
+        auto* z = new Zadanie{zywy_.slad(), &b, b.zadanie, powod, zbiorczy};
         g_dbus_connection_call_with_unix_fd_list(
             szyna_, LOGIND, SCIEZKA, MENEDZER, "Inhibit",
             g_variant_new("(ssss)", co, kto.c_str(), powod.c_str(), tryb), G_VARIANT_TYPE("(h)"),
@@ -114,7 +114,7 @@ private:
             g_variant_unref(odpowiedz);
         }
         if (deskryptory) g_object_unref(deskryptory);
-        CzuwanieLogind* ja = *z->zywy;
+        CzuwanieLogind* ja = z->zywy.obiekt();
         if (blad) {
             if (ja && z->numer == z->blokada->zadanie) z->zbiorczy->blad = blad->message;
             g_error_free(blad);
@@ -144,7 +144,7 @@ private:
     guint subskrypcja_ = 0;
     Blokada bezczynnosc_;
     Blokada uspienie_;
-    std::shared_ptr<CzuwanieLogind*> zywy_ = std::make_shared<CzuwanieLogind*>(this);
+    Zywy<CzuwanieLogind> zywy_{*this};
 };
 
 }  // namespace

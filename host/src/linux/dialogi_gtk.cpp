@@ -2,8 +2,8 @@
 // desktop's file choosers (GtkFileChooserNative: the portal's where there is
 // one), each modal to the window.
 #include "linux/zaplecze_linux.h"
-#include "dialogi.h"
-#include "konfiguracja.h"
+#include "pulpit/dialogi.h"
+#include "start/konfiguracja.h"
 #include "linux/okno_gtk.h"
 
 #include <gtk/gtk.h>

@@ -2,11 +2,11 @@
 // memory under the custom scheme, the text channel between the page and the
 // host, the browser opener.
 #include "linux/zaplecze_linux.h"
-#include "dialogi.h"
-#include "ikona.h"
+#include "pulpit/dialogi.h"
+#include "pulpit/ikona.h"
 #include "linux/okno_gtk.h"
 #include "platforma.h"
-#include "polityka.h"
+#include "strona/polityka.h"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>

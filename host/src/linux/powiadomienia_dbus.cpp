@@ -1,7 +1,7 @@
 // Desktop notifications through the freedesktop notification service on the
 // session bus. Nothing here waits for the bus or the service.
 #include "linux/zaplecze_linux.h"
-#include "powiadomienia.h"
+#include "pulpit/powiadomienia.h"
 
 #include <gio/gio.h>
 

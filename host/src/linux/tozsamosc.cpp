@@ -1,7 +1,7 @@
 #include "linux/zaplecze_linux.h"
-#include "ikona.h"
+#include "pulpit/ikona.h"
 #include "linux/tozsamosc.h"
-#include "powiadomienia.h"
+#include "pulpit/powiadomienia.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gdk/gdk.h>

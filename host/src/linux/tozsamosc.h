@@ -3,7 +3,7 @@
 // desktop shows the program's notifications as sent by "Tykacz Wojowia".
 #pragma once
 
-#include "konfiguracja.h"
+#include "start/konfiguracja.h"
 
 #include <filesystem>
 #include <string>

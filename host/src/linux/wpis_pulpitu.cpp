@@ -1,6 +1,6 @@
 #include "linux/tozsamosc.h"
 
-#include "uruchomienie.h"
+#include "start/uruchomienie.h"
 
 namespace tykacz::host::linux_ {
 

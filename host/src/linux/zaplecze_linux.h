@@ -12,7 +12,7 @@ std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const K
 void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja);          // desktop entry and icon
 std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobnika& opis,
                                          std::function<void()> klikniecie,
-                                         std::function<void(std::string_view id)> wybor);  // SNI or XEmbed
+                                         std::function<void(PozycjaZasobnika pozycja)> wybor);  // SNI or XEmbed
 std::unique_ptr<Dialogi> utworzDialogi();                                       // GTK file choosers
 FolderyUzytkownika folderyUzytkownika();                                        // XDG
 std::unique_ptr<Czuwanie> utworzCzuwanie(Platforma& platforma, std::function<void(bool zasypia)> sen);  // logind

@@ -3,8 +3,8 @@
 // org.kde.StatusNotifierWatcher; while no watcher is on the bus, an XEmbed
 // icon (GtkStatusIcon) in its place.
 #include "linux/zaplecze_linux.h"
-#include "ikona.h"
-#include "zasobnik.h"
+#include "pulpit/ikona.h"
+#include "pulpit/zasobnik.h"
 
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -121,7 +121,7 @@ GVariant* pixmapyIkony() {
 
 class ZasobnikLinux final : public Zasobnik {
 public:
-    ZasobnikLinux(const OpisZasobnika& opis, std::function<void()> klikniecie, std::function<void(std::string_view)> wybor)
+    ZasobnikLinux(const OpisZasobnika& opis, std::function<void()> klikniecie, std::function<void(PozycjaZasobnika pozycja)> wybor)
         : opis_(opis), podpowiedz_(opis.podpowiedz), klikniecie_(std::move(klikniecie)), wybor_(std::move(wybor)) {
         utworzMenuGtk();
         GError* blad = nullptr;
@@ -242,10 +242,10 @@ private:
         g_object_ref_sink(menu_);
         for (const PozycjaMenu& pozycja : opis_.menu) {
             GtkWidget* element = gtk_menu_item_new_with_label(std::string(pozycja.tekst).c_str());
-            g_object_set_data(G_OBJECT(element), "tykacz-id", const_cast<char*>(pozycja.id.data()));
+            g_object_set_data(G_OBJECT(element), "tykacz-pozycja", const_cast<PozycjaMenu*>(&pozycja));
             g_signal_connect(element, "activate", G_CALLBACK(+[](GtkMenuItem* e, gpointer dane) {
                                  auto* self = static_cast<ZasobnikLinux*>(dane);
-                                 self->wybor_(static_cast<const char*>(g_object_get_data(G_OBJECT(e), "tykacz-id")));
+                                 self->wybor_(static_cast<const PozycjaMenu*>(g_object_get_data(G_OBJECT(e), "tykacz-pozycja"))->id);
                              }),
                              this);
             gtk_menu_shell_append(GTK_MENU_SHELL(menu_), element);
@@ -316,17 +316,17 @@ private:
         // After the answer has gone: "Zakończ" ends the loop.
         struct Wybor {
             ZasobnikLinux* self;
-            std::string id;
+            PozycjaZasobnika pozycja;
         };
         oczekujace_.push_back(g_idle_add_full(
             G_PRIORITY_DEFAULT,
             [](gpointer dane) -> gboolean {
                 auto* w = static_cast<Wybor*>(dane);
                 std::erase(w->self->oczekujace_, g_source_get_id(g_main_current_source()));
-                w->self->wybor_(w->id);
+                w->self->wybor_(w->pozycja);
                 return G_SOURCE_REMOVE;
             },
-            new Wybor{this, std::string(opis_.menu[static_cast<std::size_t>(id - 1)].id)},
+            new Wybor{this, opis_.menu[static_cast<std::size_t>(id - 1)].id},
             [](gpointer dane) { delete static_cast<Wybor*>(dane); }));
     }
 
@@ -457,7 +457,7 @@ private:
     OpisZasobnika opis_;
     std::string podpowiedz_;
     std::function<void()> klikniecie_;
-    std::function<void(std::string_view)> wybor_;
+    std::function<void(PozycjaZasobnika)> wybor_;
 
     GtkWidget* menu_ = nullptr;
     GtkStatusIcon* ikona_ = nullptr;
@@ -478,7 +478,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Zasobnik> linux_::utworzZasobnik(Platforma&, const OpisZasobnika& opis, std::function<void()> klikniecie,
-                                         std::function<void(std::string_view)> wybor) {
+                                         std::function<void(PozycjaZasobnika pozycja)> wybor) {
     return std::make_unique<ZasobnikLinux>(opis, std::move(klikniecie), std::move(wybor));
 }
 

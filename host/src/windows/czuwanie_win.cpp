@@ -4,7 +4,7 @@
 // allows wake timers. The start at login is the user's Run value.
 #include "windows/com.h"
 #include "windows/okno_win.h"
-#include "zasady_windows.h"
+#include "zasady/zasady_windows.h"
 
 #include <iostream>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // The page's dialogs on Windows: a message box for its confirmations and the
 // common file dialogs, each modal to the window. The platform calls them from
 // its message loop, never inside a web view event.
-#include "dialogi.h"
-#include "konfiguracja.h"
+#include "pulpit/dialogi.h"
+#include "start/konfiguracja.h"
 #include "windows/com.h"
 #include "windows/okno_win.h"
 

@@ -1,7 +1,7 @@
 // The host's HTTP client on WinHTTP. WinHTTP's own timeouts do not bound
 // every phase (nor does wine enforce them), so each request runs on a worker
 // and the calling thread cuts it at its deadline by closing its handles.
-#include "klient_http.h"
+#include "siec/klient_http.h"
 #include "windows/com.h"
 #include "windows/okno_win.h"
 

@@ -31,7 +31,7 @@ std::unique_ptr<Powiadomienia> utworzPowiadomienia(Platforma& platforma, const K
                                                    PoWyborze poWyborze);
 void zarejestrujTozsamosc(const KonfiguracjaAplikacji& konfiguracja);
 std::unique_ptr<Zasobnik> utworzZasobnik(Platforma& platforma, const OpisZasobnika& opis, std::function<void()> klikniecie,
-                                         std::function<void(std::string_view id)> wybor);
+                                         std::function<void(PozycjaZasobnika pozycja)> wybor);
 std::unique_ptr<Dialogi> utworzDialogi();
 FolderyUzytkownika folderyUzytkownika();
 std::shared_ptr<const KlientHttp> utworzKlientaHttp(const UstawieniaKlientaHttp& ustawienia);

@@ -1,16 +1,16 @@
 // The Windows backend: a Win32 window with WebView2, the page served from
 // memory under a reserved https host, the text channel over
 // chrome.webview.postMessage / WebMessageReceived, the browser opener.
-#include "dialogi.h"
-#include "most.h"
-#include "odnowienie.h"
+#include "pulpit/dialogi.h"
+#include "most/most.h"
+#include "start/odnowienie.h"
 #include "platforma.h"
-#include "polecenia.h"
-#include "polityka.h"
+#include "most/polecenia.h"
+#include "strona/polityka.h"
 #include "windows/com.h"
 #include "windows/okno_win.h"
 #include "windows/webview2.h"
-#include "zasady_windows.h"
+#include "zasady/zasady_windows.h"
 
 #include <shellapi.h>
 #include <shlobj.h>

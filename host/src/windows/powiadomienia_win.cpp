@@ -2,13 +2,13 @@
 // shown and awaited on a thread of its own; where Windows has no toast
 // manager, the tray icon's balloon. A click on either brings the window back,
 // and so does the toast activator Windows calls or starts the program for.
-#include "powiadomienia.h"
+#include "pulpit/powiadomienia.h"
 #include "windows/com.h"
 #include "windows/okno_win.h"
 #include "windows/winrt_powiadomienia.h"
 #include "windows/zasobnik_win.h"
-#include "ikona.h"
-#include "zasady_windows.h"
+#include "pulpit/ikona.h"
+#include "zasady/zasady_windows.h"
 
 #include <roapi.h>
 #include <winstring.h>

@@ -1,9 +1,10 @@
 // Tykacz Wojowia on Windows: one instance per user, failure lines to the
 // parent's console and to a bounded log file, then the host's start-up.
-#include "aplikacja.h"
+#include "start/aplikacja.h"
 #include "windows/com.h"
 #include "windows/okno_win.h"
-#include "zasady_windows.h"
+#include "start/zasady_startu.h"
+#include "zasady/zasady_windows.h"
 
 #include "wspolne/system.h"
 
@@ -21,8 +22,6 @@
 namespace tykacz::host {
 namespace {
 
-constexpr std::size_t LIMIT_DZIENNIKA = 256 * 1024;
-
 // A GUI program's stderr goes nowhere: every line goes to the console it was
 // started from, if any, and to the log file.
 class WyjscieBledow final : public std::streambuf {
@@ -32,19 +31,15 @@ public:
 protected:
     int overflow(int znak) override {
         if (znak == traits_type::eof()) return 0;
-        if (znak == '\n') {
-            std::lock_guard blokada(mutex_);
-            if (konsola_ && konsola_ != INVALID_HANDLE_VALUE) {
-                const std::string linia = bufor_ + "\n";
-                DWORD zapisane = 0;
-                WriteFile(konsola_, linia.data(), static_cast<DWORD>(linia.size()), &zapisane, nullptr);
-            }
-            dziennik_.dopisz(bufor_);
-            bufor_.clear();
-        } else {
-            std::lock_guard blokada(mutex_);
-            bufor_ += static_cast<char>(znak);
+        std::lock_guard blokada(mutex_);
+        const std::optional<std::string> linia = linie_.dopisz(static_cast<char>(znak));
+        if (!linia) return znak;
+        if (konsola_ && konsola_ != INVALID_HANDLE_VALUE) {
+            const std::string doKonsoli = *linia + "\n";
+            DWORD zapisane = 0;
+            WriteFile(konsola_, doKonsoli.data(), static_cast<DWORD>(doKonsoli.size()), &zapisane, nullptr);
         }
+        dziennik_.dopisz(*linia);
         return znak;
     }
 
@@ -52,7 +47,7 @@ private:
     HANDLE konsola_;
     Dziennik dziennik_;
     std::mutex mutex_;
-    std::string bufor_;
+    LinieBledow linie_;
 };
 
 HANDLE uchwytKonsoli() {
@@ -99,11 +94,10 @@ int main(int argc, char** argv) {
     } catch (...) {
     }
     const Zaplecze zaplecze = zapleczeSystemu();
-    const std::filesystem::path dane =
-        katalogiProfilu(KONFIGURACJA.identyfikator, ustawienia.profil, zaplecze.foldery()).dane;
+    const KatalogiProfilu profil = katalogiProfilu(KONFIGURACJA.identyfikator, ustawienia.profil, zaplecze.foldery());
     std::error_code bladFolderu;
-    std::filesystem::create_directories(dane, bladFolderu);
-    WyjscieBledow wyjscie(uchwytKonsoli(), Dziennik(dane / L"tykacz.log", LIMIT_DZIENNIKA));
+    std::filesystem::create_directories(profil.dane, bladFolderu);
+    WyjscieBledow wyjscie(uchwytKonsoli(), Dziennik(plikDziennika(profil), LIMIT_DZIENNIKA));
     std::cerr.rdbuf(&wyjscie);
     // std::cerr outlives main(): it lets go of the buffer on every way out.
     struct Oddanie {
@@ -112,10 +106,10 @@ int main(int argc, char** argv) {
     } oddanie{nullptr};
 
     // One instance per user: a second start brings the first window back.
-    const std::wstring nazwaMuteksu = L"Local\\" + win::szerokie(KONFIGURACJA.identyfikator);
+    const std::wstring nazwaMuteksu = win::szerokie(nazwaJedynejInstancji(KONFIGURACJA));
     HANDLE muteks = CreateMutexW(nullptr, TRUE, nazwaMuteksu.c_str());
     if (muteks && GetLastError() == ERROR_ALREADY_EXISTS) {
-        for (int proba = 0; proba < 50; ++proba) {
+        for (int proba = 0; proba < PROBY_PRZEKAZANIA; ++proba) {
             if (HWND pierwsze = FindWindowW(KLASA_GLOWNEGO_OKNA, nullptr)) {
                 DWORD pid = 0;
                 GetWindowThreadProcessId(pierwsze, &pid);
@@ -123,7 +117,7 @@ int main(int argc, char** argv) {
                 PostMessageW(pierwsze, WM_POKAZ_PIERWSZE, 0, 0);
                 break;
             }
-            Sleep(100);  // the first one may still be starting
+            Sleep(PRZERWA_PRZEKAZANIA_MS);
         }
         return 0;
     }

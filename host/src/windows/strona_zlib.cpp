@@ -1,5 +1,5 @@
 // The page as packed with zlib (pakuj_strone --zlib): mingw-w64 has no Brotli.
-#include "zasob_strony.h"
+#include "strona/zasob_strony.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 #include "windows/com.h"
 #include "windows/okno_win.h"
 #include "windows/zasobnik_win.h"
-#include "zasady_windows.h"
+#include "zasady/zasady_windows.h"
 
 #include <shellapi.h>
 
@@ -29,7 +29,7 @@ void kopiuj(wchar_t* cel, std::size_t pojemnosc, std::string_view tekst) {
 class ZasobnikWin final : public Zasobnik, public BalonZasobnika {
 public:
     ZasobnikWin(const OpisZasobnika& opis, std::function<void()> klikniecie,
-                std::function<void(std::string_view)> wybor)
+                std::function<void(PozycjaZasobnika pozycja)> wybor)
         : opis_(opis), klikniecie_(std::move(klikniecie)), wybor_(std::move(wybor)) {
         HINSTANCE instancja = GetModuleHandleW(nullptr);
         WNDCLASSEXW klasa{};
@@ -153,7 +153,7 @@ private:
 
     const OpisZasobnika& opis_;
     std::function<void()> klikniecie_;
-    std::function<void(std::string_view)> wybor_;
+    std::function<void(PozycjaZasobnika)> wybor_;
     std::function<void()> klikBalonu_;
     HWND hwnd_ = nullptr;
     HMENU menu_ = nullptr;
@@ -168,7 +168,7 @@ private:
 BalonZasobnika* BalonZasobnika::aktywny = nullptr;
 
 std::unique_ptr<Zasobnik> utworzZasobnik(Platforma&, const OpisZasobnika& opis, std::function<void()> klikniecie,
-                                         std::function<void(std::string_view id)> wybor) {
+                                         std::function<void(PozycjaZasobnika pozycja)> wybor) {
     return std::make_unique<ZasobnikWin>(opis, std::move(klikniecie), std::move(wybor));
 }
 

@@ -2,7 +2,7 @@
 // has no toast manager.
 #pragma once
 
-#include "zasobnik.h"
+#include "pulpit/zasobnik.h"
 
 #include <functional>
 #include <string_view>
