@@ -14,8 +14,8 @@ using namespace tykacz::sygnal;
 
 namespace tykacz::ui {
 
-std::vector<Rozkaz> Alarmy::obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const OpcjeStanu& opcje,
-                                   const Indeksy& indeksy, std::string_view nick, const UstawieniaPush& push) {
+ZadzwonilaStrona Alarmy::obsluz(const std::vector<Rozkaz>& rozkazy, Chwila t, const OpcjeStanu& opcje,
+                                const Indeksy& indeksy, std::string_view nick, const UstawieniaPush& push) {
     const auto pary = doZadzwonienia(rozkazy, t, opcje);
     const bool petlaMaPowod = !uciszycPetle(rozkazy, t, opcje, true);
     std::vector<PlanAlarmu> plany;
@@ -45,11 +45,12 @@ std::vector<Rozkaz> Alarmy::obsluz(std::vector<Rozkaz> rozkazy, Chwila t, const 
     if (!pary.empty())
         most_.wywolaj(protokol::POLECENIE_POTWIERDZ_DZWONKI, potwierdzenieDoJson(pary),
                       [zadzwon, n = pary.size()](const Json& odpowiedz) { zadzwon(zadzwonilHost(odpowiedz, n)); });
-    if (!pary.empty()) rozkazy = oznaczZadzwonione(std::move(rozkazy), pary);
     // A loop that no order in alarm justifies any more stops; the window
     // stays on top until the user silences the alarm.
     if (uciszycPetle(rozkazy, t, opcje, dzwiek_.graWPetli())) dzwiek_.zatrzymaj();
-    return rozkazy;
+    ZadzwonilaStrona zadzwonila;
+    for (const Para& p : pary) zadzwonila.dzwonki.emplace_back(p.pozycja, p.stan);
+    return zadzwonila;
 }
 
 void Alarmy::ucisz() {

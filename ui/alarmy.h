@@ -16,6 +16,7 @@
 #include "ui/dzwiek.h"
 #include "ui/most.h"
 #include "ui/srodowisko.h"
+#include "ui/zdarzenia.h"
 
 namespace tykacz::ui {
 
@@ -29,11 +30,11 @@ public:
     Alarmy(Dzwiek& dzwiek, Most& most, Dokument& dokument, PowiadomieniaWeb& powiadomienia)
         : dzwiek_(dzwiek), most_(most), dokument_(dokument), powiadomienia_(powiadomienia) {}
 
-    // The orders with what rang at `t` marked.
+    // Rings what became due at `t` and answers it, for the shell to mark.
     // A substitution's push carries the owner's account, when its world's
     // index is among `indeksy`.
-    std::vector<rozpiska::Rozkaz> obsluz(std::vector<rozpiska::Rozkaz> rozkazy, Chwila t, const silnik::OpcjeStanu& opcje, const swiat::Indeksy& indeksy,
-                               std::string_view nick, const sygnal::UstawieniaPush& push);
+    ZadzwonilaStrona obsluz(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila t, const silnik::OpcjeStanu& opcje,
+                            const swiat::Indeksy& indeksy, std::string_view nick, const sygnal::UstawieniaPush& push);
     void ucisz();
     // A sound plays, or a loud alarm raised the window and was not silenced:
     // the silence button and the space bar stay until it is.

@@ -116,6 +116,15 @@ ZadzwonilHost dzwonkiHostaZJson(const Json& odpowiedz) {
     return a;
 }
 
+Skutek obsluz(StanStrony& stan, const ZadzwonilaStrona& a, const Kontekst&) {
+    std::vector<Para> pary;
+    for (const auto& [pozycja, s] : a.dzwonki)
+        if (pozycja < stan.rozkazy.size()) pary.push_back({stan.rozkazy[pozycja], s, pozycja});
+    if (!pary.empty()) stan.rozkazy = oznaczZadzwonione(std::move(stan.rozkazy), pary);
+    // Marked at the end of a refresh, which draws nothing again for it.
+    return {.odswiez = Odswiezenie::nic};
+}
+
 Skutek obsluz(StanStrony& stan, const ZadzwonilHost& a, const Kontekst& k) {
     std::vector<Para> pary;
     bool nalezy = false;

@@ -69,6 +69,8 @@ ZadzwonilHost dzwonkiHostaZJson(const Json& odpowiedz);
 // reached that state (an order edited since then rings anew); the progress
 // saved when any of them is still on the list.
 Skutek obsluz(StanStrony& stan, const ZadzwonilHost& a, const Kontekst& k);
+// Marks what the page rang in this refresh; the marks reach storage with the next save.
+Skutek obsluz(StanStrony& stan, const ZadzwonilaStrona& a, const Kontekst& k);
 
 // The page's beat and its list, sent to the host when the list changed.
 class DzwonkiHosta {

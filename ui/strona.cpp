@@ -300,7 +300,10 @@ void Strona::odswiezPasek(std::optional<int> rozwiniety, Chwila t) {
 // --- alarms -----------------------------------------------------------------
 
 void Strona::obsluzAlarmy(Chwila t) {
-    stan_.rozkazy = alarmy_.obsluz(std::move(stan_.rozkazy), t, opcjeCzasu(stan_), stan_.indeksy, stan_.nick, stan_.push);
+    // What rang is marked by its action, as every change of the state is.
+    if (ZadzwonilaStrona z = alarmy_.obsluz(stan_.rozkazy, t, opcjeCzasu(stan_), stan_.indeksy, stan_.nick, stan_.push);
+        !z.dzwonki.empty())
+        wykonaj(z);
     std::weak_ptr<Strona*> zywy = zywy_;
     dzwonkiHosta_.odswiez(stan_, t, poprawkaZegara(stan_.zegarGry, stan_.wedlugZegaraGry), [zywy](const Polecenie& p) {
         const auto ja = zywy.lock();
@@ -326,9 +329,8 @@ void Strona::zglosCzuwanie(Chwila t) {
     Json zgloszenie = zgloszenieCzuwania(c, stan_.nieUsypiaj, stan_.push);
     if (zgloszenie == ostatnieCzuwanie_) return;
     ostatnieCzuwanie_ = zgloszenie;
-    stan_.czuwanieZgloszone = std::move(c);
-    most_.wywolaj(protokol::POLECENIE_CZUWANIE, zgloszenie, wykonawca([](const Json& wynik) -> Polecenie {
-                      return ZgloszonoCzuwanie{odpowiedzCzuwaniaZJson(wynik)};
+    most_.wywolaj(protokol::POLECENIE_CZUWANIE, zgloszenie, wykonawca([c = std::move(c)](const Json& wynik) -> Polecenie {
+                      return ZgloszonoCzuwanie{odpowiedzCzuwaniaZJson(wynik), c};
                   }));
 }
 

@@ -305,6 +305,7 @@ Skutek obsluz(StanStrony& stan, const ZmierzonoZegar& a, const Kontekst&) {
 
 Skutek obsluz(StanStrony& stan, const ZgloszonoCzuwanie& a, const Kontekst&) {
     stan.czuwanieHosta = a.odpowiedz;
+    stan.czuwanieZgloszone = a.zgloszone;
     return {.odswiez = Odswiezenie::czuwanie};
 }
 

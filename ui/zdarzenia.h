@@ -51,6 +51,11 @@ struct ZadzwonilHost {
     std::vector<std::pair<std::string, silnik::Stan>> dzwonki;
     TYKACZ_AKCJA(ZadzwonilHost, "zadzwonilHost");
 };
+// The page rang these (the order's place in the list, state) in this refresh.
+struct ZadzwonilaStrona {
+    std::vector<std::pair<std::size_t, silnik::Stan>> dzwonki;
+    TYKACZ_AKCJA(ZadzwonilaStrona, "zadzwonilaStrona");
+};
 // The details' buttons.
 struct OtworzFormularz { int nr = 0; TYKACZ_AKCJA(OtworzFormularz, "otworzFormularz"); };  // "Edytuj"
 struct Zrobione { int nr = 0; TYKACZ_AKCJA(Zrobione, "zrobione"); };
@@ -133,9 +138,10 @@ struct WznowionoSesje {
 };
 // The host measured the game server's clock (checked on the computer's clock).
 struct ZmierzonoZegar { ZegarGry zegar; TYKACZ_AKCJA(ZmierzonoZegar, "zmierzonoZegar"); };
-// The host's answer to the coming sends it was told; none when unreadable.
+// The host's answer to the coming sends it was told (`zgloszone`); none when unreadable.
 struct ZgloszonoCzuwanie {
     std::optional<OdpowiedzCzuwania> odpowiedz;
+    Czuwanie zgloszone;
     TYKACZ_AKCJA(ZgloszonoCzuwanie, "zgloszonoCzuwanie");
 };
 // The host's answer about the login start: its error, else what is there now.
@@ -172,7 +178,7 @@ using Polecenie =
                  Poprzedni, Zwin, ZmienWyprzedzenie, PokazWyprzedzenie, ZmienGrupowanie, ZmienZegarGry, ZmienNieUsypiaj, ZmienPoZalogowaniu, ZmienNick,
                  ZapiszPlik, WybierzPlik, WczytajPlik, PrzelaczPush, ZmienKanal, ZmienSerwer, PrzelaczParowanie,
                  KopiujKanal, NowyKanal, TestujPush, ZacznijOdZera, ZPowiadomienia, ProbaDzwieku, ZamknijKomunikat,
-                 ZadzwonilHost, ZmierzonoZegar, ZgloszonoCzuwanie, ZgloszonoAutostart, Wybudzono, SkopiowanoKanal,
+                 ZadzwonilHost, ZadzwonilaStrona, ZmierzonoZegar, ZgloszonoCzuwanie, ZgloszonoAutostart, Wybudzono, SkopiowanoKanal,
                  WyslanoTestowy, NadszedlIndeks, PrzeczytanoPlik, WczytanoPlik, WznowionoSesje>;
 
 // An event read: the action, and whether the event's default is cancelled

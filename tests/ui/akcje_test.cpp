@@ -375,8 +375,10 @@ TEST(Odpowiedzi, ZmieniajaStanIProszaOOdswiezenie) {
     const std::vector<P> przypadki{
         {"zegar zmierzony", ZmierzonoZegar{zegar}, {}, [&](const StanStrony& s) { return s.zegarGry == zegar; },
          Odswiezenie::sam},
-        {"czuwanie odpowiedziało", ZgloszonoCzuwanie{OdpowiedzCzuwania{true, std::nullopt}}, {},
-         [](const StanStrony& s) { return s.czuwanieHosta == OdpowiedzCzuwania{true, std::nullopt}; },
+        {"czuwanie odpowiedziało", ZgloszonoCzuwanie{OdpowiedzCzuwania{true, std::nullopt}, Czuwanie{5, 0, 0, "", {}}}, {},
+         [](const StanStrony& s) {
+             return s.czuwanieHosta == OdpowiedzCzuwania{true, std::nullopt} && s.czuwanieZgloszone.alarm == 5;
+         },
          Odswiezenie::czuwanie},
         {"czuwanie bez odpowiedzi kasuje poprzednią", ZgloszonoCzuwanie{},
          [](StanStrony& s) { s.czuwanieHosta = OdpowiedzCzuwania{true, std::nullopt}; },
