@@ -83,28 +83,31 @@ std::optional<NastepnyTermin> nastepnyTermin(const std::vector<Rozkaz>& rozkazy,
     return najlepszy;
 }
 
+ProgiStanu progiStanu(const Rozkaz& r, const OpcjeStanu& opcje) {
+    const double w = wyprzedzenieDla(r, opcje);
+    // The alarm holds from the first whole ms at its threshold, lateness from the first after the alarm's end.
+    const auto od = [](double t) { return static_cast<Chwila>(std::ceil(t)); };
+    const auto po = [](double t) { return static_cast<Chwila>(std::floor(t)) + 1; };
+    if (czyPunktowy(r)) {
+        const double p = static_cast<double>(r.czasStrzalu);
+        return {std::nullopt, od(p - w), po(koniecAlarmu(p, w))};
+    }
+    const double o = static_cast<double>(r.oknoOd);
+    const double d = static_cast<double>(r.oknoDo);
+    return {r.oknoOd, od(std::max(d - w, o)), po(koniecAlarmu(d, w))};
+}
+
 std::optional<Chwila> nastepnaZmianaStanu(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje) {
     std::optional<Chwila> najblizsza;
-    const auto rozwaz = [&](double od) {
-        // A state holds from the first whole ms at or after its threshold.
-        if (!std::isfinite(od)) return;
-        const auto kiedy = static_cast<Chwila>(std::ceil(od));
+    const auto rozwaz = [&](Chwila kiedy) {
         if (kiedy > teraz && (!najblizsza || kiedy < *najblizsza)) najblizsza = kiedy;
     };
     for (const Rozkaz& r : rozkazy) {
         if (czyZrobiony(r)) continue;
-        const double w = wyprzedzenieDla(r, opcje);
-        if (czyPunktowy(r)) {
-            const double p = static_cast<double>(r.czasStrzalu);
-            rozwaz(p - w);
-            rozwaz(p + 1);
-            continue;
-        }
-        const double o = static_cast<double>(r.oknoOd);
-        const double d = static_cast<double>(r.oknoDo);
-        rozwaz(o);
-        rozwaz(std::max(d - w, o));
-        rozwaz(d + 1);
+        const ProgiStanu p = progiStanu(r, opcje);
+        if (p.otwarcie) rozwaz(*p.otwarcie);
+        rozwaz(p.alarm);
+        rozwaz(p.spoznienie);
     }
     return najblizsza;
 }

@@ -46,6 +46,15 @@ bool czyPunktowy(const rozpiska::Rozkaz& r);
 Stan stanRozkazu(const rozpiska::Rozkaz& r, Chwila teraz, const OpcjeStanu& opcje);
 std::vector<Termin> terminyRozkazu(const rozpiska::Rozkaz& r);
 std::optional<NastepnyTermin> nastepnyTermin(const std::vector<rozpiska::Rozkaz>& rozkazy, Chwila teraz);
+// The first whole ms of each state an order goes through after waiting: its
+// window's opening (windows only), its alarm, its lateness; the same
+// thresholds stanRozkazu reads, for whoever must know when a state changes.
+struct ProgiStanu {
+    std::optional<Chwila> otwarcie;
+    Chwila alarm = 0;
+    Chwila spoznienie = 0;
+};
+ProgiStanu progiStanu(const rozpiska::Rozkaz& r, const OpcjeStanu& opcje);
 // The first instant after `teraz` at which some order's state changes (an
 // alarm starts with its lead time, a window opens, an order becomes late);
 // none when no order changes any more.

@@ -16,12 +16,6 @@ namespace {
 
 Chwila wysylkaRozkazu(const Rozkaz& r) { return czyPunktowy(r) ? r.czasStrzalu : r.oknoDo; }
 
-// When the order starts to ring: its lead time before the send, never before its window opens.
-Chwila alarmRozkazu(const Rozkaz& r, const OpcjeStanu& opcje) {
-    const auto w = static_cast<Chwila>(wyprzedzenieDla(r, opcje));
-    return czyPunktowy(r) ? r.czasStrzalu - w : std::max(r.oknoDo - w, r.oknoOd);
-}
-
 }  // namespace
 
 Czuwanie czuwanie(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeStanu& opcje) {
@@ -29,7 +23,7 @@ Czuwanie czuwanie(const std::vector<Rozkaz>& rozkazy, Chwila teraz, const OpcjeS
     const Rozkaz* pierwszy = nullptr;
     for (const Rozkaz& r : rozkazy) {
         if (czyZrobiony(r) || wysylkaRozkazu(r) <= teraz) continue;
-        const Chwila alarm = alarmRozkazu(r, opcje);
+        const Chwila alarm = progiStanu(r, opcje).alarm;
         if (alarm > teraz + HORYZONT_CZUWANIA_MS) continue;
         c.koniec = std::max(c.koniec, wysylkaRozkazu(r));
         if (!c.alarm || alarm < *c.alarm || (alarm == *c.alarm && mniejszyNumer(r.nr, pierwszy->nr))) {

@@ -17,15 +17,9 @@ namespace {
 // The instants at which the order's state can change: the first
 // millisecond of each state the rules of stanRozkazu() give.
 std::vector<Chwila> progiStanow(const Rozkaz& r, const OpcjeStanu& opcje) {
-    const double w = wyprzedzenieDla(r, opcje);
-    auto ms = [](double t) { return static_cast<Chwila>(std::ceil(t)); };
-    if (czyPunktowy(r)) {
-        const double p = static_cast<double>(r.czasStrzalu);
-        return {ms(p - w), r.czasStrzalu + 1};
-    }
-    const double o = static_cast<double>(r.oknoOd);
-    const double d = static_cast<double>(r.oknoDo);
-    return {r.oknoOd, ms(std::max(d - w, o)), r.oknoDo + 1};
+    const ProgiStanu p = progiStanu(r, opcje);
+    if (p.otwarcie) return {*p.otwarcie, p.alarm, p.spoznienie};
+    return {p.alarm, p.spoznienie};
 }
 
 std::optional<Stan> dzwoniacyZNazwy(std::string_view nazwa) {

@@ -152,6 +152,23 @@ TEST(Terminy, NastepnyTermin) {
 
 // Walking from one change to the next meets every change of state and only
 // changes: the state differs a ms before each instant and holds up to the next.
+std::vector<Chwila> zmianyStanu(const std::vector<Rozkaz>& lista, Chwila od, const OpcjeStanu& opcje) {
+    const auto stany = [&](Chwila c) {
+        std::vector<Stan> w;
+        for (const Rozkaz& r : lista) w.push_back(stanRozkazu(r, c, opcje));
+        return w;
+    };
+    std::vector<Chwila> zmiany;
+    Chwila poprzednia = od;
+    for (auto t = nastepnaZmianaStanu(lista, poprzednia, opcje); t; t = nastepnaZmianaStanu(lista, *t, opcje)) {
+        zmiany.push_back(*t);
+        EXPECT_EQ(stany(poprzednia), stany(*t - 1)) << *t;
+        EXPECT_NE(stany(*t - 1), stany(*t)) << *t;
+        poprzednia = *t;
+    }
+    return zmiany;
+}
+
 TEST(Terminy, NastepnaZmianaStanu) {
     Rozkaz zLamanym = punkt(4, "2026-09-04 11:00:00");
     zLamanym.czasStrzalu += 444;
@@ -163,20 +180,10 @@ TEST(Terminy, NastepnaZmianaStanu) {
         lok("2026-09-04 10:00:00"),        lok("2026-09-04 11:00:00") + 444 - 1500, lok("2026-09-04 11:00:00") + 445,
         lok("2026-09-04 11:59:00"),        lok("2026-09-04 12:00:00") + 1,
     };
-    const auto stany = [&](Chwila c) {
-        std::vector<Stan> w;
-        for (const Rozkaz& r : lista) w.push_back(stanRozkazu(r, c, MINUTA));
-        return w;
-    };
-    std::vector<Chwila> zmiany;
-    Chwila poprzednia = lok("2026-09-04 09:00:00");
-    for (auto t = nastepnaZmianaStanu(lista, poprzednia, MINUTA); t; t = nastepnaZmianaStanu(lista, *t, MINUTA)) {
-        zmiany.push_back(*t);
-        EXPECT_EQ(stany(poprzednia), stany(*t - 1)) << *t;
-        EXPECT_NE(stany(*t - 1), stany(*t)) << *t;
-        poprzednia = *t;
-    }
-    EXPECT_EQ(zmiany, oczekiwane);
+    EXPECT_EQ(zmianyStanu(lista, lok("2026-09-04 09:00:00"), MINUTA), oczekiwane);
+    // With no lead time the alarm holds the whole send second: late only after it.
+    EXPECT_EQ(zmianyStanu({punkt(1, "2026-09-04 11:00:00")}, lok("2026-09-04 09:00:00"), OpcjeStanu{0.0}),
+              (std::vector<Chwila>{lok("2026-09-04 11:00:00"), lok("2026-09-04 11:00:01")}));
 }
 
 TEST(Terminy, AktualnyRozkaz) {

@@ -17,8 +17,6 @@ std::optional<Chwila> chwilaLubNic(const nlohmann::json& argumenty, std::string_
     return it->get<Chwila>();
 }
 
-constexpr std::string_view KTO = "Tykacz Wojowia";
-
 }  // namespace
 
 ZgloszenieCzuwania zgloszenieZJson(const nlohmann::json& argumenty) {
@@ -74,7 +72,7 @@ void Czuwacz::zastosuj(Polecenia::Odpowiedz odpowiedz) {
         return;
     }
     czuwanie_->ustawBudzenie(chwilaBudzenia(zgloszenie_, teraz));
-    czuwanie_->ustaw(blokady, std::string(KTO), zgloszenie_.powod,
+    czuwanie_->ustaw(blokady, std::string(KONFIGURACJA.nazwaProduktu), zgloszenie_.powod,
                      [blokady, odpowiedz = std::move(odpowiedz)](std::optional<std::string> blad) {
                          if (blad) std::cerr << "nie udalo sie wstrzymac usypiania: " << *blad << std::endl;
                          if (!odpowiedz) return;

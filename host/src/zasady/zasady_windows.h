@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pulpit/powiadomienia.h"
+#include "start/konfiguracja.h"
 
 namespace tykacz::host {
 
@@ -116,7 +117,7 @@ std::string przyciskZAktywacji(std::string_view argumenty);
 
 // The value "Tykacz Wojowia" under HKCU\...\CurrentVersion\Run: the
 // program's path in quotes (a Windows path holds no quote) and the tray switch.
-inline constexpr std::string_view NAZWA_URUCHAMIANIA = "Tykacz Wojowia";
+inline constexpr std::string_view NAZWA_URUCHAMIANIA = KONFIGURACJA.nazwaProduktu;
 std::string wartoscUruchamiania(std::string_view program);
 
 // An instant as a FILETIME: 100 ns units since 1601-01-01 UTC (what an
